@@ -1,0 +1,71 @@
+// The ordered list of files placed on the image.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "model/device_layout.h"
+#include "model/hooks.h"
+#include "model/short_name.h"
+
+namespace imagegen {
+
+constexpr int kMaxImageFiles = 10000;
+
+struct ImageEntry {
+  std::string path;     // the source file as it was added
+  ShortName shortName;  // the name the file gets on the volume
+  int32_t sectors = 0;  // measured when the file was added
+};
+
+class ImageList {
+ public:
+  int count() const { return static_cast<int>(entries_.size()); }
+  bool empty() const { return entries_.empty(); }
+  const ImageEntry& entry(int index) const { return entries_[index]; }
+  // The entry as the window shows it: the path, " --> will be " and the ShortName up to its
+  // first NUL byte.
+  std::string Line(int index) const;
+  // The sum of the entries' sector counts as measured when they were added.
+  int64_t listedSectors() const { return listedSectors_; }
+
+  // The ShortName that the next entry gets: the position form up to 999 entries, then a tilde
+  // form that no entry of the list already has.
+  ShortName NextShortName(const std::string& path) const;
+  void Append(const std::string& path, int32_t sectors);
+  void Clear();
+
+ private:
+  std::vector<ImageEntry> entries_;
+  std::unordered_set<std::string> names_;
+  int64_t listedSectors_ = 0;
+};
+
+// RecalcLayout for the settings and the whole list.
+void RecalcLayout(const DeviceSettings& settings, const ImageList& list, DeviceLayout& layout,
+                  Hooks& hooks);
+
+// Measures the file and appends it when it fits the free space, counting the sector by which
+// the root directory grows with this entry. Shows "Not enough space on device" and returns
+// false when it does not fit; refuses the 10,001st file likewise. Throws FileError when no
+// file exists at path or it cannot be read.
+bool AddFileToImage(const std::string& path, ImageList& list, DeviceLayout& layout, Hooks& hooks);
+
+// Adds the named files of a directory in the order given, stopping at the first refusal; the
+// application title counts the files added.
+void AddAllFiles(const std::string& directory, const std::vector<std::string>& names,
+                 ImageList& list, DeviceLayout& layout, Hooks& hooks);
+
+// Adds one file; an empty path (no file chosen) adds nothing.
+void AddOneFile(const std::string& path, ImageList& list, DeviceLayout& layout, Hooks& hooks);
+
+// Empties the list and recomputes the layout for the empty list.
+void ClearImage(const DeviceSettings& settings, ImageList& list, DeviceLayout& layout,
+                Hooks& hooks);
+
+// directory and name joined by one separator.
+std::string JoinPath(const std::string& directory, const std::string& name);
+
+}  // namespace imagegen

@@ -1,0 +1,53 @@
+#include "model/short_name.h"
+
+#include <cstring>
+
+namespace imagegen {
+
+namespace {
+
+char UpperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+size_t FileNameStart(const std::string& path) {
+  const size_t separator = path.find_last_of("\\:/");
+  return separator == std::string::npos ? 0 : separator + 1;
+}
+
+}  // namespace
+
+ShortName MakeShortName(const std::string& path, int position) {
+  ShortName name{};
+  const size_t nameStart = FileNameStart(path);
+  const std::string padded = path.substr(nameStart) + "______";
+  for (int i = 0; i < 5; ++i) name[i] = UpperAscii(padded[i]);
+  const int digits = position % 1000;
+  name[5] = static_cast<char>('0' + digits / 100);
+  name[6] = static_cast<char>('0' + digits / 10 % 10);
+  name[7] = static_cast<char>('0' + digits % 10);
+  for (int i = 0; i < 8; ++i) {
+    if (name[i] == '.' || name[i] == ' ') name[i] = '_';
+  }
+  name[8] = '.';
+  const size_t dot = path.find_last_of('.');
+  if (dot != std::string::npos && dot >= nameStart) {
+    const std::string extension = path.substr(dot + 1, 3);
+    for (size_t i = 0; i < extension.size(); ++i) name[9 + i] = UpperAscii(extension[i]);
+  }
+  return name;
+}
+
+ShortName MakeTildeShortName(const std::string& path, int code) {
+  static const char kDigits[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+  ShortName name = MakeShortName(path, 0);
+  name[4] = '~';
+  name[5] = kDigits[code / (36 * 36) % 36];
+  name[6] = kDigits[code / 36 % 36];
+  name[7] = kDigits[code % 36];
+  return name;
+}
+
+std::string ShortNameShown(const ShortName& name) {
+  return std::string(name.data(), strnlen(name.data(), name.size()));
+}
+
+}  // namespace imagegen

@@ -1,0 +1,28 @@
+// The 8.3 name a file gets on the image's volume.
+#pragma once
+
+#include <array>
+#include <string>
+
+namespace imagegen {
+
+// Eight name characters, a dot and three extension characters. A short or missing extension
+// is filled with NUL bytes, not spaces.
+using ShortName = std::array<char, 12>;
+
+// Name characters 1-5 from the file's name, 6-8 the position modulo 1000 in three digits;
+// the extension from the first three characters after the file name's last dot. "\", ":" and
+// "/" all end a directory part.
+ShortName MakeShortName(const std::string& path, int position);
+
+// The same name with name characters 5-8 replaced by "~" and three base-36 digits of code,
+// for lists longer than 999 entries, where the decimal digits repeat.
+ShortName MakeTildeShortName(const std::string& path, int code);
+
+// All twelve characters, NUL bytes included.
+inline std::string ShortNameText(const ShortName& name) { return std::string(name.data(), 12); }
+
+// The name as a text line holds and shows it: up to its first NUL byte.
+std::string ShortNameShown(const ShortName& name);
+
+}  // namespace imagegen

@@ -1,0 +1,98 @@
+#include "model/source_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "model/file_error.h"
+
+namespace imagegen {
+
+bool InputFile::Open(const std::string& path) {
+  Close();
+  path_ = path;
+  if (path.empty()) return false;
+  // Non-blocking, so that a pipe at this path cannot hang the program before it is refused.
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) {
+    if (errno == ENOENT || errno == ENOTDIR) return false;
+    ThrowFileError(path, errno);
+  }
+  struct stat info;
+  if (::fstat(fd, &info) != 0) {
+    const int error = errno;
+    ::close(fd);
+    ThrowFileError(path, error);
+  }
+  if (S_ISDIR(info.st_mode)) {
+    ::close(fd);
+    return false;
+  }
+  if (!S_ISREG(info.st_mode)) {
+    ::close(fd);
+    throw FileError("Not a regular file", path);
+  }
+  fd_ = fd;
+  size_ = info.st_size;
+  device_ = info.st_dev;
+  inode_ = info.st_ino;
+  return true;
+}
+
+InputFile::~InputFile() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+size_t InputFile::Read(void* buffer, size_t count) {
+  size_t done = 0;
+  while (done < count) {
+    const ssize_t got = ::read(fd_, static_cast<char*>(buffer) + done, count - done);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      ThrowFileError(path_, errno);
+    }
+    if (got == 0) break;
+    done += static_cast<size_t>(got);
+  }
+  return done;
+}
+
+void InputFile::Close() {
+  if (fd_ < 0) return;
+  const int fd = fd_;
+  fd_ = -1;
+  if (::close(fd) != 0) ThrowFileError(path_, errno);
+}
+
+bool FileExists(const std::string& path) {
+  struct stat info;
+  return !path.empty() && ::stat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
+}
+
+int32_t CountSectors(const std::string& path, DeviceLayout& layout) {
+  layout.currentFileSize = 0;
+  InputFile file;
+  if (!file.Open(path)) return 0;
+  layout.currentFileSize = file.size();
+  // Read through to the end, so that a file that cannot be read fails now rather than while
+  // its image is written.
+  char piece[64 * 1024];
+  int64_t bytes = 0;
+  for (size_t got; (got = file.Read(piece, sizeof piece)) > 0;) bytes += static_cast<int64_t>(got);
+  file.Close();
+  layout.currentFileSize = bytes;
+  const int64_t sectors = SectorsForBytes(bytes);
+  return sectors > INT32_MAX ? INT32_MAX : static_cast<int32_t>(sectors);
+}
+
+bool FileIdentity(const std::string& path, uint64_t& device, uint64_t& inode) {
+  struct stat info;
+  if (path.empty() || ::stat(path.c_str(), &info) != 0) return false;
+  device = info.st_dev;
+  inode = info.st_ino;
+  return true;
+}
+
+}  // namespace imagegen

@@ -1,0 +1,52 @@
+// Reading the files that go onto the image, and measuring them in sectors.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "model/device_layout.h"
+
+namespace imagegen {
+
+// Sectors needed for a file of the given byte size: a partial last sector counts as one.
+inline int64_t SectorsForBytes(int64_t bytes) { return (bytes + kSectorBytes - 1) / kSectorBytes; }
+
+// A source file open for reading. Every failure throws FileError naming the path; the handle is
+// closed on every path out.
+class InputFile {
+ public:
+  // Opens path for reading. Returns false when no file exists there; a directory counts as
+  // missing. A path that names something other than a regular file (a pipe, a device) throws,
+  // since reading it could block or never end.
+  bool Open(const std::string& path);
+  ~InputFile();
+
+  int64_t size() const { return size_; }
+  const std::string& path() const { return path_; }
+  // Reads up to count bytes; fewer only at the end of the file.
+  size_t Read(void* buffer, size_t count);
+  void Close();
+  // Identity of the open file on disk, for telling whether two paths name one file.
+  uint64_t device() const { return device_; }
+  uint64_t inode() const { return inode_; }
+
+ private:
+  int fd_ = -1;
+  int64_t size_ = 0;
+  uint64_t device_ = 0;
+  uint64_t inode_ = 0;
+  std::string path_;
+};
+
+// True when a regular file (or anything but a directory) exists at path.
+bool FileExists(const std::string& path);
+
+// Measures the file at path by reading it through to its end: its sector count, with its byte
+// size left in layout.currentFileSize. A path that names no file gives 0 and size 0.
+int32_t CountSectors(const std::string& path, DeviceLayout& layout);
+
+// The on-disk identity of an existing path, for same-file checks; false when nothing is there.
+bool FileIdentity(const std::string& path, uint64_t& device, uint64_t& inode);
+
+}  // namespace imagegen

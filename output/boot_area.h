@@ -1,0 +1,28 @@
+// The boot content at the start of the device: boot code, and for NAND the header with the
+// device's parameters.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "model/device_layout.h"
+#include "model/device_settings.h"
+#include "model/hooks.h"
+
+namespace imagegen {
+
+// Fills the 16,384-byte sector buffer with the boot content for the settings: no code, the
+// custom boot file, or a built-in player image; then for NAND the NandBootHeader over its
+// start. May show the missing-file message or the SPI start-sector warning and go on. Throws
+// FileError when the boot file cannot be read, ConversionError for a bad access time (NAND).
+void PrepareBootArea(const DeviceSettings& settings, const DeviceLayout& layout,
+                     uint8_t* sectorBuffer, Hooks& hooks);
+
+// Reads at most the first 16,384 bytes of the named file into the buffer and fills the rest
+// with 0xFF; shows "Can't find boot code image file: " and the name when there is no such file.
+void LoadBootCode(const std::string& name, uint8_t* sectorBuffer, Hooks& hooks);
+
+// The warning shown when the built-in SPI player would not find the volume at sector 32.
+std::string SpiStartSectorWarning(int32_t diskStartSector);
+
+}  // namespace imagegen

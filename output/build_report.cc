@@ -1,0 +1,76 @@
+#include "output/build_report.h"
+
+#include <cerrno>
+#include <cstdlib>
+
+namespace imagegen {
+
+std::tm SystemClock::Now() const {
+  std::tm result{};
+  const char* epoch = std::getenv("SOURCE_DATE_EPOCH");
+  if (epoch && *epoch) {
+    char* end = nullptr;
+    errno = 0;
+    const long long seconds = std::strtoll(epoch, &end, 10);
+    if (errno == 0 && *end == '\0' && seconds >= 0) {
+      const std::time_t moment = static_cast<std::time_t>(seconds);
+      gmtime_r(&moment, &result);
+      return result;
+    }
+  }
+  const std::time_t now = std::time(nullptr);
+  localtime_r(&now, &result);
+  return result;
+}
+
+std::string FormatTimestamp(const std::tm& time) {
+  char text[128];
+  std::strftime(text, sizeof text, "%x", &time);
+  std::string stamp = text;
+  if (time.tm_hour != 0 || time.tm_min != 0 || time.tm_sec != 0) {
+    std::strftime(text, sizeof text, "%X", &time);
+    stamp += " ";
+    stamp += text;
+  }
+  return stamp;
+}
+
+void BuildReport::WriteLine(const std::string& text) {
+  file_.Write(text.data(), text.size());
+  file_.Write("\r\n", 2);
+}
+
+void BuildReport::Open(const std::string& imagePath, const DeviceSettings& settings) {
+  file_.Create(ReportPath(imagePath));
+  WriteLine("Starting KT5428 Image Creation at " + FormatTimestamp(clock_.Now()));
+  WriteLine("Creating image " + imagePath);
+  WriteLine(std::string("Nominal Size: ") + SizeText(settings.sizeIndex));
+  WriteLine(std::string("Erasable Block Size: ") + BlockText(settings.blockIndex));
+  WriteLine(std::string("Page Size: ") + PageText(settings.pageKind));
+  WriteLine("Bus access time (ns): " + settings.accessTimeText);
+  if (settings.bootChoice == BootChoice::bootFile) WriteLine("Firmware: " + settings.bootFileName);
+}
+
+void BuildReport::WriteLayout(const DeviceLayout& layout) {
+  const int64_t rootStart = int64_t{layout.fatStartSector} + layout.fatSectors;
+  WriteLine("Nand type: " + std::to_string(layout.nandType));
+  WriteLine("Disk Start Sector: " + std::to_string(layout.diskStartSector));
+  WriteLine("FAT Start Sector: " + std::to_string(layout.fatStartSector));
+  WriteLine("FAT Sectors: " + std::to_string(layout.fatSectors));
+  WriteLine("Root Start Sector: " + std::to_string(rootStart));
+  WriteLine("Root Sectors: " + std::to_string(layout.rootSectors));
+  WriteLine("Data Start Sector: " + std::to_string(rootStart + layout.rootSectors));
+  WriteLine("");
+  WriteLine("Files:");
+}
+
+void BuildReport::WriteFileLine(const ShortName& shortName, const std::string& path) {
+  WriteLine(ShortNameText(shortName) + " : " + path);
+}
+
+void BuildReport::Finish() {
+  WriteLine("Creation finished at " + FormatTimestamp(clock_.Now()));
+  file_.Close();
+}
+
+}  // namespace imagegen

@@ -1,0 +1,52 @@
+// The writer's big tables and buffers, allocated once for the program's life.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "model/device_layout.h"
+
+namespace imagegen {
+
+constexpr int32_t kFatEntries = kMaxTotalSectors;  // one per sector of the largest device
+constexpr int32_t kDirectoryEntries = 10001;
+constexpr int32_t kDirectoryEntryBytes = 32;
+constexpr size_t kSectorBufferBytes = 16384;  // 32 sectors: the boot content
+constexpr uint32_t kEndOfChain = 0xFFFFFFFF;
+// Image data goes out and comes in through buffers of this many sectors.
+constexpr size_t kIoSectors = 2048;
+
+struct ImageTables {
+  ImageTables();
+
+  std::vector<uint32_t> fatTable;      // indexed by cluster: 0 free, next cluster, or end mark
+  std::vector<uint8_t> directoryTable; // entry i describes file i + 1 of the list
+  std::vector<uint8_t> sectorBuffer;   // the boot content, then every sector composed
+  std::vector<uint8_t> inputBuffer;    // kIoSectors sectors read from a file
+  std::vector<uint8_t> outputBuffer;   // kIoSectors sectors of 528 bytes, written to a file
+
+  uint8_t* directoryEntry(int index) { return &directoryTable[size_t(index) * kDirectoryEntryBytes]; }
+  void Reset();
+};
+
+// Little-endian stores into a byte buffer.
+void PutLong(uint8_t* buffer, size_t offset, uint32_t value);
+void PutWord(uint8_t* buffer, size_t offset, uint16_t value);
+uint32_t GetLong(const uint8_t* buffer, size_t offset);
+
+// Cluster c is sector rootStartSector + c - 2: one sector per cluster, cluster 2 the root.
+inline int32_t SectorToCluster(const DeviceLayout& layout, int32_t sector) {
+  return sector - layout.rootStartSector + 2;
+}
+
+// Links the cluster of sector to the cluster of nextSector, or ends the chain there when
+// nextSector is negative.
+void SetFatEntry(const DeviceLayout& layout, ImageTables& tables, int32_t sector,
+                 int32_t nextSector);
+// Chain the cluster at nextFreeSector to the following one, or end the chain there; either
+// way nextFreeSector moves on by one.
+void ChainNext(DeviceLayout& layout, ImageTables& tables);
+void ChainEnd(DeviceLayout& layout, ImageTables& tables);
+
+}  // namespace imagegen

@@ -1,0 +1,212 @@
+#include "output/image_writer.h"
+
+#include <cstring>
+
+#include "model/file_error.h"
+#include "model/integer_text.h"
+#include "model/source_file.h"
+#include "output/boot_area.h"
+#include "output/spare_image.h"
+
+namespace imagegen {
+
+namespace {
+
+constexpr int kEntryName = 0;          // 8 bytes: ShortName characters 1-8
+constexpr int kEntryExtension = 8;     // 3 bytes: ShortName characters 10-12
+constexpr int kEntryClusterHigh = 20;  // 2 bytes: first cluster, high 16 bits
+constexpr int kEntryClusterLow = 26;   // 2 bytes: first cluster, low 16 bits
+constexpr int kEntrySize = 28;         // 4 bytes: file size in bytes
+
+std::string Number(int64_t value) { return std::to_string(value); }
+
+// The write's own output files: a source or boot file that is one of them would be destroyed
+// before it is read.
+void RefuseOwnOutputs(const std::string& imagePath, const DeviceSettings& settings,
+                      const ImageList& list) {
+  struct Output {
+    std::string path;
+    uint64_t device = 0, inode = 0;
+    bool exists = false;
+  } outputs[3] = {{imagePath}, {ReportPath(imagePath)}, {SparePath(imagePath)}};
+  bool anyExists = false;
+  for (Output& o : outputs) anyExists |= o.exists = FileIdentity(o.path, o.device, o.inode);
+  if (!anyExists) return;
+  auto check = [&](const std::string& source, const char* what) {
+    uint64_t device, inode;
+    if (!FileIdentity(source, device, inode)) return;
+    for (const Output& o : outputs) {
+      if (o.exists && o.device == device && o.inode == inode)
+        throw UserError(std::string(what) + " " + source + " is the file " + o.path +
+                        " that this write would replace; choose another image name");
+    }
+  };
+  for (int i = 0; i < list.count(); ++i) check(list.entry(i).path, "The listed file");
+  if (settings.bootChoice == BootChoice::bootFile) check(settings.bootFileName, "The boot code file");
+}
+
+void RefuseLayoutOutsideDevice(const DeviceLayout& layout) {
+  if (layout.diskStartSector < 0)
+    throw UserError("The start sector " + Number(layout.diskStartSector) +
+                    " is negative; the volume cannot begin before the device");
+  const int64_t fixedEnd = int64_t{layout.rootStartSector} + layout.rootSectors;
+  if (fixedEnd > layout.totalSectors)
+    throw UserError("The volume's boot sector, FAT and root directory end at sector " +
+                    Number(fixedEnd) + ", past the end of the device at sector " +
+                    Number(layout.totalSectors) + "; choose a larger device or a smaller start sector");
+}
+
+void FillDirectoryEntry(uint8_t* entry, const ShortName& name, int32_t firstCluster,
+                        int64_t bytes) {
+  std::memcpy(entry + kEntryName, name.data(), 8);
+  std::memcpy(entry + kEntryExtension, name.data() + 9, 3);
+  // A first byte of 0xE5 marks a deleted entry; FAT stores such a name with 0x05 instead.
+  if (uint8_t(entry[kEntryName]) == 0xE5) entry[kEntryName] = 0x05;
+  PutWord(entry, kEntryClusterHigh, uint16_t(uint32_t(firstCluster) >> 16));
+  PutWord(entry, kEntryClusterLow, uint16_t(firstCluster));
+  PutLong(entry, kEntrySize, uint32_t(bytes));
+}
+
+// Measures one listed file and gives it a chain of consecutive clusters; a file of no sectors
+// gets no cluster, as FAT stores an empty file.
+void PlanFile(const ImageEntry& e, int index, DeviceLayout& layout, ImageTables& tables) {
+  InputFile file;
+  const int64_t bytes = file.Open(e.path) ? file.size() : 0;
+  file.Close();
+  layout.currentFileSize = bytes;
+  const int64_t sectors = SectorsForBytes(bytes);
+  const int64_t remaining = int64_t{layout.totalSectors} - layout.nextFreeSector;
+  if (sectors > remaining)
+    throw UserError("Not enough space on device: " + e.path + " needs " + Number(sectors) +
+                    " sectors, but only " + Number(remaining) + " are left");
+  const int32_t firstCluster = sectors == 0 ? 0 : SectorToCluster(layout, layout.nextFreeSector);
+  FillDirectoryEntry(tables.directoryEntry(index), e.shortName, firstCluster, bytes);
+  if (sectors == 0) return;
+  for (int64_t i = 1; i < sectors; ++i) ChainNext(layout, tables);
+  ChainEnd(layout, tables);
+}
+
+void WriteBootArea(const DeviceLayout& layout, ImageTables& tables, OutputFile& image) {
+  const int32_t bufferSectors = int32_t(kSectorBufferBytes / kSectorBytes);
+  const int32_t fromBuffer = std::min(layout.diskStartSector, bufferSectors);
+  image.Write(tables.sectorBuffer.data(), size_t(fromBuffer) * kSectorBytes);
+  if (layout.diskStartSector > bufferSectors)
+    image.Fill(0xFF, size_t(layout.diskStartSector - bufferSectors) * kSectorBytes);
+}
+
+void WriteFat(const DeviceLayout& layout, const ImageTables& tables, OutputFile& image) {
+  for (int32_t s = 0; s < layout.fatSectors; ++s) {
+    uint8_t* sector = image.Reserve(kSectorBytes);
+    for (int j = 0; j < 128; ++j) PutLong(sector, 4 * j, tables.fatTable[128 * s + j]);
+    image.Commit(kSectorBytes);
+  }
+}
+
+void WriteRootDirectory(const DeviceLayout& layout, const ImageTables& tables, OutputFile& image) {
+  const size_t bytes = size_t(layout.rootSectors) * kSectorBytes;
+  const size_t fromTable = std::min(bytes, tables.directoryTable.size());
+  image.Write(tables.directoryTable.data(), fromTable);
+  image.Fill(0, bytes - fromTable);  // entries past the table's end are all zero
+}
+
+}  // namespace
+
+void ComposeBootSector(const DeviceLayout& layout, uint8_t* sector) {
+  std::memset(sector, 0, kSectorBytes);
+  sector[0] = 0xE9;                              // jump instruction, displacement 0
+  std::memcpy(sector + 3, "MSWIN4.1", 8);        // OEM name
+  PutWord(sector, 11, kSectorBytes);             // bytes per sector
+  sector[13] = 1;                                // sectors per cluster
+  PutWord(sector, 14, 1);                        // reserved sectors: the boot sector alone
+  sector[16] = 1;                                // number of FATs
+  sector[21] = 0xFF;                             // media descriptor
+  PutLong(sector, 32, uint32_t(layout.totalSectors - layout.diskStartSector));  // to device end
+  PutLong(sector, 36, uint32_t(layout.fatSectors));  // FAT size, for the whole device
+  PutLong(sector, 44, 2);                        // root directory cluster
+  std::memcpy(sector + 71, "QENTDISKIMG", 11);   // volume label
+  std::memcpy(sector + 82, "FAT32   ", 8);       // file system type
+  sector[510] = 0x55;                            // signature
+  sector[511] = 0xAA;
+}
+
+void PlanImage(const std::string& imagePath, const DeviceSettings& settings,
+               const ImageList& list, DeviceLayout& layout, ImageTables& tables, Hooks& hooks) {
+  if (list.count() > kMaxImageFiles)
+    throw UserError("The image list has " + Number(list.count()) +
+                    " files; an image holds at most 10000");
+  RefuseOwnOutputs(imagePath, settings, list);
+  RecalcLayout(settings, list, layout, hooks);
+  RefuseLayoutOutsideDevice(layout);
+  // Settings texts are checked now, so that a typing error creates no file.
+  if (settings.memoryKind == MemoryKind::nand) ConvertIntegerText(settings.accessTimeText);
+
+  tables.Reset();
+  layout.nextFreeSector = layout.rootStartSector;
+  tables.fatTable[0] = kEndOfChain;
+  tables.fatTable[1] = kEndOfChain;
+  for (int32_t i = 1; i < layout.rootSectors; ++i) ChainNext(layout, tables);
+  ChainEnd(layout, tables);
+  for (int k = 0; k < list.count(); ++k) PlanFile(list.entry(k), k, layout, tables);
+}
+
+void AppendFileData(const std::string& sourcePath, int64_t plannedBytes, OutputFile& image,
+                    Hooks& hooks, int64_t totalBytes) {
+  InputFile file;
+  if (!file.Open(sourcePath)) {
+    if (plannedBytes == 0) return;
+    throw FileError("File not found", sourcePath);
+  }
+  if (file.size() != plannedBytes)
+    throw FileError("File changed while the image was written", sourcePath);
+  int64_t remaining = plannedBytes;
+  const size_t chunkBytes = image.capacity() / kSectorBytes * kSectorBytes;
+  while (remaining > 0) {
+    const size_t want = size_t(std::min<int64_t>(remaining, int64_t(chunkBytes)));
+    const size_t padded = size_t(SectorsForBytes(int64_t(want))) * kSectorBytes;
+    uint8_t* run = image.Reserve(padded);
+    if (file.Read(run, want) != want) throw FileError("Read beyond end of file", sourcePath);
+    std::memset(run + want, 0xFF, padded - want);  // the rest of the last sector
+    image.Commit(padded);
+    remaining -= int64_t(want);
+    hooks.ShowByteProgress(image.bytesWritten(), totalBytes);
+  }
+  char extra;
+  if (file.Read(&extra, 1) != 0)
+    throw FileError("File changed while the image was written", sourcePath);
+  file.Close();
+}
+
+void WriteImage(const std::string& imagePath, const DeviceSettings& settings,
+                const ImageList& list, DeviceLayout& layout, ImageTables& tables, Hooks& hooks,
+                const ReportClock& clock) {
+  PlanImage(imagePath, settings, list, layout, tables, hooks);
+  const int n = list.count();
+
+  BuildReport report(clock);
+  report.Open(imagePath, settings);
+  report.WriteLayout(layout);
+  for (int k = 0; k < n; ++k) report.WriteFileLine(list.entry(k).shortName, list.entry(k).path);
+
+  OutputFile image(tables.outputBuffer.data(), tables.outputBuffer.size());
+  image.Create(imagePath);
+  PrepareBootArea(settings, layout, tables.sectorBuffer.data(), hooks);
+  WriteBootArea(layout, tables, image);
+  ComposeBootSector(layout, tables.sectorBuffer.data());
+  image.Write(tables.sectorBuffer.data(), kSectorBytes);
+  WriteFat(layout, tables, image);
+  WriteRootDirectory(layout, tables, image);
+
+  const int64_t totalBytes = int64_t{layout.nextFreeSector} * kSectorBytes;
+  for (int k = 0; k < n; ++k) {
+    const std::string counter = Number(k + 1) + "/" + Number(n);
+    hooks.SetApplicationTitle(counter + " - " + kApplicationTitle);
+    hooks.SetProgressText("Adding file " + counter + "  ");
+    hooks.RepaintNow();
+    const int64_t plannedBytes = GetLong(tables.directoryEntry(k), kEntrySize);
+    AppendFileData(list.entry(k).path, plannedBytes, image, hooks, totalBytes);
+  }
+  image.Close();
+  report.Finish();
+}
+
+}  // namespace imagegen

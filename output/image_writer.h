@@ -1,0 +1,40 @@
+// The device image: boot area, then a FAT32 volume with one sector per cluster, one FAT and
+// the listed files stored back to back in list order.
+#pragma once
+
+#include <string>
+
+#include "model/device_layout.h"
+#include "model/device_settings.h"
+#include "model/hooks.h"
+#include "model/image_list.h"
+#include "output/build_report.h"
+#include "output/image_tables.h"
+#include "output/output_file.h"
+
+namespace imagegen {
+
+// Everything a write needs but the bytes: recomputes the layout for the list, refuses what
+// cannot be written (UserError: a negative start sector, a volume that does not fit the
+// device, too many files, files that no longer fit, a source or boot file that is one of the
+// write's own output files) and builds the FAT and the root directory in the tables. Creates
+// and changes no file. Throws ConversionError for a setting text that is not a number.
+void PlanImage(const std::string& imagePath, const DeviceSettings& settings,
+               const ImageList& list, DeviceLayout& layout, ImageTables& tables, Hooks& hooks);
+
+// Plans the image, then writes the build report beside it and the image itself, front to back.
+// Throws FileError on the first file failure; what was written stays on disk.
+void WriteImage(const std::string& imagePath, const DeviceSettings& settings,
+                const ImageList& list, DeviceLayout& layout, ImageTables& tables, Hooks& hooks,
+                const ReportClock& clock);
+
+// Appends the source file's data as whole sectors, the last one filled up with 0xFF. The file
+// must still have the size it had when the image was planned. Reports the image's progress
+// towards totalBytes through the hooks.
+void AppendFileData(const std::string& sourcePath, int64_t plannedBytes, OutputFile& image,
+                    Hooks& hooks, int64_t totalBytes);
+
+// The 512 bytes of the volume's FAT32 boot sector.
+void ComposeBootSector(const DeviceLayout& layout, uint8_t* sector);
+
+}  // namespace imagegen

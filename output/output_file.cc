@@ -1,0 +1,82 @@
+#include "output/output_file.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "model/file_error.h"
+
+namespace imagegen {
+
+OutputFile::~OutputFile() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+void OutputFile::Create(const std::string& path) {
+  path_ = path;
+  used_ = 0;
+  flushed_ = 0;
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) ThrowFileError(path, errno);
+  fd_ = fd;
+}
+
+void OutputFile::Flush() {
+  size_t done = 0;
+  while (done < used_) {
+    const ssize_t wrote = ::write(fd_, buffer_ + done, used_ - done);
+    if (wrote < 0) {
+      if (errno == EINTR) continue;
+      ThrowFileError(path_, errno);
+    }
+    done += static_cast<size_t>(wrote);
+  }
+  flushed_ += static_cast<int64_t>(used_);
+  used_ = 0;
+}
+
+uint8_t* OutputFile::Reserve(size_t count) {
+  if (capacity_ - used_ < count) Flush();
+  return buffer_ + used_;
+}
+
+void OutputFile::Write(const void* data, size_t count) {
+  const uint8_t* bytes = static_cast<const uint8_t*>(data);
+  while (count > 0) {
+    if (used_ == capacity_) Flush();
+    const size_t piece = std::min(count, capacity_ - used_);
+    std::memcpy(buffer_ + used_, bytes, piece);
+    used_ += piece;
+    bytes += piece;
+    count -= piece;
+  }
+}
+
+void OutputFile::Fill(uint8_t value, size_t count) {
+  while (count > 0) {
+    if (used_ == capacity_) Flush();
+    const size_t piece = std::min(count, capacity_ - used_);
+    std::memset(buffer_ + used_, value, piece);
+    used_ += piece;
+    count -= piece;
+  }
+}
+
+void OutputFile::Close() {
+  if (fd_ < 0) return;
+  try {
+    Flush();
+  } catch (...) {
+    ::close(fd_);
+    fd_ = -1;
+    throw;
+  }
+  const int fd = fd_;
+  fd_ = -1;
+  if (::close(fd) != 0) ThrowFileError(path_, errno);
+}
+
+}  // namespace imagegen

@@ -1,0 +1,43 @@
+// A file written front to back through a caller-owned buffer, so that the write path allocates
+// nothing and the system sees few large writes.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace imagegen {
+
+class OutputFile {
+ public:
+  OutputFile(uint8_t* buffer, size_t capacity) : buffer_(buffer), capacity_(capacity) {}
+  ~OutputFile();  // closes without reporting; call Close() to learn of failures
+  OutputFile(const OutputFile&) = delete;
+  OutputFile& operator=(const OutputFile&) = delete;
+
+  // Creates the file anew, replacing an existing one. Throws FileError.
+  void Create(const std::string& path);
+  void Write(const void* data, size_t count);
+  void Fill(uint8_t value, size_t count);
+  // A run of count bytes (at most the capacity) to be filled in place, then committed.
+  uint8_t* Reserve(size_t count);
+  void Commit(size_t count) { used_ += count; }
+  size_t capacity() const { return capacity_; }
+  // Flushes what is buffered and closes the file. Throws FileError.
+  void Close();
+  bool isOpen() const { return fd_ >= 0; }
+  int64_t bytesWritten() const { return flushed_ + static_cast<int64_t>(used_); }
+  const std::string& path() const { return path_; }
+
+ private:
+  void Flush();
+
+  uint8_t* buffer_;
+  size_t capacity_;
+  size_t used_ = 0;
+  int64_t flushed_ = 0;
+  int fd_ = -1;
+  std::string path_;
+};
+
+}  // namespace imagegen

@@ -1,0 +1,43 @@
+#include "output/spare_image.h"
+
+#include <cstring>
+
+#include "model/file_error.h"
+#include "model/source_file.h"
+#include "output/output_file.h"
+
+namespace imagegen {
+
+void WriteSpareImage(const std::string& imagePath, ImageTables& tables, Hooks& hooks) {
+  hooks.SetProgressText("Writing image with spares... ");
+  hooks.RepaintNow();
+  InputFile image;
+  if (!image.Open(imagePath)) throw FileError("File not found", imagePath);
+  OutputFile spare(tables.outputBuffer.data(), tables.outputBuffer.size());
+  spare.Create(SparePath(imagePath));
+
+  const int64_t totalBytes = image.size() / kSectorBytes * (kSectorBytes + kSpareBytes);
+  uint8_t* in = tables.inputBuffer.data();
+  for (;;) {
+    const size_t got = image.Read(in, tables.inputBuffer.size());
+    const size_t sectors = got / kSectorBytes;
+    uint8_t* out = spare.Reserve(sectors * (kSectorBytes + kSpareBytes));
+    for (size_t s = 0; s < sectors; ++s) {
+      std::memcpy(out, in + s * kSectorBytes, kSectorBytes);
+      std::memset(out + kSectorBytes, 0xFF, kSpareBytes);
+      out += kSectorBytes + kSpareBytes;
+    }
+    spare.Commit(sectors * (kSectorBytes + kSpareBytes));
+    hooks.ShowByteProgress(spare.bytesWritten(), totalBytes);
+    if (got % kSectorBytes != 0) {
+      spare.Close();  // the whole sectors stay on disk
+      throw FileError("Read beyond end of file", imagePath);
+    }
+    if (got < tables.inputBuffer.size()) break;
+  }
+  image.Close();
+  spare.Close();
+  hooks.SetProgressText("");
+}
+
+}  // namespace imagegen
