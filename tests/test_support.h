@@ -91,6 +91,28 @@ inline std::vector<uint8_t> ReadFileBytes(const std::string& path) {
 
 inline bool PathExists(const std::string& path) { return std::filesystem::exists(path); }
 
+inline int64_t FileSize(const std::string& path) {
+  return int64_t(std::filesystem::file_size(path));
+}
+
+// count bytes from offset of a file, without reading the rest of it.
+inline std::vector<uint8_t> ReadFileRange(const std::string& path, int64_t offset, size_t count) {
+  std::ifstream in(path, std::ios::binary);
+  in.seekg(offset);
+  std::vector<uint8_t> bytes(count);
+  in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(count));
+  if (!in) throw std::runtime_error("cannot read " + path + " at " + std::to_string(offset));
+  return bytes;
+}
+
+// Little-endian fields of on-disk structures read back.
+inline uint16_t WordAt(const std::vector<uint8_t>& bytes, size_t offset) {
+  return uint16_t(bytes.at(offset) | bytes.at(offset + 1) << 8);
+}
+inline uint32_t LongAt(const std::vector<uint8_t>& bytes, size_t offset) {
+  return uint32_t(WordAt(bytes, offset)) | uint32_t(WordAt(bytes, offset + 2)) << 16;
+}
+
 // Hooks that keep everything the core shows, in order.
 struct RecordingHooks : Hooks {
   std::vector<std::string> messages;
@@ -98,6 +120,7 @@ struct RecordingHooks : Hooks {
   std::vector<std::string> progressTexts;
   int deviceFigures = 0, usageBars = 0, freeSpaceTexts = 0, filesAdded = 0;
   int repaints = 0, informationClears = 0;
+  int64_t bytesDone = -1, bytesTotal = -1;  // as last shown
 
   void ShowDeviceFigures(const DeviceLayout&) override { ++deviceFigures; }
   void ShowUsageBar(const DeviceLayout&) override { ++usageBars; }
@@ -108,6 +131,10 @@ struct RecordingHooks : Hooks {
   void SetProgressText(const std::string& text) override { progressTexts.push_back(text); }
   void RepaintNow() override { ++repaints; }
   void ClearFileInformation() override { ++informationClears; }
+  void ShowByteProgress(int64_t done, int64_t total) override {
+    bytesDone = done;
+    bytesTotal = total;
+  }
 };
 
 // A clock that always gives the same moment, in local broken-down form.
