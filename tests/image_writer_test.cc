@@ -419,6 +419,13 @@ TEST_F(ImageWriterTest, RefusesWhatCannotBeWrittenBeforeCreatingAnyFile) {
          t.Add("out.img.report.txt", 300);
        },
        "out.img.report.txt"},
+      {"boot file is the image itself",
+       [](ImageWriterTest& t) {
+         test::WriteFileOfSize(t.imagePath, 2000, 5);
+         t.settings.bootChoice = BootChoice::bootFile;
+         t.settings.bootFileName = t.imagePath;
+       },
+       "out.img"},
       {"boot file is the spare copy",
        [](ImageWriterTest& t) {
          test::WriteFileOfSize(SparePath(t.imagePath), 528, 4);

@@ -70,6 +70,22 @@ inline std::string WriteFileOfSize(const std::string& path, int64_t size, unsign
   return path;
 }
 
+// Runs the enclosed code in another current directory, for names resolved against it.
+class ScopedCurrentDirectory {
+ public:
+  explicit ScopedCurrentDirectory(const std::string& directory)
+      : previous_(std::filesystem::current_path()) {
+    std::filesystem::current_path(directory);
+  }
+  ~ScopedCurrentDirectory() {
+    std::error_code ignored;
+    std::filesystem::current_path(previous_, ignored);
+  }
+
+ private:
+  std::filesystem::path previous_;
+};
+
 // A file of size bytes that takes no room on disk: all zeros, written by no one.
 inline std::string WriteSparseFile(const std::string& path, int64_t size) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
