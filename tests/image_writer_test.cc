@@ -346,6 +346,12 @@ TEST_F(ImageWriterTest, SourceFileChangedDuringTheWriteStopsIt) {
     } catch (const FileError& e) {
       EXPECT_EQ(changing, e.path());
     }
+    // What was written before the failure stays on disk: the image up to the changed file, and
+    // the report without its closing line.
+    EXPECT_EQ(52 * 512, test::FileSize(imagePath));
+    const std::string report = test::ReadFileText(ReportPath(imagePath));
+    EXPECT_NE(std::string::npos, report.find("B_OGG002.OGG : " + changing + "\r\n")) << report;
+    EXPECT_EQ(std::string::npos, report.find("Creation finished at ")) << report;
   }
 }
 
