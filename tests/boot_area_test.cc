@@ -47,12 +47,26 @@ Bytes WithPlayer(const uint8_t* image, size_t size) {
 // sizeIndex 20, 70 ns.
 Bytes DefaultHeader(uint8_t byte4) { return {0x51, 0x45, 0x4E, 0x54, byte4, 3, 8, 20, 0x00, 0x46}; }
 
-DeviceSettings Spi(int sizeIndex, int blockIndex) {
+DeviceSettings Nand(BootChoice bootChoice, const std::string& bootFileName = "myplayercode.img") {
   DeviceSettings settings;
+  settings.bootChoice = bootChoice;
+  settings.bootFileName = bootFileName;
+  return settings;
+}
+
+DeviceSettings Spi(int sizeIndex, int blockIndex, BootChoice bootChoice = BootChoice::bootFile,
+                   const std::string& bootFileName = "myplayercode.img") {
+  DeviceSettings settings = Nand(bootChoice, bootFileName);
   settings.memoryKind = MemoryKind::spi;
   settings.pageKind = PageKind::small;
   settings.sizeIndex = sizeIndex;
   settings.blockIndex = blockIndex;
+  return settings;
+}
+
+DeviceSettings ForcedStart(DeviceSettings settings, const char* text) {
+  settings.forceStart = true;
+  settings.forcedStartText = text;
   return settings;
 }
 
@@ -86,6 +100,10 @@ TEST(PrepareBootArea, ComposesTheBootContentForEachChoice) {
   spiPlayerOnNand[4] = kSpiPlayerImage[4];
   Bytes nandPlayerOnNand = WithPlayer(kNandPlayerImage, kNandPlayerImageSize);
   std::memcpy(nandPlayerOnNand.data(), DefaultHeader(0).data(), 10);
+  const Bytes spiPlayer = WithPlayer(kSpiPlayerImage, kSpiPlayerImageSize);
+  const Bytes nandPlayer = WithPlayer(kNandPlayerImage, kNandPlayerImageSize);
+  const BootChoice file = BootChoice::bootFile, none = BootChoice::emptyBoot;
+  const BootChoice rpSpi = BootChoice::bootRP_SPI, rpNand = BootChoice::bootRP_NAND;
 
   const struct {
     const char* name;
@@ -93,62 +111,63 @@ TEST(PrepareBootArea, ComposesTheBootContentForEachChoice) {
     Bytes expected;
     std::vector<std::string> messages;
   } cases[] = {
-      {"defaults, myplayercode.img missing", DeviceSettings{},
+      {"defaults, myplayercode.img missing",
+       DeviceSettings{},
        WithPrefix(Filled(0), DefaultHeader(0)),
        {"Can't find boot code image file: myplayercode.img"}},
-      {"no boot code, SPI", [] { auto s = Spi(15, 3); s.bootChoice = BootChoice::emptyBoot; return s; }(),
-       Filled(0), {}},
-      {"no boot code, NAND", [] { DeviceSettings s; s.bootChoice = BootChoice::emptyBoot; return s; }(),
-       WithPrefix(Filled(0), DefaultHeader(0)), {}},
-      {"custom file of 0 bytes, NAND", [] { DeviceSettings s; s.bootFileName = "empty.bin"; return s; }(),
-       WithPrefix(Filled(0xFF), DefaultHeader(0xFF)), {}},
-      {"custom file of 3 bytes, NAND", [] { DeviceSettings s; s.bootFileName = "three.bin"; return s; }(),
-       WithPrefix(Filled(0xFF), DefaultHeader(0xFF)), {}},
-      {"custom file of 3 bytes, SPI", [] { auto s = Spi(15, 3); s.bootFileName = "three.bin"; return s; }(),
-       WithPrefix(Filled(0xFF), threeBytes), {}},
+      {"no boot code, SPI", Spi(15, 3, none), Filled(0), {}},
+      {"no boot code, NAND", Nand(none), WithPrefix(Filled(0), DefaultHeader(0)), {}},
+      {"custom file of 0 bytes, NAND",
+       Nand(file, "empty.bin"),
+       WithPrefix(Filled(0xFF), DefaultHeader(0xFF)),
+       {}},
+      {"custom file of 3 bytes, NAND",
+       Nand(file, "three.bin"),
+       WithPrefix(Filled(0xFF), DefaultHeader(0xFF)),
+       {}},
+      {"custom file of 3 bytes, SPI",
+       Spi(15, 3, file, "three.bin"),
+       WithPrefix(Filled(0xFF), threeBytes),
+       {}},
       {"custom file longer than the buffer, SPI",
-       [] { auto s = Spi(15, 3); s.bootFileName = "long.bin"; return s; }(),
-       Bytes(longCode.begin(), longCode.begin() + kBoot), {}},
+       Spi(15, 3, file, "long.bin"),
+       Bytes(longCode.begin(), longCode.begin() + kBoot),
+       {}},
       {"custom name that is a directory, SPI",
-       [] { auto s = Spi(15, 3); s.bootFileName = "folder"; return s; }(),
-       Filled(0), {"Can't find boot code image file: folder"}},
-      {"empty custom name, SPI", [] { auto s = Spi(15, 3); s.bootFileName = ""; return s; }(),
-       Filled(0), {"Can't find boot code image file: "}},
-      {"rp_spi with 4 KBytes blocks", [] { auto s = Spi(15, 3); s.bootChoice = BootChoice::bootRP_SPI; return s; }(),
-       WithPlayer(kSpiPlayerImage, kSpiPlayerImageSize), {}},
-      {"rp_spi with 8 KBytes blocks", [] { auto s = Spi(15, 4); s.bootChoice = BootChoice::bootRP_SPI; return s; }(),
-       WithPlayer(kSpiPlayerImage, kSpiPlayerImageSize), {}},
-      {"rp_spi with 16 KBytes blocks", [] { auto s = Spi(15, 5); s.bootChoice = BootChoice::bootRP_SPI; return s; }(),
-       WithPlayer(kSpiPlayerImage, kSpiPlayerImageSize), {ExpectedSpiWarning("64")}},
+       Spi(15, 3, file, "folder"),
+       Filled(0),
+       {"Can't find boot code image file: folder"}},
+      {"empty custom name, SPI",
+       Spi(15, 3, file, ""),
+       Filled(0),
+       {"Can't find boot code image file: "}},
+      {"rp_spi with 4 KBytes blocks", Spi(15, 3, rpSpi), spiPlayer, {}},
+      {"rp_spi with 8 KBytes blocks", Spi(15, 4, rpSpi), spiPlayer, {}},
+      {"rp_spi with 16 KBytes blocks", Spi(15, 5, rpSpi), spiPlayer, {ExpectedSpiWarning("64")}},
       {"rp_spi forced to start at 16",
-       [] {
-         auto s = Spi(15, 3);
-         s.bootChoice = BootChoice::bootRP_SPI;
-         s.forceStart = true;
-         s.forcedStartText = "16";
-         return s;
-       }(),
-       WithPlayer(kSpiPlayerImage, kSpiPlayerImageSize), {ExpectedSpiWarning("16")}},
-      {"rp_spi on NAND", [] { DeviceSettings s; s.bootChoice = BootChoice::bootRP_SPI; return s; }(),
-       spiPlayerOnNand, {ExpectedSpiWarning("512")}},
-      {"rp_nand on SPI", [] { auto s = Spi(15, 3); s.bootChoice = BootChoice::bootRP_NAND; return s; }(),
-       WithPlayer(kNandPlayerImage, kNandPlayerImageSize), {}},
-      {"rp_nand on NAND", [] { DeviceSettings s; s.bootChoice = BootChoice::bootRP_NAND; return s; }(),
-       nandPlayerOnNand, {}},
+       ForcedStart(Spi(15, 3, rpSpi), "16"),
+       spiPlayer,
+       {ExpectedSpiWarning("16")}},
+      {"rp_spi on NAND", Nand(rpSpi), spiPlayerOnNand, {ExpectedSpiWarning("512")}},
+      {"rp_nand on SPI", Spi(15, 3, rpNand), nandPlayer, {}},
+      {"rp_nand on NAND", Nand(rpNand), nandPlayerOnNand, {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const Prepared prepared = Prepare(c.settings);
     EXPECT_EQ(c.messages, prepared.messages);
-    const auto mismatch = std::mismatch(c.expected.begin(), c.expected.end(), prepared.content.begin());
+    const auto mismatch =
+        std::mismatch(c.expected.begin(), c.expected.end(), prepared.content.begin());
     EXPECT_TRUE(mismatch.first == c.expected.end())
         << "first difference at byte " << (mismatch.first - c.expected.begin());
   }
 }
 
 TEST(PrepareBootArea, BuiltInImagesBeginWithTheirKnownBytes) {
-  const Bytes spi = {'Q', 'E', 'N', 'T', 0x00, 0x14, 0x03, 0x50, 0x00, 0x96, 0x00, 0x06, 0x00, 0x40, 0x41, 0x00};
-  const Bytes nand = {'Q', 'E', 'N', 'T', 0x00, 0x01, 0x08, 0x12, 0x00, 0x32, 0x00, 0x03, 'B', 'o', 'O', 't'};
+  const Bytes spi = {'Q',  'E',  'N',  'T',  0x00, 0x14, 0x03, 0x50,
+                     0x00, 0x96, 0x00, 0x06, 0x00, 0x40, 0x41, 0x00};
+  const Bytes nand = {'Q',  'E',  'N',  'T',  0x00, 0x01, 0x08, 0x12,
+                      0x00, 0x32, 0x00, 0x03, 'B',  'o',  'O',  't'};
   EXPECT_EQ(spi, Bytes(kSpiPlayerImage, kSpiPlayerImage + 16));
   EXPECT_EQ(nand, Bytes(kNandPlayerImage, kNandPlayerImage + 16));
 }
@@ -157,7 +176,7 @@ TEST(PrepareBootArea, StoresTheAccessTimeBigEndianInSixteenBits) {
   const struct {
     const char* text;
     uint8_t high, low;
-  } cases[] = {{"70", 0x00, 0x46},  {"300", 0x01, 0x2C}, {"-1", 0xFF, 0xFF},
+  } cases[] = {{"70", 0x00, 0x46},    {"300", 0x01, 0x2C},  {"-1", 0xFF, 0xFF},
                {"70000", 0x11, 0x70}, {" $46", 0x00, 0x46}, {"0x1234", 0x12, 0x34}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string("access time '") + c.text + "'");
@@ -197,14 +216,14 @@ TEST(WriteImage, PlacesTheBootContentBeforeTheVolume) {
     const char* forcedStart;  // null: none
     int32_t diskStartSector;
   } cases[] = {
-      {"start 32", 11, 4, nullptr, 32},      {"start 512", 20, 8, nullptr, 512},
-      {"forced start 16", 11, 4, "16", 16},  {"forced start 0", 11, 4, "0", 0},
+      {"start 32", 11, 4, nullptr, 32},     {"start 512", 20, 8, nullptr, 512},
+      {"forced start 16", 11, 4, "16", 16}, {"forced start 0", 11, 4, "0", 0},
       {"forced start 33", 11, 4, "33", 33},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    DeviceSettings settings = Spi(c.sizeIndex, c.blockIndex);
-    settings.bootFileName = dir.Path("code.bin");
+    DeviceSettings settings =
+        Spi(c.sizeIndex, c.blockIndex, BootChoice::bootFile, dir.Path("code.bin"));
     settings.forceStart = c.forcedStart != nullptr;
     if (c.forcedStart) settings.forcedStartText = c.forcedStart;
     DeviceLayout layout;
@@ -236,13 +255,16 @@ TEST(WriteImage, DefaultsGiveTheHeaderThenZerosThen480SectorsOfFF) {
   ImageList list;
   ImageTables tables;
   RecordingHooks hooks;
-  WriteImage("out.img", settings, list, layout, tables, hooks, test::FixedClock(2026, 1, 2, 3, 4, 5));
-  EXPECT_EQ(std::vector<std::string>{"Can't find boot code image file: myplayercode.img"}, hooks.messages);
+  WriteImage("out.img", settings, list, layout, tables, hooks,
+             test::FixedClock(2026, 1, 2, 3, 4, 5));
+  EXPECT_EQ(std::vector<std::string>{"Can't find boot code image file: myplayercode.img"},
+            hooks.messages);
   const Bytes image = test::ReadFileBytes("out.img");
   ASSERT_EQ(size_t(8706) * 512, image.size());
   const Bytes header = {0x51, 0x45, 0x4E, 0x54, 0x00, 0x03, 0x08, 0x14, 0x00, 0x46};
   EXPECT_EQ(header, Bytes(image.begin(), image.begin() + 10));
-  EXPECT_TRUE(std::all_of(image.begin() + 10, image.begin() + kBoot, [](uint8_t b) { return b == 0; }));
+  EXPECT_TRUE(
+      std::all_of(image.begin() + 10, image.begin() + kBoot, [](uint8_t b) { return b == 0; }));
   EXPECT_TRUE(std::all_of(image.begin() + kBoot, image.begin() + 512 * 512,
                           [](uint8_t b) { return b == 0xFF; }));
   EXPECT_EQ(0xE9, image[512 * 512]);

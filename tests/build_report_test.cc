@@ -87,8 +87,12 @@ TEST_F(BuildReportTest, WorkedExampleOfTheDefaults) {
       "Data Start Sector: 8706\r\n"
       "\r\n"
       "Files:\r\n"
-      "TRACK001.OGG : " + track + "\r\n"
-      "INTRO002.OGG : " + intro + "\r\n"
+      "TRACK001.OGG : " +
+      track +
+      "\r\n"
+      "INTRO002.OGG : " +
+      intro +
+      "\r\n"
       "Creation finished at 12/16/26 01:02:04\r\n";
   EXPECT_EQ(expected, Write(SequenceClock({2026, 12, 16, 1, 2, 3}, {2026, 12, 16, 1, 2, 4})));
 }
@@ -183,8 +187,8 @@ TEST_F(BuildReportTest, NameWithoutExtensionKeepsItsNulBytes) {
 
 TEST_F(BuildReportTest, MidnightGivesTheDateAlone) {
   settings.bootChoice = BootChoice::emptyBoot;
-  const std::vector<std::string> lines = SplitLines(
-      Write(SequenceClock({2026, 12, 16, 0, 0, 0}, {2026, 12, 16, 0, 0, 1})));
+  const std::vector<std::string> lines =
+      SplitLines(Write(SequenceClock({2026, 12, 16, 0, 0, 0}, {2026, 12, 16, 0, 0, 1})));
   EXPECT_EQ("Starting KT5428 Image Creation at 12/16/26", lines.front());
   EXPECT_EQ("Creation finished at 12/16/26 00:00:01", lines.back());
 }
@@ -232,8 +236,10 @@ TEST(SystemClock, TakesAPinnedMomentFromTheEnvironment) {
   const std::string saved = previous ? previous : "";
   ::setenv("SOURCE_DATE_EPOCH", "86401", 1);  // 1970-01-02 00:00:01 UTC
   const std::tm now = SystemClock().Now();
-  if (previous) ::setenv("SOURCE_DATE_EPOCH", saved.c_str(), 1);
-  else ::unsetenv("SOURCE_DATE_EPOCH");
+  if (previous)
+    ::setenv("SOURCE_DATE_EPOCH", saved.c_str(), 1);
+  else
+    ::unsetenv("SOURCE_DATE_EPOCH");
   EXPECT_EQ(70, now.tm_year);
   EXPECT_EQ(0, now.tm_mon);
   EXPECT_EQ(2, now.tm_mday);

@@ -61,21 +61,29 @@ struct LayoutCase {
 TEST(RecalcLayout, GivesTheWholeSectorMapOfAnEmptyList) {
   const PageKind small = PageKind::small, large = PageKind::large;
   const LayoutCase cases[] = {
-      {"program defaults", DeviceSettings{},
+      {"program defaults",
+       DeviceSettings{},
        {3, 20, 8, 1048576, 256, 4096, 4, 262144, 512, 513, 8705, 8192, 1, 1039870, 8706}},
-      {"built-in SPI preset", SpiPreset(),
+      {"built-in SPI preset",
+       SpiPreset(),
        {0, 15, 3, 32768, 8, 4096, 1, 32768, 32, 33, 289, 256, 1, 32478, 290}},
-      {"1 GByte with 1 MByte blocks", Geometry(21, 11, large),
+      {"1 GByte with 1 MByte blocks",
+       Geometry(21, 11, large),
        {3, 21, 11, 2097152, 2048, 1024, 4, 524288, 4096, 4097, 20481, 16384, 1, 2076670, 20482}},
-      {"smallest device", Geometry(0, 0, small),
+      {"smallest device",
+       Geometry(0, 0, small),
        {0, 0, 0, 1, 1, 1, 1, 1, 32, 33, 34, 1, 1, -34, 35}},
-      {"16-sector blocks still give 32", Geometry(15, 4, small),
+      {"16-sector blocks still give 32",
+       Geometry(15, 4, small),
        {0, 15, 4, 32768, 16, 2048, 1, 32768, 32, 33, 289, 256, 1, 32478, 290}},
-      {"32-sector blocks give 64", Geometry(15, 5, small),
+      {"32-sector blocks give 64",
+       Geometry(15, 5, small),
        {0, 15, 5, 32768, 32, 1024, 1, 32768, 64, 65, 321, 256, 1, 32446, 322}},
-      {"block larger than the device", Geometry(7, 8, large),
+      {"block larger than the device",
+       Geometry(7, 8, large),
        {1, 7, 8, 128, 256, 0, 4, 32, 512, 513, 514, 1, 1, -387, 515}},
-      {"large pages on a 1 KB device", Geometry(1, 0, large),
+      {"large pages on a 1 KB device",
+       Geometry(1, 0, large),
        {1, 1, 0, 2, 1, 2, 4, 0, 32, 33, 34, 1, 1, -33, 35}},
   };
   for (const LayoutCase& c : cases) {
@@ -118,8 +126,10 @@ TEST(RecalcLayout, SetsNandTypeFromPageKindAndSizeLimit) {
   const struct {
     PageKind pageKind;
     int sizeIndex, nandType;
-  } cases[] = {{PageKind::small, 16, 0}, {PageKind::small, 17, 2},
-               {PageKind::large, 18, 1}, {PageKind::large, 19, 3}};
+  } cases[] = {{PageKind::small, 16, 0},
+               {PageKind::small, 17, 2},
+               {PageKind::large, 18, 1},
+               {PageKind::large, 19, 3}};
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "sizeIndex " << c.sizeIndex);
     EXPECT_EQ(c.nandType, Recalc(Geometry(c.sizeIndex, 3, c.pageKind)).nandType);
@@ -137,8 +147,8 @@ TEST(RecalcLayout, TakesAForcedStartAsItIs) {
   const struct {
     const char* text;
     int32_t diskStartSector;
-  } cases[] = {{"40", 40},     {" 40", 40}, {"0", 0},   {"$20", 32},
-               {"0x20", 32},   {"16", 16},  {"33", 33}, {"40000", 40000}};
+  } cases[] = {{"40", 40},   {" 40", 40}, {"0", 0},   {"$20", 32},
+               {"0x20", 32}, {"16", 16},  {"33", 33}, {"40000", 40000}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string("forced start '") + c.text + "'");
     const DeviceLayout layout = Recalc(SpiPresetForcedAt(c.text));

@@ -98,7 +98,8 @@ class FatReadersTest : public testing::Test {
   void Write() {
     ImageTables tables;
     RecordingHooks hooks;
-    WriteImage(imagePath, settings, list, layout, tables, hooks, test::FixedClock(2026, 1, 1, 1, 1, 1));
+    WriteImage(imagePath, settings, list, layout, tables, hooks,
+               test::FixedClock(2026, 1, 1, 1, 1, 1));
   }
 
   // What a reader must give back: every listed file under the name the reader makes of its
@@ -121,12 +122,14 @@ class FatReadersTest : public testing::Test {
       std::ofstream out(volume, std::ios::binary | std::ios::trunc);
       out << in.rdbuf();
     }
-    std::filesystem::resize_file(volume, (int64_t{layout.totalSectors} - layout.diskStartSector) * 512);
+    std::filesystem::resize_file(volume,
+                                 (int64_t{layout.totalSectors} - layout.diskStartSector) * 512);
     const std::string out = dir.Path("7z");
     const CommandResult result = RunCommand("7z x -y " + Quote("-o" + out) + " " + Quote(volume));
     ASSERT_EQ(0, result.status) << result.output;
     const auto expected = Expected(ShortNameShown);
-    EXPECT_TRUE(FilesIn(out) == expected) << ListDifference(FilesIn(out), expected) << result.output;
+    EXPECT_TRUE(FilesIn(out) == expected)
+        << ListDifference(FilesIn(out), expected) << result.output;
   }
 
   // mtools reads the whole image at the volume's offset, but only volumes of 65,525 clusters
@@ -139,8 +142,9 @@ class FatReadersTest : public testing::Test {
         imagePath + "@@" + std::to_string(int64_t{layout.diskStartSector} * 512);
     const auto expected = Expected(MtoolsName);
     for (const auto& [name, content] : expected) {
-      const CommandResult result = RunCommand("MTOOLS_SKIP_CHECK=1 mcopy -n -i " + Quote(image) + " " +
-                                       Quote("::" + name) + " " + Quote(out + "/" + name));
+      const CommandResult result =
+          RunCommand("MTOOLS_SKIP_CHECK=1 mcopy -n -i " + Quote(image) + " " + Quote("::" + name) +
+                     " " + Quote(out + "/" + name));
       EXPECT_EQ(0, result.status) << name << ": " << result.output;
     }
     EXPECT_TRUE(FilesIn(out) == expected)
@@ -152,9 +156,11 @@ class FatReadersTest : public testing::Test {
                                     const std::map<std::string, std::string>& expected) {
     std::string text = "read back:";
     for (const auto& [name, content] : found)
-      text += " " + name + "(" + std::to_string(content.size()) + (expected.count(name) && expected.at(name) == content ? ")" : " differs)");
+      text += " " + name + "(" + std::to_string(content.size()) +
+              (expected.count(name) && expected.at(name) == content ? ")" : " differs)");
     text += "; expected:";
-    for (const auto& [name, content] : expected) text += " " + name + "(" + std::to_string(content.size()) + ")";
+    for (const auto& [name, content] : expected)
+      text += " " + name + "(" + std::to_string(content.size()) + ")";
     return text;
   }
 

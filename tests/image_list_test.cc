@@ -185,8 +185,8 @@ TEST_F(ImageListTest, AddAllTakesTheNamesInOrderAndCountsInTheTitle) {
 TEST_F(ImageListTest, AddAllStopsAtTheFirstFileThatDoesNotFit) {
   for (const char* name : {"1.ogg", "2.ogg", "3.ogg", "4.ogg"}) File(name, 600 * kSector);
   File("5.ogg", 1);  // would fit, but is never tried
-  EXPECT_FALSE(AddAllFiles(dir.root(), {"1.ogg", "2.ogg", "3.ogg", "4.ogg", "5.ogg"}, list,
-                           layout, hooks));
+  EXPECT_FALSE(
+      AddAllFiles(dir.root(), {"1.ogg", "2.ogg", "3.ogg", "4.ogg", "5.ogg"}, list, layout, hooks));
   EXPECT_EQ(3, list.count());
   EXPECT_EQ(std::vector<std::string>{"Not enough space on device"}, hooks.messages);
   EXPECT_EQ((std::vector<std::string>{"0 - Image Generator", "1 - Image Generator",

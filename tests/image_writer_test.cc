@@ -45,13 +45,13 @@ Bytes ExpectedEntry(const std::string& name11, uint32_t firstCluster, uint32_t s
 
 Bytes ExpectedBootSector(uint32_t volumeSectors, uint32_t fatSectors) {
   Bytes sector(512, 0);
-  const uint8_t head[] = {0xE9, 0, 0, 'M', 'S', 'W', 'I', 'N', '4', '.', '1',
-                          0x00, 0x02,  // 512 bytes per sector
-                          1,           // sector per cluster
-                          1, 0,        // reserved sectors
-                          1,           // FATs
-                          0, 0, 0, 0,  // root entries, 16-bit sector count
-                          0xFF};       // media
+  const uint8_t head[] = {0xE9, 0,   0,   'M', 'S',  'W',  'I',
+                          'N',  '4', '.', '1', 0x00, 0x02,  // 512 bytes per sector
+                          1,                                // sector per cluster
+                          1,    0,                          // reserved sectors
+                          1,                                // FATs
+                          0,    0,   0,   0,                // root entries, 16-bit sector count
+                          0xFF};                            // media
   std::memcpy(sector.data(), head, sizeof head);
   for (int i = 0; i < 4; ++i) {
     sector[32 + i] = uint8_t(volumeSectors >> (8 * i));
@@ -84,7 +84,8 @@ bool AllBytesAre(const Bytes& bytes, uint8_t value) {
 // The FAT entries of the image, from its FAT sectors.
 std::vector<uint32_t> FatOf(const Bytes& image, const DeviceLayout& layout) {
   std::vector<uint32_t> fat(size_t(layout.fatSectors) * 128);
-  for (size_t i = 0; i < fat.size(); ++i) fat[i] = LongAt(image, size_t(layout.fatStartSector) * 512 + 4 * i);
+  for (size_t i = 0; i < fat.size(); ++i)
+    fat[i] = LongAt(image, size_t(layout.fatStartSector) * 512 + 4 * i);
   return fat;
 }
 
@@ -165,9 +166,9 @@ TEST_F(ImageWriterTest, ShowsEachFileAsItIsCopied) {
   EXPECT_EQ((std::vector<std::string>{"1/3 - Image Generator", "2/3 - Image Generator",
                                       "3/3 - Image Generator"}),
             hooks.titles);
-  EXPECT_EQ((std::vector<std::string>{"Adding file 1/3  ", "Adding file 2/3  ",
-                                      "Adding file 3/3  "}),
-            hooks.progressTexts);
+  EXPECT_EQ(
+      (std::vector<std::string>{"Adding file 1/3  ", "Adding file 2/3  ", "Adding file 3/3  "}),
+      hooks.progressTexts);
   EXPECT_GE(hooks.repaints, 3);
   EXPECT_EQ(53 * 512, hooks.bytesTotal);
   EXPECT_EQ(hooks.bytesTotal, hooks.bytesDone);
@@ -177,7 +178,8 @@ TEST_F(ImageWriterTest, EmptyListEndsWithTheRootDirectory) {
   const Bytes image = Write();
   ASSERT_EQ(50u * 512, image.size());
   const std::vector<uint32_t> fat = FatOf(image, layout);
-  EXPECT_EQ((std::vector<uint32_t>{kEnd, kEnd, kEnd}), std::vector<uint32_t>(fat.begin(), fat.begin() + 3));
+  EXPECT_EQ((std::vector<uint32_t>{kEnd, kEnd, kEnd}),
+            std::vector<uint32_t>(fat.begin(), fat.begin() + 3));
   EXPECT_TRUE(std::all_of(fat.begin() + 3, fat.end(), [](uint32_t e) { return e == 0; }));
   EXPECT_TRUE(AllBytesAre(SectorOf(image, 49), 0x00));
   EXPECT_TRUE(hooks.titles.empty());
@@ -274,7 +276,8 @@ TEST_F(ImageWriterTest, SecondWriteFromAShorterListKeepsNothingOfTheFirst) {
   EXPECT_EQ(ExpectedEntry("ONLY_001OGG", 3, 700), DirectoryEntry(image, 49, 0));
   EXPECT_TRUE(AllBytesAre(Slice(image, 49 * 512 + 32, 15 * 32), 0x00));
   const std::vector<uint32_t> fat = FatOf(image, layout);
-  EXPECT_EQ((std::vector<uint32_t>{kEnd, kEnd, kEnd, 4, kEnd}), std::vector<uint32_t>(fat.begin(), fat.begin() + 5));
+  EXPECT_EQ((std::vector<uint32_t>{kEnd, kEnd, kEnd, 4, kEnd}),
+            std::vector<uint32_t>(fat.begin(), fat.begin() + 5));
   EXPECT_TRUE(std::all_of(fat.begin() + 5, fat.end(), [](uint32_t e) { return e == 0; }));
   ExpectFileAt(image, 50, test::ReadFileBytes(only));
 }
@@ -291,7 +294,8 @@ TEST_F(ImageWriterTest, StoresAFirstNameByteE5As05) {
   const Bytes image = Write();
   EXPECT_EQ(ExpectedEntry("\x05T_OG001OGG", 3, 10), DirectoryEntry(image, 49, 0));
   EXPECT_EQ('\xe5', list.entry(0).shortName[0]);
-  EXPECT_NE(std::string::npos, test::ReadFileText(ReportPath(imagePath)).find("\xe5T_OG001.OGG : "));
+  EXPECT_NE(std::string::npos,
+            test::ReadFileText(ReportPath(imagePath)).find("\xe5T_OG001.OGG : "));
 }
 
 TEST_F(ImageWriterTest, TenThousandFilesFillTheRootDirectoryWithoutRunningPastTheTable) {
@@ -420,10 +424,7 @@ TEST_F(ImageWriterTest, RefusesWhatCannotBeWrittenBeforeCreatingAnyFile) {
          AddFileToImage(t.dir.root() + "/./out.img", t.list, t.layout, h);
        },
        "out.img"},
-      {"listed file is the report",
-       [](ImageWriterTest& t) {
-         t.Add("out.img.report.txt", 300);
-       },
+      {"listed file is the report", [](ImageWriterTest& t) { t.Add("out.img.report.txt", 300); },
        "out.img.report.txt"},
       {"boot file is the image itself",
        [](ImageWriterTest& t) {

@@ -12,11 +12,20 @@ struct GoodText {
 
 TEST(ConvertIntegerText, AcceptsDecimalHexadecimalSignAndLeadingBlanks) {
   const GoodText cases[] = {
-      {"40", 40},          {" 40", 40},         {"   7", 7},
-      {"0", 0},            {"-1", -1},          {"+12", 12},
-      {"$20", 32},         {"0x20", 32},        {"$ff", 255},
-      {"0xFFFF", 65535},   {"70000", 70000},    {"007", 7},
-      {"2147483647", INT32_MAX},                {"-2147483648", INT32_MIN},
+      {"40", 40},
+      {" 40", 40},
+      {"   7", 7},
+      {"0", 0},
+      {"-1", -1},
+      {"+12", 12},
+      {"$20", 32},
+      {"0x20", 32},
+      {"$ff", 255},
+      {"0xFFFF", 65535},
+      {"70000", 70000},
+      {"007", 7},
+      {"2147483647", INT32_MAX},
+      {"-2147483648", INT32_MIN},
   };
   for (const GoodText& c : cases) {
     SCOPED_TRACE(std::string("text '") + c.text + "'");
@@ -26,8 +35,8 @@ TEST(ConvertIntegerText, AcceptsDecimalHexadecimalSignAndLeadingBlanks) {
 
 TEST(ConvertIntegerText, RefusesAnythingElseNamingTheText) {
   const char* const cases[] = {
-      "",    "   ", "40 ",  "4 0", "abc", "12a", "1.5", "-",  "+",         "$",
-      "0x",  "$g",  "0x1G", "--1", "1e3", "x20", "2147483648", "-2147483649", "99999999999",
+      "",   "   ", "40 ",  "4 0", "abc", "12a", "1.5",        "-",           "+",           "$",
+      "0x", "$g",  "0x1G", "--1", "1e3", "x20", "2147483648", "-2147483649", "99999999999",
   };
   for (const char* text : cases) {
     SCOPED_TRACE(std::string("text '") + text + "'");

@@ -69,20 +69,24 @@ TEST_F(SpareImageTest, CopiesTheWorkedExampleImage) {
   ImageList list;
   RecalcLayout(settings, list, layout, hooks);
   for (int64_t size : {1000, 512, 1025}) {
-    ASSERT_TRUE(AddFileToImage(test::WriteFileOfSize(dir.Path(std::to_string(size)), size, 2),
-                               list, layout, hooks));
+    ASSERT_TRUE(AddFileToImage(test::WriteFileOfSize(dir.Path(std::to_string(size)), size, 2), list,
+                               layout, hooks));
   }
-  WriteImage(imagePath, settings, list, layout, tables, hooks, test::FixedClock(2026, 1, 1, 1, 1, 1));
+  WriteImage(imagePath, settings, list, layout, tables, hooks,
+             test::FixedClock(2026, 1, 1, 1, 1, 1));
   const Bytes image = test::ReadFileBytes(imagePath);
   ASSERT_EQ(28672u, image.size());
 
   WriteSpareImage(imagePath, tables, hooks);
   const Bytes spare = test::ReadFileBytes(SparePath(imagePath));
   ASSERT_EQ(29568u, spare.size());
-  EXPECT_TRUE(std::all_of(spare.begin() + 512, spare.begin() + 528, [](uint8_t b) { return b == 0xFF; }));
-  EXPECT_TRUE(std::all_of(spare.begin() + 1040, spare.begin() + 1056, [](uint8_t b) { return b == 0xFF; }));
+  EXPECT_TRUE(
+      std::all_of(spare.begin() + 512, spare.begin() + 528, [](uint8_t b) { return b == 0xFF; }));
+  EXPECT_TRUE(
+      std::all_of(spare.begin() + 1040, spare.begin() + 1056, [](uint8_t b) { return b == 0xFF; }));
   // Sector 2 of the boot area is all 0xFF in the image: 528 bytes of 0xFF in the copy.
-  EXPECT_TRUE(std::all_of(spare.begin() + 2 * 528, spare.begin() + 3 * 528, [](uint8_t b) { return b == 0xFF; }));
+  EXPECT_TRUE(std::all_of(spare.begin() + 2 * 528, spare.begin() + 3 * 528,
+                          [](uint8_t b) { return b == 0xFF; }));
   EXPECT_TRUE(ExpectedSpare(image) == spare);
 }
 

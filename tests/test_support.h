@@ -24,7 +24,8 @@ namespace imagegen::test {
 class TempDir {
  public:
   TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "imagegen-test-XXXXXX").string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "imagegen-test-XXXXXX").string();
     if (!::mkdtemp(pattern.data())) throw std::runtime_error("cannot create " + pattern);
     root_ = pattern;
   }
