@@ -385,6 +385,12 @@ TEST_F(ImageWriterTest, RefusesWhatCannotBeWrittenBeforeCreatingAnyFile) {
          t.settings.blockIndex = 0;
        },
        "35"},
+      {"start sector at the top of the number range",
+       [](ImageWriterTest& t) {
+         t.settings.forceStart = true;
+         t.settings.forcedStartText = "2147483647";
+       },
+       "past the end of the device"},
       {"start sector past the device end",
        [](ImageWriterTest& t) {
          t.settings.forceStart = true;

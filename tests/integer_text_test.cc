@@ -25,6 +25,8 @@ TEST(ConvertIntegerText, AcceptsDecimalHexadecimalSignAndLeadingBlanks) {
       {"70000", 70000},
       {"007", 7},
       {"2147483647", INT32_MAX},
+      {"$7FFFFFFF", INT32_MAX},
+      {"-$80000000", INT32_MIN},
       {"-2147483648", INT32_MIN},
   };
   for (const GoodText& c : cases) {
@@ -35,8 +37,9 @@ TEST(ConvertIntegerText, AcceptsDecimalHexadecimalSignAndLeadingBlanks) {
 
 TEST(ConvertIntegerText, RefusesAnythingElseNamingTheText) {
   const char* const cases[] = {
-      "",   "   ", "40 ",  "4 0", "abc", "12a", "1.5",        "-",           "+",           "$",
-      "0x", "$g",  "0x1G", "--1", "1e3", "x20", "2147483648", "-2147483649", "99999999999",
+      "",    "   ", "40 ",        "4 0",         "abc",         "12a",       "1.5",
+      "-",   "+",   "$",          "0x",          "$g",          "0x1G",      "--1",
+      "1e3", "x20", "2147483648", "-2147483649", "99999999999", "$80000000", "0x100000000",
   };
   for (const char* text : cases) {
     SCOPED_TRACE(std::string("text '") + text + "'");
