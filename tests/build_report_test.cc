@@ -66,7 +66,7 @@ class BuildReportTest : public testing::Test {
   ImageTables tables;
 };
 
-TEST_F(BuildReportTest, WorkedExampleOfTheDefaults) {
+TEST_F(BuildReportTest, DefaultsWithTwoFiles) {
   Recalc();
   const std::string track = Add("track01.ogg");
   const std::string intro = Add("intro.ogg");

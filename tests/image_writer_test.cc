@@ -91,7 +91,7 @@ std::vector<uint32_t> FatOf(const Bytes& image, const DeviceLayout& layout) {
 
 constexpr uint32_t kEnd = 0xFFFFFFFF;
 
-// The device of the worked example: SPI, "1 MByte", "8 KBytes" blocks, so the volume starts at
+// A small SPI device, "1 MByte" with "8 KBytes" blocks: the volume starts at
 // sector 32, its FAT takes sectors 33-48 and the root directory sector 49. No boot code, so the
 // boot area is all zero.
 class ImageWriterTest : public testing::Test {
@@ -129,7 +129,7 @@ class ImageWriterTest : public testing::Test {
   test::FixedClock clock{2026, 12, 16, 1, 2, 3};
 };
 
-TEST_F(ImageWriterTest, WritesTheWorkedExampleByteForByte) {
+TEST_F(ImageWriterTest, WritesThreeFilesByteForByte) {
   const std::string first = Add("first.ogg", 1000, 1);
   const std::string second = Add("second.ogg", 512, 2);
   const std::string third = Add("third.ogg", 1025, 3);

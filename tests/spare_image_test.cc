@@ -57,7 +57,7 @@ TEST_F(SpareImageTest, FollowsEverySectorWithSixteenBytesOfFF) {
   EXPECT_EQ("player.img_with_spare.img", SparePath("player.img"));
 }
 
-TEST_F(SpareImageTest, CopiesTheWorkedExampleImage) {
+TEST_F(SpareImageTest, CopiesAWrittenImageOfThreeFiles) {
   DeviceSettings settings;
   settings.memoryKind = MemoryKind::spi;
   settings.pageKind = PageKind::small;
