@@ -112,7 +112,8 @@ class FatReadersTest : public testing::Test {
     return files;
   }
 
-  // 7-Zip reads the volume alone, at the length its boot sector declares.
+  // 7-Zip reads the volume alone, at the length its boot sector declares. It warns of a
+  // "Headers Error", since the volume has no file system information sector, and exits 0.
   void ExpectSevenZipReadsEveryFile() {
     const std::string volume = dir.Path("volume.bin");
     const int64_t start = int64_t{layout.diskStartSector} * 512;
@@ -135,7 +136,7 @@ class FatReadersTest : public testing::Test {
   // mtools reads the whole image at the volume's offset, but only volumes of 65,525 clusters
   // or more; it takes smaller ones for FAT16 and silently finds nothing on them.
   void ExpectMtoolsReadsEveryFile() {
-    ASSERT_GE(layout.totalSectors - layout.rootStartSector + 2, 65525) << "not an mtools volume";
+    ASSERT_GE(layout.totalSectors - layout.rootStartSector, 65525) << "not an mtools volume";
     const std::string out = dir.Path("mtools");
     std::filesystem::create_directory(out);
     const std::string image =
