@@ -27,8 +27,8 @@ std::string BarRuns(const QImage& bitmap) {
     const std::string colour = ColumnColour(bitmap, start);
     if (x < bitmap.width() && ColumnColour(bitmap, x) == colour) continue;
     if (!runs.empty()) runs += " | ";
-    runs += colour + " " + std::to_string(start);
-    if (x - 1 > start) runs += "-" + std::to_string(x - 1);
+    runs.append(colour).append(" ").append(std::to_string(start));
+    if (x - 1 > start) runs.append("-").append(std::to_string(x - 1));
     start = x;
   }
   return runs;
