@@ -9,25 +9,10 @@
 
 #include "model/image_list.h"
 #include "ui/display/layout_display.h"
+#include "ui/display/layout_display_hooks.h"
 
 namespace imagegen {
 namespace {
-
-class DisplayHooks : public Hooks {
- public:
-  explicit DisplayHooks(LayoutDisplay& display) : display_(display) {}
-  void ShowDeviceFigures(const DeviceLayout& layout) override {
-    display_.ShowDeviceFigures(layout);
-  }
-  void ShowUsageBar(const DeviceLayout& layout) override { display_.ShowUsageBar(layout); }
-  void ShowFreeSpaceTexts(const DeviceLayout& layout) override {
-    display_.ShowFreeSpaceTexts(layout);
-  }
-  void ShowFileAdded(const DeviceLayout& layout) override { display_.ShowFileAdded(layout); }
-
- private:
-  LayoutDisplay& display_;
-};
 
 QLabel* Caption(QWidget* window, const char* text, int x, int y) {
   auto* label = new QLabel(text, window);
@@ -71,7 +56,7 @@ int Run(const std::string& directory) {
   LayoutDisplay display({RightAligned(&window, 268, 40), RightAligned(&window, 268, 60),
                          RightAligned(&window, 268, 80), RightAligned(&window, 268, 100), freeSpace,
                          RightAligned(&window, 833, 262), bar});
-  DisplayHooks hooks(display);
+  LayoutDisplayHooks hooks(display);
   window.show();
 
   DeviceSettings settings;

@@ -9,30 +9,13 @@
 #include <vector>
 
 #include "model/device_settings.h"
-#include "model/hooks.h"
 #include "model/image_list.h"
 #include "model/integer_text.h"
 #include "tests/display/bar_runs.h"
+#include "ui/display/layout_display_hooks.h"
 
 namespace imagegen {
 namespace {
-
-// Forwards the display steps of the layout code to the display, as the window's hooks do.
-class DisplayHooks : public Hooks {
- public:
-  explicit DisplayHooks(LayoutDisplay& display) : display_(display) {}
-  void ShowDeviceFigures(const DeviceLayout& layout) override {
-    display_.ShowDeviceFigures(layout);
-  }
-  void ShowUsageBar(const DeviceLayout& layout) override { display_.ShowUsageBar(layout); }
-  void ShowFreeSpaceTexts(const DeviceLayout& layout) override {
-    display_.ShowFreeSpaceTexts(layout);
-  }
-  void ShowFileAdded(const DeviceLayout& layout) override { display_.ShowFileAdded(layout); }
-
- private:
-  LayoutDisplay& display_;
-};
 
 std::string Text(const QLabel& label) { return label.text().toStdString(); }
 
@@ -69,7 +52,7 @@ class LayoutDisplayTest : public ::testing::Test {
   QLabel sectors_, pages_, blocks_, reservedBlocks_, freeSpace_, fatRange_;
   UsageBar bar_;
   LayoutDisplay display_;
-  DisplayHooks hooks_{display_};
+  LayoutDisplayHooks hooks_{display_};
   DeviceSettings settings_;
   DeviceLayout layout_;
   ImageList list_;

@@ -1,5 +1,6 @@
 #include "ui/display/layout_display.h"
 
+#include <cassert>
 #include <utility>
 
 namespace imagegen {
@@ -16,7 +17,10 @@ double DeviceFraction(int32_t sector, const DeviceLayout& layout) {
 }  // namespace
 
 LayoutDisplay::LayoutDisplay(const LayoutControls& controls, std::string decimalSeparator)
-    : controls_(controls), decimalSeparator_(std::move(decimalSeparator)) {}
+    : controls_(controls), decimalSeparator_(std::move(decimalSeparator)) {
+  assert(controls_.Lsectors && controls_.Lpages && controls_.Lblocks && controls_.Lresblocks &&
+         controls_.LFree && controls_.fatSectors && controls_.Image1);
+}
 
 void LayoutDisplay::ShowDeviceFigures(const DeviceLayout& layout) {
   SetFittedLabelText(controls_.Lsectors, ToQString(FigureText(layout.totalSectors)));
