@@ -37,9 +37,11 @@ class LayoutDisplayTest : public ::testing::Test {
     RecalcLayout(settings_, fileCount, listedSectors, layout_, hooks_);
   }
 
-  // A file of the given size in the test's temporary directory.
+  // A file of the given size in the temporary directory, named after the test so that tests
+  // run side by side do not share it.
   std::string MakeFile(const std::string& name, int64_t bytes) {
-    const std::string path = ::testing::TempDir() + name;
+    const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    const std::string path = ::testing::TempDir() + test + "_" + name;
     std::ofstream(path, std::ios::binary) << std::string(bytes, '\x55');
     made_.push_back(path);
     return path;
