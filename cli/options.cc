@@ -122,6 +122,7 @@ DeviceSettings ResolveDeviceOptions(const DeviceOptions& options) {
     if (!options.sizeGiven) settings.sizeIndex = preset.sizeIndex;
     if (!options.blockGiven) settings.blockIndex = preset.blockIndex;
     if (!options.memoryGiven) settings.memoryKind = preset.memoryKind;
+    if (!options.pageGiven) settings.pageKind = preset.pageKind;
     if (!options.bootGiven) settings.bootChoice = BootChoice::bootRP_SPI;
   }
   if (settings.bootChoice == BootChoice::bootRP_NAND && !options.memoryGiven)
