@@ -1,6 +1,7 @@
 #include "model/source_file.h"
 
 #include <fcntl.h>
+#include <sys/sendfile.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -71,15 +72,40 @@ bool FileExists(const std::string& path) {
   return !path.empty() && ::stat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
 }
 
+namespace {
+
+// Files from this size on are read through by the kernel alone, which reads every page of the
+// file as a read() does but copies nothing out to the program.
+constexpr int64_t kReadInKernelMinBytes = 64 * 1024;
+
+// Reads the rest of the open file inside the kernel, into the null device. Returns the bytes
+// read; stops early, leaving the rest to read(), when the system cannot do this for the file.
+int64_t ReadThroughInKernel(int fd) {
+  const int sink = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+  if (sink < 0) return 0;
+  int64_t bytes = 0;
+  for (;;) {
+    const ssize_t got = ::sendfile(sink, fd, nullptr, size_t{1} << 30);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;
+    bytes += got;
+  }
+  ::close(sink);
+  return bytes;
+}
+
+}  // namespace
+
 int32_t CountSectors(const std::string& path, DeviceLayout& layout) {
   layout.currentFileSize = 0;
   InputFile file;
   if (!file.Open(path)) return 0;
   layout.currentFileSize = file.size();
   // Read through to the end, so that a file that cannot be read fails now rather than while
-  // its image is written.
+  // its image is written. A failure in the kernel's read leaves the rest to read(), which
+  // reports it.
+  int64_t bytes = file.size() >= kReadInKernelMinBytes ? ReadThroughInKernel(file.descriptor()) : 0;
   char piece[64 * 1024];
-  int64_t bytes = 0;
   for (size_t got; (got = file.Read(piece, sizeof piece)) > 0;) bytes += static_cast<int64_t>(got);
   file.Close();
   layout.currentFileSize = bytes;

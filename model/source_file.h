@@ -24,6 +24,8 @@ class InputFile {
 
   int64_t size() const { return size_; }
   const std::string& path() const { return path_; }
+  // The open file's descriptor, for copies and reads that the kernel does in one call.
+  int descriptor() const { return fd_; }
   // Reads up to count bytes; fewer only at the end of the file.
   size_t Read(void* buffer, size_t count);
   void Close();

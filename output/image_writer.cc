@@ -18,6 +18,11 @@ constexpr int kEntryClusterHigh = 20;  // 2 bytes: first cluster, high 16 bits
 constexpr int kEntryClusterLow = 26;   // 2 bytes: first cluster, low 16 bits
 constexpr int kEntrySize = 28;         // 4 bytes: file size in bytes
 
+// Files with at least this many bytes of whole sectors are copied inside the kernel; smaller
+// ones go through the output buffer, which gathers many of them into one write.
+constexpr int64_t kKernelCopyMinBytes = 256 * 1024;
+constexpr int64_t kKernelCopyPieceBytes = 16 * 1024 * 1024;
+
 std::string Number(int64_t value) { return std::to_string(value); }
 
 // The write's own output files: a source or boot file that is one of them would be destroyed
@@ -159,14 +164,30 @@ void AppendFileData(const std::string& sourcePath, int64_t plannedBytes, OutputF
   if (file.size() != plannedBytes)
     throw FileError("File changed while the image was written", sourcePath);
   int64_t remaining = plannedBytes;
-  const size_t chunkBytes = image.capacity() / kSectorBytes * kSectorBytes;
+  // The whole sectors of a large file go from file to file inside the kernel, in pieces that
+  // let the progress move; whatever that does not copy is read and written below.
+  const int64_t wholeBytes = plannedBytes / kSectorBytes * kSectorBytes;
+  if (wholeBytes >= kKernelCopyMinBytes) {
+    int64_t copied = 0;
+    while (copied < wholeBytes) {
+      const size_t piece = size_t(std::min<int64_t>(wholeBytes - copied, kKernelCopyPieceBytes));
+      const size_t got = image.AppendFromFile(file.descriptor(), piece);
+      copied += int64_t(got);
+      if (got > 0) hooks.ShowByteProgress(image.bytesWritten(), totalBytes);
+      if (got < piece) break;
+    }
+    remaining -= copied;
+  }
+  // The last sector is filled up with 0xFF after the file's last byte.
+  const size_t tailFill = size_t(SectorsForBytes(plannedBytes) * kSectorBytes - plannedBytes);
+  const size_t chunkBytes = image.capacity() / kSectorBytes * kSectorBytes - kSectorBytes;
   while (remaining > 0) {
     const size_t want = size_t(std::min<int64_t>(remaining, int64_t(chunkBytes)));
-    const size_t padded = size_t(SectorsForBytes(int64_t(want))) * kSectorBytes;
-    uint8_t* run = image.Reserve(padded);
+    const size_t fill = int64_t(want) == remaining ? tailFill : 0;
+    uint8_t* run = image.Reserve(want + fill);
     if (file.Read(run, want) != want) throw FileError("Read beyond end of file", sourcePath);
-    std::memset(run + want, 0xFF, padded - want);  // the rest of the last sector
-    image.Commit(padded);
+    std::memset(run + want, 0xFF, fill);
+    image.Commit(want + fill);
     remaining -= int64_t(want);
     hooks.ShowByteProgress(image.bytesWritten(), totalBytes);
   }

@@ -25,6 +25,7 @@ void OutputFile::Create(const std::string& path) {
   path_ = path;
   used_ = 0;
   flushed_ = 0;
+  kernelCopyFailed_ = false;
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd < 0) ThrowFileError(path, errno);
   fd_ = fd;
@@ -69,6 +70,24 @@ void OutputFile::Fill(uint8_t value, size_t count) {
     used_ += piece;
     count -= piece;
   }
+}
+
+size_t OutputFile::AppendFromFile(int sourceFd, size_t count) {
+  if (kernelCopyFailed_ || count == 0) return 0;
+  Flush();
+  size_t done = 0;
+  while (done < count) {
+    const ssize_t copied = ::copy_file_range(sourceFd, nullptr, fd_, nullptr, count - done, 0);
+    if (copied < 0 && errno == EINTR) continue;
+    if (copied < 0) {
+      kernelCopyFailed_ = true;
+      break;
+    }
+    if (copied == 0) break;  // the source ended early
+    done += static_cast<size_t>(copied);
+  }
+  flushed_ += static_cast<int64_t>(done);
+  return done;
 }
 
 void OutputFile::Close() {

@@ -25,6 +25,12 @@ class OutputFile {
   uint8_t* Reserve(size_t count);
   void Commit(size_t count) { used_ += count; }
   size_t capacity() const { return capacity_; }
+  // Appends up to count bytes of the open file sourceFd, from its current position, by a copy
+  // inside the kernel that spares the trip through this buffer. Returns the bytes copied:
+  // fewer than count when the source ends early, when the system cannot copy between these
+  // two files, or on a failure; the caller then goes on reading and writing, which reports
+  // any failure with the right file's name.
+  size_t AppendFromFile(int sourceFd, size_t count);
   // Flushes what is buffered and closes the file. Throws FileError.
   void Close();
   bool isOpen() const { return fd_ >= 0; }
@@ -39,6 +45,7 @@ class OutputFile {
   size_t used_ = 0;
   int64_t flushed_ = 0;
   int fd_ = -1;
+  bool kernelCopyFailed_ = false;  // not tried again for this file once it has failed
   std::string path_;
 };
 
