@@ -3,10 +3,9 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <new>
-#include <vector>
 
 #include "model/device_layout.h"
+#include "output/system_pages.h"
 
 namespace imagegen {
 
@@ -18,30 +17,15 @@ constexpr uint32_t kEndOfChain = 0xFFFFFFFF;
 // Image data goes out and comes in through buffers of this many sectors.
 constexpr size_t kIoSectors = 2048;
 
-// Memory aligned to a page, so that the kernel copies whole pages between these buffers and
-// the page cache at full speed; copies from a misaligned source run markedly slower.
-template <typename T>
-struct PageAlignedAllocator {
-  using value_type = T;
-  static constexpr std::align_val_t kAlignment{4096};
-  PageAlignedAllocator() = default;
-  template <typename U>
-  PageAlignedAllocator(const PageAlignedAllocator<U>&) {}
-  T* allocate(size_t count) { return static_cast<T*>(::operator new(count * sizeof(T), kAlignment)); }
-  void deallocate(T* p, size_t) { ::operator delete(p, kAlignment); }
-  template <typename U>
-  bool operator==(const PageAlignedAllocator<U>&) const { return true; }
-};
-using PageAlignedBytes = std::vector<uint8_t, PageAlignedAllocator<uint8_t>>;
-
 struct ImageTables {
   ImageTables();
 
-  std::vector<uint32_t> fatTable;      // indexed by cluster: 0 free, next cluster, or end mark
-  std::vector<uint8_t> directoryTable; // entry i describes file i + 1 of the list
-  PageAlignedBytes sectorBuffer;       // the boot content, then every sector composed
-  PageAlignedBytes inputBuffer;        // kIoSectors sectors read from a file
-  PageAlignedBytes outputBuffer;       // kIoSectors sectors of 528 bytes, written to a file
+  // On system pages: a table or buffer takes memory only as far as a write uses it.
+  SystemPagesVector<uint32_t> fatTable;      // by cluster: 0 free, next cluster, or end mark
+  SystemPagesVector<uint8_t> directoryTable; // entry i describes file i + 1 of the list
+  SystemPagesVector<uint8_t> sectorBuffer;   // the boot content, then every sector composed
+  SystemPagesVector<uint8_t> inputBuffer;    // kIoSectors sectors read from a file
+  SystemPagesVector<uint8_t> outputBuffer;   // kIoSectors sectors of 528 bytes, written to a file
 
   uint8_t* directoryEntry(int index) { return &directoryTable[size_t(index) * kDirectoryEntryBytes]; }
   void Reset();

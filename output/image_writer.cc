@@ -1,5 +1,6 @@
 #include "output/image_writer.h"
 
+#include <bit>
 #include <cstring>
 
 #include "model/file_error.h"
@@ -99,12 +100,23 @@ void WriteBootArea(const DeviceLayout& layout, ImageTables& tables, OutputFile& 
     image.Fill(0xFF, size_t(layout.diskStartSector - bufferSectors) * kSectorBytes);
 }
 
+// The FAT as the plan left it: entries after the cluster at nextFreeSector were never set
+// after the tables were reset, so those sectors are written as zeros without reading them.
 void WriteFat(const DeviceLayout& layout, const ImageTables& tables, OutputFile& image) {
-  for (int32_t s = 0; s < layout.fatSectors; ++s) {
+  const int64_t entriesPerSector = kSectorBytes / 4;
+  const int64_t usedEntries = SectorToCluster(layout, layout.nextFreeSector);
+  int32_t s = 0;
+  for (; s < layout.fatSectors && s * entriesPerSector < usedEntries; ++s) {
+    const uint32_t* entries = &tables.fatTable[size_t(s * entriesPerSector)];
     uint8_t* sector = image.Reserve(kSectorBytes);
-    for (int j = 0; j < 128; ++j) PutLong(sector, 4 * j, tables.fatTable[128 * s + j]);
+    if constexpr (std::endian::native == std::endian::little) {
+      std::memcpy(sector, entries, kSectorBytes);  // already in the image's byte order
+    } else {
+      for (int j = 0; j < entriesPerSector; ++j) PutLong(sector, 4 * j, entries[j]);
+    }
     image.Commit(kSectorBytes);
   }
+  image.Fill(0, size_t(layout.fatSectors - s) * kSectorBytes);
 }
 
 void WriteRootDirectory(const DeviceLayout& layout, const ImageTables& tables, OutputFile& image) {

@@ -1,0 +1,44 @@
+// Memory taken from the system in whole pages for the writer's big tables and buffers.
+#pragma once
+
+#include <cstddef>
+#include <new>
+#include <utility>
+#include <vector>
+
+namespace imagegen {
+
+// Page-aligned memory that reads as zero until written; a page takes real memory only when it
+// is first touched, so a table sized for the largest device costs what a write uses of it.
+// Throws std::bad_alloc.
+void* AllocateSystemPages(size_t bytes);
+void FreeSystemPages(void* memory, size_t bytes);
+// Sets the bytes to zero, handing whole pages back to the system instead of writing them.
+void ZeroSystemPages(void* memory, size_t bytes);
+
+// A vector allocator on system pages. Elements are default-initialised, so that creating a
+// table leaves its pages untouched: they already read as zero.
+template <typename T>
+struct SystemPagesAllocator {
+  using value_type = T;
+  SystemPagesAllocator() = default;
+  template <typename U>
+  SystemPagesAllocator(const SystemPagesAllocator<U>&) {}
+  T* allocate(size_t count) { return static_cast<T*>(AllocateSystemPages(count * sizeof(T))); }
+  void deallocate(T* memory, size_t count) { FreeSystemPages(memory, count * sizeof(T)); }
+  template <typename U>
+  void construct(U* place) {
+    ::new (static_cast<void*>(place)) U;
+  }
+  template <typename U, typename... Args>
+  void construct(U* place, Args&&... args) {
+    ::new (static_cast<void*>(place)) U(std::forward<Args>(args)...);
+  }
+  template <typename U>
+  bool operator==(const SystemPagesAllocator<U>&) const { return true; }
+};
+
+template <typename T>
+using SystemPagesVector = std::vector<T, SystemPagesAllocator<T>>;
+
+}  // namespace imagegen
