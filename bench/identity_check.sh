@@ -40,6 +40,7 @@ for i in $(seq 1 1100); do
   head -c $((i * 7 % 3000)) /dev/urandom >"$data/many/$(printf 'm%04d.ogg' "$i")"
 done
 for i in 1 2 3; do head -c $((i * 5 * 1048576 + 77)) /dev/urandom >"$data/big/b$i.ogg"; done
+mkfifo "$data/pipe.ogg"
 
 # One case a line: a name, then the write command's device options and sources.
 cases=(
@@ -54,6 +55,8 @@ cases=(
   "many|--boot empty $data/many"
   "empty-list|--boot rp_nand"
   "single-file|--boot empty $data/big/b2.ogg"
+  "missing-file|--boot empty $data/big/b1.ogg $data/no-such-file.ogg"
+  "pipe|--boot empty $data/big/b1.ogg $data/pipe.ogg"
 )
 
 out=$work/out

@@ -56,8 +56,19 @@ bool AddFileToImage(const std::string& path, ImageList& list, DeviceLayout& layo
     hooks.ShowMessage("The image holds at most 10000 files");
     return false;
   }
-  if (!FileExists(path)) throw FileError("File not found", path);
-  const int32_t sectors = CountSectors(path, layout);
+  // One open both finds and measures the file. Only when it fails is the existence test
+  // asked, so that a path that names no file is reported as missing whatever the reason.
+  int64_t bytes;
+  try {
+    bytes = ReadThroughFile(path);
+  } catch (const FileError&) {
+    if (!FileExists(path)) throw FileError("File not found", path);
+    throw;
+  }
+  if (bytes < 0) throw FileError("File not found", path);
+  layout.currentFileSize = bytes;
+  const int64_t measured = SectorsForBytes(bytes);
+  const int32_t sectors = measured > INT32_MAX ? INT32_MAX : static_cast<int32_t>(measured);
   const int32_t rootGrowth = RootSectorsFor(list.count() + 1) - RootSectorsFor(list.count());
   const int64_t needed = int64_t{sectors} + rootGrowth;
   if (needed > layout.freeSectors) {

@@ -96,18 +96,27 @@ int64_t ReadThroughInKernel(int fd) {
 
 }  // namespace
 
-int32_t CountSectors(const std::string& path, DeviceLayout& layout) {
-  layout.currentFileSize = 0;
+int64_t ReadThroughFile(const std::string& path) {
   InputFile file;
-  if (!file.Open(path)) return 0;
-  layout.currentFileSize = file.size();
+  if (!file.Open(path)) return -1;
   // Read through to the end, so that a file that cannot be read fails now rather than while
   // its image is written. A failure in the kernel's read leaves the rest to read(), which
   // reports it.
   int64_t bytes = file.size() >= kReadInKernelMinBytes ? ReadThroughInKernel(file.descriptor()) : 0;
   char piece[64 * 1024];
-  for (size_t got; (got = file.Read(piece, sizeof piece)) > 0;) bytes += static_cast<int64_t>(got);
+  for (;;) {
+    const size_t got = file.Read(piece, sizeof piece);
+    bytes += static_cast<int64_t>(got);
+    if (got < sizeof piece) break;  // Read stops short only at the end of the file
+  }
   file.Close();
+  return bytes;
+}
+
+int32_t CountSectors(const std::string& path, DeviceLayout& layout) {
+  layout.currentFileSize = 0;
+  const int64_t bytes = ReadThroughFile(path);
+  if (bytes <= 0) return 0;
   layout.currentFileSize = bytes;
   const int64_t sectors = SectorsForBytes(bytes);
   return sectors > INT32_MAX ? INT32_MAX : static_cast<int32_t>(sectors);

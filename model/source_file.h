@@ -44,6 +44,10 @@ class InputFile {
 // True when a regular file (or anything but a directory) exists at path.
 bool FileExists(const std::string& path);
 
+// Reads the file at path through to its end and returns its byte count, or -1 when no file
+// exists there (a directory counts as missing). Throws FileError when it cannot be read.
+int64_t ReadThroughFile(const std::string& path);
+
 // Measures the file at path by reading it through to its end: its sector count, with its byte
 // size left in layout.currentFileSize. A path that names no file gives 0 and size 0.
 int32_t CountSectors(const std::string& path, DeviceLayout& layout);
