@@ -69,7 +69,7 @@ for entry in "${cases[@]}"; do
     cli=${side}_cli
     rm -f "$out/image.img" "$out/image.img.report.txt" "$out/image.img_with_spare.img"
     (cd "$work" && SOURCE_DATE_EPOCH=0 "${!cli}" write -o "$out/image.img" "${arguments[@]}" \
-      >"$out/$side.stdout" 2>"$out/$side.stderr") || echo "$name: $side exited with $?" >>"$out/$side.status"
+      >"$out/$side.stdout" 2>"$out/$side.stderr") || echo "$name exited with $?" >>"$out/$side.status"
     mkdir -p "$out/$side"
     for f in image.img image.img.report.txt image.img_with_spare.img; do
       if [ -e "$out/$f" ]; then mv "$out/$f" "$out/$side/$f"; else rm -f "$out/$side/$f"; fi
