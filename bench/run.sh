@@ -1,0 +1,173 @@
+#!/usr/bin/env bash
+# Measures the write path against the floor (reading the files and writing the bytes once with
+# cat and dd) and against the tools a user would pick instead (mkfs.fat + mcopy), side by side
+# with hyperfine, and prints a table of medians and ratios plus the peak memory of every run of
+# ours. Builds in Release first and makes all its data in a temporary folder.
+#
+#   bench/run.sh [RUNS]        RUNS timed runs per command (default 10), after 2 warm-ups
+#
+# Environment: BUILD_DIR (default build), TMPDIR (where the data goes; default /tmp).
+# The page cache cannot be dropped without privileges a benchmark should not need, so every
+# figure is for a warm cache: the sources are read once by the warm-ups before timing starts.
+# Before every timed run the outputs of the last run are removed and the disk is synced, so
+# that no run waits for the write-back of another.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+repo=$PWD
+runs=${1:-10}
+build=${BUILD_DIR:-build}
+started=$(date +%s)
+
+need=()
+command -v hyperfine >/dev/null || need+=(hyperfine)
+command -v mkfs.fat >/dev/null || [ -x /usr/sbin/mkfs.fat ] || need+=(dosfstools)
+command -v mcopy >/dev/null || need+=(mtools)
+[ -x /usr/bin/time ] || need+=(time)
+command -v cmake >/dev/null || need+=(cmake g++ make)
+if ((${#need[@]})); then
+  echo "Installing: ${need[*]}"
+  SUDO=""; [ "$(id -u)" -ne 0 ] && SUDO=sudo
+  $SUDO apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq "${need[@]}" >/dev/null
+fi
+export PATH=$PATH:/usr/sbin:/sbin
+
+echo "Building in Release ($build)..."
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
+targets=(imagegen-cli spare_copy image_only)
+if cmake --build "$build" --target help 2>/dev/null | grep -q 'bench_window_add_all'; then
+  targets+=(bench_window_add_all)
+fi
+cmake --build "$build" -j2 --target "${targets[@]}" >/dev/null
+cli=$repo/$build/cli/imagegen-cli
+spare_copy=$repo/$build/bench/spare_copy
+image_only=$repo/$build/bench/image_only
+window=$(find "$repo/$build" -name bench_window_add_all -type f -perm -u+x 2>/dev/null | head -n1)
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/imagegen-bench.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+mkdir -p large small out
+
+echo "Making the data in $work..."
+head -c $((500 * 1048576)) /dev/urandom | split -b 1048576 -d -a 3 --additional-suffix=.ogg - large/f
+head -c $((5000 * 4096)) /dev/urandom | split -b 4096 -d -a 4 --additional-suffix=.ogg - small/s
+if [ -n "$window" ]; then
+  mkdir -p small10k
+  head -c $((10000 * 4096)) /dev/urandom | split -b 4096 -d -a 5 --additional-suffix=.ogg - small10k/s
+fi
+
+clean="bash -c 'rm -rf $work/out; mkdir -p $work/out; sync'"
+rows=()
+
+# Runs hyperfine on the commands given and prints "median_seconds" for each, one a line.
+measure() {
+  local csv=$work/result.csv
+  hyperfine -N --style basic --warmup 2 --runs "$runs" --prepare "$clean" --export-csv "$csv" \
+    "$@" >&2
+  tail -n +2 "$csv" | awk -F, '{ print $4 }'
+}
+
+# A row of the table: what, ours, reference, the two medians, target ratio.
+row() {
+  rows+=("$1|$2|$3|$4|$5|$6")
+}
+
+echo
+echo "== large files: 500 x 1 MiB, default 512 MBytes NAND"
+large_ours="$cli write --boot empty -o $work/out/large.img $work/large"
+large_image="$image_only $work/large $work/out/large.img"
+large_floor="bash -c 'cat $work/large/* > $work/out/one && dd bs=1M if=$work/out/one of=$work/out/two status=none'"
+large_cat="bash -c 'cat $work/large/* > $work/out/one'"
+mapfile -t m < <(measure -n "imagegen-cli write (image, report, spare)" "$large_ours" \
+  -n "cat files > one; dd bs=1M one two" "$large_floor" \
+  -n "image_only (image and report)" "$large_image" -n "cat files > one" "$large_cat")
+row "large: write vs cat + dd" "imagegen-cli write" "cat + dd bs=1M" "${m[0]}" "${m[1]}" "1.3"
+row "large: image only vs cat" "image_only" "cat" "${m[2]}" "${m[3]}" "1.3"
+
+echo
+echo "== small files: 5,000 x 4 KiB, default 512 MBytes NAND"
+"$cli" write --boot empty -o "$work/out/small.img" "$work/small" >/dev/null
+image_kib=$(($(stat -c %s "$work/out/small.img") / 1024))
+# FAT32 needs at least 65,525 clusters; below that mtools takes the volume for FAT16.
+fat_kib=$((image_kib > 34816 ? image_kib : 34816))
+peer="bash -c 'mkfs.fat -F 32 -S 512 -s 1 -C $work/out/fat.img $fat_kib >/dev/null && MTOOLS_SKIP_CHECK=1 mcopy -i $work/out/fat.img $work/small/* ::/'"
+rm -f "$work/out/fat.img"
+eval "$peer" || { echo "mkfs.fat + mcopy failed"; exit 1; }
+copied=$(MTOOLS_SKIP_CHECK=1 mdir -b -i "$work/out/fat.img" ::/ | wc -l)
+[ "$copied" -eq 5000 ] || { echo "mcopy stored $copied files, not 5000"; exit 1; }
+small_ours="$cli write --boot empty -o $work/out/small.img $work/small"
+small_floor="bash -c 'cat $work/small/* > $work/out/one && dd bs=1M if=$work/out/one of=$work/out/two status=none'"
+mapfile -t m < <(measure -n "imagegen-cli write (image, report, spare)" "$small_ours" \
+  -n "cat files > one; dd bs=1M one two" "$small_floor" \
+  -n "mkfs.fat + mcopy ($fat_kib KiB)" "$peer")
+row "small: write vs cat + dd" "imagegen-cli write" "cat + dd bs=1M" "${m[0]}" "${m[1]}" "1.5"
+row "small: write vs mkfs.fat + mcopy" "imagegen-cli write" "mkfs.fat + mcopy" "${m[0]}" "${m[2]}" "1/3"
+
+echo
+echo "== spare copy of the 512 MBytes NAND image of the large files"
+"$cli" write --boot empty -o "$work/image.img" "$work/large" >/dev/null
+rm -f "$work/image.img_with_spare.img" "$work/image.img.report.txt"
+spare_clean="bash -c 'rm -f $work/image.img_with_spare.img $work/copy.img; sync'"
+csv=$work/result.csv
+hyperfine -N --style basic --warmup 2 --runs "$runs" --prepare "$spare_clean" --export-csv "$csv" \
+  -n "spare_copy" "$spare_copy $work/image.img" \
+  -n "dd bs=1M" "dd bs=1M if=$work/image.img of=$work/copy.img status=none" >&2
+mapfile -t m < <(tail -n +2 "$csv" | awk -F, '{ print $4 }')
+row "spare copy vs dd" "spare_copy" "dd bs=1M" "${m[0]}" "${m[1]}" "1.5"
+
+if [ -n "$window" ]; then
+  for set in small small10k; do
+    count=$(ls "$work/$set" | wc -l)
+    echo
+    echo "== window add all of $count files (offscreen) vs imagegen-cli write --dry-run"
+    mapfile -t m < <(QT_QPA_PLATFORM=offscreen measure -n "window add all" "$window $work/$set" \
+      -n "imagegen-cli write --dry-run" "$cli write --dry-run --boot empty $work/$set")
+    row "window add all, $count files" "window" "cli --dry-run" "${m[0]}" "${m[1]}" "1.5"
+  done
+else
+  rows+=("window add all|skipped: no bench_window_add_all in $build (the window needs Qt 6)|||||")
+fi
+
+echo
+echo "== peak memory (maximum resident set size, /usr/bin/time -v)"
+peak() {
+  local what=$1; shift
+  rm -rf "$work/out"; mkdir -p "$work/out"
+  local kib
+  kib=$( (/usr/bin/time -v "$@" >/dev/null) 2>&1 | awk -F: '/Maximum resident set size/ { gsub(/ /, "", $2); print $2 }')
+  printf '  %-52s %6d KiB (%s MiB)\n' "$what" "$kib" "$(awk -v k="$kib" 'BEGIN { printf "%.1f", k / 1024 }')"
+  peaks+=("$what|$kib")
+}
+peaks=()
+peak "imagegen-cli write, large files" "$cli" write --boot empty -o "$work/out/a.img" "$work/large"
+peak "imagegen-cli write, large files, 1 GByte device" "$cli" write --boot empty --size 1G -o "$work/out/b.img" "$work/large"
+peak "imagegen-cli write, small files" "$cli" write --boot empty -o "$work/out/c.img" "$work/small"
+peak "imagegen-cli write --dry-run, small files" "$cli" write --dry-run --boot empty "$work/small"
+peak "image_only, large files" "$image_only" "$work/large" "$work/out/d.img"
+peak "spare_copy, 512 MBytes image" "$spare_copy" "$work/image.img"
+if [ -n "$window" ]; then
+  QT_QPA_PLATFORM=offscreen peak "window add all, 5,000 files" "$window" "$work/small"
+fi
+
+echo
+echo "== results (medians of $runs runs, warm cache)"
+printf '%-34s %-20s %10s %-18s %10s %8s %8s %s\n' "comparison" "ours" "median" "reference" "median" "ratio" "target" ""
+for r in "${rows[@]}"; do
+  IFS='|' read -r what ours theirs a b target <<<"$r"
+  if [ -z "$a" ]; then printf '%-34s %s\n' "$what" "$ours"; continue; fi
+  awk -v what="$what" -v ours="$ours" -v theirs="$theirs" -v a="$a" -v b="$b" -v t="$target" 'BEGIN {
+    ratio = a / b
+    if (t == "1/3") { ok = (ratio <= 1 / 3); shown = sprintf("%.2f", ratio); tt = "<=0.33" }
+    else { ok = (ratio <= t); shown = sprintf("%.2f", ratio); tt = "<=" t }
+    printf "%-34s %-20s %8.1f ms %-18s %8.1f ms %8s %8s %s\n", what, ours, a * 1000, theirs, b * 1000, shown, tt, ok ? "met" : "NOT MET"
+  }'
+done
+echo
+max=0
+for p in "${peaks[@]}"; do kib=${p#*|}; ((kib > max)) && max=$kib; done
+awk -v k="$max" 'BEGIN { printf "Peak memory of our runs: at most %.1f MiB (target below 32 MiB): %s\n", k / 1024, (k < 32768 ? "met" : "NOT MET") }'
+echo "Machine: $(nproc) cores, $(awk -F: '/model name/ { sub(/^ /, "", $2); print $2; exit }' /proc/cpuinfo)," \
+  "$(awk '/MemTotal/ { printf "%.1f GiB", $2 / 1048576 }' /proc/meminfo) memory," \
+  "data on $(df -T "$work" | awk 'NR == 2 { print $2 }'); load average $(cut -d' ' -f1-3 /proc/loadavg)"
+echo "Whole run: $(($(date +%s) - started)) s"
