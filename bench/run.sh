@@ -4,7 +4,7 @@
 # with hyperfine, and prints a table of medians and ratios plus the peak memory of every run of
 # ours. Builds in Release first and makes all its data in a temporary folder.
 #
-#   bench/run.sh [RUNS]        RUNS timed runs per command (default 10), after 2 warm-ups
+#   bench/run.sh [RUNS]        RUNS timed runs per command (default 15), after 2 warm-ups
 #
 # Environment: BUILD_DIR (default build), TMPDIR (where the data goes; default /tmp).
 # The page cache cannot be dropped without privileges a benchmark should not need, so every
@@ -14,7 +14,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 repo=$PWD
-runs=${1:-10}
+runs=${1:-15}
 build=${BUILD_DIR:-build}
 started=$(date +%s)
 
@@ -144,6 +144,10 @@ peak "imagegen-cli write, large files" "$cli" write --boot empty -o "$work/out/a
 peak "imagegen-cli write, large files, 1 GByte device" "$cli" write --boot empty --size 1G -o "$work/out/b.img" "$work/large"
 peak "imagegen-cli write, small files" "$cli" write --boot empty -o "$work/out/c.img" "$work/small"
 peak "imagegen-cli write --dry-run, small files" "$cli" write --dry-run --boot empty "$work/small"
+mkdir -p "$work/full"
+truncate -s $((1000 * 1048576)) "$work/full/whole.ogg"  # sparse: fills a 1 GByte device cheaply
+peak "imagegen-cli write, 1,000 MiB on a 1 GByte device" "$cli" write --boot empty --size 1G -o "$work/out/e.img" "$work/full"
+rm -rf "$work/out" "$work/full"
 peak "image_only, large files" "$image_only" "$work/large" "$work/out/d.img"
 peak "spare_copy, 512 MBytes image" "$spare_copy" "$work/image.img"
 if [ -n "$window" ]; then

@@ -1,5 +1,6 @@
 #include "output/spare_image.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "model/file_error.h"
@@ -7,6 +8,12 @@
 #include "output/output_file.h"
 
 namespace imagegen {
+
+namespace {
+
+constexpr size_t kSpareReadRunBytes = 256 * 1024;
+
+}  // namespace
 
 void WriteSpareImage(const std::string& imagePath, ImageTables& tables, Hooks& hooks) {
   hooks.SetProgressText("Writing image with spares... ");
@@ -18,8 +25,11 @@ void WriteSpareImage(const std::string& imagePath, ImageTables& tables, Hooks& h
 
   const int64_t totalBytes = image.size() / kSectorBytes * (kSectorBytes + kSpareBytes);
   uint8_t* in = tables.inputBuffer.data();
+  // The image is read in runs that stay in the processor's cache while they are spread out
+  // into records; the records gather in the whole output buffer, written in large pieces.
+  const size_t runBytes = std::min(tables.inputBuffer.size(), kSpareReadRunBytes);
   for (;;) {
-    const size_t got = image.Read(in, tables.inputBuffer.size());
+    const size_t got = image.Read(in, runBytes);
     const size_t sectors = got / kSectorBytes;
     uint8_t* out = spare.Reserve(sectors * (kSectorBytes + kSpareBytes));
     for (size_t s = 0; s < sectors; ++s) {
@@ -33,7 +43,7 @@ void WriteSpareImage(const std::string& imagePath, ImageTables& tables, Hooks& h
       spare.Close();  // the whole sectors stay on disk
       throw FileError("Read beyond end of file", imagePath);
     }
-    if (got < tables.inputBuffer.size()) break;
+    if (got < runBytes) break;
   }
   image.Close();
   spare.Close();
