@@ -65,7 +65,11 @@ void BuildReport::WriteLayout(const DeviceLayout& layout) {
 }
 
 void BuildReport::WriteFileLine(const ShortName& shortName, const std::string& path) {
-  WriteLine(ShortNameText(shortName) + " : " + path);
+  // Piece by piece, so that a list of many files allocates nothing per line.
+  file_.Write(shortName.data(), shortName.size());
+  file_.Write(" : ", 3);
+  file_.Write(path.data(), path.size());
+  file_.Write("\r\n", 2);
 }
 
 void BuildReport::Finish() {

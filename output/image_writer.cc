@@ -1,6 +1,7 @@
 #include "output/image_writer.h"
 
 #include <bit>
+#include <charconv>
 #include <cstring>
 
 #include "model/file_error.h"
@@ -25,6 +26,13 @@ constexpr int64_t kKernelCopyMinBytes = 256 * 1024;
 constexpr int64_t kKernelCopyPieceBytes = 16 * 1024 * 1024;
 
 std::string Number(int64_t value) { return std::to_string(value); }
+
+// Writes "k/n" into text, which must hold 24 characters; returns its length.
+size_t FormatCounter(char* text, int k, int n) {
+  char* end = std::to_chars(text, text + 11, k).ptr;
+  *end++ = '/';
+  return size_t(std::to_chars(end, end + 11, n).ptr - text);
+}
 
 // The write's own output files: a source or boot file that is one of them would be destroyed
 // before it is read.
@@ -75,8 +83,8 @@ void FillDirectoryEntry(uint8_t* entry, const ShortName& name, int32_t firstClus
 
 // Measures one listed file and gives it a chain of consecutive clusters; a file of no sectors
 // gets no cluster, as FAT stores an empty file.
-void PlanFile(const ImageEntry& e, int index, DeviceLayout& layout, ImageTables& tables) {
-  InputFile file;
+void PlanFile(const ImageEntry& e, int index, DeviceLayout& layout, ImageTables& tables,
+              InputFile& file) {
   const int64_t bytes = file.Open(e.path) ? file.size() : 0;
   file.Close();
   layout.currentFileSize = bytes;
@@ -163,12 +171,18 @@ void PlanImage(const std::string& imagePath, const DeviceSettings& settings,
   tables.fatTable[1] = kEndOfChain;
   for (int32_t i = 1; i < layout.rootSectors; ++i) ChainNext(layout, tables);
   ChainEnd(layout, tables);
-  for (int k = 0; k < list.count(); ++k) PlanFile(list.entry(k), k, layout, tables);
+  InputFile file;  // one for all, so that its path allocates nothing per file
+  for (int k = 0; k < list.count(); ++k) PlanFile(list.entry(k), k, layout, tables, file);
 }
 
 void AppendFileData(const std::string& sourcePath, int64_t plannedBytes, OutputFile& image,
                     Hooks& hooks, int64_t totalBytes) {
   InputFile file;
+  AppendFileData(sourcePath, plannedBytes, file, image, hooks, totalBytes);
+}
+
+void AppendFileData(const std::string& sourcePath, int64_t plannedBytes, InputFile& file,
+                    OutputFile& image, Hooks& hooks, int64_t totalBytes) {
   if (!file.Open(sourcePath)) {
     if (plannedBytes == 0) return;
     throw FileError("File not found", sourcePath);
@@ -230,13 +244,19 @@ void WriteImage(const std::string& imagePath, const DeviceSettings& settings,
   WriteRootDirectory(layout, tables, image);
 
   const int64_t totalBytes = int64_t{layout.nextFreeSector} * kSectorBytes;
+  // Reused for every file, so that the copy allocates nothing per file once they have grown.
+  InputFile source;
+  std::string title, status;
   for (int k = 0; k < n; ++k) {
-    const std::string counter = Number(k + 1) + "/" + Number(n);
-    hooks.SetApplicationTitle(counter + " - " + kApplicationTitle);
-    hooks.SetProgressText("Adding file " + counter + "  ");
+    char counter[32];  // "k/N"
+    const size_t length = FormatCounter(counter, k + 1, n);
+    title.assign(counter, length).append(" - ").append(kApplicationTitle);
+    status.assign("Adding file ").append(counter, length).append("  ");
+    hooks.SetApplicationTitle(title);
+    hooks.SetProgressText(status);
     hooks.RepaintNow();
     const int64_t plannedBytes = GetLong(tables.directoryEntry(k), kEntrySize);
-    AppendFileData(list.entry(k).path, plannedBytes, image, hooks, totalBytes);
+    AppendFileData(list.entry(k).path, plannedBytes, source, image, hooks, totalBytes);
   }
   image.Close();
   report.Finish();

@@ -8,6 +8,7 @@
 #include "model/device_settings.h"
 #include "model/hooks.h"
 #include "model/image_list.h"
+#include "model/source_file.h"
 #include "output/build_report.h"
 #include "output/image_tables.h"
 #include "output/output_file.h"
@@ -33,6 +34,10 @@ void WriteImage(const std::string& imagePath, const DeviceSettings& settings,
 // towards totalBytes through the hooks.
 void AppendFileData(const std::string& sourcePath, int64_t plannedBytes, OutputFile& image,
                     Hooks& hooks, int64_t totalBytes);
+// The same with a file object the caller keeps for many files, so that nothing is allocated
+// per file.
+void AppendFileData(const std::string& sourcePath, int64_t plannedBytes, InputFile& file,
+                    OutputFile& image, Hooks& hooks, int64_t totalBytes);
 
 // The 512 bytes of the volume's FAT32 boot sector.
 void ComposeBootSector(const DeviceLayout& layout, uint8_t* sector);
