@@ -70,6 +70,10 @@ measure() {
 
 # A row of the table: what, ours, reference, the two medians, target ratio.
 row() {
+  if [ -z "$4" ] || [ -z "$5" ]; then
+    echo "error: no measurement for $1 (see hyperfine's output above)" >&2
+    exit 1
+  fi
   rows+=("$1|$2|$3|$4|$5|$6")
 }
 
