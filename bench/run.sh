@@ -4,7 +4,8 @@
 # with hyperfine, and prints a table of medians and ratios plus the peak memory of every run of
 # ours. Builds in Release first and makes all its data in a temporary folder.
 #
-#   bench/run.sh [RUNS]        RUNS timed runs per command (default 15), after 2 warm-ups
+#   bench/run.sh [RUNS]        about RUNS timed runs per command (default 15), in 5 rounds
+#                              that alternate the order of the commands, each after a warm-up
 #
 # Environment: BUILD_DIR (default build), TMPDIR (where the data goes; default /tmp).
 # The page cache cannot be dropped without privileges a benchmark should not need, so every
@@ -59,19 +60,53 @@ fi
 
 clean="bash -c 'rm -rf $work/out; mkdir -p $work/out; sync'"
 rows=()
+# The runs of a comparison are split into rounds that alternate the order of its commands, so
+# that a change in the machine's load while it runs touches every command alike.
+rounds=5
+per_round=$(((runs + rounds - 1) / rounds))
 
-# Runs hyperfine on the commands given and prints "median_seconds" for each, one a line.
+# measure PREPARE NAME COMMAND [NAME COMMAND]...: times the commands with hyperfine, each run
+# after PREPARE, shows each command's median, fastest and slowest run, and prints the median
+# in seconds of each, one a line, in the order given.
 measure() {
-  local csv=$work/result.csv
-  hyperfine -N --style basic --warmup 2 --runs "$runs" --prepare "$clean" --export-csv "$csv" \
-    "$@" >&2
-  tail -n +2 "$csv" | awk -F, '{ print $4 }'
+  local prepare=$1; shift
+  local names=() commands=()
+  while (($#)); do names+=("$1"); commands+=("$2"); shift 2; done
+  local n=${#names[@]} r i j
+  rm -f "$work"/times.*
+  for ((r = 0; r < rounds; r++)); do
+    local args=()
+    for ((i = 0; i < n; i++)); do
+      j=$((r % 2 == 0 ? i : n - 1 - i))
+      args+=(-n "$j" "${commands[j]}")
+    done
+    if ! hyperfine -N --style none --warmup 1 --runs "$per_round" --prepare "$prepare" \
+      --export-json "$work/round.json" "${args[@]}" >/dev/null 2>"$work/hyperfine.log"; then
+      cat "$work/hyperfine.log" >&2
+      return 1
+    fi
+    awk -v dir="$work" '
+      /"command":/ { gsub(/[",]/, "", $2); command = $2 }
+      /"times": \[/ { inside = 1; next }
+      inside && /\]/ { inside = 0 }
+      inside { gsub(/,/, "", $1); print $1 >> (dir "/times." command) }' "$work/round.json"
+  done
+  for ((i = 0; i < n; i++)); do
+    sort -g "$work/times.$i" | awk -v name="${names[i]}" '
+      { t[NR] = $1 }
+      END {
+        m = (NR % 2) ? t[(NR + 1) / 2] : (t[NR / 2] + t[NR / 2 + 1]) / 2
+        printf "  %-44s median %7.1f ms  fastest %7.1f  slowest %7.1f  (%d runs)\n", name, m * 1000,
+          t[1] * 1000, t[NR] * 1000, NR > "/dev/stderr"
+        print m
+      }'
+  done
 }
 
 # A row of the table: what, ours, reference, the two medians, target ratio.
 row() {
   if [ -z "$4" ] || [ -z "$5" ]; then
-    echo "error: no measurement for $1 (see hyperfine's output above)" >&2
+    echo "error: no measurement for $1 (see hyperfine's messages above)" >&2
     exit 1
   fi
   rows+=("$1|$2|$3|$4|$5|$6")
@@ -83,9 +118,9 @@ large_ours="$cli write --boot empty -o $work/out/large.img $work/large"
 large_image="$image_only $work/large $work/out/large.img"
 large_floor="bash -c 'cat $work/large/* > $work/out/one && dd bs=1M if=$work/out/one of=$work/out/two status=none'"
 large_cat="bash -c 'cat $work/large/* > $work/out/one'"
-mapfile -t m < <(measure -n "imagegen-cli write (image, report, spare)" "$large_ours" \
-  -n "cat files > one; dd bs=1M one two" "$large_floor" \
-  -n "image_only (image and report)" "$large_image" -n "cat files > one" "$large_cat")
+mapfile -t m < <(measure "$clean" "imagegen-cli write (image, report, spare)" "$large_ours" \
+  "cat files > one; dd bs=1M one two" "$large_floor" \
+  "image_only (image and report)" "$large_image" "cat files > one" "$large_cat")
 row "large: write vs cat + dd" "imagegen-cli write" "cat + dd bs=1M" "${m[0]}" "${m[1]}" "1.3"
 row "large: image only vs cat" "image_only" "cat" "${m[2]}" "${m[3]}" "1.3"
 
@@ -102,9 +137,9 @@ copied=$(MTOOLS_SKIP_CHECK=1 mdir -b -i "$work/out/fat.img" ::/ | wc -l)
 [ "$copied" -eq 5000 ] || { echo "mcopy stored $copied files, not 5000"; exit 1; }
 small_ours="$cli write --boot empty -o $work/out/small.img $work/small"
 small_floor="bash -c 'cat $work/small/* > $work/out/one && dd bs=1M if=$work/out/one of=$work/out/two status=none'"
-mapfile -t m < <(measure -n "imagegen-cli write (image, report, spare)" "$small_ours" \
-  -n "cat files > one; dd bs=1M one two" "$small_floor" \
-  -n "mkfs.fat + mcopy ($fat_kib KiB)" "$peer")
+mapfile -t m < <(measure "$clean" "imagegen-cli write (image, report, spare)" "$small_ours" \
+  "cat files > one; dd bs=1M one two" "$small_floor" \
+  "mkfs.fat + mcopy ($fat_kib KiB)" "$peer")
 row "small: write vs cat + dd" "imagegen-cli write" "cat + dd bs=1M" "${m[0]}" "${m[1]}" "1.5"
 row "small: write vs mkfs.fat + mcopy" "imagegen-cli write" "mkfs.fat + mcopy" "${m[0]}" "${m[2]}" "1/3"
 
@@ -113,11 +148,8 @@ echo "== spare copy of the 512 MBytes NAND image of the large files"
 "$cli" write --boot empty -o "$work/image.img" "$work/large" >/dev/null
 rm -f "$work/image.img_with_spare.img" "$work/image.img.report.txt"
 spare_clean="bash -c 'rm -f $work/image.img_with_spare.img $work/copy.img; sync'"
-csv=$work/result.csv
-hyperfine -N --style basic --warmup 2 --runs "$runs" --prepare "$spare_clean" --export-csv "$csv" \
-  -n "spare_copy" "$spare_copy $work/image.img" \
-  -n "dd bs=1M" "dd bs=1M if=$work/image.img of=$work/copy.img status=none" >&2
-mapfile -t m < <(tail -n +2 "$csv" | awk -F, '{ print $4 }')
+mapfile -t m < <(measure "$spare_clean" "spare_copy" "$spare_copy $work/image.img" \
+  "dd bs=1M" "dd bs=1M if=$work/image.img of=$work/copy.img status=none")
 row "spare copy vs dd" "spare_copy" "dd bs=1M" "${m[0]}" "${m[1]}" "1.5"
 
 if [ -n "$window" ]; then
@@ -125,12 +157,12 @@ if [ -n "$window" ]; then
     count=$(ls "$work/$set" | wc -l)
     echo
     echo "== window add all of $count files (offscreen) vs imagegen-cli write --dry-run"
-    mapfile -t m < <(QT_QPA_PLATFORM=offscreen measure -n "window add all" "$window $work/$set" \
-      -n "imagegen-cli write --dry-run" "$cli write --dry-run --boot empty $work/$set")
+    mapfile -t m < <(QT_QPA_PLATFORM=offscreen measure "$clean" "window add all" "$window $work/$set" \
+      "imagegen-cli write --dry-run" "$cli write --dry-run --boot empty $work/$set")
     row "window add all, $count files" "window" "cli --dry-run" "${m[0]}" "${m[1]}" "1.5"
   done
 else
-  rows+=("window add all|skipped: no bench_window_add_all in $build (the window needs Qt 6)|||||")
+  rows+=("window add all|skipped: no bench_window_add_all in $build (it comes with the window, built when Qt 6 is present)|||||")
 fi
 
 echo
