@@ -99,7 +99,8 @@ class VolumeChecker {
       : image_(image), settings_(settings), g_(GeometryFor(settings)), result_(result) {}
 
   void Run() {
-    if (CheckBootHeader() && CheckBootAreaFill() && CheckBootSector() && ReadFat() &&
+    // The boot sector first: when it is not where the settings put it, the settings are wrong.
+    if (CheckBootSector() && CheckBootHeader() && CheckBootAreaFill() && ReadFat() &&
         CheckRootChain() && CheckDirectory() && CheckFreeEntries() && CheckLength())
       CheckLastSectorFills();
   }
@@ -163,15 +164,15 @@ bool VolumeChecker::CheckBootHeader() {
   for (const auto& f : fields) {
     if (header[f.offset] != f.expected)
       return Fail(f.offset, std::string("The boot header's ") + f.name + " at " + At(f.offset) +
-                                " is " + Dec(header[f.offset]) + "; with these device options it must be " +
-                                Dec(f.expected));
+                                " is " + Dec(header[f.offset]) +
+                                "; with these device options it must be " + Dec(f.expected));
   }
   const int accessTime = ConvertIntegerText(settings_.accessTimeText) & 0xFFFF;
   const int stored = header[8] << 8 | header[9];  // big-endian, unlike the rest of the image
   if (stored != accessTime)
     return Fail(8, "The boot header's bus access time at " + At(8) + " is " + Dec(stored) +
-                       " ns; with the access time " + settings_.accessTimeText +
-                       " it must be " + Dec(accessTime) + " ns, stored big-endian");
+                       " ns; with the access time " + settings_.accessTimeText + " it must be " +
+                       Dec(accessTime) + " ns, stored big-endian");
   return true;
 }
 
@@ -179,13 +180,14 @@ bool VolumeChecker::CheckBootHeader() {
 bool VolumeChecker::CheckBootAreaFill() {
   uint8_t buffer[64 * kSector];
   for (int64_t offset = 32 * kSector; offset < g_.diskStartSector * kSector;) {
-    const size_t count = size_t(std::min<int64_t>(sizeof buffer, g_.diskStartSector * kSector - offset));
+    const size_t count =
+        size_t(std::min<int64_t>(sizeof buffer, g_.diskStartSector * kSector - offset));
     if (!Read(offset, buffer, count, "the boot area")) return false;
     for (size_t i = 0; i < count; ++i) {
       if (buffer[i] != 0xFF)
-        return Fail(offset + int64_t(i), "The boot area holds " + Hex(buffer[i], 2) + " at " +
-                                             At(offset + int64_t(i)) +
-                                             "; from sector 32 to the boot sector every byte is 0xFF");
+        return Fail(offset + int64_t(i),
+                    "The boot area holds " + Hex(buffer[i], 2) + " at " + At(offset + int64_t(i)) +
+                        "; from sector 32 to the boot sector every byte is 0xFF");
     }
     offset += int64_t(count);
   }
@@ -201,7 +203,7 @@ bool VolumeChecker::CheckBootSector() {
   const struct {
     const char* name;
     int offset, width;
-    uint32_t value;  // for widths 1, 2 and 4
+    uint32_t value;              // for widths 1, 2 and 4
     const char* text = nullptr;  // for texts; a zero run when both are empty and width > 4
   } fields[] = {
       {"jump instruction", 0, 1, 0xE9},
@@ -241,13 +243,12 @@ bool VolumeChecker::CheckBootSector() {
       const uint32_t value = Little(s + f.offset, f.width);
       if (value == f.value) continue;
       const bool geometry = f.offset == 32 || f.offset == 36;
-      return Fail(base + f.offset,
-                  std::string("The boot sector's ") + f.name + " at " + At(base + f.offset) +
-                      " is " + Dec(value) + "; " +
-                      (geometry ? "with these device options it" : "it") + " must be " +
-                      Dec(f.value) +
-                      (f.offset == 0 ? " (give the device options the image was written with)"
-                                     : ""));
+      return Fail(
+          base + f.offset,
+          std::string("The boot sector's ") + f.name + " at " + At(base + f.offset) + " is " +
+              Dec(value) + "; " + (geometry ? "with these device options it" : "it") + " must be " +
+              Dec(f.value) +
+              (f.offset == 0 ? " (give the device options the image was written with)" : ""));
     }
     for (int i = 0; i < f.width; ++i) {
       const uint8_t expected = f.text ? uint8_t(f.text[i]) : 0;
@@ -283,18 +284,18 @@ bool VolumeChecker::ReadFat() {
 bool VolumeChecker::CheckRootChain() {
   for (int64_t c = 2;; ++c) {
     if (c > g_.lastCluster())
-      return Fail(g_.FatEntryOffset(c - 1),
-                  "The root directory's chain runs past cluster " + Dec(g_.lastCluster()) +
-                      ", the last that the FAT and the device hold");
+      return Fail(g_.FatEntryOffset(c - 1), "The root directory's chain runs past cluster " +
+                                                Dec(g_.lastCluster()) +
+                                                ", the last that the FAT and the device hold");
     owned_[size_t(c)] = true;
     ++rootSectors_;
     const uint32_t next = fat_[size_t(c)];
     if (next == kEndMark) break;
     if (next != c + 1)
-      return Fail(g_.FatEntryOffset(c),
-                  "FAT entry " + Dec(c) + " at " + At(g_.FatEntryOffset(c)) + " is " +
-                      FatValue(next) + "; the root directory's chain must go on to cluster " +
-                      Dec(c + 1) + " or end there with the end mark");
+      return Fail(g_.FatEntryOffset(c), "FAT entry " + Dec(c) + " at " + At(g_.FatEntryOffset(c)) +
+                                            " is " + FatValue(next) +
+                                            "; the root directory's chain must go on to cluster " +
+                                            Dec(c + 1) + " or end there with the end mark");
   }
   nextCluster_ = 2 + rootSectors_;
   return true;
@@ -312,7 +313,8 @@ bool VolumeChecker::CheckDirectory() {
     const uint8_t* entry = sector + (i % kEntriesPerSector) * kEntryBytes;
     if (files < 0 && entry[0] == 0) files = i;
     if (files >= 0) {  // the end mark and every entry after it are all zero
-      const uint8_t* nonZero = std::find_if(entry, entry + kEntryBytes, [](uint8_t b) { return b; });
+      const uint8_t* nonZero =
+          std::find_if(entry, entry + kEntryBytes, [](uint8_t b) { return b; });
       if (nonZero != entry + kEntryBytes)
         return Fail(offset + (nonZero - entry),
                     "Directory entry " + Dec(i + 1) + " at " + At(offset) +
@@ -328,8 +330,8 @@ bool VolumeChecker::CheckDirectory() {
   const int64_t lastRootEntry = g_.FatEntryOffset(2 + rootSectors_ - 1);
   if (files < 0)
     return Fail(base + entries * kEntryBytes - kEntryBytes,
-                "The root directory has no end mark: all " + Dec(entries) +
-                    " entries of its " + Dec(rootSectors_) + " sectors hold files");
+                "The root directory has no end mark: all " + Dec(entries) + " entries of its " +
+                    Dec(rootSectors_) + " sectors hold files");
   if (rootSectors_ != files / kEntriesPerSector + 1)
     return Fail(lastRootEntry, "The root directory's chain in the FAT has " + Dec(rootSectors_) +
                                    " clusters, but its " + Dec(files) + " files take " +
@@ -403,30 +405,29 @@ bool VolumeChecker::CheckChain(const CheckedFile& file, int64_t entryOffset) {
   for (int64_t i = 0; i < file.sectors; ++i) {
     const int64_t c = int64_t{file.firstCluster} + i;
     if (c < 2 || c > g_.lastCluster())
-      return Fail(entryOffset + 28, "The size " + Dec(file.size) + " of " + file.shortName +
-                                        " (entry at " + At(entryOffset) + ") takes " +
-                                        Dec(file.sectors) + " clusters from cluster " +
-                                        Dec(file.firstCluster) + ", past cluster " +
-                                        Dec(g_.lastCluster()) +
-                                        ", the last that the FAT and the device hold");
+      return Fail(entryOffset + 28,
+                  "The size " + Dec(file.size) + " of " + file.shortName + " (entry at " +
+                      At(entryOffset) + ") takes " + Dec(file.sectors) + " clusters from cluster " +
+                      Dec(file.firstCluster) + ", past cluster " + Dec(g_.lastCluster()) +
+                      ", the last that the FAT and the device hold");
     const int64_t at = g_.FatEntryOffset(c);
     if (owned_[size_t(c)])
-      return Fail(at, "Cluster " + Dec(c) + " (FAT entry at " + At(at) + ") is in two chains: " +
-                          which + " and an earlier one");
+      return Fail(at, "Cluster " + Dec(c) + " (FAT entry at " + At(at) +
+                          ") is in two chains: " + which + " and an earlier one");
     owned_[size_t(c)] = true;
     const uint32_t next = fat_[size_t(c)];
     const bool last = i == file.sectors - 1;
     if (last && next != kEndMark)
-      return Fail(at, "FAT entry " + Dec(c) + " at " + At(at) + " is " + FatValue(next) +
-                          ", but " + which + " must end there with the end mark: " +
-                          Dec(file.size) + " bytes take " + Dec(file.sectors) + " clusters");
+      return Fail(at, "FAT entry " + Dec(c) + " at " + At(at) + " is " + FatValue(next) + ", but " +
+                          which + " must end there with the end mark: " + Dec(file.size) +
+                          " bytes take " + Dec(file.sectors) + " clusters");
     if (!last && next == kEndMark)
       return Fail(at, which + " ends at cluster " + Dec(c) + " (FAT entry at " + At(at) +
                           ") after " + Dec(i + 1) + " clusters, but " + Dec(file.size) +
                           " bytes take " + Dec(file.sectors));
     if (!last && next != c + 1)
-      return Fail(at, "FAT entry " + Dec(c) + " at " + At(at) + " is " + FatValue(next) +
-                          ", but " + which + " must go on to cluster " + Dec(c + 1));
+      return Fail(at, "FAT entry " + Dec(c) + " at " + At(at) + " is " + FatValue(next) + ", but " +
+                          which + " must go on to cluster " + Dec(c + 1));
   }
   nextCluster_ = int64_t{file.firstCluster} + file.sectors;
   return true;
@@ -447,9 +448,10 @@ bool VolumeChecker::CheckFreeEntries() {
 bool VolumeChecker::CheckLength() {
   const int64_t expected = g_.SectorOf(nextCluster_) * kSector;
   if (image_.size() == expected) return true;
-  return Fail(std::min(image_.size(), expected),
-              "The image is " + Dec(image_.size()) + " bytes long, but its last chain ends with sector " +
-                  Dec(g_.SectorOf(nextCluster_) - 1) + ", so it must be " + Dec(expected) + " bytes");
+  return Fail(
+      std::min(image_.size(), expected),
+      "The image is " + Dec(image_.size()) + " bytes long, but its last chain ends with sector " +
+          Dec(g_.SectorOf(nextCluster_) - 1) + ", so it must be " + Dec(expected) + " bytes");
 }
 
 // After a file's last byte, the rest of its last sector is 0xFF.
@@ -462,8 +464,9 @@ bool VolumeChecker::CheckLastSectorFills() {
     if (!Read(base, sector, kSector, "the data of " + file.shortName)) return false;
     for (int64_t i = used; i < kSector; ++i) {
       if (sector[i] != 0xFF)
-        return Fail(base + i, "The last sector of " + file.shortName + " holds " + Hex(sector[i], 2) +
-                                  " at " + At(base + i) + ", after the file's " + Dec(file.size) +
+        return Fail(base + i, "The last sector of " + file.shortName + " holds " +
+                                  Hex(sector[i], 2) + " at " + At(base + i) +
+                                  ", after the file's " + Dec(file.size) +
                                   " bytes, where the rest of the sector is 0xFF");
     }
   }

@@ -46,7 +46,7 @@ struct CheckedFile {
   uint32_t firstCluster = 0;  // 0 for an empty file
   int64_t firstSector = 0;    // the sector of the first cluster; 0 for an empty file
   int64_t sectors = 0;
-  uint32_t size = 0;  // bytes
+  uint32_t size = 0;        // bytes
   int64_t entryOffset = 0;  // where its directory entry lies in the image
 };
 
