@@ -447,7 +447,10 @@ bool VolumeChecker::CheckFreeEntries() {
 // The image ends with the last sector of the last chain.
 bool VolumeChecker::CheckLength() {
   const int64_t expected = g_.SectorOf(nextCluster_) * kSector;
-  if (image_.size() == expected) return true;
+  if (image_.size() == expected) {
+    result_.imageSectors = g_.SectorOf(nextCluster_);
+    return true;
+  }
   return Fail(
       std::min(image_.size(), expected),
       "The image is " + Dec(image_.size()) + " bytes long, but its last chain ends with sector " +
@@ -487,6 +490,7 @@ ImageCheck CheckImage(const std::string& imagePath, const DeviceSettings& settin
   ImageCheck result = CheckImageBytes(image, settings);
   if (result.ok() && !sourcePaths.empty()) CompareSources(image, result, sourcePaths, hooks);
   if (result.ok()) CompareSpareCopy(imagePath, image, result, hooks);
+  hooks.SetProgressText("");
   return result;
 }
 

@@ -54,6 +54,8 @@ struct ImageCheck {
   std::vector<CheckedFile> files;  // the directory's files, up to the first fault
   std::string fault;               // the first fault found, one sentence; empty when all holds
   int64_t faultOffset = -1;        // the byte it names, in the image or the spare copy; or -1
+  int64_t imageSectors = 0;        // the image's length, once it has been found right
+  bool spareCopyChecked = false;   // a spare copy was found beside the image and compared
   bool ok() const { return fault.empty(); }
 };
 

@@ -102,6 +102,7 @@ void CompareSources(const ImageBytes& image, ImageCheck& result,
              Dec(int64_t(sourcePaths.size())) + " source files were given to compare them with");
     return;
   }
+  hooks.SetProgressText("Verifying the files against their sources... ");
   int64_t total = 0, done = 0;
   for (const CheckedFile& file : result.files) total += file.size;
   for (size_t i = 0; i < sourcePaths.size(); ++i) {
@@ -115,6 +116,8 @@ void CompareSpareCopy(const std::string& imagePath, const ImageBytes& image, Ima
   struct stat info;
   if (::stat(sparePath.c_str(), &info) != 0 && errno == ENOENT) return;
   const FileBytes spare(sparePath);
+  result.spareCopyChecked = true;
+  hooks.SetProgressText("Verifying the spare copy... ");
   const int64_t sectors = image.size() / kSector;
   if (spare.size() != sectors * kSpareSector) {
     Fail(result, std::min(spare.size(), sectors * kSpareSector),
