@@ -26,7 +26,13 @@ namespace imagegen::testing {
 class ScratchFolder {
  public:
   ScratchFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "imagegen-XXXXXX").string();
+    // In memory where there is a tmpfs for it: a disk mounted with "discard" takes a
+    // millisecond to remove each file that has reached it, and some tests make 10,000 files.
+    std::error_code error;
+    const std::filesystem::path base = std::filesystem::is_directory("/dev/shm", error)
+                                           ? std::filesystem::path("/dev/shm")
+                                           : std::filesystem::temp_directory_path();
+    std::string pattern = (base / "imagegen-XXXXXX").string();
     path_ = ::mkdtemp(pattern.data());
   }
   ~ScratchFolder() { std::filesystem::remove_all(path_); }
