@@ -9,6 +9,7 @@
 
 #include "model/file_error.h"
 #include "model/integer_text.h"
+#include "output/image_tables.h"
 #include "written_image.h"
 
 namespace imagegen {
@@ -201,6 +202,44 @@ TEST(ImageCheck, FindsEverySingleByteFaultOfTheStructure) {
     const ImageCheck check = Check(image, SmallSpiDevice());
     EXPECT_NE(std::string::npos, check.fault.find(c.fault)) << c.what << ": " << check.fault;
     EXPECT_EQ(c.faultOffset, check.faultOffset) << c.what << ": " << check.fault;
+  }
+}
+
+// Every byte of the FAT and of the root directory is fixed by the files, save the name
+// characters, which may hold any valid character, and a size that grows inside its last
+// sector, whose new bytes are the 0xFF fill. Any other change of one byte is a fault.
+TEST(ImageCheck, NoticesAChangeOfAnyByteOfTheFatOrTheDirectory) {
+  constexpr int64_t F = 33 * 512, R = 49 * 512;
+  ScratchFolder folder;
+  const std::vector<std::string> sources = {WriteBytes(folder / "a.bin", Pattern(1000)),
+                                            WriteBytes(folder / "b.bin", Pattern(512)),
+                                            WriteBytes(folder / "c.bin", Pattern(1025))};
+  WriteThreeFiles(folder / "x.img", SmallSpiDevice(), sources);
+  std::vector<uint8_t> image = ReadBytes(folder / "x.img");
+  ASSERT_TRUE(CheckImageBytes(MemoryImageBytes(image.data(), image.size()), SmallSpiDevice()).ok());
+
+  std::vector<int64_t> offsets;
+  for (int64_t i = 0; i < 512; ++i) offsets.push_back(R + i);
+  for (int64_t i = 0; i < 4 * 64; ++i) offsets.push_back(F + i);  // FAT entries 0 to 63
+  for (int64_t i = 4 * 64; i < 16 * 512; i += 61) offsets.push_back(F + i);
+  for (const int64_t offset : offsets) {
+    const bool nameByte = offset >= R && offset < R + 3 * 32 && (offset - R) % 32 < 11;
+    if (nameByte) continue;
+    const uint8_t sound = image[size_t(offset)];
+    for (const uint8_t changed : {uint8_t(sound ^ 0x01), uint8_t(sound ^ 0xFF)}) {
+      image[size_t(offset)] = changed;
+      const bool sizeByte = offset >= R && offset < R + 3 * 32 && (offset - R) % 32 >= 28;
+      const int entry = int((offset - R) / 32);
+      const int64_t size = GetLong(image.data(), size_t(R + entry * 32 + 28));
+      const int64_t soundSize = int64_t(std::vector<int64_t>{1000, 512, 1025}[size_t(entry % 3)]);
+      const bool growsInsideTheSector =
+          sizeByte && size > soundSize && (size + 511) / 512 == (soundSize + 511) / 512;
+      const bool found =
+          !CheckImageBytes(MemoryImageBytes(image.data(), image.size()), SmallSpiDevice()).ok();
+      EXPECT_EQ(!growsInsideTheSector, found)
+          << "byte " << offset << " from " << int(sound) << " to " << int(changed);
+      image[size_t(offset)] = sound;
+    }
   }
 }
 
