@@ -8,57 +8,13 @@
 #include "model/file_error.h"
 #include "model/integer_text.h"
 #include "output/image_check_files.h"
+#include "output/image_check_parts.h"
 
 namespace imagegen {
 
-namespace {
+using namespace checking;
 
-constexpr int64_t kSector = 512;
-constexpr uint32_t kEndMark = 0xFFFFFFFF;
-constexpr int kEntryBytes = 32;
-constexpr int kEntriesPerSector = 16;
-constexpr int kMaxFiles = 10000;
-
-std::string Dec(int64_t value) { return std::to_string(value); }
-
-std::string Hex(uint64_t value, int digits) {
-  char text[24];
-  std::snprintf(text, sizeof text, "0x%0*llX", digits, static_cast<unsigned long long>(value));
-  return text;
-}
-
-// "byte 262668 (sector 513)": where a fault lies in the image.
-std::string At(int64_t offset) {
-  return "byte " + Dec(offset) + " (sector " + Dec(offset / kSector) + ")";
-}
-
-uint32_t Little(const uint8_t* bytes, int width) {
-  uint32_t value = 0;
-  for (int i = width - 1; i >= 0; --i) value = value << 8 | bytes[i];
-  return value;
-}
-
-std::string FatValue(uint32_t value) {
-  if (value == kEndMark) return "the end mark";
-  if (value == 0) return "0 (free)";
-  return Dec(value);
-}
-
-// The sector map of the volume for the device, as far as the settings fix it; the root
-// directory's length comes from its chain in the FAT.
-struct Geometry {
-  int64_t totalSectors, diskStartSector, fatStartSector, fatSectors, rootStartSector;
-  int nandType, sizeIndex, blockIndex;
-  int64_t fatEntries() const { return fatSectors * 128; }
-  // The highest cluster that both the FAT and the device still hold.
-  int64_t lastCluster() const {
-    return std::min(fatEntries() - 1, totalSectors - 1 - rootStartSector + 2);
-  }
-  int64_t SectorOf(int64_t cluster) const { return rootStartSector + cluster - 2; }
-  int64_t FatEntryOffset(int64_t cluster) const { return fatStartSector * kSector + 4 * cluster; }
-};
-
-Geometry GeometryFor(const DeviceSettings& settings) {
+Geometry checking::GeometryFor(const DeviceSettings& settings) {
   DeviceLayout layout;
   Hooks quiet;
   RecalcLayout(settings, 0, 0, layout, quiet);
@@ -73,6 +29,19 @@ Geometry GeometryFor(const DeviceSettings& settings) {
                     Dec(g.rootStartSector + 1) + ", past the device's end at sector " +
                     Dec(g.totalSectors) + "; give the device options the image was written with");
   return g;
+}
+
+namespace {
+
+constexpr uint32_t kEndMark = 0xFFFFFFFF;
+constexpr int kEntryBytes = 32;
+constexpr int kEntriesPerSector = 16;
+constexpr int kMaxFiles = 10000;
+
+std::string FatValue(uint32_t value) {
+  if (value == kEndMark) return "the end mark";
+  if (value == 0) return "0 (free)";
+  return Dec(value);
 }
 
 // The name as made, from the 11 bytes of a directory entry: 0x05 in the first byte stands for
@@ -100,29 +69,18 @@ class VolumeChecker {
 
   void Run() {
     // The boot sector first: when it is not where the settings put it, the settings are wrong.
-    if (CheckBootSector() && CheckBootHeader() && CheckBootAreaFill() && ReadFat() &&
-        CheckRootChain() && CheckDirectory() && CheckFreeEntries() && CheckLength())
+    if (CheckBootSector(faults_, g_) && CheckBootHeader(faults_, g_, settings_) &&
+        CheckBootAreaFill(faults_, g_) && ReadFat() && CheckRootChain() && CheckDirectory() &&
+        CheckFreeEntries() && CheckLength())
       CheckLastSectorFills();
   }
 
  private:
-  bool Fail(int64_t offset, const std::string& sentence) {
-    result_.fault = sentence;
-    result_.faultOffset = offset;
-    return false;
-  }
-
-  // Reads count bytes at offset, or fails naming the region that the image ends in.
+  bool Fail(int64_t offset, const std::string& sentence) { return faults_.Fail(offset, sentence); }
   bool Read(int64_t offset, uint8_t* buffer, size_t count, const std::string& region) {
-    if (image_.ReadAt(offset, buffer, count) == count) return true;
-    return Fail(image_.size(), "The image ends at byte " + Dec(image_.size()) + ", inside " +
-                                   region + " (sector " + Dec(offset / kSector) +
-                                   "); it was cut short or written for another device");
+    return faults_.Read(offset, buffer, count, region);
   }
 
-  bool CheckBootHeader();
-  bool CheckBootAreaFill();
-  bool CheckBootSector();
   bool ReadFat();
   bool CheckRootChain();
   bool CheckDirectory();
@@ -137,130 +95,13 @@ class VolumeChecker {
   const DeviceSettings& settings_;
   const Geometry g_;
   ImageCheck& result_;
+  FaultRecorder faults_{image_, result_};
   std::vector<uint32_t> fat_;
   std::vector<bool> owned_;  // by cluster: taken by the root directory's or a file's chain
   int64_t rootSectors_ = 0;
   int64_t nextCluster_ = 0;  // where the next file's chain must begin
   std::unordered_set<std::string> names_;
 };
-
-// The NandBootHeader at the start of a NAND device tells the chip how to address it.
-bool VolumeChecker::CheckBootHeader() {
-  if (settings_.memoryKind != MemoryKind::nand || g_.diskStartSector == 0) return true;
-  uint8_t header[10];
-  if (!Read(0, header, sizeof header, "the boot area")) return false;
-  for (int i = 0; i < 4; ++i) {
-    if (header[i] != uint8_t("QENT"[i]))
-      return Fail(i, "The boot header's magic holds " + Hex(header[i], 2) + " at " + At(i) +
-                         " where \"QENT\" has " + Hex(uint8_t("QENT"[i]), 2));
-  }
-  const struct {
-    const char* name;
-    int offset;
-    int expected;
-  } fields[] = {{"NAND type", 5, g_.nandType & 0xFF},
-                {"erasable block size index", 6, g_.blockIndex & 0xFF},
-                {"device size index", 7, g_.sizeIndex & 0xFF}};
-  for (const auto& f : fields) {
-    if (header[f.offset] != f.expected)
-      return Fail(f.offset, std::string("The boot header's ") + f.name + " at " + At(f.offset) +
-                                " is " + Dec(header[f.offset]) +
-                                "; with these device options it must be " + Dec(f.expected));
-  }
-  const int accessTime = ConvertIntegerText(settings_.accessTimeText) & 0xFFFF;
-  const int stored = header[8] << 8 | header[9];  // big-endian, unlike the rest of the image
-  if (stored != accessTime)
-    return Fail(8, "The boot header's bus access time at " + At(8) + " is " + Dec(stored) +
-                       " ns; with the access time " + settings_.accessTimeText + " it must be " +
-                       Dec(accessTime) + " ns, stored big-endian");
-  return true;
-}
-
-// Boot area sectors beyond the 32 of boot content are erased flash: every byte 0xFF.
-bool VolumeChecker::CheckBootAreaFill() {
-  uint8_t buffer[64 * kSector];
-  for (int64_t offset = 32 * kSector; offset < g_.diskStartSector * kSector;) {
-    const size_t count =
-        size_t(std::min<int64_t>(sizeof buffer, g_.diskStartSector * kSector - offset));
-    if (!Read(offset, buffer, count, "the boot area")) return false;
-    for (size_t i = 0; i < count; ++i) {
-      if (buffer[i] != 0xFF)
-        return Fail(offset + int64_t(i),
-                    "The boot area holds " + Hex(buffer[i], 2) + " at " + At(offset + int64_t(i)) +
-                        "; from sector 32 to the boot sector every byte is 0xFF");
-    }
-    offset += int64_t(count);
-  }
-  return true;
-}
-
-bool VolumeChecker::CheckBootSector() {
-  const int64_t base = g_.diskStartSector * kSector;
-  uint8_t s[kSector];
-  if (!Read(base, s, sizeof s, "the boot sector")) return false;
-  // Every field of the volume's boot sector is fixed by the device: numbers little-endian, texts
-  // and zero runs byte for byte.
-  const struct {
-    const char* name;
-    int offset, width;
-    uint32_t value;              // for widths 1, 2 and 4
-    const char* text = nullptr;  // for texts; a zero run when both are empty and width > 4
-  } fields[] = {
-      {"jump instruction", 0, 1, 0xE9},
-      {"jump displacement", 1, 2, 0},
-      {"OEM name", 3, 8, 0, "MSWIN4.1"},
-      {"bytes per sector", 11, 2, 512},
-      {"sectors per cluster", 13, 1, 1},
-      {"reserved sector count", 14, 2, 1},
-      {"number of FATs", 16, 1, 1},
-      {"root entry count", 17, 2, 0},
-      {"16-bit total sector count", 19, 2, 0},
-      {"media descriptor", 21, 1, 0xFF},
-      {"16-bit FAT size", 22, 2, 0},
-      {"sectors per track", 24, 2, 0},
-      {"number of heads", 26, 2, 0},
-      {"hidden sector count", 28, 4, 0},
-      {"total sector count", 32, 4, uint32_t(g_.totalSectors - g_.diskStartSector)},
-      {"FAT size", 36, 4, uint32_t(g_.fatSectors)},
-      {"FAT flags", 40, 2, 0},
-      {"file system version", 42, 2, 0},
-      {"root directory cluster", 44, 4, 2},
-      {"file system information sector", 48, 2, 0},
-      {"backup boot sector", 50, 2, 0},
-      {"reserved bytes", 52, 12, 0},
-      {"drive number", 64, 1, 0},
-      {"reserved byte", 65, 1, 0},
-      {"extended boot signature", 66, 1, 0},
-      {"volume serial number", 67, 4, 0},
-      {"volume label", 71, 11, 0, "QENTDISKIMG"},
-      {"file system type", 82, 8, 0, "FAT32   "},
-      {"boot code", 90, 420, 0},
-      {"signature", 510, 1, 0x55},
-      {"signature", 511, 1, 0xAA},
-  };
-  for (const auto& f : fields) {
-    if (f.width <= 4 && !f.text) {
-      const uint32_t value = Little(s + f.offset, f.width);
-      if (value == f.value) continue;
-      const bool geometry = f.offset == 32 || f.offset == 36;
-      return Fail(
-          base + f.offset,
-          std::string("The boot sector's ") + f.name + " at " + At(base + f.offset) + " is " +
-              Dec(value) + "; " + (geometry ? "with these device options it" : "it") + " must be " +
-              Dec(f.value) +
-              (f.offset == 0 ? " (give the device options the image was written with)" : ""));
-    }
-    for (int i = 0; i < f.width; ++i) {
-      const uint8_t expected = f.text ? uint8_t(f.text[i]) : 0;
-      if (s[f.offset + i] == expected) continue;
-      const int64_t offset = base + f.offset + i;
-      return Fail(offset, std::string("The boot sector's ") + f.name + " holds " +
-                              Hex(s[f.offset + i], 2) + " at " + At(offset) + " where " +
-                              Hex(expected, 2) + " belongs");
-    }
-  }
-  return true;
-}
 
 bool VolumeChecker::ReadFat() {
   fat_.assign(size_t(g_.fatEntries()), 0);
