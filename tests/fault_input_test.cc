@@ -196,6 +196,29 @@ TEST_F(BadInput, AnOutputFileAsSourceOrBootFileIsRefusedAndKept) {
   }
 }
 
+// A link among the three outputs would make one overwrite another: the spare copy would empty
+// the image, the report would land inside it, and the write would still end as if all went
+// well.
+TEST_F(BadInput, OutputsThatAreOneFileOnDiskAreRefused) {
+  const std::string song = WriteBytes(folder_ / "song.ogg", Pattern(3000));
+  ASSERT_EQ("", Attempt(SmallSpiDevice(), {song}).error);
+  const std::vector<uint8_t> image = ReadBytes(image_);
+  std::filesystem::remove(SparePath(image_));
+  std::filesystem::create_symlink(image_, SparePath(image_));
+  Outcome o = Attempt(SmallSpiDevice(), {song});
+  EXPECT_EQ("The files " + image_ + " and " + SparePath(image_) +
+                " are one file on disk; remove the link or choose another image name",
+            o.error);
+  EXPECT_TRUE(image == ReadBytes(image_));
+
+  std::filesystem::remove(SparePath(image_));
+  std::filesystem::remove(ReportPath(image_));
+  std::filesystem::create_hard_link(image_, ReportPath(image_));
+  o = Attempt(SmallSpiDevice(), {song});
+  EXPECT_EQ("UserError", o.errorKind) << o.error;
+  EXPECT_TRUE(image == ReadBytes(image_));
+}
+
 TEST_F(BadInput, TheTenThousandAndFirstFile) {
   std::vector<std::string> sources;
   for (int i = 0; i <= 10000; ++i) {
