@@ -70,8 +70,8 @@ class VolumeChecker {
   void Run() {
     // The boot sector first: when it is not where the settings put it, the settings are wrong.
     if (CheckBootSector(faults_, g_) && CheckBootHeader(faults_, g_, settings_) &&
-        CheckBootAreaFill(faults_, g_) && ReadFat() && CheckRootChain() && CheckDirectory() &&
-        CheckFreeEntries() && CheckLength())
+        CheckBootContent(faults_, g_, settings_) && CheckBootAreaFill(faults_, g_) && ReadFat() &&
+        CheckRootChain() && CheckDirectory() && CheckFreeEntries() && CheckLength())
       CheckLastSectorFills();
   }
 

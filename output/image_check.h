@@ -1,7 +1,7 @@
 // Reads a written device image back and checks that it is sound before it is burned: the boot
-// header, the volume's boot sector, FAT and root directory, each file's chain and data, and the
-// spare copy beside it. The reader parses the bytes on its own and shares no table or code path
-// with the writer, so that a fault of the writer cannot hide itself from the check.
+// code and header, the volume's boot sector, FAT and root directory, each file's chain and data,
+// and the spare copy beside it. The reader parses the bytes on its own and shares no table or
+// code path with the writer, so that a fault of the writer cannot hide itself from the check.
 #pragma once
 
 #include <cstdint>
@@ -59,9 +59,10 @@ struct ImageCheck {
   bool ok() const { return fault.empty(); }
 };
 
-// Checks the image's boot header and volume for the device that the settings describe. Throws
-// UserError for settings that describe no image this program writes, ConversionError for a
-// setting text that is not a number.
+// Checks the image's boot area and volume for the device and boot code that the settings
+// describe. Throws UserError for settings that describe no image this program writes,
+// ConversionError for a setting text that is not a number, FileError when the boot code file
+// cannot be read.
 ImageCheck CheckImageBytes(const ImageBytes& image, const DeviceSettings& settings);
 
 // Checks the image file as above; then, when sources are given, each file's data against its

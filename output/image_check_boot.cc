@@ -1,8 +1,13 @@
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 #include "model/integer_text.h"
+#include "output/image_check_files.h"
 #include "output/image_check_parts.h"
+#include "output/player_images.h"
 
 namespace imagegen::checking {
 
@@ -35,6 +40,59 @@ bool CheckBootHeader(FaultRecorder& faults, const Geometry& g, const DeviceSetti
     return faults.Fail(8, "The boot header's bus access time at " + At(8) + " is " + Dec(stored) +
                               " ns; with the access time " + settings.accessTimeText +
                               " it must be " + Dec(accessTime) + " ns, stored big-endian");
+  return true;
+}
+
+namespace {
+
+constexpr size_t kBootContentBytes = 16384;
+
+// The boot content that the boot option names, before the NandBootHeader, and its name for a
+// fault sentence.
+std::string ExpectedBootContent(const DeviceSettings& settings, uint8_t* content) {
+  std::memset(content, 0, kBootContentBytes);
+  switch (settings.bootChoice) {
+    case BootChoice::emptyBoot:
+      return "no boot code";
+    case BootChoice::bootRP_SPI:
+      std::memset(content, 0xFF, kBootContentBytes);
+      std::memcpy(content, kSpiPlayerImage, kSpiPlayerImageSize);
+      return "the built-in SPI player";
+    case BootChoice::bootRP_NAND:
+      std::memset(content, 0xFF, kBootContentBytes);
+      std::memcpy(content, kNandPlayerImage, kNandPlayerImageSize);
+      return "the built-in NAND player";
+    case BootChoice::bootFile:
+      break;
+  }
+  const std::string& name = settings.bootFileName;
+  struct stat info;
+  if (name.empty() || ::stat(name.c_str(), &info) != 0 || S_ISDIR(info.st_mode))
+    return "the boot code file " + name + ", which is missing,";
+  const FileBytes file(name);
+  const size_t got = file.ReadAt(0, content, kBootContentBytes);
+  std::memset(content + got, 0xFF, kBootContentBytes - got);
+  return "the boot code file " + name;
+}
+
+}  // namespace
+
+// The first sectors of the boot area, up to 32, hold the boot content; for NAND the header
+// lies over its bytes 0 to 3 and 5 to 9.
+bool CheckBootContent(FaultRecorder& faults, const Geometry& g, const DeviceSettings& settings) {
+  const size_t bytes = size_t(std::min<int64_t>(g.diskStartSector, 32) * kSector);
+  if (bytes == 0) return true;
+  uint8_t expected[kBootContentBytes], found[kBootContentBytes];
+  const std::string source = ExpectedBootContent(settings, expected);
+  if (!faults.Read(0, found, bytes, "the boot area")) return false;
+  const bool header = settings.memoryKind == MemoryKind::nand;
+  for (size_t i = 0; i < bytes; ++i) {
+    if (found[i] == expected[i] || (header && i < 10 && i != 4)) continue;
+    return faults.Fail(int64_t(i), "The boot area holds " + Hex(found[i], 2) + " at " +
+                                       At(int64_t(i)) + ", where " + source + " puts " +
+                                       Hex(expected[i], 2) +
+                                       "; give the boot code the image was written with");
+  }
   return true;
 }
 

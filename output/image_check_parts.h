@@ -78,6 +78,7 @@ class FaultRecorder {
 // The boot area and the volume's boot sector, each against what the settings fix.
 bool CheckBootSector(FaultRecorder& faults, const Geometry& g);
 bool CheckBootHeader(FaultRecorder& faults, const Geometry& g, const DeviceSettings& settings);
+bool CheckBootContent(FaultRecorder& faults, const Geometry& g, const DeviceSettings& settings);
 bool CheckBootAreaFill(FaultRecorder& faults, const Geometry& g);
 
 }  // namespace imagegen::checking

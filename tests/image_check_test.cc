@@ -44,7 +44,12 @@ DeviceSettings With(void (*change)(DeviceSettings&)) {
 TEST(ImageCheck, AcceptsEveryImageTheWriterMakes) {
   const Accepted cases[] = {
       {"worked example", SmallSpiDevice(), {1000, 512, 1025}},
-      {"built-in SPI player", With([](DeviceSettings& s) { ApplySpiPlayerPreset(s); }), {70000}},
+      {"built-in SPI player",
+       With([](DeviceSettings& s) {
+         ApplySpiPlayerPreset(s);
+         s.bootChoice = BootChoice::bootRP_SPI;
+       }),
+       {70000}},
       {"defaults, no boot file, 17 files with an empty one",
        With([](DeviceSettings& s) { s.bootFileName = "no-such-boot-file.img"; }),
        {1, 0, 513, 512, 2048, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}},
@@ -315,6 +320,41 @@ TEST(ImageCheck, ChecksTheNandBootHeaderAndTheErasedBootArea) {
   spi.blockIndex = 4;  // the volume would start at sector 32
   EXPECT_NE(std::string::npos, Check(image, spi).fault.find("give the device options"))
       << Check(image, spi).fault;
+}
+
+TEST(ImageCheck, ChecksTheBootCodeThatTheOptionsName) {
+  ScratchFolder folder;
+  const std::string image = folder / "x.img";
+  const std::string song = WriteBytes(folder / "a.bin", Pattern(1000));
+  DeviceSettings player;
+  ApplySpiPlayerPreset(player);
+  player.bootChoice = BootChoice::bootRP_SPI;
+  WriteThreeFiles(image, player, {song});
+  ASSERT_TRUE(Check(image, player).ok());
+  PokeByte(image, 900, 0);
+  EXPECT_EQ(
+      "The boot area holds 0x00 at byte 900 (sector 1), where the built-in SPI player "
+      "puts 0xFF; give the boot code the image was written with",
+      Check(image, player).fault);
+  DeviceSettings empty = player;
+  empty.bootChoice = BootChoice::emptyBoot;
+  EXPECT_NE(std::string::npos, Check(image, empty)
+                                   .fault.find("byte 0 (sector 0), where no boot "
+                                               "code puts 0x00"));
+
+  // A boot code file of 3 bytes under the NandBootHeader, which keeps its byte 4 at 0xFF.
+  DeviceSettings nand = SmallSpiDevice();
+  nand.memoryKind = MemoryKind::nand;
+  nand.bootChoice = BootChoice::bootFile;
+  nand.bootFileName = WriteBytes(folder / "boot.bin", {1, 2, 3});
+  WriteThreeFiles(image, nand, {song});
+  EXPECT_TRUE(Check(image, nand).ok()) << Check(image, nand).fault;
+  WriteBytes(nand.bootFileName, {1, 2, 3, 4, 5});
+  EXPECT_EQ("The boot area holds 0xFF at byte 4 (sector 0), where the boot code file " +
+                nand.bootFileName + " puts 0x05; give the boot code the image was written with",
+            Check(image, nand).fault);
+  std::filesystem::remove(nand.bootFileName);
+  EXPECT_NE(std::string::npos, Check(image, nand).fault.find(", which is missing, puts 0x00"));
 }
 
 TEST(ImageCheck, ComparesTheFilesWithTheirSources) {
