@@ -234,11 +234,13 @@ TEST(ImageCheck, NoticesAChangeOfAnyByteOfTheFatOrTheDirectory) {
     for (const uint8_t changed : {uint8_t(sound ^ 0x01), uint8_t(sound ^ 0xFF)}) {
       image[size_t(offset)] = changed;
       const bool sizeByte = offset >= R && offset < R + 3 * 32 && (offset - R) % 32 >= 28;
-      const int entry = int((offset - R) / 32);
-      const int64_t size = GetLong(image.data(), size_t(R + entry * 32 + 28));
-      const int64_t soundSize = int64_t(std::vector<int64_t>{1000, 512, 1025}[size_t(entry % 3)]);
-      const bool growsInsideTheSector =
-          sizeByte && size > soundSize && (size + 511) / 512 == (soundSize + 511) / 512;
+      bool growsInsideTheSector = false;
+      if (sizeByte) {
+        const int64_t entry = (offset - R) / 32;
+        const int64_t size = GetLong(image.data(), size_t(R + entry * 32 + 28));
+        const int64_t soundSize = entry == 0 ? 1000 : entry == 1 ? 512 : 1025;
+        growsInsideTheSector = size > soundSize && (size + 511) / 512 == (soundSize + 511) / 512;
+      }
       const bool found =
           !CheckImageBytes(MemoryImageBytes(image.data(), image.size()), SmallSpiDevice()).ok();
       EXPECT_EQ(!growsInsideTheSector, found)
