@@ -13,8 +13,9 @@ struct CliRun {
   std::string output;  // standard output and standard error together
 };
 
-inline CliRun RunImagegenCli(const std::string& arguments) {
-  const std::string command = std::string(IMAGEGEN_CLI) + " " + arguments + " 2>&1 </dev/null";
+// Runs a shell command line with no input, standard error joined to standard output.
+inline CliRun RunShell(const std::string& commandLine) {
+  const std::string command = "(" + commandLine + ") 2>&1 </dev/null";
   FILE* pipe = ::popen(command.c_str(), "r");
   CliRun run;
   char buffer[4096];
@@ -23,6 +24,10 @@ inline CliRun RunImagegenCli(const std::string& arguments) {
   const int status = ::pclose(pipe);
   run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return run;
+}
+
+inline CliRun RunImagegenCli(const std::string& arguments) {
+  return RunShell(std::string(IMAGEGEN_CLI) + " " + arguments);
 }
 
 // A path as one shell word.

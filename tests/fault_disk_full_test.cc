@@ -10,6 +10,7 @@
 
 #include <sstream>
 
+#include "cli_runner.h"
 #include "fault_support.h"
 #include "output/image_check.h"
 #include "output/image_check_files.h"
@@ -139,6 +140,21 @@ TEST_P(DiskFull, WhileTheReportIsWritten) {
     sources.push_back(
         WriteBytes(folder_ / ("file_" + std::to_string(i) + std::string(200, 'x') + ".ogg"), {}));
   CheckCase({"report", 31000, 20 * 1024}, sources);
+}
+
+// The command line says so and exits 1; it does not claim the three files were written.
+TEST(DiskFullCommandLine, ExitsWithTheMessage) {
+  ScratchFolder folder;
+  const std::string song = WriteBytes(folder / "song.ogg", Pattern(100000));
+  const std::string image = folder / "x.img";
+  // 64 blocks of 512 or 1024 bytes, whichever the shell counts: less than the image's 246 sectors.
+  const CliRun run = RunShell("trap '' XFSZ; ulimit -f 64; exec " + std::string(IMAGEGEN_CLI) +
+                              " write --preset rp_spi -o " + Quoted(image) + " " + Quoted(song));
+  EXPECT_EQ(1, run.status) << run.output;
+  EXPECT_NE(std::string::npos,
+            run.output.find("error: Disk full: " + image + " (File too large)\n"))
+      << run.output;
+  EXPECT_EQ(std::string::npos, run.output.find("Wrote")) << run.output;
 }
 
 INSTANTIATE_TEST_SUITE_P(Fill, DiskFull, ::testing::Values(Fill::fileSizeLimit, Fill::smallTmpfs),
