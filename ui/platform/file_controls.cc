@@ -1,0 +1,127 @@
+#include "ui/platform/file_controls.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStyle>
+
+#include "model/file_error.h"
+
+namespace imagegen::ui {
+
+namespace {
+
+constexpr int kPathRole = Qt::UserRole;
+
+QStringList ListDirectory(const QString& path, QDir::Filters kind) {
+  // Without QDir::Hidden, names beginning with a dot are left out; QDir::System stays off, so
+  // sockets, pipes and device nodes are left out too.
+  QDir dir(path);
+  return dir.entryList(kind | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+}
+
+QString CleanDirectory(const QString& path) { return QDir::cleanPath(QDir(path).absolutePath()); }
+
+}  // namespace
+
+TDirectoryListBox::TDirectoryListBox(QWidget* parent, const char* name, int left, int top,
+                                     int width, int height) {
+  PlaceControl(this, parent, name, left, top, width, height);
+  connect(this, &QListWidget::itemDoubleClicked, this,
+          [this](QListWidgetItem* item) { OpenEntry(item); });
+}
+
+void TDirectoryListBox::SetDirectory(const QString& path) {
+  const QString cleaned = CleanDirectory(path);
+  if (!QFileInfo(cleaned).isDir())
+    throw FileError("Drive not ready", cleaned.toStdString(), "no such folder");
+  if (cleaned == directory_) return;
+  directory_ = cleaned;
+  Fill();
+  if (OnChange) OnChange();
+}
+
+void TDirectoryListBox::OpenEntry(QListWidgetItem* item) {
+  // A folder that vanished since the list was filled is simply not opened.
+  const QString path = item->data(kPathRole).toString();
+  if (QFileInfo(path).isDir()) SetDirectory(path);
+}
+
+void TDirectoryListBox::Fill() {
+  clear();
+  const QIcon open = style()->standardIcon(QStyle::SP_DirOpenIcon);
+  const QIcon closed = style()->standardIcon(QStyle::SP_DirClosedIcon);
+  // The chain of folders from the root, each indented one step further.
+  QStringList parts = directory_.split('/', Qt::SkipEmptyParts);
+  QString path = "/";
+  addItem(new QListWidgetItem(open, "/"));
+  item(0)->setData(kPathRole, path);
+  int depth = 1;
+  for (const QString& part : parts) {
+    path = QDir(path).filePath(part);
+    auto* entry = new QListWidgetItem(open, QString(depth * 2, ' ') + part);
+    entry->setData(kPathRole, path);
+    addItem(entry);
+    ++depth;
+  }
+  setCurrentRow(count() - 1);
+  for (const QString& sub : ListDirectory(directory_, QDir::Dirs)) {
+    auto* entry = new QListWidgetItem(closed, QString(depth * 2, ' ') + sub);
+    entry->setData(kPathRole, QDir(directory_).filePath(sub));
+    addItem(entry);
+  }
+}
+
+TFileListBox::TFileListBox(QWidget* parent, const char* name, int left, int top, int width,
+                           int height) {
+  PlaceControl(this, parent, name, left, top, width, height);
+  setSelectionMode(QAbstractItemView::ExtendedSelection);
+  setUniformItemSizes(true);
+}
+
+void TFileListBox::SetDirectory(const QString& path) {
+  directory_ = CleanDirectory(path);
+  QDir::setCurrent(directory_);
+  clear();
+  const QIcon icon = style()->standardIcon(QStyle::SP_FileIcon);
+  for (const QString& name : ListDirectory(directory_, QDir::Files)) addItem(new QListWidgetItem(icon, name));
+  clearSelection();
+  if (OnChange) OnChange();
+}
+
+QStringList TFileListBox::Names() const {
+  QStringList names;
+  names.reserve(count());
+  for (int i = 0; i < count(); ++i) names.append(item(i)->text());
+  return names;
+}
+
+QString TFileListBox::FileName() const {
+  QListWidgetItem* focused = currentItem();
+  if (!focused || !focused->isSelected()) return {};
+  return QDir(directory_).filePath(focused->text());
+}
+
+// The focus moves inside the base class's handling, after the selection has been updated, so the
+// change is raised once the press or key has been handled.
+void TFileListBox::RaiseChangeIfFocusMoved(QListWidgetItem* focusedBefore) {
+  if (currentItem() != focusedBefore && OnChange) OnChange();
+}
+
+void TFileListBox::mousePressEvent(QMouseEvent* event) {
+  QListWidgetItem* before = currentItem();
+  QListWidget::mousePressEvent(event);
+  RaiseChangeIfFocusMoved(before);
+}
+
+void TFileListBox::keyPressEvent(QKeyEvent* event) {
+  QListWidgetItem* before = currentItem();
+  QListWidget::keyPressEvent(event);
+  RaiseChangeIfFocusMoved(before);
+}
+
+void TFileListBox::mouseDoubleClickEvent(QMouseEvent* event) {
+  QListWidget::mouseDoubleClickEvent(event);
+  if (OnDblClick) OnDblClick();
+}
+
+}  // namespace imagegen::ui
