@@ -11,8 +11,9 @@ int main(int argc, char** argv) {
   QApplication qtApplication(argc, argv);
   imagegen::ui::Application application;
   application.SetTitle(imagegen::kApplicationTitle);
-  imagegen::ui::QtDialogs dialogs(nullptr);
+  imagegen::ui::QtDialogs dialogs;
   imagegen::ui::TForm1 Form1(application, dialogs);
+  dialogs.SetOwner(&Form1);
   Form1.show();
   return qtApplication.exec();
 }

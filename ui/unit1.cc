@@ -110,7 +110,7 @@ void TForm1::CreateDeviceParameters(QWidget* client) {
   Lpages = RightAlignedLabel(box, "Lpages", 268, 184, 90);
   Label3 = new TLabel(box, "Label3", "Number of Erasable Blocks:", 10, 203, 170, 14);
   Lblocks = RightAlignedLabel(box, "Lblocks", 268, 203, 90);
-  Area = new TLabel(box, "Area", "Reserved area before FAT image:", 10, 222, 170, 14);
+  Area = new TLabel(box, "Area", "Reserved area before FAT image:", 10, 222, 166, 14);
   Lresblocks = RightAlignedLabel(box, "Lresblocks", 268, 222, 90);
   Label8 = new TLabel(box, "Label8", "(min. 16K) (for firmware and params)", 10, 239, 250, 14);
 
@@ -137,8 +137,8 @@ void TForm1::CreateBrowsing(QWidget* client) {
 }
 
 void TForm1::CreateImageList(QWidget* client) {
-  Label10 = new TLabel(client, "Label10", "Files on Image:", 335, 262, 90, 14);
-  fatSectors = RightAlignedLabel(client, "fatSectors", 833, 262, 400);
+  Label10 = new TLabel(client, "Label10", "Files on Image:", 335, 262, 76, 14);
+  fatSectors = RightAlignedLabel(client, "fatSectors", 833, 262, 833 - 413);
   ListBox1 = new TListBox(client, "ListBox1", 335, 279, 501, 150);
   Image1 = LayoutView::CreateUsageBar(client, 335, 431);
   LFree = new TLabel(client, "LFree", "LFree", 335, 457, 280, 14);

@@ -10,7 +10,9 @@ namespace {
 // In order of likeness: the narrow Arial-like faces first, the wider DejaVu Sans last.
 QString WindowFontFamily() {
   static const QString chosen = [] {
-    const QStringList installed = QFontDatabase::families();
+    // The database names a family that several foundries supply "Nimbus Sans [urw]".
+    QStringList installed;
+    for (const QString& name : QFontDatabase::families()) installed.append(name.section(" [", 0, 0));
     for (const char* family :
          {"MS Sans Serif", "Microsoft Sans Serif", "Liberation Sans", "Arial", "Nimbus Sans",
           "Nimbus Sans L", "FreeSans", "DejaVu Sans"}) {

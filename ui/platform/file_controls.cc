@@ -26,6 +26,7 @@ QString CleanDirectory(const QString& path) { return QDir::cleanPath(QDir(path).
 TDirectoryListBox::TDirectoryListBox(QWidget* parent, const char* name, int left, int top,
                                      int width, int height) {
   PlaceControl(this, parent, name, left, top, width, height);
+  setIconSize(QSize(16, 16));
   connect(this, &QListWidget::itemDoubleClicked, this,
           [this](QListWidgetItem* item) { OpenEntry(item); });
 }
@@ -76,6 +77,7 @@ TFileListBox::TFileListBox(QWidget* parent, const char* name, int left, int top,
   PlaceControl(this, parent, name, left, top, width, height);
   setSelectionMode(QAbstractItemView::ExtendedSelection);
   setUniformItemSizes(true);
+  setIconSize(QSize(16, 16));
 }
 
 void TFileListBox::SetDirectory(const QString& path) {

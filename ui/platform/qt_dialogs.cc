@@ -33,8 +33,12 @@ QString MessageText(const std::string& text) {
   return shown;
 }
 
-void RunMessageBox(QMessageBox::Icon icon, const std::string& caption, const std::string& text) {
-  QMessageBox box(icon, QString::fromStdString(caption), MessageText(text), QMessageBox::Ok);
+void RunMessageBox(QWidget* owner, QMessageBox::Icon icon, const std::string& caption,
+                   const std::string& text) {
+  QMessageBox box(icon, QString::fromStdString(caption), MessageText(text), QMessageBox::Ok, owner);
+  box.setTextFormat(Qt::PlainText);
+  // In the window's own font the About lines fit the box's width without being wrapped.
+  if (owner) box.setFont(owner->font());
   box.adjustSize();
   if (QScreen* screen = QGuiApplication::primaryScreen())
     box.move(screen->availableGeometry().center() - box.rect().center());
@@ -61,11 +65,11 @@ std::optional<std::string> QtDialogs::AskOpenPath(const std::string& fileName,
 }
 
 void QtDialogs::ShowMessage(const std::string& caption, const std::string& text) {
-  RunMessageBox(QMessageBox::NoIcon, caption, text);
+  RunMessageBox(owner_, QMessageBox::NoIcon, caption, text);
 }
 
 void QtDialogs::ShowError(const std::string& caption, const std::string& text) {
-  RunMessageBox(QMessageBox::Critical, caption, text);
+  RunMessageBox(owner_, QMessageBox::Critical, caption, text);
 }
 
 }  // namespace imagegen::ui

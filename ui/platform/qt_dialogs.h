@@ -9,7 +9,9 @@ namespace imagegen::ui {
 
 class QtDialogs : public Dialogs {
  public:
-  explicit QtDialogs(QWidget* owner) : owner_(owner) {}
+  // The owner is the window the dialogs belong to; it may be set once the window exists.
+  explicit QtDialogs(QWidget* owner = nullptr) : owner_(owner) {}
+  void SetOwner(QWidget* owner) { owner_ = owner; }
   std::optional<std::string> AskSavePath(const std::string& fileName,
                                          const std::string& filter) override;
   std::optional<std::string> AskOpenPath(const std::string& fileName,
