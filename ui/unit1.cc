@@ -28,9 +28,8 @@ TLabel* RightAlignedLabel(QWidget* parent, const char* name, int rightEnd, int t
 TForm1::TForm1(Application& application, Dialogs& dialogs)
     : application_(application),
       dialogs_(dialogs),
-      runner_([this](const std::string& text) {
-        dialogs_.ShowError(application_.Title(), text);
-      }) {
+      runner_([this](const std::string& text) { dialogs_.ShowError(application_.Title(), text); },
+              [this] { FlushDisplay(); }) {
   setObjectName("Form1");
   setWindowTitle(kWindowCaption);
   setFont(WindowFont(kTextPixels));

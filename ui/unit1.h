@@ -15,6 +15,7 @@
 #include "output/build_report.h"
 #include "output/image_tables.h"
 #include "ui/layout_view.h"
+#include "ui/pending_display.h"
 #include "ui/platform/application.h"
 #include "ui/platform/controls.h"
 #include "ui/platform/dialogs.h"
@@ -143,12 +144,15 @@ class TForm1 : public QMainWindow, public Hooks {
   void OpenDrive(char drive);
   void RecalcLayout();
   void ShowImageListLines();
+  // Shows the image list's new lines and the display steps asked for since the last time.
+  void FlushDisplay();
   void RepaintThrottled();
 
   Application& application_;
   Dialogs& dialogs_;
   EventRunner runner_;
   std::unique_ptr<LayoutView> layoutView_;
+  PendingDisplay pendingDisplay_;
   DeviceLayout layout_;
   ImageList imageList_;
   ImageTables tables_;

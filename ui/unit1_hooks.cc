@@ -11,14 +11,18 @@ constexpr qint64 kRepaintMilliseconds = 50;
 
 }  // namespace
 
-void TForm1::ShowDeviceFigures(const DeviceLayout& layout) { layoutView_->ShowDeviceFigures(layout); }
-void TForm1::ShowUsageBar(const DeviceLayout& layout) { layoutView_->ShowUsageBar(layout); }
-void TForm1::ShowFreeSpaceTexts(const DeviceLayout& layout) { layoutView_->ShowFreeSpaceTexts(layout); }
+void TForm1::ShowDeviceFigures(const DeviceLayout& layout) { pendingDisplay_.DeviceFigures(layout); }
+void TForm1::ShowUsageBar(const DeviceLayout& layout) { pendingDisplay_.UsageBar(layout); }
+void TForm1::ShowFreeSpaceTexts(const DeviceLayout& layout) { pendingDisplay_.FreeSpaceTexts(layout); }
 
 void TForm1::ShowFileAdded(const DeviceLayout& layout) {
-  ShowImageListLines();
-  layoutView_->ShowFileAdded(layout);
+  pendingDisplay_.FileAdded(layout);
   RepaintThrottled();
+}
+
+void TForm1::FlushDisplay() {
+  ShowImageListLines();
+  pendingDisplay_.Flush(*layoutView_);
 }
 
 // ListBox1 shows the image list's lines; entries are only ever appended or all removed.
@@ -28,7 +32,10 @@ void TForm1::ShowImageListLines() {
     ListBox1->addItem(QString::fromStdString(imageList_.Line(i)));
 }
 
-void TForm1::ShowMessage(const std::string& text) { dialogs_.ShowMessage(application_.Title(), text); }
+void TForm1::ShowMessage(const std::string& text) {
+  FlushDisplay();  // the window behind the message shows where the work stopped
+  dialogs_.ShowMessage(application_.Title(), text);
+}
 
 void TForm1::SetApplicationTitle(const std::string& title) { application_.SetTitle(title); }
 
@@ -50,6 +57,7 @@ void TForm1::RepaintThrottled() {
     update();  // painted at the latest when the event loop runs again
     return;
   }
+  FlushDisplay();
   repaint();
   sinceRepaint_.restart();
 }

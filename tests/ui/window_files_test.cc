@@ -12,7 +12,7 @@ bool Exists(const std::string& path) { return QFileInfo::exists(QString::fromStd
 void ChooseSmallDevice(TForm1& form) {
   form.ComboBox1->SetItemIndex(7);
   form.ComboBox2->SetItemIndex(0);
-  form.ComboBox1Change();
+  form.ComboBox1->OnChange();
   ASSERT_EQ(form.Layout().freeSectors, 93);
 }
 

@@ -30,6 +30,13 @@ void EventRunner::Run(const std::function<void()>& handler) {
   }
   if (!error) error = std::exchange(pending_, nullptr);
   pending_ = nullptr;
+  if (afterEvent_) {
+    try {
+      afterEvent_();
+    } catch (...) {
+      if (!error) error = std::current_exception();
+    }
+  }
   if (error) Show(error);
 }
 

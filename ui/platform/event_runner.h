@@ -14,7 +14,9 @@ namespace imagegen::ui {
 class EventRunner {
  public:
   using ShowError = std::function<void(const std::string& text)>;
-  explicit EventRunner(ShowError showError) : showError_(std::move(showError)) {}
+  // afterEvent runs when the outermost handler has ended, before its error is shown.
+  EventRunner(ShowError showError, std::function<void()> afterEvent = {})
+      : showError_(std::move(showError)), afterEvent_(std::move(afterEvent)) {}
 
   void Run(const std::function<void()>& handler);
   // Raises the error of a handler run inside the current one, if there was one.
@@ -24,6 +26,7 @@ class EventRunner {
   void Show(std::exception_ptr error);
 
   ShowError showError_;
+  std::function<void()> afterEvent_;
   int depth_ = 0;
   std::exception_ptr pending_;
 };
