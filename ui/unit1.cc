@@ -62,9 +62,8 @@ TForm1::TForm1(Application& application, Dialogs& dialogs)
 void TForm1::CreateFirmwareOptions(QWidget* client) {
   GroupBox2 = new TGroupBox(client, "GroupBox2", " Firmware options ", 8, 4, 322, 156);
   QWidget* box = GroupBox2;
-  emptyBoot = new TRadioButton(box, "emptyBoot",
-                               "No boot code in flash  (for debugging with emulator)", 10, 20,
-                               306, 17);
+  emptyBoot = new TRadioButton(
+      box, "emptyBoot", "No boot code in flash  (for debugging with emulator)", 10, 20, 306, 17);
   bootFile = new TRadioButton(box, "bootFile", "Custom or self-compiled boot code from file:", 10,
                               39, 306, 17);
   bootFile->setChecked(true);
@@ -72,13 +71,12 @@ void TForm1::CreateFirmwareOptions(QWidget* client) {
   Button4 = new TButton(box, "Button4", "...", 276, 58, 36, 22);
   bootRP_SPI = new TRadioButton(box, "bootRP_SPI", "Standard player with SPI memory (rp_spi)", 10,
                                 85, 306, 17);
-  Label15 = new TLabel(box, "Label15", "(for Winbond W25X16, EON EN25P16, Intel S33 etc) ", 28,
-                       102, 288, 14);
-  bootRP_NAND = new TRadioButton(box, "bootRP_NAND",
-                                 "Standard player with Nand Flash memory (rp_nand)", 10, 118, 306,
-                                 17);
-  Label4 = new TLabel(box, "Label4", "- for more nand-based options, see flashextras.zip", 28,
-                      135, 288, 14);
+  Label15 = new TLabel(box, "Label15", "(for Winbond W25X16, EON EN25P16, Intel S33 etc) ", 28, 102,
+                       288, 14);
+  bootRP_NAND = new TRadioButton(
+      box, "bootRP_NAND", "Standard player with Nand Flash memory (rp_nand)", 10, 118, 306, 17);
+  Label4 = new TLabel(box, "Label4", "- for more nand-based options, see flashextras.zip", 28, 135,
+                      288, 14);
 }
 
 void TForm1::CreateDeviceParameters(QWidget* client) {
@@ -96,9 +94,8 @@ void TForm1::CreateDeviceParameters(QWidget* client) {
   Label2 = new TLabel(box, "Label2", "Erasable Block Size:", 10, 79, 130, 14);
   ComboBox2 = new TComboBox(box, "ComboBox2", blocks, 146, 75, 122, 22);
   Label6 = new TLabel(box, "Label6", "Page Size:", 10, 107, 130, 14);
-  ComboBox3 = new TComboBox(box, "ComboBox3",
-                            {PageText(PageKind::small), PageText(PageKind::large)}, 146, 103, 122,
-                            22);
+  ComboBox3 = new TComboBox(
+      box, "ComboBox3", {PageText(PageKind::small), PageText(PageKind::large)}, 146, 103, 122, 22);
   Label11 = new TLabel(box, "Label11", "Bus Access Time ns", 10, 135, 130, 14);
   eNandTime = new TEdit(box, "eNandTime", "70", 146, 132, 122, 20);
 
@@ -113,8 +110,8 @@ void TForm1::CreateDeviceParameters(QWidget* client) {
   Lresblocks = RightAlignedLabel(box, "Lresblocks", 268, 222, 90);
   Label8 = new TLabel(box, "Label8", "(min. 16K) (for firmware and params)", 10, 239, 250, 14);
 
-  Override16k = new TCheckBox(box, "Override16k", "Force FAT partition to start at sector", 10,
-                              266, 220, 17);
+  Override16k =
+      new TCheckBox(box, "Override16k", "Force FAT partition to start at sector", 10, 266, 220, 17);
   ManualFatStartSector = new TEdit(box, "ManualFatStartSector", "32", 232, 264, 36, 20);
 }
 

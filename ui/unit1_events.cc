@@ -43,7 +43,9 @@ DeviceSettings TForm1::CurrentSettings() const {
   return settings;
 }
 
-void TForm1::RecalcLayout() { imagegen::RecalcLayout(CurrentSettings(), imageList_, layout_, *this); }
+void TForm1::RecalcLayout() {
+  imagegen::RecalcLayout(CurrentSettings(), imageList_, layout_, *this);
+}
 
 void TForm1::Select(TRadioButton* button) {
   button->setChecked(true);

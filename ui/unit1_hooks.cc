@@ -11,9 +11,13 @@ constexpr qint64 kRepaintMilliseconds = 50;
 
 }  // namespace
 
-void TForm1::ShowDeviceFigures(const DeviceLayout& layout) { pendingDisplay_.DeviceFigures(layout); }
+void TForm1::ShowDeviceFigures(const DeviceLayout& layout) {
+  pendingDisplay_.DeviceFigures(layout);
+}
 void TForm1::ShowUsageBar(const DeviceLayout& layout) { pendingDisplay_.UsageBar(layout); }
-void TForm1::ShowFreeSpaceTexts(const DeviceLayout& layout) { pendingDisplay_.FreeSpaceTexts(layout); }
+void TForm1::ShowFreeSpaceTexts(const DeviceLayout& layout) {
+  pendingDisplay_.FreeSpaceTexts(layout);
+}
 
 void TForm1::ShowFileAdded(const DeviceLayout& layout) {
   pendingDisplay_.FileAdded(layout);

@@ -12,10 +12,10 @@ QString WindowFontFamily() {
   static const QString chosen = [] {
     // The database names a family that several foundries supply "Nimbus Sans [urw]".
     QStringList installed;
-    for (const QString& name : QFontDatabase::families()) installed.append(name.section(" [", 0, 0));
-    for (const char* family :
-         {"MS Sans Serif", "Microsoft Sans Serif", "Liberation Sans", "Arial", "Nimbus Sans",
-          "Nimbus Sans L", "FreeSans", "DejaVu Sans"}) {
+    for (const QString& name : QFontDatabase::families())
+      installed.append(name.section(" [", 0, 0));
+    for (const char* family : {"MS Sans Serif", "Microsoft Sans Serif", "Liberation Sans", "Arial",
+                               "Nimbus Sans", "Nimbus Sans L", "FreeSans", "DejaVu Sans"}) {
       if (installed.contains(family, Qt::CaseInsensitive)) return QString(family);
     }
     return QString("Sans Serif");

@@ -53,6 +53,18 @@ TEST_F(WindowTest, FileInformationShowsSizeAndFit) {
   EXPECT_EQ(form.Label13->text(), "Size: 1,0M (2048 sectors) (does not fit to device)");
 }
 
+TEST_F(WindowTest, ClickingTheFirstFileOfAFreshListChoosesIt) {
+  MakeFile("first.ogg", 512);
+  TForm1& form = StartWindow();
+  form.show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+  // Taking the keyboard focus gives the first item the focus without selecting it.
+  form.FileListBox1->setFocus();
+  ClickFile("first.ogg");
+  EXPECT_EQ(form.Label12->text().toStdString(), Folder() + "/first.ogg");
+  EXPECT_EQ(form.Label13->text(), "Size: 0.0M (1 sectors) (fits to device)");
+}
+
 TEST_F(WindowTest, AddAllStopsAtTheFirstFileThatDoesNotFit) {
   for (const char* name : {"a.ogg", "b.ogg", "c.ogg", "d.ogg"}) MakeFile(name, 30 * 512);
   TForm1& form = StartWindow();

@@ -126,7 +126,8 @@ TEST_F(WindowTest, AboutAndQuit) {
   ASSERT_EQ(dialogs_.shown.size(), 1u);
   EXPECT_FALSE(dialogs_.shown[0].error);
   EXPECT_EQ(dialogs_.shown[0].caption, "Image Generator");
-  EXPECT_EQ(dialogs_.shown[0].text.rfind("\rKT5428B Pre-Programmed Player Image Generator\r\r", 0), 0u);
+  EXPECT_EQ(dialogs_.shown[0].text.rfind("\rKT5428B Pre-Programmed Player Image Generator\r\r", 0),
+            0u);
   form.Quit1->trigger();
   EXPECT_FALSE(form.isVisible());
 }

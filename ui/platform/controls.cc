@@ -13,15 +13,15 @@ void Raise(const Event& event) {
 
 }  // namespace
 
-void PlaceControl(QWidget* control, QWidget* parent, const char* name, int left, int top,
-                  int width, int height) {
+void PlaceControl(QWidget* control, QWidget* parent, const char* name, int left, int top, int width,
+                  int height) {
   control->setParent(parent);
   control->setObjectName(name);
   control->setGeometry(left, top, width, height);
 }
 
-TLabel::TLabel(QWidget* parent, const char* name, const QString& text, int left, int top,
-               int width, int height)
+TLabel::TLabel(QWidget* parent, const char* name, const QString& text, int left, int top, int width,
+               int height)
     : QLabel(text) {
   PlaceControl(this, parent, name, left, top, width, height);
 }

@@ -22,8 +22,8 @@ namespace imagegen::ui {
 using Event = std::function<void()>;
 
 // Gives a new control its parent, name and place in the parent's client area.
-void PlaceControl(QWidget* control, QWidget* parent, const char* name, int left, int top,
-                  int width, int height);
+void PlaceControl(QWidget* control, QWidget* parent, const char* name, int left, int top, int width,
+                  int height);
 
 class TLabel : public QLabel {
  public:
@@ -57,8 +57,8 @@ class TCheckBox : public QCheckBox {
 // button that was already selected, or that loses its selection, raises nothing.
 class TRadioButton : public QRadioButton {
  public:
-  TRadioButton(QWidget* parent, const char* name, const QString& text, int left, int top,
-               int width, int height);
+  TRadioButton(QWidget* parent, const char* name, const QString& text, int left, int top, int width,
+               int height);
   Event OnClick;
 };
 

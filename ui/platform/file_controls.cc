@@ -85,7 +85,8 @@ void TFileListBox::SetDirectory(const QString& path) {
   QDir::setCurrent(directory_);
   clear();
   const QIcon icon = style()->standardIcon(QStyle::SP_FileIcon);
-  for (const QString& name : ListDirectory(directory_, QDir::Files)) addItem(new QListWidgetItem(icon, name));
+  for (const QString& name : ListDirectory(directory_, QDir::Files))
+    addItem(new QListWidgetItem(icon, name));
   clearSelection();
   if (OnChange) OnChange();
 }
@@ -104,19 +105,27 @@ QString TFileListBox::FileName() const {
 }
 
 // The focus moves inside the base class's handling, after the selection has been updated, so the
-// change is raised once the press or key has been handled.
-void TFileListBox::RaiseChangeIfFocusMoved(QListWidgetItem* focusedBefore) {
-  if (currentItem() != focusedBefore && OnChange) OnChange();
+// change is raised once the press or key has been handled. A click on the item that already has
+// the focus but is not selected (the list gives the first item the focus when it gets the
+// keyboard focus itself) chooses that item too.
+TFileListBox::Focus TFileListBox::FocusNow() const {
+  QListWidgetItem* focused = currentItem();
+  return {focused, focused && focused->isSelected()};
+}
+
+void TFileListBox::RaiseChangeIfFocusMoved(const Focus& before) {
+  const Focus after = FocusNow();
+  if ((after.item != before.item || after.selected != before.selected) && OnChange) OnChange();
 }
 
 void TFileListBox::mousePressEvent(QMouseEvent* event) {
-  QListWidgetItem* before = currentItem();
+  const Focus before = FocusNow();
   QListWidget::mousePressEvent(event);
   RaiseChangeIfFocusMoved(before);
 }
 
 void TFileListBox::keyPressEvent(QKeyEvent* event) {
-  QListWidgetItem* before = currentItem();
+  const Focus before = FocusNow();
   QListWidget::keyPressEvent(event);
   RaiseChangeIfFocusMoved(before);
 }

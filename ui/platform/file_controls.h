@@ -53,7 +53,12 @@ class TFileListBox : public QListWidget {
   void mouseDoubleClickEvent(QMouseEvent* event) override;
 
  private:
-  void RaiseChangeIfFocusMoved(QListWidgetItem* focusedBefore);
+  struct Focus {
+    QListWidgetItem* item;
+    bool selected;
+  };
+  Focus FocusNow() const;
+  void RaiseChangeIfFocusMoved(const Focus& before);
 
   QString directory_;
 };

@@ -15,7 +15,9 @@ std::optional<std::string> RunFileDialog(QWidget* owner, QFileDialog::AcceptMode
   dialog.setAcceptMode(mode);
   dialog.setFileMode(mode == QFileDialog::AcceptSave ? QFileDialog::AnyFile
                                                      : QFileDialog::ExistingFile);
+  // Only the description before the bar is shown; its pattern applies.
   dialog.setNameFilter(QtNameFilter(filter));
+  dialog.setOption(QFileDialog::HideNameFilterDetails);
   // The name is used as typed, without an added extension, and an existing file is replaced
   // without a question.
   dialog.setDefaultSuffix(QString());
