@@ -1,6 +1,7 @@
 #include "ui/unit1.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QMenuBar>
 
 #include "ui/platform/drive_folders.h"
@@ -52,7 +53,10 @@ TForm1::TForm1(Application& application, Dialogs& dialogs)
   setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);
 
   // Both directory controls start at the working directory, before any handler is connected.
-  DirectoryListBox1->SetDirectory(QDir::currentPath());
+  // A working directory removed under the program's feet leaves the home folder to start from.
+  QString start = QDir::currentPath();
+  if (!QFileInfo(start).isDir()) start = QDir::homePath();
+  DirectoryListBox1->SetDirectory(start);
   FileListBox1->SetDirectory(DirectoryListBox1->Directory());
   ConnectEvents();
   application_.SetMainWindow(this);

@@ -43,8 +43,10 @@ void TDirectoryListBox::SetDirectory(const QString& path) {
 
 void TDirectoryListBox::OpenEntry(QListWidgetItem* item) {
   // A folder that vanished since the list was filled is simply not opened.
-  const QString path = item->data(kPathRole).toString();
-  if (QFileInfo(path).isDir()) SetDirectory(path);
+  try {
+    SetDirectory(item->data(kPathRole).toString());
+  } catch (const FileError&) {
+  }
 }
 
 void TDirectoryListBox::Fill() {
