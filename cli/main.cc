@@ -1,1 +1,68 @@
-int main(){}
+// imagegen-cli: the image generator's core, driven from the command line for scripted,
+// repeatable builds.
+#include <clocale>
+#include <cstdio>
+#include <cstring>
+#include <exception>
+
+#include "cli/commands.h"
+#include "model/file_error.h"
+#include "model/integer_text.h"
+
+namespace imagegen::cli {
+namespace {
+
+const Command kCommands[] = {
+    {"layout", "layout [device options] [--files N]",
+     "print the device's sector map, one field a line (name=value)", RunLayout},
+    {"write", "write -o IMAGE [device options] [--dry-run] PATH...",
+     "write IMAGE, IMAGE.report.txt and IMAGE_with_spare.img from the files and directories\n"
+     "      given (a directory adds its files sorted by name, without subdirectories and\n"
+     "      hidden files); --dry-run checks everything and creates no file",
+     RunWrite},
+};
+
+void PrintHelp() {
+  std::printf("Usage: imagegen-cli COMMAND [options]\n\n"
+              "Writes device images for the KT5428B/KT5428C player chips.\n\nCommands:\n");
+  for (const Command& command : kCommands)
+    std::printf("  %s\n      %s\n", command.usage, command.summary);
+  std::printf("\n%s", kDeviceOptionsHelp);
+  std::printf("\nExit status: 0 on success, 1 when the image cannot be made, 2 for a bad command "
+              "line.\n");
+}
+
+int Run(int argc, char** argv) {
+  if (argc < 2 || !std::strcmp(argv[1], "--help") || !std::strcmp(argv[1], "-h") ||
+      !std::strcmp(argv[1], "help")) {
+    PrintHelp();
+    return argc < 2 ? 2 : 0;
+  }
+  for (const Command& command : kCommands) {
+    if (std::strcmp(argv[1], command.name) != 0) continue;
+    if (argc > 2 && !std::strcmp(argv[2], "--help")) {
+      std::printf("Usage: imagegen-cli %s\n  %s\n\n%s", command.usage, command.summary,
+                  kDeviceOptionsHelp);
+      return 0;
+    }
+    ArgumentReader args(argc, argv, 2);
+    return command.run(args);
+  }
+  throw UsageError(std::string("unknown command '") + argv[1] + "'");
+}
+
+}  // namespace
+}  // namespace imagegen::cli
+
+int main(int argc, char** argv) {
+  std::setlocale(LC_ALL, "");  // the report's dates and times in the user's formats
+  try {
+    return imagegen::cli::Run(argc, argv);
+  } catch (const imagegen::cli::UsageError& e) {
+    std::fprintf(stderr, "imagegen-cli: %s\nTry 'imagegen-cli --help'.\n", e.what());
+    return 2;
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "error: %s\n", e.what());
+    return 1;
+  }
+}

@@ -72,18 +72,18 @@ bool AddFileToImage(const std::string& path, ImageList& list, DeviceLayout& layo
   return true;
 }
 
-void AddAllFiles(const std::string& directory, const std::vector<std::string>& names,
+bool AddAllFiles(const std::string& directory, const std::vector<std::string>& names,
                  ImageList& list, DeviceLayout& layout, Hooks& hooks) {
   for (size_t i = 0; i < names.size(); ++i) {
-    if (!AddFileToImage(JoinPath(directory, names[i]), list, layout, hooks)) return;
+    if (!AddFileToImage(JoinPath(directory, names[i]), list, layout, hooks)) return false;
     hooks.SetApplicationTitle(std::to_string(i) + " - " + kApplicationTitle);
   }
   hooks.SetApplicationTitle(kApplicationTitle);
+  return true;
 }
 
-void AddOneFile(const std::string& path, ImageList& list, DeviceLayout& layout, Hooks& hooks) {
-  if (path.empty()) return;
-  AddFileToImage(path, list, layout, hooks);
+bool AddOneFile(const std::string& path, ImageList& list, DeviceLayout& layout, Hooks& hooks) {
+  return path.empty() || AddFileToImage(path, list, layout, hooks);
 }
 
 void ClearImage(const DeviceSettings& settings, ImageList& list, DeviceLayout& layout,

@@ -54,12 +54,12 @@ void RecalcLayout(const DeviceSettings& settings, const ImageList& list, DeviceL
 bool AddFileToImage(const std::string& path, ImageList& list, DeviceLayout& layout, Hooks& hooks);
 
 // Adds the named files of a directory in the order given, stopping at the first refusal; the
-// application title counts the files added.
-void AddAllFiles(const std::string& directory, const std::vector<std::string>& names,
+// application title counts the files added. Returns false when a file was refused.
+bool AddAllFiles(const std::string& directory, const std::vector<std::string>& names,
                  ImageList& list, DeviceLayout& layout, Hooks& hooks);
 
-// Adds one file; an empty path (no file chosen) adds nothing.
-void AddOneFile(const std::string& path, ImageList& list, DeviceLayout& layout, Hooks& hooks);
+// Adds one file; an empty path (no file chosen) adds nothing. Returns false when refused.
+bool AddOneFile(const std::string& path, ImageList& list, DeviceLayout& layout, Hooks& hooks);
 
 // Empties the list and recomputes the layout for the empty list.
 void ClearImage(const DeviceSettings& settings, ImageList& list, DeviceLayout& layout,

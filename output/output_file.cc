@@ -12,7 +12,13 @@
 namespace imagegen {
 
 OutputFile::~OutputFile() {
-  if (fd_ >= 0) ::close(fd_);
+  if (fd_ < 0) return;
+  try {
+    Flush();
+  } catch (const FileError&) {
+    // The failure that ended the write is already on its way to the user.
+  }
+  ::close(fd_);
 }
 
 void OutputFile::Create(const std::string& path) {

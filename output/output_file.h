@@ -11,7 +11,9 @@ namespace imagegen {
 class OutputFile {
  public:
   OutputFile(uint8_t* buffer, size_t capacity) : buffer_(buffer), capacity_(capacity) {}
-  ~OutputFile();  // closes without reporting; call Close() to learn of failures
+  // Writes out what is buffered and closes, without reporting: when a write stops on a failure,
+  // what was written before it stays on disk. Call Close() to learn of failures.
+  ~OutputFile();
   OutputFile(const OutputFile&) = delete;
   OutputFile& operator=(const OutputFile&) = delete;
 

@@ -1,0 +1,55 @@
+#include "cli/terminal_hooks.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+
+namespace imagegen::cli {
+
+TerminalHooks::TerminalHooks() : terminal_(::isatty(STDERR_FILENO) == 1) {}
+
+void TerminalHooks::ShowMessage(const std::string& text) {
+  EndProgress();
+  lastMessage_ = text;
+  std::string shown = text;
+  for (char& c : shown) {
+    if (c == '\r') c = '\n';  // messages break their lines with carriage returns
+  }
+  std::fprintf(stderr, "warning: %s\n", shown.c_str());
+}
+
+void TerminalHooks::SetProgressText(const std::string& text) {
+  // "Adding file k/N  " while the image is written, "Writing image with spares... " after.
+  if (text.rfind("Adding file", 0) == 0) {
+    phase_ = "image";
+  } else if (!text.empty()) {
+    phase_ = "spare copy";
+  }
+}
+
+void TerminalHooks::ShowByteProgress(int64_t done, int64_t total) {
+  if (!terminal_ || total <= 0) return;
+  const int permille = static_cast<int>(done * 1000 / total);
+  const auto now = std::chrono::steady_clock::now();
+  if (permille == lastPermille_ ||
+      (permille < 1000 && now - lastDraw_ < std::chrono::milliseconds(100)))
+    return;
+  lastPermille_ = permille;
+  lastDraw_ = now;
+  constexpr int kWidth = 40;
+  const int filled = permille * kWidth / 1000;
+  std::fprintf(stderr, "\r%-10s [%s%s] %3d%%  %lld/%lld MiB", phase_.c_str(),
+               std::string(filled, '#').c_str(), std::string(kWidth - filled, ' ').c_str(),
+               permille / 10, static_cast<long long>(done >> 20),
+               static_cast<long long>(total >> 20));
+  std::fflush(stderr);
+  drawn_ = true;
+}
+
+void TerminalHooks::EndProgress() {
+  if (drawn_) std::fputc('\n', stderr);
+  drawn_ = false;
+  lastPermille_ = -1;
+}
+
+}  // namespace imagegen::cli

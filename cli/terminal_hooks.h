@@ -1,0 +1,32 @@
+// How the core's messages and progress reach a terminal.
+#pragma once
+
+#include <chrono>
+#include <string>
+
+#include "model/hooks.h"
+
+namespace imagegen::cli {
+
+// Messages go to standard error as warnings; long work draws a progress bar on standard error
+// when it is a terminal.
+class TerminalHooks : public Hooks {
+ public:
+  TerminalHooks();
+  void ShowMessage(const std::string& text) override;
+  void SetProgressText(const std::string& text) override;
+  void ShowByteProgress(int64_t done, int64_t total) override;
+  // Ends the progress line, so that later output starts on a line of its own.
+  void EndProgress();
+  const std::string& lastMessage() const { return lastMessage_; }
+
+ private:
+  bool terminal_;
+  bool drawn_ = false;
+  int lastPermille_ = -1;
+  std::string phase_;
+  std::string lastMessage_;
+  std::chrono::steady_clock::time_point lastDraw_;
+};
+
+}  // namespace imagegen::cli

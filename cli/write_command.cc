@@ -1,0 +1,130 @@
+// imagegen-cli write: the three files of "Write Image File", from files and directories.
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <memory>
+
+#include "cli/commands.h"
+#include "cli/terminal_hooks.h"
+#include "model/directory_listing.h"
+#include "model/file_error.h"
+#include "model/image_list.h"
+#include "output/boot_area.h"
+#include "output/build_report.h"
+#include "output/image_writer.h"
+#include "output/spare_image.h"
+
+namespace imagegen::cli {
+
+namespace {
+
+struct WriteRequest {
+  DeviceOptions device;
+  std::string imagePath;
+  std::vector<std::string> sources;
+  bool dryRun = false;
+};
+
+WriteRequest ReadWriteRequest(ArgumentReader& args) {
+  WriteRequest request;
+  bool optionsEnded = false;
+  while (!args.done()) {
+    if (!optionsEnded && TakeDeviceOption(args, request.device)) continue;
+    const std::string word = args.Take();
+    if (optionsEnded || word.empty() || word[0] != '-') {
+      request.sources.push_back(word);
+    } else if (word == "--") {
+      optionsEnded = true;
+    } else if (word == "-o" || word == "--output") {
+      request.imagePath = args.TakeValue(word);
+    } else if (word == "--dry-run") {
+      request.dryRun = true;
+    } else {
+      throw UsageError("unknown option '" + word + "' for write");
+    }
+  }
+  if (request.imagePath.empty() && !request.dryRun)
+    throw UsageError("write needs the image's name: -o IMAGE");
+  return request;
+}
+
+bool IsDirectory(const std::string& path) {
+  struct stat info;
+  return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+// Adds every source in order, a directory as add all does; false after a refusal, which has
+// been reported.
+bool AddSources(const std::vector<std::string>& sources, ImageList& list, DeviceLayout& layout,
+                TerminalHooks& hooks) {
+  for (const std::string& source : sources) {
+    const int before = list.count();
+    if (IsDirectory(source)) {
+      const std::vector<std::string> names = ListImageFiles(source);
+      if (AddAllFiles(source, names, list, layout, hooks)) continue;
+      std::fprintf(stderr, "error: %s: %s was not added\n", hooks.lastMessage().c_str(),
+                   JoinPath(source, names[list.count() - before]).c_str());
+      return false;
+    }
+    if (!AddOneFile(source, list, layout, hooks)) {
+      std::fprintf(stderr, "error: %s: %s was not added\n", hooks.lastMessage().c_str(),
+                   source.c_str());
+      return false;
+    }
+  }
+  return true;
+}
+
+void PrintList(const ImageList& list) {
+  for (int i = 0; i < list.count(); ++i)
+    std::printf("%-12s  %s\n", ShortNameShown(list.entry(i).shortName).c_str(),
+                list.entry(i).path.c_str());
+}
+
+std::string Megabytes(int64_t sectors) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.2f", static_cast<double>(sectors) / 2048);
+  return text;
+}
+
+}  // namespace
+
+int RunWrite(ArgumentReader& args) {
+  const WriteRequest request = ReadWriteRequest(args);
+  const DeviceSettings settings = ResolveDeviceOptions(request.device);
+  DeviceLayout layout;
+  ImageList list;
+  const auto tables = std::make_unique<ImageTables>();
+  TerminalHooks hooks;
+
+  RecalcLayout(settings, list, layout, hooks);
+  if (!AddSources(request.sources, list, layout, hooks)) return 1;
+  PrintList(list);
+
+  if (request.dryRun) {
+    PlanImage(request.imagePath, settings, list, layout, *tables, hooks);
+    PrepareBootArea(settings, layout, tables->sectorBuffer.data(), hooks);
+    std::printf("Disk Start Sector: %d\nFAT Start Sector: %d\nFAT Sectors: %d\n"
+                "Root Start Sector: %d\nRoot Sectors: %d\nData Start Sector: %d\n",
+                layout.diskStartSector, layout.fatStartSector, layout.fatSectors,
+                layout.rootStartSector, layout.rootSectors,
+                layout.rootStartSector + layout.rootSectors);
+    std::printf("Image: %d sectors (%s MB); free space: %d sectors (%s MB)\n",
+                layout.nextFreeSector, Megabytes(layout.nextFreeSector).c_str(),
+                layout.freeSectors, Megabytes(layout.freeSectors).c_str());
+    std::printf("Dry run: the image can be written.\n");
+    return 0;
+  }
+
+  const SystemClock clock;
+  WriteImage(request.imagePath, settings, list, layout, *tables, hooks, clock);
+  hooks.SetApplicationTitle("Spare creation - " + kApplicationTitle);
+  WriteSpareImage(request.imagePath, *tables, hooks);
+  hooks.EndProgress();
+  std::printf("Wrote %s (%d sectors, %s MB), %s and %s\n", request.imagePath.c_str(),
+              layout.nextFreeSector, Megabytes(layout.nextFreeSector).c_str(),
+              ReportPath(request.imagePath).c_str(), SparePath(request.imagePath).c_str());
+  return 0;
+}
+
+}  // namespace imagegen::cli

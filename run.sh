@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Installs what the program needs, builds it in Release and starts it.
+set -euo pipefail
+cd "$(dirname "$0")"
+
+packages=(g++ cmake make qt6-base-dev fonts-dejavu-core)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if ((${#missing[@]})); then
+  echo "Installing: ${missing[*]}"
+  SUDO=""; [ "$(id -u)" -ne 0 ] && SUDO=sudo
+  $SUDO apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq "${missing[@]}" >/dev/null
+fi
+
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DIMAGEGEN_BUILD_UI=ON -DIMAGEGEN_BUILD_TESTS=OFF >/dev/null
+cmake --build build -j"$(nproc)" >/dev/null
+
+if [ -x build/ui/imagegen ]; then
+  if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+    echo "There is no display here, so the window cannot open."
+    echo "Use the command line instead, for example:"
+    echo "  build/cli/imagegen-cli write -o player.img --preset rp_spi ~/Music"
+    echo
+    exec build/cli/imagegen-cli --help
+  fi
+  exec build/ui/imagegen "$@"
+fi
+exec build/cli/imagegen-cli "${@:---help}"

@@ -1,0 +1,166 @@
+// The command line as scripts use it: its options, its output and its exit codes.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "cli/options.h"
+
+namespace imagegen::cli {
+namespace {
+
+TEST(CliOptions, SizesByTextOrShortForm) {
+  const struct {
+    const char* text;
+    int sizeIndex;
+  } cases[] = {{"512 MBytes", 20}, {"512M", 20}, {"512mb", 20}, {"1G", 21}, {"1 GByte", 21},
+               {"16K", 5},         {"16 KB", 5}, {"512B", 0},   {"512 B", 0}, {"1M", 11}};
+  for (const auto& c : cases) EXPECT_EQ(c.sizeIndex, ParseSizeIndex(c.text)) << c.text;
+  EXPECT_EQ(8, ParseBlockIndex("128 KBytes"));
+  EXPECT_EQ(8, ParseBlockIndex("128K"));
+  EXPECT_EQ(11, ParseBlockIndex("1M"));
+  EXPECT_EQ(0, ParseBlockIndex("512B"));
+  for (const char* bad : {"3M", "2G", "256", "1T", "", "-512M"})
+    EXPECT_THROW(ParseSizeIndex(bad), UsageError) << bad;
+  EXPECT_THROW(ParseBlockIndex("2M"), UsageError);
+}
+
+DeviceSettings Resolve(std::vector<std::string> words) {
+  std::vector<char*> argv;
+  for (auto& w : words) argv.push_back(w.data());
+  ArgumentReader args(static_cast<int>(argv.size()), argv.data(), 0);
+  DeviceOptions options;
+  while (!args.done()) {
+    if (!TakeDeviceOption(args, options)) throw UsageError("not a device option: " + args.Peek());
+  }
+  return ResolveDeviceOptions(options);
+}
+
+TEST(CliOptions, PresetAndImpliedSettingsFollowTheWindow) {
+  const DeviceSettings preset = Resolve({"--preset", "rp_spi"});
+  EXPECT_EQ(MemoryKind::spi, preset.memoryKind);
+  EXPECT_EQ(PageKind::small, preset.pageKind);
+  EXPECT_EQ(15, preset.sizeIndex);
+  EXPECT_EQ(3, preset.blockIndex);
+  EXPECT_EQ(BootChoice::bootRP_SPI, preset.bootChoice);
+  EXPECT_EQ(14, Resolve({"--size", "8M", "--preset", "rp_spi"}).sizeIndex);
+
+  EXPECT_EQ(PageKind::small, Resolve({"--memory", "spi"}).pageKind);
+  EXPECT_THROW(Resolve({"--memory", "spi", "--page", "large"}), UsageError);
+  // The built-in NAND player selects NAND memory, as in the window, unless memory is given.
+  const DeviceSettings nandPlayer = Resolve({"--preset", "rp_spi", "--boot", "rp_nand"});
+  EXPECT_EQ(MemoryKind::nand, nandPlayer.memoryKind);
+  EXPECT_EQ(PageKind::small, nandPlayer.pageKind);
+  EXPECT_EQ(MemoryKind::spi, Resolve({"--memory", "spi", "--boot", "rp_nand"}).memoryKind);
+  EXPECT_EQ(BootChoice::bootFile, Resolve({"--boot", "code.bin"}).bootChoice);
+  EXPECT_EQ("code.bin", Resolve({"--boot", "code.bin"}).bootFileName);
+  EXPECT_THROW(Resolve({"--memory", "eeprom"}), UsageError);
+  EXPECT_THROW(Resolve({"--size"}), UsageError);
+}
+
+struct CliResult {
+  int status;
+  std::string out;
+};
+
+CliResult RunCli(const std::string& arguments) {
+  const std::string command = std::string(IMAGEGEN_CLI) + " " + arguments + " 2>&1";
+  FILE* pipe = popen(command.c_str(), "r");
+  CliResult run{-1, ""};
+  char buffer[4096];
+  for (size_t got; (got = fread(buffer, 1, sizeof buffer, pipe)) > 0;) run.out.append(buffer, got);
+  const int status = pclose(pipe);
+  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return run;
+}
+
+class CliRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = std::filesystem::temp_directory_path() /
+           ("imagegen-cli-" + std::to_string(::getpid()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_ / "music");
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+  void MakeFile(const std::string& name, size_t bytes) {
+    std::ofstream(Path(name), std::ios::binary) << std::string(bytes, 'a');
+  }
+  std::filesystem::path dir_;
+};
+
+TEST_F(CliRun, LayoutPrintsEveryFieldInOrder) {
+  const CliResult run = RunCli("layout --preset rp_spi --files 16");
+  EXPECT_EQ(0, run.status);
+  EXPECT_EQ(
+      "nandType=0\nsizeIndex=15\nblockIndex=3\ntotalSectors=32768\nblockSectors=8\n"
+      "blockCount=4096\npageSectors=1\npageCount=32768\ndiskStartSector=32\n"
+      "fatStartSector=33\nrootStartSector=289\nfatSectors=256\nrootSectors=2\n"
+      "freeSectors=32477\nnextFreeSector=291\ncurrentFileSize=0\n",
+      run.out);
+}
+
+TEST_F(CliRun, WriteGivesThreeFilesAndNamesEachEntry) {
+  MakeFile("music/b.ogg", 1000);
+  MakeFile("music/A.ogg", 512);
+  MakeFile("music/.hidden", 5);
+  const CliResult run = RunCli("write --preset rp_spi -o " + Path("player.img") + " " + Path("music"));
+  ASSERT_EQ(0, run.status) << run.out;
+  EXPECT_NE(std::string::npos, run.out.find("A_OGG001.OGG  " + Path("music/A.ogg")));
+  EXPECT_NE(std::string::npos, run.out.find("B_OGG002.OGG  " + Path("music/b.ogg")));
+  EXPECT_EQ(std::string::npos, run.out.find("hidden"));
+  // Boot area, boot sector, 256 FAT sectors, one root sector, then 1 + 2 data sectors.
+  EXPECT_EQ((289 + 1 + 3) * 512u, std::filesystem::file_size(Path("player.img")));
+  EXPECT_EQ((289 + 1 + 3) * 528u, std::filesystem::file_size(Path("player.img_with_spare.img")));
+  EXPECT_TRUE(std::filesystem::exists(Path("player.img.report.txt")));
+}
+
+TEST_F(CliRun, RefusalsExitNonZeroAndCreateNothing) {
+  MakeFile("music/big.ogg", 40 * 512);
+  const struct {
+    std::string arguments;
+    std::string message;
+    int status;
+  } cases[] = {
+      {"write --size 16K -o " + Path("x.img") + " " + Path("music/big.ogg"),
+       "error: Not enough space on device", 1},
+      {"write -o " + Path("x.img") + " " + Path("music/none.ogg"), "error: File not found", 1},
+      {"write --start-sector 40x -o " + Path("x.img"), "error: '40x' is not a valid integer value",
+       1},
+      {"write --start-sector 5000 --size 1M -o " + Path("x.img"),
+       "error: The volume's boot sector, FAT and root directory end at sector", 1},
+      {"write --size 7M -o " + Path("y.img"), "imagegen-cli: unknown nominal size '7M'", 2},
+      {"write --bogus -o " + Path("y.img"), "imagegen-cli: unknown option '--bogus'", 2},
+      {"write " + Path("music"), "imagegen-cli: write needs the image's name", 2},
+  };
+  for (const auto& c : cases) {
+    const CliResult run = RunCli(c.arguments);
+    EXPECT_EQ(c.status, run.status) << c.arguments << "\n" << run.out;
+    EXPECT_NE(std::string::npos, run.out.find(c.message)) << run.out;
+    EXPECT_FALSE(std::filesystem::exists(Path("x.img"))) << c.arguments;
+  }
+  // Once the image exists, naming it as the boot file would destroy it before it is read.
+  ASSERT_EQ(0, RunCli("write --boot " + Path("x.img") + " -o " + Path("x.img")).status);
+  const CliResult run = RunCli("write --boot " + Path("x.img") + " -o " + Path("x.img"));
+  EXPECT_EQ(1, run.status);
+  EXPECT_NE(std::string::npos, run.out.find("that this write would replace")) << run.out;
+}
+
+TEST_F(CliRun, DryRunChecksButCreatesNoFile) {
+  MakeFile("music/a.ogg", 3000);
+  CliResult run = RunCli("write --dry-run --boot empty -o " + Path("x.img") + " " + Path("music"));
+  EXPECT_EQ(0, run.status) << run.out;
+  EXPECT_NE(std::string::npos, run.out.find("A_OGG001.OGG"));
+  EXPECT_NE(std::string::npos, run.out.find("Dry run: the image can be written."));
+  EXPECT_FALSE(std::filesystem::exists(Path("x.img")));
+  run = RunCli("write --dry-run --size 16K -o " + Path("x.img") + " " + Path("music"));
+  EXPECT_EQ(1, run.status) << run.out;
+}
+
+}  // namespace
+}  // namespace imagegen::cli

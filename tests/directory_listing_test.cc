@@ -1,0 +1,33 @@
+#include "model/directory_listing.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "model/file_error.h"
+#include "test_support.h"
+
+namespace imagegen {
+namespace {
+
+TEST(ListImageFiles, GivesTheVisibleFilesSortedWithoutRegardToCase) {
+  test::TempDir dir;
+  for (const char* name : {"b.ogg", "C.ogg", "a.ogg", "B2.ogg", ".hidden.ogg"})
+    test::WriteFileOfSize(dir.Path(name), 1);
+  std::filesystem::create_directory(dir.Path("album"));
+  EXPECT_EQ((std::vector<std::string>{"a.ogg", "b.ogg", "B2.ogg", "C.ogg"}),
+            ListImageFiles(dir.root()));
+}
+
+TEST(ListImageFiles, RefusesADirectoryThatIsNotThere) {
+  test::TempDir dir;
+  try {
+    ListImageFiles(dir.Path("missing"));
+    ADD_FAILURE() << "listed";
+  } catch (const FileError& e) {
+    EXPECT_EQ("File not found", e.message());
+  }
+}
+
+}  // namespace
+}  // namespace imagegen

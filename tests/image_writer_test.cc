@@ -1,0 +1,480 @@
+#include "output/image_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+
+#include "model/file_error.h"
+#include "model/integer_text.h"
+#include "output/spare_image.h"
+#include "test_support.h"
+
+namespace imagegen {
+namespace {
+
+using test::LongAt;
+using test::RecordingHooks;
+using test::WordAt;
+
+using Bytes = std::vector<uint8_t>;
+
+Bytes Slice(const Bytes& bytes, size_t offset, size_t count) {
+  if (offset + count > bytes.size()) return {};
+  return Bytes(bytes.begin() + offset, bytes.begin() + offset + count);
+}
+
+Bytes SectorOf(const Bytes& image, int64_t sector) { return Slice(image, sector * 512, 512); }
+
+Bytes DirectoryEntry(const Bytes& image, int32_t rootStartSector, int index) {
+  return Slice(image, size_t(rootStartSector) * 512 + size_t(index) * 32, 32);
+}
+
+// The 32 bytes the volume's root directory holds for one file.
+Bytes ExpectedEntry(const std::string& name11, uint32_t firstCluster, uint32_t size) {
+  Bytes entry(32, 0);
+  std::memcpy(entry.data(), name11.data(), 11);
+  entry[20] = uint8_t(firstCluster >> 16);
+  entry[21] = uint8_t(firstCluster >> 24);
+  entry[26] = uint8_t(firstCluster);
+  entry[27] = uint8_t(firstCluster >> 8);
+  for (int i = 0; i < 4; ++i) entry[28 + i] = uint8_t(size >> (8 * i));
+  return entry;
+}
+
+Bytes ExpectedBootSector(uint32_t volumeSectors, uint32_t fatSectors) {
+  Bytes sector(512, 0);
+  const uint8_t head[] = {0xE9, 0,   0,   'M', 'S',  'W',  'I',
+                          'N',  '4', '.', '1', 0x00, 0x02,  // 512 bytes per sector
+                          1,                                // sector per cluster
+                          1,    0,                          // reserved sectors
+                          1,                                // FATs
+                          0,    0,   0,   0,                // root entries, 16-bit sector count
+                          0xFF};                            // media
+  std::memcpy(sector.data(), head, sizeof head);
+  for (int i = 0; i < 4; ++i) {
+    sector[32 + i] = uint8_t(volumeSectors >> (8 * i));
+    sector[36 + i] = uint8_t(fatSectors >> (8 * i));
+  }
+  sector[44] = 2;  // root directory cluster
+  std::memcpy(sector.data() + 71, "QENTDISKIMG", 11);
+  std::memcpy(sector.data() + 82, "FAT32   ", 8);
+  sector[510] = 0x55;
+  sector[511] = 0xAA;
+  return sector;
+}
+
+// The file's bytes from the start of the sector, then 0xFF to the end of its last sector.
+void ExpectFileAt(const Bytes& image, int64_t sector, const Bytes& data) {
+  const size_t start = size_t(sector) * 512;
+  const size_t padded = (data.size() + 511) / 512 * 512;
+  ASSERT_LE(start + padded, image.size()) << "file at sector " << sector;
+  EXPECT_TRUE(std::equal(data.begin(), data.end(), image.begin() + start))
+      << "data at sector " << sector;
+  EXPECT_TRUE(std::all_of(image.begin() + start + data.size(), image.begin() + start + padded,
+                          [](uint8_t b) { return b == 0xFF; }))
+      << "fill after the data at sector " << sector;
+}
+
+bool AllBytesAre(const Bytes& bytes, uint8_t value) {
+  return std::all_of(bytes.begin(), bytes.end(), [=](uint8_t b) { return b == value; });
+}
+
+// The FAT entries of the image, from its FAT sectors.
+std::vector<uint32_t> FatOf(const Bytes& image, const DeviceLayout& layout) {
+  std::vector<uint32_t> fat(size_t(layout.fatSectors) * 128);
+  for (size_t i = 0; i < fat.size(); ++i)
+    fat[i] = LongAt(image, size_t(layout.fatStartSector) * 512 + 4 * i);
+  return fat;
+}
+
+constexpr uint32_t kEnd = 0xFFFFFFFF;
+
+// A small SPI device, "1 MByte" with "8 KBytes" blocks: the volume starts at
+// sector 32, its FAT takes sectors 33-48 and the root directory sector 49. No boot code, so the
+// boot area is all zero.
+class ImageWriterTest : public testing::Test {
+ public:
+  void SetUp() override {
+    settings.memoryKind = MemoryKind::spi;
+    settings.pageKind = PageKind::small;
+    settings.sizeIndex = 11;
+    settings.blockIndex = 4;
+    settings.bootChoice = BootChoice::emptyBoot;
+    Recalc();
+  }
+  void Recalc() {
+    RecordingHooks ignored;
+    RecalcLayout(settings, list, layout, ignored);
+  }
+  std::string Add(const std::string& name, int64_t bytes, unsigned seed = 0) {
+    const std::string path = test::WriteFileOfSize(dir.Path(name), bytes, seed);
+    RecordingHooks addHooks;
+    EXPECT_TRUE(AddFileToImage(path, list, layout, addHooks)) << name;
+    return path;
+  }
+  Bytes Write() {
+    WriteImage(imagePath, settings, list, layout, tables, hooks, clock);
+    return test::ReadFileBytes(imagePath);
+  }
+
+  test::TempDir dir;
+  std::string imagePath = dir.Path("out.img");
+  DeviceSettings settings;
+  DeviceLayout layout;
+  ImageList list;
+  ImageTables tables;
+  RecordingHooks hooks;
+  test::FixedClock clock{2026, 12, 16, 1, 2, 3};
+};
+
+TEST_F(ImageWriterTest, WritesThreeFilesByteForByte) {
+  const std::string first = Add("first.ogg", 1000, 1);
+  const std::string second = Add("second.ogg", 512, 2);
+  const std::string third = Add("third.ogg", 1025, 3);
+  const Bytes image = Write();
+
+  ASSERT_EQ(56u * 512, image.size());
+  EXPECT_EQ(56, layout.nextFreeSector);
+  EXPECT_TRUE(AllBytesAre(Slice(image, 0, 32 * 512), 0x00)) << "boot area";
+  EXPECT_EQ(ExpectedBootSector(2016, 16), SectorOf(image, 32));
+
+  const std::vector<uint32_t> fat = FatOf(image, layout);
+  const std::vector<uint32_t> used = {kEnd, kEnd, kEnd, 4, kEnd, kEnd, 7, 8, kEnd};
+  EXPECT_EQ(used, std::vector<uint32_t>(fat.begin(), fat.begin() + 9));
+  EXPECT_TRUE(std::all_of(fat.begin() + 9, fat.end(), [](uint32_t e) { return e == 0; }));
+  EXPECT_TRUE(std::equal(used.begin(), used.end(), tables.fatTable.begin()));
+  EXPECT_EQ(size_t(std::count(tables.fatTable.begin(), tables.fatTable.end(), 0u)),
+            tables.fatTable.size() - used.size());
+
+  EXPECT_EQ(ExpectedEntry("FIRST001OGG", 3, 1000), DirectoryEntry(image, 49, 0));
+  EXPECT_EQ(ExpectedEntry("SECON002OGG", 5, 512), DirectoryEntry(image, 49, 1));
+  EXPECT_EQ(ExpectedEntry("THIRD003OGG", 6, 1025), DirectoryEntry(image, 49, 2));
+  EXPECT_TRUE(AllBytesAre(Slice(image, 49 * 512 + 3 * 32, 13 * 32), 0x00)) << "end of directory";
+
+  ExpectFileAt(image, 50, test::ReadFileBytes(first));
+  ExpectFileAt(image, 52, test::ReadFileBytes(second));
+  ExpectFileAt(image, 53, test::ReadFileBytes(third));
+}
+
+TEST_F(ImageWriterTest, ShowsEachFileAsItIsCopied) {
+  Add("a.ogg", 10);
+  Add("b.ogg", 10);
+  Add("c.ogg", 10);
+  Write();
+  EXPECT_EQ((std::vector<std::string>{"1/3 - Image Generator", "2/3 - Image Generator",
+                                      "3/3 - Image Generator"}),
+            hooks.titles);
+  EXPECT_EQ(
+      (std::vector<std::string>{"Adding file 1/3  ", "Adding file 2/3  ", "Adding file 3/3  "}),
+      hooks.progressTexts);
+  EXPECT_GE(hooks.repaints, 3);
+  EXPECT_EQ(53 * 512, hooks.bytesTotal);
+  EXPECT_EQ(hooks.bytesTotal, hooks.bytesDone);
+}
+
+TEST_F(ImageWriterTest, EmptyListEndsWithTheRootDirectory) {
+  const Bytes image = Write();
+  ASSERT_EQ(50u * 512, image.size());
+  const std::vector<uint32_t> fat = FatOf(image, layout);
+  EXPECT_EQ((std::vector<uint32_t>{kEnd, kEnd, kEnd}),
+            std::vector<uint32_t>(fat.begin(), fat.begin() + 3));
+  EXPECT_TRUE(std::all_of(fat.begin() + 3, fat.end(), [](uint32_t e) { return e == 0; }));
+  EXPECT_TRUE(AllBytesAre(SectorOf(image, 49), 0x00));
+  EXPECT_TRUE(hooks.titles.empty());
+}
+
+TEST_F(ImageWriterTest, SixteenFilesTakeASecondRootSector) {
+  std::vector<std::string> paths;
+  for (int i = 0; i < 16; ++i) {
+    std::string name = "f";
+    name += std::to_string(i) + ".ogg";
+    paths.push_back(Add(name, 1 + i, i));
+  }
+  const Bytes image = Write();
+
+  EXPECT_EQ(2, layout.rootSectors);
+  ASSERT_EQ((51u + 16) * 512, image.size());
+  const std::vector<uint32_t> fat = FatOf(image, layout);
+  EXPECT_EQ(3u, fat[2]);
+  EXPECT_EQ(kEnd, fat[3]);
+  EXPECT_EQ(ExpectedEntry(std::string("F0_OG001OGG"), 4, 1), DirectoryEntry(image, 49, 0));
+  EXPECT_EQ(ExpectedEntry(std::string("F15_O016OGG"), 19, 16), DirectoryEntry(image, 49, 15));
+  EXPECT_TRUE(AllBytesAre(SectorOf(image, 50), 0x00)) << "entries 16 to 31";
+  for (int i = 0; i < 16; ++i) {
+    SCOPED_TRACE(paths[i]);
+    EXPECT_EQ(kEnd, fat[4 + i]);
+    ExpectFileAt(image, 51 + i, test::ReadFileBytes(paths[i]));
+  }
+}
+
+// A file with no data gets no cluster: first cluster 0, no FAT entry, no data sector, and the
+// next file follows the previous one directly.
+TEST_F(ImageWriterTest, FileWithoutDataGetsNoCluster) {
+  for (const bool removedAfterAdding : {false, true}) {
+    SCOPED_TRACE(removedAfterAdding ? "file removed after adding" : "empty file");
+    list.Clear();
+    Recalc();
+    const std::string before = Add("before.ogg", 1000, 1);
+    const std::string empty = Add("empty.ogg", removedAfterAdding ? 700 : 0);
+    const std::string after = Add("after.ogg", 600, 2);
+    if (removedAfterAdding) std::filesystem::remove(empty);
+    const Bytes image = Write();
+
+    ASSERT_EQ(54u * 512, image.size());
+    EXPECT_EQ(54, layout.nextFreeSector);
+    EXPECT_EQ(ExpectedEntry("EMPTY002OGG", 0, 0), DirectoryEntry(image, 49, 1));
+    EXPECT_EQ(ExpectedEntry("AFTER003OGG", 5, 600), DirectoryEntry(image, 49, 2));
+    const std::vector<uint32_t> fat = FatOf(image, layout);
+    EXPECT_EQ((std::vector<uint32_t>{kEnd, kEnd, kEnd, 4, kEnd, 6, kEnd, 0}),
+              std::vector<uint32_t>(fat.begin(), fat.begin() + 8));
+    ExpectFileAt(image, 50, test::ReadFileBytes(before));
+    ExpectFileAt(image, 52, test::ReadFileBytes(after));
+  }
+}
+
+TEST_F(ImageWriterTest, FirstClusterAbove65535UsesTheHighWord) {
+  settings.sizeIndex = 17;  // 64 MBytes: FAT sectors 33-1056, root directory 1057
+  Recalc();
+  test::WriteSparseFile(dir.Path("long.ogg"), int64_t{65533} * 512);  // clusters 3-65535
+  {
+    RecordingHooks addHooks;
+    ASSERT_TRUE(AddFileToImage(dir.Path("long.ogg"), list, layout, addHooks));
+  }
+  const std::string next = Add("next.ogg", 1000, 5);
+  WriteImage(imagePath, settings, list, layout, tables, hooks, clock);
+
+  const int64_t dataStart = 1058;
+  EXPECT_EQ((dataStart + 65533 + 2) * 512, test::FileSize(imagePath));
+  const Bytes entry = test::ReadFileRange(imagePath, 1057 * 512 + 32, 32);
+  EXPECT_EQ(1, WordAt(entry, 20));
+  EXPECT_EQ(0, WordAt(entry, 26));
+  EXPECT_EQ(ExpectedEntry("NEXT_002OGG", 65536, 1000), entry);
+
+  // FAT entries 65534 to 65537: the end of the long file's chain and the next file's chain.
+  const Bytes fat = test::ReadFileRange(imagePath, 33 * 512 + int64_t{65534} * 4, 16);
+  EXPECT_EQ(65535u, LongAt(fat, 0));
+  EXPECT_EQ(kEnd, LongAt(fat, 4));
+  EXPECT_EQ(65537u, LongAt(fat, 8));
+  EXPECT_EQ(kEnd, LongAt(fat, 12));
+  const Bytes data = test::ReadFileRange(imagePath, (dataStart + 65533) * 512, 1024);
+  ExpectFileAt(data, 0, test::ReadFileBytes(next));
+}
+
+TEST_F(ImageWriterTest, SecondWriteFromAShorterListKeepsNothingOfTheFirst) {
+  Add("a.ogg", 1000, 1);
+  Add("b.ogg", 5000, 2);
+  Add("c.ogg", 3000, 3);
+  Write();
+  list.Clear();
+  Recalc();
+  const std::string only = Add("only.ogg", 700, 4);
+  const Bytes image = Write();
+
+  ASSERT_EQ(52u * 512, image.size());
+  EXPECT_EQ(ExpectedEntry("ONLY_001OGG", 3, 700), DirectoryEntry(image, 49, 0));
+  EXPECT_TRUE(AllBytesAre(Slice(image, 49 * 512 + 32, 15 * 32), 0x00));
+  const std::vector<uint32_t> fat = FatOf(image, layout);
+  EXPECT_EQ((std::vector<uint32_t>{kEnd, kEnd, kEnd, 4, kEnd}),
+            std::vector<uint32_t>(fat.begin(), fat.begin() + 5));
+  EXPECT_TRUE(std::all_of(fat.begin() + 5, fat.end(), [](uint32_t e) { return e == 0; }));
+  ExpectFileAt(image, 50, test::ReadFileBytes(only));
+}
+
+TEST_F(ImageWriterTest, ReplacesALongerFileAtTheImagePath) {
+  test::WriteFileOfSize(imagePath, 300000, 9);
+  Add("a.ogg", 100);
+  EXPECT_EQ(51u * 512, Write().size());
+}
+
+// A first name byte of 0xE5 would mark the entry deleted; FAT stores it as 0x05.
+TEST_F(ImageWriterTest, StoresAFirstNameByteE5As05) {
+  Add("\xe5t.ogg", 10);
+  const Bytes image = Write();
+  EXPECT_EQ(ExpectedEntry("\x05T_OG001OGG", 3, 10), DirectoryEntry(image, 49, 0));
+  EXPECT_EQ('\xe5', list.entry(0).shortName[0]);
+  EXPECT_NE(std::string::npos,
+            test::ReadFileText(ReportPath(imagePath)).find("\xe5T_OG001.OGG : "));
+}
+
+TEST_F(ImageWriterTest, TenThousandFilesFillTheRootDirectoryWithoutRunningPastTheTable) {
+  settings.sizeIndex = 15;  // room for 626 root sectors
+  const std::string empty = test::WriteFileOfSize(dir.Path("e.ogg"), 0);
+  for (int i = 0; i < kMaxImageFiles; ++i) list.Append(empty, 0);
+  const std::string last = test::WriteFileOfSize(dir.Path("last.ogg"), 100, 7);
+  list.Clear();
+  for (int i = 0; i < kMaxImageFiles - 1; ++i) list.Append(empty, 0);
+  list.Append(last, 1);
+  const Bytes image = Write();
+
+  const int32_t root = 32 + 1 + 256;
+  EXPECT_EQ(626, layout.rootSectors);
+  ASSERT_EQ(size_t(root + 626 + 1) * 512, image.size());
+  const Bytes lastEntry = DirectoryEntry(image, root, 9999);
+  EXPECT_EQ(uint32_t(2 + 626), uint32_t(WordAt(lastEntry, 26)));
+  EXPECT_EQ(100u, LongAt(lastEntry, 28));
+  EXPECT_TRUE(AllBytesAre(Slice(image, size_t(root) * 512 + 10000 * 32, 16 * 32), 0x00));
+  ExpectFileAt(image, root + 626, test::ReadFileBytes(last));
+}
+
+// Changes to a source file between planning and copying must not give an image whose
+// directory disagrees with its data.
+TEST_F(ImageWriterTest, SourceFileChangedDuringTheWriteStopsIt) {
+  const struct {
+    const char* name;
+    void (*change)(const std::string& path);
+  } cases[] = {
+      {"shrunk", [](const std::string& p) { std::filesystem::resize_file(p, 100); }},
+      {"grown", [](const std::string& p) { std::filesystem::resize_file(p, 5000); }},
+      {"removed", [](const std::string& p) { std::filesystem::remove(p); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    list.Clear();
+    Recalc();
+    Add("a.ogg", 1000);
+    const std::string changing = Add("b.ogg", 1000);
+    struct ChangingHooks : RecordingHooks {
+      std::string path;
+      void (*change)(const std::string&);
+      void SetProgressText(const std::string& text) override {
+        if (text == "Adding file 2/2  ") change(path);
+      }
+    } changingHooks;
+    changingHooks.path = changing;
+    changingHooks.change = c.change;
+    try {
+      WriteImage(imagePath, settings, list, layout, tables, changingHooks, clock);
+      ADD_FAILURE() << "the write went on";
+    } catch (const FileError& e) {
+      EXPECT_EQ(changing, e.path());
+    }
+    // What was written before the failure stays on disk: the image up to the changed file, and
+    // the report without its closing line.
+    EXPECT_EQ(52 * 512, test::FileSize(imagePath));
+    const std::string report = test::ReadFileText(ReportPath(imagePath));
+    EXPECT_NE(std::string::npos, report.find("B_OGG002.OGG : " + changing + "\r\n")) << report;
+    EXPECT_EQ(std::string::npos, report.find("Creation finished at ")) << report;
+  }
+}
+
+// Everything is checked before the first file is made: a refused write leaves the image, its
+// report and its spare copy as they were.
+TEST_F(ImageWriterTest, RefusesWhatCannotBeWrittenBeforeCreatingAnyFile) {
+  const struct {
+    const char* name;
+    void (*prepare)(ImageWriterTest& t);
+    const char* messagePart;
+  } cases[] = {
+      {"negative start sector",
+       [](ImageWriterTest& t) {
+         t.settings.forceStart = true;
+         t.settings.forcedStartText = "-1";
+       },
+       "-1"},
+      {"forced start that is no number",
+       [](ImageWriterTest& t) {
+         t.settings.forceStart = true;
+         t.settings.forcedStartText = "3 2";
+       },
+       "'3 2' is not a valid integer value"},
+      {"volume larger than the device",
+       [](ImageWriterTest& t) {
+         t.settings.sizeIndex = 0;
+         t.settings.blockIndex = 0;
+       },
+       "35"},
+      {"start sector at the top of the number range",
+       [](ImageWriterTest& t) {
+         t.settings.forceStart = true;
+         t.settings.forcedStartText = "2147483647";
+       },
+       "past the end of the device"},
+      {"start sector past the device end",
+       [](ImageWriterTest& t) {
+         t.settings.forceStart = true;
+         t.settings.forcedStartText = "2048";
+       },
+       "2048"},
+      {"more than 10000 files",
+       [](ImageWriterTest& t) {
+         const std::string empty = test::WriteFileOfSize(t.dir.Path("e.ogg"), 0);
+         for (int i = 0; i <= kMaxImageFiles; ++i) t.list.Append(empty, 0);
+       },
+       "10001"},
+      {"file grown since it was added",
+       [](ImageWriterTest& t) {
+         t.Add("grows.ogg", 1000);
+         test::WriteFileOfSize(t.dir.Path("grows.ogg"), 1999 * 512);
+       },
+       "Not enough space on device"},
+      {"files added before the device was made smaller",
+       [](ImageWriterTest& t) {
+         t.settings.sizeIndex = 12;
+         t.Recalc();
+         t.Add("big.ogg", 3000 * 512);
+         t.settings.sizeIndex = 11;
+       },
+       "Not enough space on device"},
+      {"access time that is no number (NAND)",
+       [](ImageWriterTest& t) {
+         t.settings.memoryKind = MemoryKind::nand;
+         t.settings.accessTimeText = "70ns";
+       },
+       "'70ns' is not a valid integer value"},
+      {"listed file is the image itself",
+       [](ImageWriterTest& t) {
+         test::WriteFileOfSize(t.imagePath, 5000, 3);
+         RecordingHooks h;
+         AddFileToImage(t.dir.root() + "/./out.img", t.list, t.layout, h);
+       },
+       "out.img"},
+      {"listed file is the report", [](ImageWriterTest& t) { t.Add("out.img.report.txt", 300); },
+       "out.img.report.txt"},
+      {"boot file is the image itself",
+       [](ImageWriterTest& t) {
+         test::WriteFileOfSize(t.imagePath, 2000, 5);
+         t.settings.bootChoice = BootChoice::bootFile;
+         t.settings.bootFileName = t.imagePath;
+       },
+       "out.img"},
+      {"boot file is the spare copy",
+       [](ImageWriterTest& t) {
+         test::WriteFileOfSize(SparePath(t.imagePath), 528, 4);
+         t.settings.bootChoice = BootChoice::bootFile;
+         t.settings.bootFileName = t.dir.root() + "//out.img_with_spare.img";
+       },
+       "out.img_with_spare.img"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(dir.root());
+    std::filesystem::create_directory(dir.root());
+    settings = DeviceSettings{};
+    list.Clear();
+    SetUp();
+    c.prepare(*this);
+
+    const std::string outputs[] = {imagePath, ReportPath(imagePath), SparePath(imagePath)};
+    std::string before[3];
+    for (int i = 0; i < 3; ++i)
+      before[i] = test::PathExists(outputs[i]) ? test::ReadFileText(outputs[i]) : "(none)";
+    try {
+      WriteImage(imagePath, settings, list, layout, tables, hooks, clock);
+      ADD_FAILURE() << "written";
+    } catch (const UserError& e) {
+      EXPECT_NE(std::string::npos, std::string(e.what()).find(c.messagePart)) << e.what();
+    } catch (const ConversionError& e) {
+      EXPECT_EQ(c.messagePart, std::string(e.what()));
+    }
+    for (int i = 0; i < 3; ++i) {
+      const std::string after =
+          test::PathExists(outputs[i]) ? test::ReadFileText(outputs[i]) : "(none)";
+      EXPECT_TRUE(before[i] == after) << outputs[i] << " was changed";
+    }
+  }
+}
+
+}  // namespace
+}  // namespace imagegen

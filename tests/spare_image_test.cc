@@ -1,0 +1,131 @@
+#include "output/spare_image.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "model/file_error.h"
+#include "output/image_writer.h"
+#include "test_support.h"
+
+namespace imagegen {
+namespace {
+
+using test::RecordingHooks;
+using Bytes = std::vector<uint8_t>;
+
+// Every 512 bytes of the image, then 16 bytes of 0xFF.
+Bytes ExpectedSpare(const Bytes& image) {
+  Bytes spare;
+  for (size_t s = 0; s + 512 <= image.size(); s += 512) {
+    spare.insert(spare.end(), image.begin() + s, image.begin() + s + 512);
+    spare.insert(spare.end(), 16, 0xFF);
+  }
+  return spare;
+}
+
+class SpareImageTest : public testing::Test {
+ protected:
+  Bytes Spare(const Bytes& image) {
+    test::WriteFileBytes(imagePath, image);
+    WriteSpareImage(imagePath, tables, hooks);
+    return test::ReadFileBytes(SparePath(imagePath));
+  }
+
+  test::TempDir dir;
+  std::string imagePath = dir.Path("player.img");
+  ImageTables tables;
+  RecordingHooks hooks;
+};
+
+TEST_F(SpareImageTest, FollowsEverySectorWithSixteenBytesOfFF) {
+  const struct {
+    const char* name;
+    size_t sectors;
+  } cases[] = {{"empty image", 0},
+               {"one sector", 1},
+               {"one read buffer", kIoSectors},
+               {"past one read buffer", 2 * kIoSectors + 3}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Bytes image = test::PatternBytes(int64_t(c.sectors) * 512, unsigned(c.sectors));
+    const Bytes spare = Spare(image);
+    EXPECT_EQ(c.sectors * 528, spare.size());
+    EXPECT_TRUE(ExpectedSpare(image) == spare);
+    EXPECT_EQ(image, test::ReadFileBytes(imagePath)) << "the image itself is left alone";
+  }
+  EXPECT_EQ("player.img_with_spare.img", SparePath("player.img"));
+}
+
+TEST_F(SpareImageTest, CopiesAWrittenImageOfThreeFiles) {
+  DeviceSettings settings;
+  settings.memoryKind = MemoryKind::spi;
+  settings.pageKind = PageKind::small;
+  settings.sizeIndex = 11;
+  settings.blockIndex = 4;
+  settings.bootChoice = BootChoice::bootFile;
+  settings.bootFileName = test::WriteFileOfSize(dir.Path("code.bin"), 700, 1);  // 0xFF after it
+  DeviceLayout layout;
+  ImageList list;
+  RecalcLayout(settings, list, layout, hooks);
+  for (int64_t size : {1000, 512, 1025}) {
+    ASSERT_TRUE(AddFileToImage(test::WriteFileOfSize(dir.Path(std::to_string(size)), size, 2), list,
+                               layout, hooks));
+  }
+  WriteImage(imagePath, settings, list, layout, tables, hooks,
+             test::FixedClock(2026, 1, 1, 1, 1, 1));
+  const Bytes image = test::ReadFileBytes(imagePath);
+  ASSERT_EQ(28672u, image.size());
+
+  WriteSpareImage(imagePath, tables, hooks);
+  const Bytes spare = test::ReadFileBytes(SparePath(imagePath));
+  ASSERT_EQ(29568u, spare.size());
+  EXPECT_TRUE(
+      std::all_of(spare.begin() + 512, spare.begin() + 528, [](uint8_t b) { return b == 0xFF; }));
+  EXPECT_TRUE(
+      std::all_of(spare.begin() + 1040, spare.begin() + 1056, [](uint8_t b) { return b == 0xFF; }));
+  // Sector 2 of the boot area is all 0xFF in the image: 528 bytes of 0xFF in the copy.
+  EXPECT_TRUE(std::all_of(spare.begin() + 2 * 528, spare.begin() + 3 * 528,
+                          [](uint8_t b) { return b == 0xFF; }));
+  EXPECT_TRUE(ExpectedSpare(image) == spare);
+}
+
+TEST_F(SpareImageTest, ShowsItsProgressTextAndClearsItAfterwards) {
+  Spare(Bytes(1024, 7));
+  EXPECT_EQ((std::vector<std::string>{"Writing image with spares... ", ""}), hooks.progressTexts);
+  EXPECT_GE(hooks.repaints, 1);
+}
+
+TEST_F(SpareImageTest, ReplacesAnExistingLongerCopy) {
+  test::WriteFileOfSize(SparePath(imagePath), 100000, 3);
+  const Bytes image = test::PatternBytes(3 * 512, 4);
+  EXPECT_TRUE(ExpectedSpare(image) == Spare(image));
+}
+
+TEST_F(SpareImageTest, ImageEndingInsideASectorStopsAfterItsWholeSectors) {
+  const Bytes image = test::PatternBytes(700, 5);
+  test::WriteFileBytes(imagePath, image);
+  try {
+    WriteSpareImage(imagePath, tables, hooks);
+    ADD_FAILURE() << "copied";
+  } catch (const FileError& e) {
+    EXPECT_EQ("Read beyond end of file", e.message());
+    EXPECT_EQ(imagePath, e.path());
+  }
+  EXPECT_TRUE(ExpectedSpare(Bytes(image.begin(), image.begin() + 512)) ==
+              test::ReadFileBytes(SparePath(imagePath)));
+  EXPECT_EQ(std::vector<std::string>{"Writing image with spares... "}, hooks.progressTexts);
+}
+
+TEST_F(SpareImageTest, MissingImageCreatesNoCopy) {
+  try {
+    WriteSpareImage(imagePath, tables, hooks);
+    ADD_FAILURE() << "copied";
+  } catch (const FileError& e) {
+    EXPECT_EQ("File not found", e.message());
+  }
+  EXPECT_FALSE(test::PathExists(SparePath(imagePath)));
+}
+
+}  // namespace
+}  // namespace imagegen
