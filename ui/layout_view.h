@@ -2,38 +2,28 @@
 // and the free-space texts. The window routes the display steps of the layout here.
 #pragma once
 
-#include <QLabel>
 #include <QWidget>
 
 #include "model/device_layout.h"
+#include "ui/display/layout_display.h"
+#include "ui/display/usage_bar.h"
 
 namespace imagegen::ui {
-
-// The controls that show the layout, all owned by the window.
-struct LayoutControls {
-  QLabel* Lsectors = nullptr;
-  QLabel* Lpages = nullptr;
-  QLabel* Lblocks = nullptr;
-  QLabel* Lresblocks = nullptr;
-  QWidget* Image1 = nullptr;
-  QLabel* LFree = nullptr;
-  QLabel* fatSectors = nullptr;
-};
 
 class LayoutView {
  public:
   // The usage bar, 501 x 20 pixels, at its place in the window's client area.
-  static QWidget* CreateUsageBar(QWidget* parent, int left, int top);
+  static UsageBar* CreateUsageBar(QWidget* parent, int left, int top);
 
-  explicit LayoutView(const LayoutControls& controls) : controls_(controls) {}
+  explicit LayoutView(const LayoutControls& controls) : display_(controls) {}
 
-  void ShowDeviceFigures(const DeviceLayout& layout);
-  void ShowUsageBar(const DeviceLayout& layout);
-  void ShowFreeSpaceTexts(const DeviceLayout& layout);
-  void ShowFileAdded(const DeviceLayout& layout);
+  void ShowDeviceFigures(const DeviceLayout& layout) { display_.ShowDeviceFigures(layout); }
+  void ShowUsageBar(const DeviceLayout& layout) { display_.ShowUsageBar(layout); }
+  void ShowFreeSpaceTexts(const DeviceLayout& layout) { display_.ShowFreeSpaceTexts(layout); }
+  void ShowFileAdded(const DeviceLayout& layout) { display_.ShowFileAdded(layout); }
 
  private:
-  LayoutControls controls_;
+  LayoutDisplay display_;
 };
 
 }  // namespace imagegen::ui

@@ -147,7 +147,7 @@ void TForm1::CreateImageList(QWidget* client) {
   Label14 = new TLabel(client, "Label14", kStatusLine, 8, 478, 830, 14);
   Label14->setEnabled(false);
   layoutView_ = std::make_unique<LayoutView>(
-      LayoutControls{Lsectors, Lpages, Lblocks, Lresblocks, Image1, LFree, fatSectors});
+      LayoutControls{Lsectors, Lpages, Lblocks, Lresblocks, LFree, fatSectors, Image1});
 }
 
 void TForm1::CreateMenus() {

@@ -117,7 +117,7 @@ class TForm1 : public QMainWindow, public Hooks {
   TLabel* Label10;
   TLabel* fatSectors;
   TListBox* ListBox1;
-  QWidget* Image1;
+  UsageBar* Image1;
   TLabel* LFree;
   TButton* ClearImage;
   TButton* ExportImage;

@@ -1,11 +1,11 @@
 // The window's event handlers.
 #include <QFile>
-#include <QLocale>
 
 #include "model/file_error.h"
 #include "model/source_file.h"
 #include "output/image_writer.h"
 #include "output/spare_image.h"
+#include "ui/display/layout_texts.h"
 #include "ui/platform/drive_folders.h"
 #include "ui/unit1.h"
 #include "ui/window_texts.h"
@@ -16,12 +16,15 @@ namespace {
 
 std::string LocalPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
-// "Size: 1.0M (2048 sectors) (fits to device)", with the locale's decimal separator.
+// "Size: 1.0M (2048 sectors) (fits to device)": the size in MB of 1,048,576 bytes with one
+// decimal, rounded, and the locale's decimal separator.
 QString FileSizeText(int32_t sectors, int32_t freeSectors) {
-  QLocale locale;
-  locale.setNumberOptions(QLocale::OmitGroupSeparator);
-  return "Size: " + locale.toString(sectors / 2048.0, 'f', 1) + "M (" + QString::number(sectors) +
-         " sectors)" + (sectors <= freeSectors ? " (fits to device)" : " (does not fit to device)");
+  const int64_t tenths = (int64_t{sectors} * 10 + 1024) / 2048;
+  const QString megabytes = QString::number(tenths / 10) +
+                            QString::fromStdString(LocaleDecimalSeparator()) +
+                            QString::number(tenths % 10);
+  return "Size: " + megabytes + "M (" + QString::number(sectors) + " sectors)" +
+         (sectors <= freeSectors ? " (fits to device)" : " (does not fit to device)");
 }
 
 }  // namespace

@@ -47,7 +47,7 @@ TEST_F(WindowTest, FileInformationShowsSizeAndFit) {
   EXPECT_EQ(form.Label12->text().toStdString(), Folder() + "/empty.ogg");
   EXPECT_EQ(form.Label13->text(), "");
 
-  QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+  if (!UseDecimalCommaLocale()) GTEST_SKIP() << "no locale with a decimal comma is installed";
   ChooseSmallDevice(form);
   ClickFile("song.ogg");
   EXPECT_EQ(form.Label13->text(), "Size: 1,0M (2048 sectors) (does not fit to device)");

@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QLocale>
 #include <QTemporaryDir>
 #include <QTest>
+#include <clocale>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -23,10 +23,18 @@ class WindowTest : public ::testing::Test {
     ASSERT_TRUE(folder_.isValid());
     previousDirectory_ = QDir::currentPath();
     QDir::setCurrent(folder_.path());
+    previousNumbers_ = std::setlocale(LC_NUMERIC, nullptr);
   }
   void TearDown() override {
     QDir::setCurrent(previousDirectory_);
-    QLocale::setDefault(QLocale::c());
+    std::setlocale(LC_NUMERIC, previousNumbers_.c_str());
+  }
+
+  // A numeric locale whose decimal separator is a comma; false when none is installed.
+  static bool UseDecimalCommaLocale() {
+    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "de_DE"})
+      if (std::setlocale(LC_NUMERIC, name)) return true;
+    return false;
   }
 
   // Files to create before the window starts, since it lists the working directory at start.
@@ -56,6 +64,7 @@ class WindowTest : public ::testing::Test {
 
   QTemporaryDir folder_;
   QString previousDirectory_;
+  std::string previousNumbers_;
   Application application_;
   FakeDialogs dialogs_;
   std::unique_ptr<TForm1> form_;

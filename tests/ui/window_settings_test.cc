@@ -40,6 +40,9 @@ TEST_F(WindowTest, StartsWithTheDefaultDeviceAndItsLayout) {
   EXPECT_EQ(form.Lpages->text(), "262144");
   EXPECT_EQ(form.Lblocks->text(), "4096");
   EXPECT_EQ(form.Lresblocks->text(), "2 erasable blocks");
+  EXPECT_EQ(form.LFree->text(), "Free Space: 1039870 sectors (507.75 MB)");
+  EXPECT_EQ(form.fatSectors->text(),
+            "FAT filesystem image is in sectors 512...8705 (address 0x00040000...0x00440200)");
 
   // Where the layout displays sit in the client area.
   EXPECT_EQ(form.Image1->geometry(), QRect(335, 431, 501, 20));
@@ -64,6 +67,9 @@ TEST_F(WindowTest, SpiPlayerSelectsSpiMemoryAndItsPreset) {
   EXPECT_EQ(form.Layout().nextFreeSector, 290);
   EXPECT_EQ(form.Layout().freeSectors, 32478);
   EXPECT_EQ(form.Lpages->text(), "32768");
+  EXPECT_EQ(form.LFree->text(), "Free Space: 32478 sectors (15.86 MB)");
+  EXPECT_EQ(form.fatSectors->text(),
+            "FAT filesystem image is in sectors 32...289 (address 0x00004000...0x00024200)");
 
   // The NAND player selects NAND memory and enables the page list at its entry, without a new
   // layout: a size set by the program alone stays out of the layout.

@@ -1,9 +1,11 @@
 #include "ui/platform/file_controls.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStyle>
 
+#include "model/directory_listing.h"
 #include "model/file_error.h"
 
 namespace imagegen::ui {
@@ -12,11 +14,9 @@ namespace {
 
 constexpr int kPathRole = Qt::UserRole;
 
-QStringList ListDirectory(const QString& path, QDir::Filters kind) {
-  // Without QDir::Hidden, names beginning with a dot are left out; QDir::System stays off, so
-  // sockets, pipes and device nodes are left out too.
-  QDir dir(path);
-  return dir.entryList(kind | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+// Subdirectories without the hidden ones (names beginning with a dot).
+QStringList Subdirectories(const QString& path) {
+  return QDir(path).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
 }
 
 QString CleanDirectory(const QString& path) { return QDir::cleanPath(QDir(path).absolutePath()); }
@@ -67,7 +67,7 @@ void TDirectoryListBox::Fill() {
     ++depth;
   }
   setCurrentRow(count() - 1);
-  for (const QString& sub : ListDirectory(directory_, QDir::Dirs)) {
+  for (const QString& sub : Subdirectories(directory_)) {
     auto* entry = new QListWidgetItem(closed, QString(depth * 2, ' ') + sub);
     entry->setData(kPathRole, QDir(directory_).filePath(sub));
     addItem(entry);
@@ -86,9 +86,10 @@ void TFileListBox::SetDirectory(const QString& path) {
   directory_ = CleanDirectory(path);
   QDir::setCurrent(directory_);
   clear();
+  // The same listing as the command line's, so that both put a folder's files in one order.
   const QIcon icon = style()->standardIcon(QStyle::SP_FileIcon);
-  for (const QString& name : ListDirectory(directory_, QDir::Files))
-    addItem(new QListWidgetItem(icon, name));
+  for (const std::string& name : ListImageFiles(QFile::encodeName(directory_).toStdString()))
+    addItem(new QListWidgetItem(icon, QFile::decodeName(name.c_str())));
   clearSelection();
   if (OnChange) OnChange();
 }
