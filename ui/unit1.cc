@@ -57,10 +57,11 @@ TForm1::TForm1(Application& application, Dialogs& dialogs)
   QString start = QDir::currentPath();
   if (!QFileInfo(start).isDir()) start = QDir::homePath();
   DirectoryListBox1->SetDirectory(start);
-  FileListBox1->SetDirectory(DirectoryListBox1->Directory());
+  // A folder that cannot be read leaves the file list empty, and the error box says why.
+  runner_.Run([this] { FileListBox1->SetDirectory(DirectoryListBox1->Directory()); });
   ConnectEvents();
   application_.SetMainWindow(this);
-  runner_.Run(Handler(&TForm1::FormCreate));
+  Handler (&TForm1::FormCreate)();
 }
 
 void TForm1::CreateFirmwareOptions(QWidget* client) {

@@ -1,4 +1,6 @@
 // What the core shows through the window while it works.
+#include <QFile>
+
 #include "ui/unit1.h"
 
 namespace imagegen::ui {
@@ -33,7 +35,7 @@ void TForm1::FlushDisplay() {
 void TForm1::ShowImageListLines() {
   if (ListBox1->count() > imageList_.count()) ListBox1->clear();
   for (int i = ListBox1->count(); i < imageList_.count(); ++i)
-    ListBox1->addItem(QString::fromStdString(imageList_.Line(i)));
+    ListBox1->addItem(QFile::decodeName(imageList_.Line(i).c_str()));
 }
 
 void TForm1::ShowMessage(const std::string& text) {
