@@ -4,7 +4,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 packages=(g++ cmake make libgtest-dev libgmock-dev qt6-base-dev p7zip-full mtools
-          xvfb xauth fonts-dejavu-core clang libclang-rt-14-dev locales)
+          xvfb xauth fonts-dejavu-core fonts-liberation2 clang libclang-rt-14-dev locales)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
