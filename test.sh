@@ -26,3 +26,7 @@ cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DIMAGEGEN_BUILD_UI=ON -DIMAGEGEN
 cmake --build build -j"$(nproc)"
 cd build
 QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)"
+
+# The core and the command line once more, under AddressSanitizer and UndefinedBehaviorSanitizer.
+cd ..
+tests/run_sanitizers.sh
