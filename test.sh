@@ -4,7 +4,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 packages=(g++ cmake make libgtest-dev libgmock-dev qt6-base-dev p7zip-full mtools
-          xvfb xauth fonts-dejavu-core clang libclang-rt-14-dev locales)
+          xvfb xauth fonts-dejavu-core fonts-liberation2 clang libclang-rt-14-dev locales)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -26,3 +26,7 @@ cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DIMAGEGEN_BUILD_UI=ON -DIMAGEGEN
 cmake --build build -j"$(nproc)"
 cd build
 QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)"
+
+# The core and the command line once more, under AddressSanitizer and UndefinedBehaviorSanitizer.
+cd ..
+tests/run_sanitizers.sh

@@ -1,6 +1,9 @@
 // The command line's subcommands.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "cli/options.h"
 
 namespace imagegen::cli {
@@ -14,5 +17,11 @@ struct Command {
 
 int RunLayout(ArgumentReader& args);
 int RunWrite(ArgumentReader& args);
+int RunVerify(ArgumentReader& args);
+
+class TerminalHooks;
+// Checks a written image, prints its file table and a one-line verdict; 0 when all holds.
+int CheckWrittenImage(const std::string& imagePath, const DeviceSettings& settings,
+                      const std::vector<std::string>& sources, TerminalHooks& hooks);
 
 }  // namespace imagegen::cli

@@ -22,6 +22,8 @@ void TerminalHooks::SetProgressText(const std::string& text) {
   // "Adding file k/N  " while the image is written, "Writing image with spares... " after.
   if (text.rfind("Adding file", 0) == 0) {
     phase_ = "image";
+  } else if (text.rfind("Verifying", 0) == 0) {
+    phase_ = "verify";
   } else if (!text.empty()) {
     phase_ = "spare copy";
   }

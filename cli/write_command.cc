@@ -23,6 +23,7 @@ struct WriteRequest {
   std::string imagePath;
   std::vector<std::string> sources;
   bool dryRun = false;
+  bool verify = false;
 };
 
 WriteRequest ReadWriteRequest(ArgumentReader& args) {
@@ -39,6 +40,8 @@ WriteRequest ReadWriteRequest(ArgumentReader& args) {
       request.imagePath = args.TakeValue(word);
     } else if (word == "--dry-run") {
       request.dryRun = true;
+    } else if (word == "--verify") {
+      request.verify = true;
     } else {
       throw UsageError("unknown option '" + word + "' for write");
     }
@@ -124,6 +127,11 @@ int RunWrite(ArgumentReader& args) {
   std::printf("Wrote %s (%d sectors, %s MB), %s and %s\n", request.imagePath.c_str(),
               layout.nextFreeSector, Megabytes(layout.nextFreeSector).c_str(),
               ReportPath(request.imagePath).c_str(), SparePath(request.imagePath).c_str());
+  if (request.verify) {
+    std::vector<std::string> sources;
+    for (int i = 0; i < list.count(); ++i) sources.push_back(list.entry(i).path);
+    return CheckWrittenImage(request.imagePath, settings, sources, hooks);
+  }
   return 0;
 }
 

@@ -46,6 +46,16 @@ void RefuseOwnOutputs(const std::string& imagePath, const DeviceSettings& settin
   bool anyExists = false;
   for (Output& o : outputs) anyExists |= o.exists = FileIdentity(o.path, o.device, o.inode);
   if (!anyExists) return;
+  // Two outputs that are one file through a link would overwrite each other: the spare copy
+  // would empty the image it copies, the report would land inside the image.
+  for (int i = 0; i < 3; ++i) {
+    for (int j = i + 1; j < 3; ++j) {
+      const Output &a = outputs[i], &b = outputs[j];
+      if (a.exists && b.exists && a.device == b.device && a.inode == b.inode)
+        throw UserError("The files " + a.path + " and " + b.path +
+                        " are one file on disk; remove the link or choose another image name");
+    }
+  }
   auto check = [&](const std::string& source, const char* what) {
     uint64_t device, inode;
     if (!FileIdentity(source, device, inode)) return;

@@ -1,0 +1,79 @@
+// Times "Add All" in the window on Qt's offscreen platform, for comparison with the command
+// line's dry run over the same folder. Prints the elapsed seconds on standard output, and the
+// number of entries and of window repaints on standard error.
+//
+//   bench_window_add_all FOLDER
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QWindow>
+#include <cstdio>
+
+#include "model/hooks.h"
+#include "ui/platform/application.h"
+#include "ui/platform/dialogs.h"
+#include "ui/unit1.h"
+
+namespace {
+
+// Answers every dialog at once; a message would stop add all, so it is counted and reported.
+class SilentDialogs : public imagegen::ui::Dialogs {
+ public:
+  int messages = 0;
+  std::optional<std::string> AskSavePath(const std::string&, const std::string&) override {
+    return std::nullopt;
+  }
+  std::optional<std::string> AskOpenPath(const std::string&, const std::string&) override {
+    return std::nullopt;
+  }
+  void ShowMessage(const std::string&, const std::string& text) override { Report(text); }
+  void ShowError(const std::string&, const std::string& text) override { Report(text); }
+
+ private:
+  void Report(const std::string& text) {
+    ++messages;
+    std::fprintf(stderr, "message: %s\n", text.c_str());
+  }
+};
+
+// Counts the paint events of the window's widgets while add all runs.
+class PaintCounter : public QObject {
+ public:
+  int paints = 0;
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++paints;
+    return false;
+  }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: bench_window_add_all FOLDER\n");
+    return 2;
+  }
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication qtApplication(argc, argv);
+  imagegen::ui::Application application;
+  application.SetTitle(imagegen::kApplicationTitle);
+  SilentDialogs dialogs;
+  imagegen::ui::TForm1 form(application, dialogs);
+  form.show();
+  form.DirectoryListBox1->SetDirectory(QString::fromLocal8Bit(argv[1]));
+  // Let the offscreen window be exposed, so that repaints paint.
+  for (int i = 0; i < 10 && !form.windowHandle()->isExposed(); ++i) qtApplication.processEvents();
+  qtApplication.processEvents();
+
+  PaintCounter counter;
+  qtApplication.installEventFilter(&counter);
+  QElapsedTimer timer;
+  timer.start();
+  form.AddAll->click();
+  const double seconds = timer.nsecsElapsed() / 1e9;
+
+  std::printf("%.3f\n", seconds);
+  std::fprintf(stderr, "%d files listed, %d entries added, %d widget paints, %d messages\n",
+               int(form.FileListBox1->count()), form.List().count(), counter.paints,
+               dialogs.messages);
+  return dialogs.messages == 0 ? 0 : 1;
+}

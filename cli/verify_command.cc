@@ -1,0 +1,100 @@
+// imagegen-cli verify: reads an image back and checks it before it is burned.
+#include <sys/stat.h>
+
+#include <cstdio>
+
+#include "cli/commands.h"
+#include "cli/terminal_hooks.h"
+#include "model/directory_listing.h"
+#include "model/image_list.h"
+#include "output/image_check.h"
+
+namespace imagegen::cli {
+
+namespace {
+
+struct VerifyRequest {
+  DeviceOptions device;
+  std::string imagePath;
+  std::vector<std::string> sources;
+  bool filesGiven = false;
+};
+
+VerifyRequest ReadVerifyRequest(ArgumentReader& args) {
+  VerifyRequest request;
+  bool optionsEnded = false;
+  while (!args.done()) {
+    if (!optionsEnded && TakeDeviceOption(args, request.device)) continue;
+    const std::string word = args.Take();
+    if (!optionsEnded && word == "--") {
+      optionsEnded = true;
+    } else if (!optionsEnded && word == "--files") {
+      request.filesGiven = true;
+    } else if (!optionsEnded && !word.empty() && word[0] == '-') {
+      throw UsageError("unknown option '" + word + "' for verify");
+    } else if (request.filesGiven) {
+      request.sources.push_back(word);
+    } else if (request.imagePath.empty()) {
+      request.imagePath = word;
+    } else {
+      throw UsageError("verify takes one image, but '" + word +
+                       "' follows it; put source files after --files");
+    }
+  }
+  if (request.imagePath.empty()) throw UsageError("verify needs the image's name: verify IMAGE");
+  if (request.filesGiven && request.sources.empty())
+    throw UsageError("--files needs the source files, in the order they were written");
+  return request;
+}
+
+// The files in the order write adds them: a directory's files sorted as add all takes them.
+std::vector<std::string> ExpandSources(const std::vector<std::string>& paths) {
+  std::vector<std::string> files;
+  for (const std::string& path : paths) {
+    struct stat info;
+    if (::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
+      for (const std::string& name : ListImageFiles(path)) files.push_back(JoinPath(path, name));
+    } else {
+      files.push_back(path);
+    }
+  }
+  return files;
+}
+
+void PrintFileTable(const ImageCheck& check) {
+  if (check.files.empty()) return;
+  std::printf("%5s  %-12s  %13s  %12s  %8s  %10s\n", "#", "ShortName", "First cluster",
+              "First sector", "Sectors", "Bytes");
+  for (const CheckedFile& f : check.files) {
+    std::printf("%5d  %-12s  %13u  %12lld  %8lld  %10u\n", f.position, f.shortName.c_str(),
+                f.firstCluster, static_cast<long long>(f.firstSector),
+                static_cast<long long>(f.sectors), f.size);
+  }
+}
+
+}  // namespace
+
+int CheckWrittenImage(const std::string& imagePath, const DeviceSettings& settings,
+                      const std::vector<std::string>& sources, TerminalHooks& hooks) {
+  const ImageCheck check = CheckImage(imagePath, settings, sources, hooks);
+  hooks.EndProgress();
+  PrintFileTable(check);
+  if (!check.ok()) {
+    std::printf("FAULT: %s; do not burn this image.\n", check.fault.c_str());
+    return 1;
+  }
+  std::printf("OK: %s is sound: %d files in %lld sectors%s%s.\n", imagePath.c_str(),
+              static_cast<int>(check.files.size()), static_cast<long long>(check.imageSectors),
+              sources.empty() ? "" : ", each the same as its source",
+              check.spareCopyChecked ? ", and the spare copy agrees" : ", no spare copy beside it");
+  return 0;
+}
+
+int RunVerify(ArgumentReader& args) {
+  const VerifyRequest request = ReadVerifyRequest(args);
+  const DeviceSettings settings = ResolveDeviceOptions(request.device);
+  TerminalHooks hooks;
+  return CheckWrittenImage(request.imagePath, settings, ExpandSources(request.sources), hooks);
+}
+
+}  // namespace imagegen::cli

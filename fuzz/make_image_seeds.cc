@@ -1,0 +1,61 @@
+// Writes sound images of the fuzz devices into a folder, each followed by its device's byte,
+// for the image reader's fuzz target to start from.
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "fuzz_settings.h"
+#include "model/image_list.h"
+#include "output/image_writer.h"
+
+namespace {
+
+struct EpochClock : imagegen::ReportClock {
+  std::tm Now() const override { return std::tm{}; }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: make_image_seeds FOLDER\n");
+    return 2;
+  }
+  namespace fs = std::filesystem;
+  const fs::path folder = argv[1];
+  const fs::path work = fs::temp_directory_path() / ("image-seeds-" + std::to_string(::getpid()));
+  fs::create_directories(folder);
+  fs::create_directories(work);
+  const std::vector<std::vector<size_t>> fileSets = {
+      {}, {0}, {700, 512, 3}, {1, 0, 1025, 20, 9, 8, 7, 6, 5, 4, 3, 2, 1, 1, 1, 1, 1}};
+  imagegen::Hooks hooks;
+  imagegen::ImageTables tables;
+  for (int device = 0; device < imagegen::fuzz::kDeviceCount; ++device) {
+    const imagegen::DeviceSettings settings = imagegen::fuzz::FuzzDevice(device);
+    for (size_t set = 0; set < fileSets.size(); ++set) {
+      imagegen::DeviceLayout layout;
+      imagegen::ImageList list;
+      imagegen::RecalcLayout(settings, list, layout, hooks);
+      for (size_t i = 0; i < fileSets[set].size(); ++i) {
+        const std::string path = (work / ("file" + std::to_string(i) + ".ogg")).string();
+        std::ofstream(path, std::ios::binary) << std::string(fileSets[set][i], char('a' + i));
+        imagegen::AddOneFile(path, list, layout, hooks);
+      }
+      const std::string image = (work / "seed.img").string();
+      imagegen::WriteImage(image, settings, list, layout, tables, hooks, EpochClock());
+      std::ifstream in(image, std::ios::binary);
+      std::vector<char> bytes((std::istreambuf_iterator<char>(in)), {});
+      bytes.push_back(char(device));
+      const fs::path seed =
+          folder / ("device" + std::to_string(device) + "-set" + std::to_string(set));
+      std::ofstream(seed, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
+    }
+  }
+  fs::remove_all(work);
+  return 0;
+}

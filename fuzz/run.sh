@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets with clang and runs each for SECONDS (default 60): the integer
+# texts, the 8.3 names and the image reader of verify. Not part of ./test.sh. A finding stops
+# the run with the fuzzer's report; the input that caused it is left in build-fuzz/findings.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds="${1:-60}"
+
+cmake -S fuzz -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build-fuzz -j"$(nproc)"
+
+mkdir -p build-fuzz/findings
+build-fuzz/make_image_seeds build-fuzz/corpus/image_check_fuzz
+for target in integer_text_fuzz short_name_fuzz image_check_fuzz; do
+  corpus="build-fuzz/corpus/$target"
+  mkdir -p "$corpus"
+  echo "== $target for $seconds s"
+  build-fuzz/$target "$corpus" -max_total_time="$seconds" -max_len=65536 -timeout=10 \
+    -rss_limit_mb=1024 -print_final_stats=1 -artifact_prefix=build-fuzz/findings/$target- \
+    2>&1 | grep -Ev '^#[0-9]+\s+(NEW|REDUCE|pulse)'
+done
+echo "No findings."

@@ -1,0 +1,75 @@
+// Reads a written device image back and checks that it is sound before it is burned: the boot
+// code and header, the volume's boot sector, FAT and root directory, each file's chain and data,
+// and the spare copy beside it. The reader parses the bytes on its own and shares no table or
+// code path with the writer, so that a fault of the writer cannot hide itself from the check.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "model/device_settings.h"
+#include "model/hooks.h"
+
+namespace imagegen {
+
+// Bytes read at any offset: an image file, or bytes in memory.
+class ImageBytes {
+ public:
+  virtual ~ImageBytes() = default;
+  virtual int64_t size() const = 0;
+  // Reads up to count bytes at offset; fewer only at the end.
+  virtual size_t ReadAt(int64_t offset, uint8_t* buffer, size_t count) const = 0;
+};
+
+class MemoryImageBytes : public ImageBytes {
+ public:
+  MemoryImageBytes(const uint8_t* data, size_t size) : data_(data), size_(size) {}
+  int64_t size() const override { return int64_t(size_); }
+  size_t ReadAt(int64_t offset, uint8_t* buffer, size_t count) const override {
+    if (offset < 0 || uint64_t(offset) >= size_) return 0;
+    const size_t n = std::min(count, size_ - size_t(offset));
+    std::memcpy(buffer, data_ + offset, n);
+    return n;
+  }
+
+ private:
+  const uint8_t* data_;
+  size_t size_;
+};
+
+// One file as the root directory and the FAT describe it.
+struct CheckedFile {
+  int position = 0;           // 1-based, in directory order
+  std::string shortName;      // as made: "TRACK001.OGG", or "READM003." with no extension
+  uint32_t firstCluster = 0;  // 0 for an empty file
+  int64_t firstSector = 0;    // the sector of the first cluster; 0 for an empty file
+  int64_t sectors = 0;
+  uint32_t size = 0;        // bytes
+  int64_t entryOffset = 0;  // where its directory entry lies in the image
+};
+
+struct ImageCheck {
+  std::vector<CheckedFile> files;  // the directory's files, up to the first fault
+  std::string fault;               // the first fault found, one sentence; empty when all holds
+  int64_t faultOffset = -1;        // the byte it names, in the image or the spare copy; or -1
+  int64_t imageSectors = 0;        // the image's length, once it has been found right
+  bool spareCopyChecked = false;   // a spare copy was found beside the image and compared
+  bool ok() const { return fault.empty(); }
+};
+
+// Checks the image's boot area and volume for the device and boot code that the settings
+// describe. Throws UserError for settings that describe no image this program writes,
+// ConversionError for a setting text that is not a number, FileError when the boot code file
+// cannot be read.
+ImageCheck CheckImageBytes(const ImageBytes& image, const DeviceSettings& settings);
+
+// Checks the image file as above; then, when sources are given, each file's data against its
+// source in directory order; then the spare copy, when one exists beside the image. Reads
+// through fixed buffers, whatever the image size, and reports its progress through the hooks.
+// Throws FileError when the image, a source or the spare copy cannot be read.
+ImageCheck CheckImage(const std::string& imagePath, const DeviceSettings& settings,
+                      const std::vector<std::string>& sourcePaths, Hooks& hooks);
+
+}  // namespace imagegen

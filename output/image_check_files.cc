@@ -1,0 +1,159 @@
+#include "output/image_check_files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+
+#include "model/file_error.h"
+#include "output/spare_image.h"
+
+namespace imagegen {
+
+namespace {
+
+constexpr int64_t kSector = 512;
+constexpr int64_t kSpareSector = 528;  // a sector and its 16 spare bytes
+constexpr size_t kChunkSectors = 64;
+
+std::string Dec(int64_t value) { return std::to_string(value); }
+
+void Fail(ImageCheck& result, int64_t offset, const std::string& sentence) {
+  result.fault = sentence;
+  result.faultOffset = offset;
+}
+
+bool CompareFile(const ImageBytes& image, const CheckedFile& file, const std::string& sourcePath,
+                 ImageCheck& result, Hooks& hooks, int64_t& done, int64_t total) {
+  const FileBytes source(sourcePath);
+  if (source.size() != file.size) {
+    Fail(result, file.entryOffset + 28,
+         file.shortName + " holds " + Dec(file.size) + " bytes, but its source " + sourcePath +
+             " has " + Dec(source.size()));
+    return false;
+  }
+  uint8_t fromImage[kChunkSectors * kSector], fromSource[kChunkSectors * kSector];
+  const int64_t base = file.firstSector * kSector;
+  for (int64_t at = 0; at < file.size;) {
+    const size_t count = size_t(std::min<int64_t>(sizeof fromImage, file.size - at));
+    const size_t got = image.ReadAt(base + at, fromImage, count);
+    if (source.ReadAt(at, fromSource, count) != count) {
+      Fail(result, base + at, "The source " + sourcePath + " became shorter while it was compared");
+      return false;
+    }
+    const auto [mine, theirs] = std::mismatch(fromImage, fromImage + got, fromSource);
+    if (mine != fromImage + got || got != count) {
+      const int64_t byte = at + (mine - fromImage);
+      Fail(result, base + byte,
+           file.shortName + " differs from its source " + sourcePath + " at byte " + Dec(byte) +
+               " of the file, byte " + Dec(base + byte) + " (sector " +
+               Dec((base + byte) / kSector) + ") of the image");
+      return false;
+    }
+    at += int64_t(count);
+    done += int64_t(count);
+    hooks.ShowByteProgress(done, total);
+  }
+  return true;
+}
+
+}  // namespace
+
+FileBytes::FileBytes(const std::string& path) : path_(path) {
+  // Non-blocking, so that a pipe at this path cannot hang the check before it is refused.
+  fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd_ < 0) ThrowFileError(path, errno);
+  struct stat info;
+  if (::fstat(fd_, &info) != 0) {
+    const int error = errno;
+    ::close(fd_);
+    ThrowFileError(path, error);
+  }
+  if (!S_ISREG(info.st_mode)) {
+    ::close(fd_);
+    throw FileError("Not a regular file", path);
+  }
+  size_ = info.st_size;
+}
+
+FileBytes::~FileBytes() { ::close(fd_); }
+
+size_t FileBytes::ReadAt(int64_t offset, uint8_t* buffer, size_t count) const {
+  size_t done = 0;
+  while (done < count) {
+    const ssize_t got = ::pread(fd_, buffer + done, count - done, offset + int64_t(done));
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      ThrowFileError(path_, errno);
+    }
+    if (got == 0) break;
+    done += size_t(got);
+  }
+  return done;
+}
+
+void CompareSources(const ImageBytes& image, ImageCheck& result,
+                    const std::vector<std::string>& sourcePaths, Hooks& hooks) {
+  if (sourcePaths.size() != result.files.size()) {
+    Fail(result, -1,
+         "The image holds " + Dec(int64_t(result.files.size())) + " files, but " +
+             Dec(int64_t(sourcePaths.size())) + " source files were given to compare them with");
+    return;
+  }
+  hooks.SetProgressText("Verifying the files against their sources... ");
+  int64_t total = 0, done = 0;
+  for (const CheckedFile& file : result.files) total += file.size;
+  for (size_t i = 0; i < sourcePaths.size(); ++i) {
+    if (!CompareFile(image, result.files[i], sourcePaths[i], result, hooks, done, total)) return;
+  }
+}
+
+void CompareSpareCopy(const std::string& imagePath, const ImageBytes& image, ImageCheck& result,
+                      Hooks& hooks) {
+  const std::string sparePath = SparePath(imagePath);
+  struct stat info;
+  if (::stat(sparePath.c_str(), &info) != 0 && errno == ENOENT) return;
+  const FileBytes spare(sparePath);
+  result.spareCopyChecked = true;
+  hooks.SetProgressText("Verifying the spare copy... ");
+  const int64_t sectors = image.size() / kSector;
+  if (spare.size() != sectors * kSpareSector) {
+    Fail(result, std::min(spare.size(), sectors * kSpareSector),
+         "The spare copy " + sparePath + " is " + Dec(spare.size()) + " bytes, but an image of " +
+             Dec(sectors) + " sectors gives " + Dec(sectors * kSpareSector));
+    return;
+  }
+  uint8_t fromImage[kChunkSectors * kSector], fromSpare[kChunkSectors * kSpareSector];
+  for (int64_t first = 0; first < sectors; first += int64_t(kChunkSectors)) {
+    const int64_t count = std::min<int64_t>(int64_t(kChunkSectors), sectors - first);
+    image.ReadAt(first * kSector, fromImage, size_t(count * kSector));
+    spare.ReadAt(first * kSpareSector, fromSpare, size_t(count * kSpareSector));
+    for (int64_t s = 0; s < count; ++s) {
+      const uint8_t* sector = fromSpare + s * kSpareSector;
+      const uint8_t* original = fromImage + s * kSector;
+      const int64_t sectorStart = (first + s) * kSpareSector;
+      const auto [mine, theirs] = std::mismatch(sector, sector + kSector, original);
+      if (mine != sector + kSector) {
+        Fail(result, sectorStart + (mine - sector),
+             "The spare copy " + sparePath + " differs from the image at its byte " +
+                 Dec(sectorStart + (mine - sector)) + ", in sector " + Dec(first + s));
+        return;
+      }
+      const uint8_t* spareBytes = sector + kSector;
+      const uint8_t* notErased =
+          std::find_if(spareBytes, spareBytes + 16, [](uint8_t b) { return b != 0xFF; });
+      if (notErased != spareBytes + 16) {
+        const int64_t byte = sectorStart + kSector + (notErased - spareBytes);
+        Fail(result, byte,
+             "The spare copy " + sparePath + " has a byte other than 0xFF at its byte " +
+                 Dec(byte) + ", in the spare bytes after sector " + Dec(first + s));
+        return;
+      }
+    }
+    hooks.ShowByteProgress((first + count) * kSpareSector, spare.size());
+  }
+}
+
+}  // namespace imagegen

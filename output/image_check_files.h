@@ -1,0 +1,40 @@
+// The file side of the image check: reading files at any offset, and comparing the image with
+// the sources of its files and with its spare copy, through fixed buffers.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "model/hooks.h"
+#include "output/image_check.h"
+
+namespace imagegen {
+
+// A regular file read at any offset. Throws FileError when it cannot be opened or read.
+class FileBytes : public ImageBytes {
+ public:
+  explicit FileBytes(const std::string& path);
+  ~FileBytes() override;
+  FileBytes(const FileBytes&) = delete;
+  FileBytes& operator=(const FileBytes&) = delete;
+
+  int64_t size() const override { return size_; }
+  size_t ReadAt(int64_t offset, uint8_t* buffer, size_t count) const override;
+
+ private:
+  int fd_ = -1;
+  int64_t size_ = 0;
+  std::string path_;
+};
+
+// Compares each file of a sound image with its source, in directory order; records the first
+// difference as the check's fault.
+void CompareSources(const ImageBytes& image, ImageCheck& result,
+                    const std::vector<std::string>& sourcePaths, Hooks& hooks);
+
+// Compares the spare copy beside the image, when there is one, with the image: each sector
+// followed by 16 bytes of 0xFF. Records the first difference as the check's fault.
+void CompareSpareCopy(const std::string& imagePath, const ImageBytes& image, ImageCheck& result,
+                      Hooks& hooks);
+
+}  // namespace imagegen

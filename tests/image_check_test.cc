@@ -1,0 +1,442 @@
+// The image check: it accepts every image the writer makes and finds each single-byte fault of
+// the structure, naming where it lies.
+#include "output/image_check.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "model/file_error.h"
+#include "model/integer_text.h"
+#include "output/image_tables.h"
+#include "written_image.h"
+
+namespace imagegen {
+namespace {
+
+using testing::Pattern;
+using testing::PokeByte;
+using testing::ReadBytes;
+using testing::ScratchFolder;
+using testing::SmallSpiDevice;
+using testing::WriteBytes;
+using testing::WriteThreeFiles;
+
+ImageCheck Check(const std::string& image, const DeviceSettings& settings,
+                 const std::vector<std::string>& sources = {}) {
+  Hooks hooks;
+  return CheckImage(image, settings, sources, hooks);
+}
+
+struct Accepted {
+  const char* name;
+  DeviceSettings settings;
+  std::vector<size_t> sizes;  // of the source files, named file1.ogg, file2.ogg ...
+};
+
+DeviceSettings With(void (*change)(DeviceSettings&)) {
+  DeviceSettings settings;
+  change(settings);
+  return settings;
+}
+
+TEST(ImageCheck, AcceptsEveryImageTheWriterMakes) {
+  const Accepted cases[] = {
+      {"worked example", SmallSpiDevice(), {1000, 512, 1025}},
+      {"built-in SPI player",
+       With([](DeviceSettings& s) {
+         ApplySpiPlayerPreset(s);
+         s.bootChoice = BootChoice::bootRP_SPI;
+       }),
+       {70000}},
+      {"defaults, no boot file, 17 files with an empty one",
+       With([](DeviceSettings& s) { s.bootFileName = "no-such-boot-file.img"; }),
+       {1, 0, 513, 512, 2048, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}},
+      {"1 GByte, 1 MByte blocks, rp_nand",
+       With([](DeviceSettings& s) {
+         s.sizeIndex = 21;
+         s.blockIndex = 11;
+         s.bootChoice = BootChoice::bootRP_NAND;
+         s.accessTimeText = "-1";
+       }),
+       {4096}},
+      {"NAND with the volume at sector 0",
+       With([](DeviceSettings& s) {
+         s.sizeIndex = 12;
+         s.forceStart = true;
+         s.forcedStartText = "0";
+         s.bootChoice = BootChoice::emptyBoot;
+       }),
+       {100}},
+      {"start sector 40, small pages",
+       With([](DeviceSettings& s) {
+         s.sizeIndex = 17;
+         s.pageKind = PageKind::small;
+         s.forceStart = true;
+         s.forcedStartText = "$28";
+         s.bootChoice = BootChoice::bootRP_SPI;
+       }),
+       {600, 0}},
+      {"a first cluster above 65535",
+       With([](DeviceSettings& s) {
+         s.sizeIndex = 17;
+         s.bootChoice = BootChoice::emptyBoot;
+       }),
+       {65600 * 512, 700}},
+      {"device of 64 sectors",
+       With([](DeviceSettings& s) {
+         s.sizeIndex = 6;
+         s.blockIndex = 0;
+         s.bootChoice = BootChoice::emptyBoot;
+       }),
+       {29 * 512}},
+  };
+  for (const Accepted& c : cases) {
+    ScratchFolder folder;
+    std::vector<std::string> sources;
+    for (size_t i = 0; i < c.sizes.size(); ++i)
+      sources.push_back(WriteBytes(folder / ("file" + std::to_string(i + 1) + ".ogg"),
+                                   Pattern(c.sizes[i], int(i))));
+    WriteThreeFiles(folder / "image.img", c.settings, sources);
+    const ImageCheck check = Check(folder / "image.img", c.settings, sources);
+    EXPECT_TRUE(check.ok()) << c.name << ": " << check.fault;
+    ASSERT_EQ(c.sizes.size(), check.files.size()) << c.name;
+    for (size_t i = 0; i < c.sizes.size(); ++i)
+      EXPECT_EQ(c.sizes[i], check.files[i].size) << c.name;
+  }
+}
+
+TEST(ImageCheck, DescribesTheFilesOfTheWorkedExample) {
+  ScratchFolder folder;
+  const std::vector<std::string> sources = {WriteBytes(folder / "a/track.bin", Pattern(1000)),
+                                            WriteBytes(folder / "b/track.bin", Pattern(512)),
+                                            WriteBytes(folder / "README", Pattern(1025))};
+  WriteThreeFiles(folder / "x.img", SmallSpiDevice(), sources);
+  const ImageCheck check = Check(folder / "x.img", SmallSpiDevice());
+  ASSERT_TRUE(check.ok()) << check.fault;
+  ASSERT_EQ(3u, check.files.size());
+  const struct {
+    const char* name;
+    uint32_t cluster;
+    int64_t sector, sectors;
+  } expected[] = {{"TRACK001.BIN", 3, 50, 2}, {"TRACK002.BIN", 5, 52, 1}, {"READM003.", 6, 53, 3}};
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(i + 1, check.files[i].position);
+    EXPECT_EQ(expected[i].name, check.files[i].shortName);
+    EXPECT_EQ(expected[i].cluster, check.files[i].firstCluster);
+    EXPECT_EQ(expected[i].sector, check.files[i].firstSector);
+    EXPECT_EQ(expected[i].sectors, check.files[i].sectors);
+  }
+}
+
+// The worked example's image (boot sector at sector 32, FAT at 33, root directory at 49, files
+// from 50), each case one byte changed.
+TEST(ImageCheck, FindsEverySingleByteFaultOfTheStructure) {
+  constexpr int64_t B = 32 * 512, F = 33 * 512, R = 49 * 512;
+  const struct {
+    const char* what;
+    int64_t offset;
+    uint8_t value;
+    const char* fault;  // a piece of the fault sentence
+    int64_t faultOffset;
+  } cases[] = {
+      {"jump", B, 0xEB, "boot sector's jump instruction at byte 16384 (sector 32) is 235", B},
+      {"bytes per sector", B + 12, 0x01, "bytes per sector", B + 11},
+      {"sectors per cluster", B + 13, 2, "sectors per cluster", B + 13},
+      {"reserved sectors", B + 14, 0, "reserved sector count", B + 14},
+      {"FAT count", B + 16, 2, "number of FATs", B + 16},
+      {"media", B + 21, 0xF8, "media descriptor", B + 21},
+      {"heads", B + 26, 1, "number of heads", B + 26},
+      {"total sectors", B + 33, 0,
+       "total sector count at byte 16416 (sector 32) is 224; with these device options it must be "
+       "2016",
+       B + 32},
+      {"FAT size", B + 36, 17, "FAT size", B + 36},
+      {"root cluster", B + 44, 3, "root directory cluster", B + 44},
+      {"OEM name", B + 5, 'X', "OEM name holds 0x58", B + 5},
+      {"volume label", B + 75, 'x', "volume label", B + 75},
+      {"file system type", B + 89, 0, "file system type", B + 89},
+      {"boot code", B + 300, 1, "boot code", B + 300},
+      {"signature", B + 511, 0, "signature", B + 511},
+      {"FAT entry 0", F, 0xF8, "FAT entry 0 at byte 16896 (sector 33) is 4294967288", F},
+      {"FAT entry 1", F + 7, 0x0F, "FAT entry 1", F + 4},
+      {"root chain", F + 8, 0x03, "root directory's chain must go on to cluster 3", F + 8},
+      {"chain link", F + 12, 0, "is 0 (free), but TRACK001.BIN's chain must go on to cluster 4",
+       F + 12},
+      {"chain end", F + 19, 0x0F, "TRACK001.BIN's chain must end there with the end mark", F + 16},
+      {"free entry", F + 36, 1,
+       "FAT entry 9 at byte 16932 (sector 33) is 1, but no chain takes cluster 9", F + 36},
+      {"free entry far on", F + 4 * 2000 + 2, 1, "FAT entry 2000", F + 4 * 2000},
+      {"lower-case name", R + 1, 'r',
+       "has 0x72 at byte 25089 (sector 49), which is not a valid 8.3", R + 1},
+      {"dot in the name", R + 3, '.', "not a valid 8.3 name character", R + 3},
+      {"control byte in the extension", R + 9, 0x01, "not a valid 8.3 name character", R + 9},
+      {"duplicate name", R + 32 + 7, '1', "repeats the name TRACK001.BIN of entry 1", R + 32},
+      {"deleted", R, 0xE5, "marked deleted", R},
+      {"attributes", R + 11, 0x10, "in its attributes", R + 11},
+      {"write time", R + 22, 1, "where this volume's entries hold 0", R + 22},
+      {"first cluster", R + 26, 4, "has first cluster 4, but the chains before it end at cluster 2",
+       R + 20},
+      {"first cluster high", R + 20, 1, "first cluster 65539", R + 20},
+      {"size a sector more", R + 29, 0x05, "TRACK001.BIN's chain ends at cluster 4", F + 16},
+      {"size a sector less", R + 29, 0x01, "must end there with the end mark: 488 bytes take 1",
+       F + 12},
+      {"size inside the sector", R + 28, 0xE7, "last sector of TRACK001.BIN holds", 51 * 512 + 487},
+      {"empty file with a cluster", R + 32 + 29, 0, "is empty but has first cluster 5",
+       R + 32 + 26},
+      {"end mark taken", R + 96, 'X', "not a valid 8.3 name character", R + 97},
+      {"end mark entry", R + 96 + 5, 1,
+       "Directory entry 4 at byte 25184 (sector 49) ends the directory but", R + 101},
+      {"after the end mark", R + 320 + 30, 1,
+       "Directory entry 11 at byte 25408 (sector 49) follows the end mark", R + 350},
+      {"fill after data", 51 * 512 + 500, 0, "after the file's 1000 bytes", 51 * 512 + 500},
+  };
+  ScratchFolder folder;
+  const std::vector<std::string> sources = {WriteBytes(folder / "a/track.bin", Pattern(1000)),
+                                            WriteBytes(folder / "b/track.bin", Pattern(512)),
+                                            WriteBytes(folder / "gamma.bin", Pattern(1025))};
+  const std::string image = folder / "x.img";
+  WriteThreeFiles(image, SmallSpiDevice(), sources);
+  std::filesystem::remove(SparePath(image));
+  const std::vector<uint8_t> sound = ReadBytes(image);
+  for (const auto& c : cases) {
+    ASSERT_NE(sound[size_t(c.offset)], c.value) << c.what;
+    WriteBytes(image, sound);
+    PokeByte(image, c.offset, c.value);
+    const ImageCheck check = Check(image, SmallSpiDevice());
+    EXPECT_NE(std::string::npos, check.fault.find(c.fault)) << c.what << ": " << check.fault;
+    EXPECT_EQ(c.faultOffset, check.faultOffset) << c.what << ": " << check.fault;
+  }
+}
+
+// Every byte of the FAT and of the root directory is fixed by the files, save the name
+// characters, which may hold any valid character, and a size that grows inside its last
+// sector, whose new bytes are the 0xFF fill. Any other change of one byte is a fault.
+TEST(ImageCheck, NoticesAChangeOfAnyByteOfTheFatOrTheDirectory) {
+  constexpr int64_t F = 33 * 512, R = 49 * 512;
+  ScratchFolder folder;
+  const std::vector<std::string> sources = {WriteBytes(folder / "a.bin", Pattern(1000)),
+                                            WriteBytes(folder / "b.bin", Pattern(512)),
+                                            WriteBytes(folder / "c.bin", Pattern(1025))};
+  WriteThreeFiles(folder / "x.img", SmallSpiDevice(), sources);
+  std::vector<uint8_t> image = ReadBytes(folder / "x.img");
+  ASSERT_TRUE(CheckImageBytes(MemoryImageBytes(image.data(), image.size()), SmallSpiDevice()).ok());
+
+  std::vector<int64_t> offsets;
+  for (int64_t i = 0; i < 512; ++i) offsets.push_back(R + i);
+  for (int64_t i = 0; i < 4 * 64; ++i) offsets.push_back(F + i);  // FAT entries 0 to 63
+  for (int64_t i = 4 * 64; i < 16 * 512; i += 61) offsets.push_back(F + i);
+  for (const int64_t offset : offsets) {
+    const bool nameByte = offset >= R && offset < R + 3 * 32 && (offset - R) % 32 < 11;
+    if (nameByte) continue;
+    const uint8_t sound = image[size_t(offset)];
+    for (const uint8_t changed : {uint8_t(sound ^ 0x01), uint8_t(sound ^ 0xFF)}) {
+      image[size_t(offset)] = changed;
+      const bool sizeByte = offset >= R && offset < R + 3 * 32 && (offset - R) % 32 >= 28;
+      bool growsInsideTheSector = false;
+      if (sizeByte) {
+        const int64_t entry = (offset - R) / 32;
+        const int64_t size = GetLong(image.data(), size_t(R + entry * 32 + 28));
+        const int64_t soundSize = entry == 0 ? 1000 : entry == 1 ? 512 : 1025;
+        growsInsideTheSector = size > soundSize && (size + 511) / 512 == (soundSize + 511) / 512;
+      }
+      const bool found =
+          !CheckImageBytes(MemoryImageBytes(image.data(), image.size()), SmallSpiDevice()).ok();
+      EXPECT_EQ(!growsInsideTheSector, found)
+          << "byte " << offset << " from " << int(sound) << " to " << int(changed);
+      image[size_t(offset)] = sound;
+    }
+  }
+}
+
+TEST(ImageCheck, FindsAnImageOfTheWrongLength) {
+  ScratchFolder folder;
+  const std::string image = folder / "x.img";
+  WriteThreeFiles(image, SmallSpiDevice(), {WriteBytes(folder / "a.bin", Pattern(1000))});
+  std::filesystem::remove(SparePath(image));
+  std::filesystem::resize_file(image, 53 * 512);
+  EXPECT_EQ(
+      "The image is 27136 bytes long, but its last chain ends with sector 51, so it must "
+      "be 26624 bytes",
+      Check(image, SmallSpiDevice()).fault);
+  std::filesystem::resize_file(image, 51 * 512);
+  EXPECT_EQ(51 * 512, Check(image, SmallSpiDevice()).faultOffset);
+  std::filesystem::resize_file(image, 52 * 512 - 1);
+  EXPECT_EQ(52 * 512 - 1, Check(image, SmallSpiDevice()).faultOffset);
+  std::filesystem::resize_file(image, 40 * 512);
+  EXPECT_EQ(
+      "The image ends at byte 20480, inside the FAT (sector 40); it was cut short or "
+      "written for another device",
+      Check(image, SmallSpiDevice()).fault);
+}
+
+TEST(ImageCheck, ChecksTheNandBootHeaderAndTheErasedBootArea) {
+  DeviceSettings nand;
+  nand.sizeIndex = 12;
+  nand.blockIndex = 5;  // the boot area is 64 sectors: 32 of boot content, 32 of 0xFF
+  nand.bootChoice = BootChoice::emptyBoot;
+  nand.accessTimeText = "300";
+  ScratchFolder folder;
+  const std::string image = folder / "nand.img";
+  WriteThreeFiles(image, nand, {WriteBytes(folder / "a.bin", Pattern(3000))});
+  std::filesystem::remove(SparePath(image));
+  ASSERT_TRUE(Check(image, nand).ok()) << Check(image, nand).fault;
+  const std::vector<uint8_t> sound = ReadBytes(image);
+  const struct {
+    int64_t offset;
+    uint8_t value;
+    const char* fault;
+    int64_t faultOffset = -1;  // when not the byte changed
+  } cases[] = {
+      {2, 'e', "The boot header's magic holds 0x65 at byte 2 (sector 0) where \"QENT\" has 0x4E"},
+      {5, 3, "NAND type at byte 5 (sector 0) is 3; with these device options it must be 1"},
+      {6, 4,
+       "erasable block size index at byte 6 (sector 0) is 4; with these device options it must be "
+       "5"},
+      {7, 21,
+       "device size index at byte 7 (sector 0) is 21; with these device options it must be 12"},
+      {8, 0x2C,
+       "bus access time at byte 8 (sector 0) is 11308 ns; with the access time 300 it must be 300 "
+       "ns"},
+      {9, 0x01, "bus access time at byte 8 (sector 0) is 257 ns", 8},
+      {40 * 512 + 3, 0, "The boot area holds 0x00 at byte 20483 (sector 40); from sector 32"},
+  };
+  for (const auto& c : cases) {
+    WriteBytes(image, sound);
+    PokeByte(image, c.offset, c.value);
+    const ImageCheck check = Check(image, nand);
+    EXPECT_NE(std::string::npos, check.fault.find(c.fault)) << check.fault;
+    EXPECT_EQ(c.faultOffset >= 0 ? c.faultOffset : c.offset, check.faultOffset) << check.fault;
+  }
+  // The settings the image was written with decide: another access time or device is a fault.
+  WriteBytes(image, sound);
+  nand.accessTimeText = "0x12C";
+  EXPECT_TRUE(Check(image, nand).ok());
+  nand.accessTimeText = "70";
+  EXPECT_EQ(8, Check(image, nand).faultOffset);
+  nand.accessTimeText = "70 ";
+  EXPECT_THROW(Check(image, nand), ConversionError);
+  DeviceSettings spi = SmallSpiDevice();
+  spi.sizeIndex = 12;
+  spi.blockIndex = 4;  // the volume would start at sector 32
+  EXPECT_NE(std::string::npos, Check(image, spi).fault.find("give the device options"))
+      << Check(image, spi).fault;
+}
+
+TEST(ImageCheck, ChecksTheBootCodeThatTheOptionsName) {
+  ScratchFolder folder;
+  const std::string image = folder / "x.img";
+  const std::string song = WriteBytes(folder / "a.bin", Pattern(1000));
+  DeviceSettings player;
+  ApplySpiPlayerPreset(player);
+  player.bootChoice = BootChoice::bootRP_SPI;
+  WriteThreeFiles(image, player, {song});
+  ASSERT_TRUE(Check(image, player).ok());
+  PokeByte(image, 900, 0);
+  EXPECT_EQ(
+      "The boot area holds 0x00 at byte 900 (sector 1), where the built-in SPI player "
+      "puts 0xFF; give the boot code the image was written with",
+      Check(image, player).fault);
+  DeviceSettings empty = player;
+  empty.bootChoice = BootChoice::emptyBoot;
+  EXPECT_NE(std::string::npos, Check(image, empty)
+                                   .fault.find("byte 0 (sector 0), where no boot "
+                                               "code puts 0x00"));
+
+  // A boot code file of 3 bytes under the NandBootHeader, which keeps its byte 4 at 0xFF.
+  DeviceSettings nand = SmallSpiDevice();
+  nand.memoryKind = MemoryKind::nand;
+  nand.bootChoice = BootChoice::bootFile;
+  nand.bootFileName = WriteBytes(folder / "boot.bin", {1, 2, 3});
+  WriteThreeFiles(image, nand, {song});
+  EXPECT_TRUE(Check(image, nand).ok()) << Check(image, nand).fault;
+  WriteBytes(nand.bootFileName, {1, 2, 3, 4, 5});
+  EXPECT_EQ("The boot area holds 0xFF at byte 4 (sector 0), where the boot code file " +
+                nand.bootFileName + " puts 0x05; give the boot code the image was written with",
+            Check(image, nand).fault);
+  std::filesystem::remove(nand.bootFileName);
+  EXPECT_NE(std::string::npos, Check(image, nand).fault.find(", which is missing, puts 0x00"));
+}
+
+TEST(ImageCheck, ComparesTheFilesWithTheirSources) {
+  ScratchFolder folder;
+  const std::vector<std::string> sources = {WriteBytes(folder / "a.bin", Pattern(1000)),
+                                            WriteBytes(folder / "b.bin", Pattern(70000, 3))};
+  const std::string image = folder / "x.img";
+  WriteThreeFiles(image, SmallSpiDevice(), sources);
+  ASSERT_TRUE(Check(image, SmallSpiDevice(), sources).ok());
+
+  std::vector<uint8_t> changed = Pattern(70000, 3);
+  changed[66000] ^= 1;
+  const std::string other = WriteBytes(folder / "other.bin", changed);
+  const ImageCheck check = Check(image, SmallSpiDevice(), {sources[0], other});
+  EXPECT_EQ("B_BIN002.BIN differs from its source " + other +
+                " at byte 66000 of the file, byte 92624 (sector 180) of the image",
+            check.fault);
+  EXPECT_EQ(92624, check.faultOffset);
+  EXPECT_EQ("A_BIN001.BIN holds 1000 bytes, but its source " + sources[1] + " has 70000",
+            Check(image, SmallSpiDevice(), {sources[1], sources[0]}).fault);
+  EXPECT_EQ("The image holds 2 files, but 1 source files were given to compare them with",
+            Check(image, SmallSpiDevice(), {sources[0]}).fault);
+  EXPECT_THROW(Check(image, SmallSpiDevice(), {sources[0], folder / "gone.bin"}), FileError);
+}
+
+TEST(ImageCheck, ComparesTheSpareCopyWithTheImage) {
+  ScratchFolder folder;
+  const std::string image = folder / "x.img";
+  WriteThreeFiles(image, SmallSpiDevice(), {WriteBytes(folder / "a.bin", Pattern(1000))});
+  const std::string spare = SparePath(image);
+  const std::vector<uint8_t> sound = ReadBytes(spare);
+  ASSERT_EQ(52u * 528, sound.size());
+  ASSERT_TRUE(Check(image, SmallSpiDevice()).ok());
+
+  PokeByte(spare, 50 * 528 + 7, 0);
+  EXPECT_EQ("The spare copy " + spare + " differs from the image at its byte 26407, in sector 50",
+            Check(image, SmallSpiDevice()).fault);
+  WriteBytes(spare, sound);
+  PokeByte(spare, 3 * 528 + 515, 0xFE);
+  EXPECT_EQ("The spare copy " + spare +
+                " has a byte other than 0xFF at its byte 2099, in the spare bytes after sector 3",
+            Check(image, SmallSpiDevice()).fault);
+  std::filesystem::resize_file(spare, 51 * 528);
+  EXPECT_EQ("The spare copy " + spare + " is 26928 bytes, but an image of 52 sectors gives 27456",
+            Check(image, SmallSpiDevice()).fault);
+  std::filesystem::remove(spare);
+  EXPECT_TRUE(Check(image, SmallSpiDevice()).ok());
+}
+
+TEST(ImageCheck, RefusesWhatIsNoImageFile) {
+  ScratchFolder folder;
+  try {
+    Check(folder / "missing.img", SmallSpiDevice());
+    FAIL();
+  } catch (const FileError& e) {
+    EXPECT_EQ("File not found", e.message());
+  }
+  ASSERT_EQ(0, ::mkfifo((folder / "pipe.img").c_str(), 0600));
+  try {
+    Check(folder / "pipe.img", SmallSpiDevice());
+    FAIL();
+  } catch (const FileError& e) {
+    EXPECT_EQ("Not a regular file", e.message());
+  }
+  const ImageCheck empty = Check(WriteBytes(folder / "empty.img", {}), SmallSpiDevice());
+  EXPECT_EQ(
+      "The image ends at byte 0, inside the boot sector (sector 32); it was cut short or "
+      "written for another device",
+      empty.fault);
+}
+
+TEST(ImageCheck, RefusesSettingsThatDescribeNoImage) {
+  DeviceSettings settings = SmallSpiDevice();
+  settings.forceStart = true;
+  settings.forcedStartText = "-1";
+  const MemoryImageBytes nothing(nullptr, 0);
+  EXPECT_THROW(CheckImageBytes(nothing, settings), UserError);
+  settings.forcedStartText = "2047";
+  EXPECT_THROW(CheckImageBytes(nothing, settings), UserError);
+}
+
+}  // namespace
+}  // namespace imagegen

@@ -1,0 +1,87 @@
+// imagegen-cli verify and write --verify, as a script runs them.
+#include <gtest/gtest.h>
+
+#include "cli_runner.h"
+#include "written_image.h"
+
+namespace imagegen {
+namespace {
+
+using testing::Pattern;
+using testing::PokeByte;
+using testing::Quoted;
+using testing::RunImagegenCli;
+using testing::ScratchFolder;
+using testing::WriteBytes;
+
+TEST(VerifyCommand, AcceptsAWrittenImageAndNamesTheFirstFault) {
+  ScratchFolder folder;
+  WriteBytes(folder / "music/b.ogg", Pattern(70000));
+  WriteBytes(folder / "music/a.ogg", Pattern(1000, 1));
+  const std::string image = Quoted(folder / "x.img");
+  const std::string music = Quoted(folder / "music");
+  ASSERT_EQ(0, RunImagegenCli("write --preset rp_spi -o " + image + " " + music).status);
+
+  auto run = RunImagegenCli("verify " + image + " --preset rp_spi --files " + music);
+  EXPECT_EQ(0, run.status) << run.output;
+  EXPECT_NE(
+      std::string::npos,
+      run.output.find("    1  A_OGG001.OGG              3           290         2        1000\n"))
+      << run.output;
+  EXPECT_NE(std::string::npos,
+            run.output.find("OK: " + folder / "x.img" +
+                            " is sound: 2 files in 429 sectors, each the same as its source, and "
+                            "the spare copy agrees.\n"))
+      << run.output;
+
+  // The options of the write decide where the volume lies.
+  run = RunImagegenCli("verify " + image);
+  EXPECT_EQ(1, run.status);
+  EXPECT_NE(std::string::npos, run.output.find("FAULT: The image ends at byte 219648, inside the "
+                                               "boot sector (sector 512)"))
+      << run.output;
+
+  PokeByte(folder / "x.img", 289 * 512 + 1, 'x');  // the first entry's name
+  run = RunImagegenCli("verify " + image + " --preset rp_spi");
+  EXPECT_EQ(1, run.status);
+  EXPECT_NE(std::string::npos,
+            run.output.find("FAULT: Directory entry 1 has 0x78 at byte 147969 (sector 289), which "
+                            "is not a valid 8.3 name character there; do not burn this image.\n"))
+      << run.output;
+}
+
+TEST(VerifyCommand, WriteVerifyChecksWhatItWrote) {
+  ScratchFolder folder;
+  const std::string source = WriteBytes(folder / "song.ogg", Pattern(5000));
+  const auto run = RunImagegenCli("write --verify --boot empty --size 4M --block 16K -o " +
+                                  Quoted(folder / "x.img") + " " + Quoted(source));
+  EXPECT_EQ(0, run.status) << run.output;
+  EXPECT_NE(std::string::npos, run.output.find("each the same as its source, and the spare copy "
+                                               "agrees.\n"))
+      << run.output;
+}
+
+TEST(VerifyCommand, RefusesABadCommandLine) {
+  const struct {
+    const char* arguments;
+    const char* message;
+  } cases[] = {
+      {"verify", "verify needs the image's name"},
+      {"verify a.img b.img", "verify takes one image, but 'b.img' follows it"},
+      {"verify a.img --files", "--files needs the source files"},
+      {"verify a.img --fast", "unknown option '--fast' for verify"},
+      {"verify a.img --size 3M", "unknown nominal size '3M'"},
+  };
+  for (const auto& c : cases) {
+    const auto run = RunImagegenCli(c.arguments);
+    EXPECT_EQ(2, run.status) << c.arguments;
+    EXPECT_NE(std::string::npos, run.output.find(c.message)) << run.output;
+  }
+  const auto missing = RunImagegenCli("verify /nonexistent/a.img");
+  EXPECT_EQ(1, missing.status);
+  EXPECT_NE(std::string::npos, missing.output.find("File not found: /nonexistent/a.img"))
+      << missing.output;
+}
+
+}  // namespace
+}  // namespace imagegen

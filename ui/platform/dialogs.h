@@ -1,0 +1,37 @@
+// The modal windows the program opens: file dialogs and message boxes. They go through this
+// interface so that tests can answer them without a modal window.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace imagegen::ui {
+
+class Dialogs {
+ public:
+  virtual ~Dialogs() = default;
+  // filter is "description|pattern". Returns the full path chosen, or nothing when cancelled.
+  virtual std::optional<std::string> AskSavePath(const std::string& fileName,
+                                                 const std::string& filter) = 0;
+  virtual std::optional<std::string> AskOpenPath(const std::string& fileName,
+                                                 const std::string& filter) = 0;
+  // A message box with one OK button; lines end with a carriage return.
+  virtual void ShowMessage(const std::string& caption, const std::string& text) = 0;
+  // The same with an error icon.
+  virtual void ShowError(const std::string& caption, const std::string& text) = 0;
+};
+
+// A file dialog that remembers the name chosen last, offered again the next time.
+struct TSaveDialog {
+  std::string FileName;
+  std::string Filter;
+  bool Execute(Dialogs& dialogs);
+};
+
+struct TOpenDialog {
+  std::string FileName;
+  std::string Filter;
+  bool Execute(Dialogs& dialogs);
+};
+
+}  // namespace imagegen::ui

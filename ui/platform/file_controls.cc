@@ -1,0 +1,141 @@
+#include "ui/platform/file_controls.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStyle>
+
+#include "model/directory_listing.h"
+#include "model/file_error.h"
+
+namespace imagegen::ui {
+
+namespace {
+
+constexpr int kPathRole = Qt::UserRole;
+
+// Subdirectories without the hidden ones (names beginning with a dot).
+QStringList Subdirectories(const QString& path) {
+  return QDir(path).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+}
+
+QString CleanDirectory(const QString& path) { return QDir::cleanPath(QDir(path).absolutePath()); }
+
+}  // namespace
+
+TDirectoryListBox::TDirectoryListBox(QWidget* parent, const char* name, int left, int top,
+                                     int width, int height) {
+  PlaceControl(this, parent, name, left, top, width, height);
+  setIconSize(QSize(16, 16));
+  connect(this, &QListWidget::itemDoubleClicked, this,
+          [this](QListWidgetItem* item) { OpenEntry(item); });
+}
+
+void TDirectoryListBox::SetDirectory(const QString& path) {
+  const QString cleaned = CleanDirectory(path);
+  if (!QFileInfo(cleaned).isDir())
+    throw FileError("Drive not ready", cleaned.toStdString(), "no such folder");
+  if (cleaned == directory_) return;
+  directory_ = cleaned;
+  Fill();
+  if (OnChange) OnChange();
+}
+
+void TDirectoryListBox::OpenEntry(QListWidgetItem* item) {
+  // A folder that vanished since the list was filled is simply not opened.
+  try {
+    SetDirectory(item->data(kPathRole).toString());
+  } catch (const FileError&) {
+  }
+}
+
+void TDirectoryListBox::Fill() {
+  clear();
+  const QIcon open = style()->standardIcon(QStyle::SP_DirOpenIcon);
+  const QIcon closed = style()->standardIcon(QStyle::SP_DirClosedIcon);
+  // The chain of folders from the root, each indented one step further.
+  QStringList parts = directory_.split('/', Qt::SkipEmptyParts);
+  QString path = "/";
+  addItem(new QListWidgetItem(open, "/"));
+  item(0)->setData(kPathRole, path);
+  int depth = 1;
+  for (const QString& part : parts) {
+    path = QDir(path).filePath(part);
+    auto* entry = new QListWidgetItem(open, QString(depth * 2, ' ') + part);
+    entry->setData(kPathRole, path);
+    addItem(entry);
+    ++depth;
+  }
+  setCurrentRow(count() - 1);
+  for (const QString& sub : Subdirectories(directory_)) {
+    auto* entry = new QListWidgetItem(closed, QString(depth * 2, ' ') + sub);
+    entry->setData(kPathRole, QDir(directory_).filePath(sub));
+    addItem(entry);
+  }
+}
+
+TFileListBox::TFileListBox(QWidget* parent, const char* name, int left, int top, int width,
+                           int height) {
+  PlaceControl(this, parent, name, left, top, width, height);
+  setSelectionMode(QAbstractItemView::ExtendedSelection);
+  setUniformItemSizes(true);
+  setIconSize(QSize(16, 16));
+}
+
+void TFileListBox::SetDirectory(const QString& path) {
+  directory_ = CleanDirectory(path);
+  QDir::setCurrent(directory_);
+  clear();
+  // The same listing as the command line's, so that both put a folder's files in one order.
+  const QIcon icon = style()->standardIcon(QStyle::SP_FileIcon);
+  for (const std::string& name : ListImageFiles(QFile::encodeName(directory_).toStdString()))
+    addItem(new QListWidgetItem(icon, QFile::decodeName(name.c_str())));
+  clearSelection();
+  if (OnChange) OnChange();
+}
+
+QStringList TFileListBox::Names() const {
+  QStringList names;
+  names.reserve(count());
+  for (int i = 0; i < count(); ++i) names.append(item(i)->text());
+  return names;
+}
+
+QString TFileListBox::FileName() const {
+  QListWidgetItem* focused = currentItem();
+  if (!focused || !focused->isSelected()) return {};
+  return QDir(directory_).filePath(focused->text());
+}
+
+// The focus moves inside the base class's handling, after the selection has been updated, so the
+// change is raised once the press or key has been handled. A click on the item that already has
+// the focus but is not selected (the list gives the first item the focus when it gets the
+// keyboard focus itself) chooses that item too.
+TFileListBox::Focus TFileListBox::FocusNow() const {
+  QListWidgetItem* focused = currentItem();
+  return {focused, focused && focused->isSelected()};
+}
+
+void TFileListBox::RaiseChangeIfFocusMoved(const Focus& before) {
+  const Focus after = FocusNow();
+  if ((after.item != before.item || after.selected != before.selected) && OnChange) OnChange();
+}
+
+void TFileListBox::mousePressEvent(QMouseEvent* event) {
+  const Focus before = FocusNow();
+  QListWidget::mousePressEvent(event);
+  RaiseChangeIfFocusMoved(before);
+}
+
+void TFileListBox::keyPressEvent(QKeyEvent* event) {
+  const Focus before = FocusNow();
+  QListWidget::keyPressEvent(event);
+  RaiseChangeIfFocusMoved(before);
+}
+
+void TFileListBox::mouseDoubleClickEvent(QMouseEvent* event) {
+  QListWidget::mouseDoubleClickEvent(event);
+  if (OnDblClick) OnDblClick();
+}
+
+}  // namespace imagegen::ui

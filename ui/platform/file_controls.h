@@ -1,0 +1,66 @@
+// The two browsing controls: the directory list and the file list of the chosen directory.
+#pragma once
+
+#include <QListWidget>
+#include <QString>
+#include <QStringList>
+
+#include "ui/platform/controls.h"
+
+namespace imagegen::ui {
+
+// The folders from the root down to the current directory, then the current directory's
+// subdirectories; a double click on an entry opens it. OnChange is raised whenever the
+// directory changes, by the user or by the program.
+class TDirectoryListBox : public QListWidget {
+ public:
+  TDirectoryListBox(QWidget* parent, const char* name, int left, int top, int width, int height);
+
+  const QString& Directory() const { return directory_; }
+  // Opens the folder. Throws FileError "Drive not ready" when it does not exist; the list then
+  // stays where it was.
+  void SetDirectory(const QString& path);
+  Event OnChange;
+
+ private:
+  void Fill();
+  void OpenEntry(QListWidgetItem* item);
+
+  QString directory_;
+};
+
+// The files of one directory: regular files only, no hidden ones (names beginning with a dot),
+// sorted by name without regard to case; several can be selected at once. OnChange is raised
+// when the focused item changes by mouse or keyboard, and after every re-read.
+class TFileListBox : public QListWidget {
+ public:
+  TFileListBox(QWidget* parent, const char* name, int left, int top, int width, int height);
+
+  const QString& Directory() const { return directory_; }
+  // Re-reads the directory, which also becomes the process's current directory. Afterwards no
+  // item is selected.
+  void SetDirectory(const QString& path);
+  // Every name shown, in the order shown.
+  QStringList Names() const;
+  // The directory and the focused item's name, when that item is selected; otherwise empty.
+  QString FileName() const;
+  Event OnChange;
+  Event OnDblClick;
+
+ protected:
+  void mousePressEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+ private:
+  struct Focus {
+    QListWidgetItem* item;
+    bool selected;
+  };
+  Focus FocusNow() const;
+  void RaiseChangeIfFocusMoved(const Focus& before);
+
+  QString directory_;
+};
+
+}  // namespace imagegen::ui

@@ -1,0 +1,77 @@
+#include "ui/platform/qt_dialogs.h"
+
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QScreen>
+
+namespace imagegen::ui {
+
+namespace {
+
+std::optional<std::string> RunFileDialog(QWidget* owner, QFileDialog::AcceptMode mode,
+                                         const std::string& fileName, const std::string& filter) {
+  QFileDialog dialog(owner);
+  dialog.setAcceptMode(mode);
+  dialog.setFileMode(mode == QFileDialog::AcceptSave ? QFileDialog::AnyFile
+                                                     : QFileDialog::ExistingFile);
+  // Only the description before the bar is shown; its pattern applies.
+  dialog.setNameFilter(QtNameFilter(filter));
+  dialog.setOption(QFileDialog::HideNameFilterDetails);
+  // The name is used as typed, without an added extension, and an existing file is replaced
+  // without a question.
+  dialog.setDefaultSuffix(QString());
+  dialog.setOption(QFileDialog::DontConfirmOverwrite);
+  if (!fileName.empty()) dialog.selectFile(QString::fromStdString(fileName));
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  return QFile::encodeName(dialog.selectedFiles().first()).toStdString();
+}
+
+// Lines of the program's messages end with a carriage return; Qt breaks lines at line feeds.
+QString MessageText(const std::string& text) {
+  QString shown = QString::fromStdString(text);
+  shown.replace("\r\n", "\n");
+  shown.replace('\r', '\n');
+  return shown;
+}
+
+void RunMessageBox(QWidget* owner, QMessageBox::Icon icon, const std::string& caption,
+                   const std::string& text) {
+  QMessageBox box(icon, QString::fromStdString(caption), MessageText(text), QMessageBox::Ok, owner);
+  box.setTextFormat(Qt::PlainText);
+  // In the window's own font the About lines fit the box's width without being wrapped.
+  if (owner) box.setFont(owner->font());
+  box.adjustSize();
+  if (QScreen* screen = QGuiApplication::primaryScreen())
+    box.move(screen->availableGeometry().center() - box.rect().center());
+  box.exec();
+}
+
+}  // namespace
+
+QString QtNameFilter(const std::string& filter) {
+  const QString text = QString::fromStdString(filter);
+  const int bar = text.indexOf('|');
+  if (bar < 0) return text;
+  return text.left(bar) + " (" + text.mid(bar + 1).replace(';', ' ') + ")";
+}
+
+std::optional<std::string> QtDialogs::AskSavePath(const std::string& fileName,
+                                                  const std::string& filter) {
+  return RunFileDialog(owner_, QFileDialog::AcceptSave, fileName, filter);
+}
+
+std::optional<std::string> QtDialogs::AskOpenPath(const std::string& fileName,
+                                                  const std::string& filter) {
+  return RunFileDialog(owner_, QFileDialog::AcceptOpen, fileName, filter);
+}
+
+void QtDialogs::ShowMessage(const std::string& caption, const std::string& text) {
+  RunMessageBox(owner_, QMessageBox::NoIcon, caption, text);
+}
+
+void QtDialogs::ShowError(const std::string& caption, const std::string& text) {
+  RunMessageBox(owner_, QMessageBox::Critical, caption, text);
+}
+
+}  // namespace imagegen::ui

@@ -1,0 +1,150 @@
+// The window's event handlers.
+#include <QFile>
+
+#include "model/file_error.h"
+#include "model/source_file.h"
+#include "output/image_writer.h"
+#include "output/spare_image.h"
+#include "ui/display/layout_texts.h"
+#include "ui/platform/drive_folders.h"
+#include "ui/unit1.h"
+#include "ui/window_texts.h"
+
+namespace imagegen::ui {
+
+namespace {
+
+std::string LocalPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
+
+// "Size: 1.0M (2048 sectors) (fits to device)": the size in MB of 1,048,576 bytes with one
+// decimal, rounded, and the locale's decimal separator.
+QString FileSizeText(int32_t sectors, int32_t freeSectors) {
+  const int64_t tenths = (int64_t{sectors} * 10 + 1024) / 2048;
+  const QString megabytes = QString::number(tenths / 10) +
+                            QString::fromStdString(LocaleDecimalSeparator()) +
+                            QString::number(tenths % 10);
+  return "Size: " + megabytes + "M (" + QString::number(sectors) + " sectors)" +
+         (sectors <= freeSectors ? " (fits to device)" : " (does not fit to device)");
+}
+
+}  // namespace
+
+DeviceSettings TForm1::CurrentSettings() const {
+  DeviceSettings settings;
+  settings.memoryKind = isSPI->isChecked() ? MemoryKind::spi : MemoryKind::nand;
+  settings.sizeIndex = ComboBox1->ItemIndex();
+  settings.blockIndex = ComboBox2->ItemIndex();
+  settings.pageKind = ComboBox3->ItemIndex() == 0 ? PageKind::small : PageKind::large;
+  settings.forceStart = Override16k->isChecked();
+  settings.forcedStartText = ManualFatStartSector->text().toStdString();
+  settings.accessTimeText = eNandTime->text().toStdString();
+  if (emptyBoot->isChecked()) settings.bootChoice = BootChoice::emptyBoot;
+  if (bootFile->isChecked()) settings.bootChoice = BootChoice::bootFile;
+  if (bootRP_SPI->isChecked()) settings.bootChoice = BootChoice::bootRP_SPI;
+  if (bootRP_NAND->isChecked()) settings.bootChoice = BootChoice::bootRP_NAND;
+  settings.bootFileName = LocalPath(imgfilename->text());
+  return settings;
+}
+
+void TForm1::RecalcLayout() {
+  imagegen::RecalcLayout(CurrentSettings(), imageList_, layout_, *this);
+}
+
+void TForm1::Select(TRadioButton* button) {
+  button->setChecked(true);
+  runner_.RethrowPending();
+}
+
+void TForm1::FormCreate() {
+  ComboBox1->SetItemIndex(20);
+  ComboBox2->SetItemIndex(8);
+  ComboBox3->SetItemIndex(1);
+  RecalcLayout();
+}
+
+void TForm1::isNandClick() { ComboBox3->setEnabled(true); }
+
+void TForm1::isSPIClick() {
+  ComboBox3->setEnabled(false);
+  ComboBox3->SetItemIndex(0);
+  RecalcLayout();
+}
+
+void TForm1::Override16kClick() { RecalcLayout(); }
+void TForm1::ComboBox1Change() { RecalcLayout(); }
+void TForm1::ComboBox2Change() { RecalcLayout(); }
+void TForm1::ComboBox3Change() { RecalcLayout(); }
+
+void TForm1::DirectoryListBox1Change() {
+  FileListBox1->SetDirectory(DirectoryListBox1->Directory());
+}
+
+void TForm1::About1Click() { ShowMessage(kAboutText); }
+
+void TForm1::AddAllClick() {
+  std::vector<std::string> names;
+  for (const QString& name : FileListBox1->Names()) names.push_back(LocalPath(name));
+  AddAllFiles(LocalPath(DirectoryListBox1->Directory()), names, imageList_, layout_, *this);
+}
+
+void TForm1::bootRP_NANDClick() { Select(isNand); }
+
+void TForm1::bootRP_SPIClick() {
+  Select(isSPI);
+  ComboBox2->SetItemIndex(3);   // "4 KBytes"
+  ComboBox1->SetItemIndex(15);  // "16 MBytes"
+  RecalcLayout();
+}
+
+void TForm1::OpenDrive(char drive) {
+  const QString folder = DriveFolder(drive);
+  if (folder.isEmpty())
+    throw FileError("Drive not ready", std::string(1, drive) + ":\\",
+                    "no removable volume is mounted under /media or /run/media");
+  DirectoryListBox1->SetDirectory(folder);
+  runner_.RethrowPending();
+}
+
+void TForm1::Button1Click() { OpenDrive('C'); }
+void TForm1::Button2Click() { OpenDrive('D'); }
+
+void TForm1::Button3Click() {
+  Button3->setToolTip(DriveToolTip('E'));  // volumes come and go while the program runs
+  OpenDrive('E');
+}
+
+void TForm1::FileListBox1DblClick() {
+  AddOneFile(LocalPath(FileListBox1->FileName()), imageList_, layout_, *this);
+}
+
+void TForm1::FileListBox1Change() {
+  const QString path = FileListBox1->FileName();
+  if (!path.isEmpty()) Label12->setText(path);
+  const int32_t sectors = CountSectors(LocalPath(path), layout_);
+  Label13->setText(sectors > 0 ? FileSizeText(sectors, layout_.freeSectors) : QString());
+}
+
+void TForm1::ClearImageClick() {
+  imagegen::ClearImage(CurrentSettings(), imageList_, layout_, *this);
+  ShowImageListLines();
+}
+
+void TForm1::ExportImageClick() {
+  if (!SaveDialog1.Execute(dialogs_)) return;
+  const std::string path = SaveDialog1.FileName;
+  WriteImage(path, CurrentSettings(), imageList_, layout_, tables_, *this, clock_);
+  SetApplicationTitle(kSpareTitle);
+  WriteSpareImage(path, tables_, *this);
+  ClearImageClick();
+  SetApplicationTitle(kApplicationTitle);
+}
+
+void TForm1::Button4Click() {
+  if (!OpenDialog1.Execute(dialogs_)) return;
+  bootFile->setChecked(true);
+  imgfilename->setText(QFile::decodeName(OpenDialog1.FileName.c_str()));
+}
+
+void TForm1::Quit1Click() { close(); }
+
+}  // namespace imagegen::ui
