@@ -21,11 +21,11 @@ struct ImageTables {
   ImageTables();
 
   // On system pages: a table or buffer takes memory only as far as a write uses it.
-  SystemPagesVector<uint32_t> fatTable;      // by cluster: 0 free, next cluster, or end mark
-  SystemPagesVector<uint8_t> directoryTable; // entry i describes file i + 1 of the list
-  SystemPagesVector<uint8_t> sectorBuffer;   // the boot content, then every sector composed
-  SystemPagesVector<uint8_t> inputBuffer;    // kIoSectors sectors read from a file
-  SystemPagesVector<uint8_t> outputBuffer;   // kIoSectors sectors of 528 bytes, written to a file
+  SystemPagesVector<uint32_t> fatTable;       // by cluster: 0 free, next cluster, or end mark
+  SystemPagesVector<uint8_t> directoryTable;  // entry i describes file i + 1 of the list
+  SystemPagesVector<uint8_t> sectorBuffer;    // the boot content, then every sector composed
+  SystemPagesVector<uint8_t> inputBuffer;     // kIoSectors sectors read from a file
+  SystemPagesVector<uint8_t> outputBuffer;    // kIoSectors sectors of 528 bytes, written to a file
 
   uint8_t* directoryEntry(int index) { return &directoryTable[size_t(index) * kDirectoryEntryBytes]; }
   void Reset();

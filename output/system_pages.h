@@ -35,7 +35,9 @@ struct SystemPagesAllocator {
     ::new (static_cast<void*>(place)) U(std::forward<Args>(args)...);
   }
   template <typename U>
-  bool operator==(const SystemPagesAllocator<U>&) const { return true; }
+  bool operator==(const SystemPagesAllocator<U>&) const {
+    return true;
+  }
 };
 
 template <typename T>
