@@ -7,7 +7,7 @@
 #   bench/run.sh [RUNS]        about RUNS timed runs per command (default 15), in 5 rounds
 #                              that alternate the order of the commands, each after a warm-up
 #
-# Environment: BUILD_DIR (default build), TMPDIR (where the data goes; default /tmp).
+# Environment: BUILD_DIR (default build-bench), TMPDIR (where the data goes; default /tmp).
 # The page cache cannot be dropped without privileges a benchmark should not need, so every
 # figure is for a warm cache: the sources are read once by the warm-ups before timing starts.
 # Before every timed run the outputs of the last run are removed and the disk is synced, so
@@ -16,7 +16,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 repo=$PWD
 runs=${1:-15}
-build=${BUILD_DIR:-build}
+build=${BUILD_DIR:-build-bench}
 started=$(date +%s)
 
 need=()
@@ -34,7 +34,7 @@ fi
 export PATH=$PATH:/usr/sbin:/sbin
 
 echo "Building in Release ($build)..."
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DIMAGEGEN_BUILD_TESTS=OFF >/dev/null
 targets=(imagegen-cli spare_copy image_only)
 if cmake --build "$build" --target help 2>/dev/null | grep -q 'bench_window_add_all'; then
   targets+=(bench_window_add_all)
@@ -191,7 +191,7 @@ if [ -n "$window" ]; then
 fi
 
 echo
-echo "== results (medians of $runs runs, warm cache)"
+echo "== results (medians of $((rounds * per_round)) runs each, warm cache)"
 printf '%-34s %-20s %10s %-18s %10s %8s %8s %s\n' "comparison" "ours" "median" "reference" "median" "ratio" "target" ""
 for r in "${rows[@]}"; do
   IFS='|' read -r what ours theirs a b target <<<"$r"
