@@ -36,7 +36,7 @@ export PATH=$PATH:/usr/sbin:/sbin
 echo "Building in Release ($build)..."
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DIMAGEGEN_BUILD_TESTS=OFF >/dev/null
 targets=(imagegen-cli spare_copy image_only)
-if cmake --build "$build" --target help 2>/dev/null | grep -q 'bench_window_add_all'; then
+if cmake --build "$build" --target help 2>/dev/null | grep 'bench_window_add_all' >/dev/null; then
   targets+=(bench_window_add_all)
 fi
 cmake --build "$build" -j2 --target "${targets[@]}" >/dev/null
@@ -157,9 +157,17 @@ if [ -n "$window" ]; then
     count=$(ls "$work/$set" | wc -l)
     echo
     echo "== window add all of $count files (offscreen) vs imagegen-cli write --dry-run"
-    mapfile -t m < <(QT_QPA_PLATFORM=offscreen measure "$clean" "window add all" "$window $work/$set" \
+    mapfile -t m < <(QT_QPA_PLATFORM=offscreen measure "$clean" "window: whole program" "$window $work/$set" \
       "imagegen-cli write --dry-run" "$cli write --dry-run --boot empty $work/$set")
-    row "window add all, $count files" "window" "cli --dry-run" "${m[0]}" "${m[1]}" "1.5"
+    row "window add all, $count files" "window program" "cli --dry-run" "${m[0]}" "${m[1]}" "1.5"
+    # The window also times the click on "Add All" alone, without starting Qt and the window.
+    for ((i = 0; i < rounds * per_round; i++)); do
+      QT_QPA_PLATFORM=offscreen "$window" "$work/$set" 2>/dev/null
+    done | sort -g >"$work/clicks"
+    click=$(awk '{ t[NR] = $1 } END { print (NR % 2) ? t[(NR + 1) / 2] : (t[NR / 2] + t[NR / 2 + 1]) / 2 }' "$work/clicks")
+    printf '  %-44s median %7.1f ms  (%d runs, as the program prints it)\n' "window: the Add All click alone" \
+      "$(awk -v s="$click" 'BEGIN { print s * 1000 }')" "$(wc -l <"$work/clicks")" >&2
+    row "window add all click, $count files" "Add All click" "cli --dry-run" "$click" "${m[1]}" "1.5"
   done
 else
   rows+=("window add all|skipped: no bench_window_add_all in $build (it comes with the window, built when Qt 6 is present)|||||")
@@ -187,7 +195,10 @@ rm -rf "$work/out" "$work/full"
 peak "image_only, large files" "$image_only" "$work/large" "$work/out/d.img"
 peak "spare_copy, 512 MBytes image" "$spare_copy" "$work/image.img"
 if [ -n "$window" ]; then
-  QT_QPA_PLATFORM=offscreen peak "window add all, 5,000 files" "$window" "$work/small"
+  mkdir -p "$work/empty"
+  QT_QPA_PLATFORM=offscreen peak "window: empty folder (Qt and the window alone)" "$window" "$work/empty"
+  QT_QPA_PLATFORM=offscreen peak "window: add all, 5,000 files" "$window" "$work/small"
+  QT_QPA_PLATFORM=offscreen peak "window: add all, 10,000 files" "$window" "$work/small10k"
 fi
 
 echo
@@ -204,9 +215,14 @@ for r in "${rows[@]}"; do
   }'
 done
 echo
-max=0
-for p in "${peaks[@]}"; do kib=${p#*|}; ((kib > max)) && max=$kib; done
-awk -v k="$max" 'BEGIN { printf "Peak memory of our runs: at most %.1f MiB (target below 32 MiB): %s\n", k / 1024, (k < 32768 ? "met" : "NOT MET") }'
+max=0 window_max=0
+for p in "${peaks[@]}"; do
+  what=${p%|*} kib=${p#*|}
+  if [[ $what == window:* ]]; then ((kib > window_max)) && window_max=$kib; else ((kib > max)) && max=$kib; fi
+done
+verdict() { awk -v k="$1" 'BEGIN { printf "at most %.1f MiB: %s", k / 1024, (k < 32768 ? "met" : "NOT MET") }'; }
+echo "Peak memory, target below 32 MiB: command line and drivers $(verdict "$max")"
+if ((window_max > 0)); then echo "                                   window $(verdict "$window_max")"; fi
 echo "Machine: $(nproc) cores, $(awk -F: '/model name/ { sub(/^ /, "", $2); print $2; exit }' /proc/cpuinfo)," \
   "$(awk '/MemTotal/ { printf "%.1f GiB", $2 / 1048576 }' /proc/meminfo) memory," \
   "data on $(df -T "$work" | awk 'NR == 2 { print $2 }'); load average $(cut -d' ' -f1-3 /proc/loadavg)"
