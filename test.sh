@@ -3,18 +3,8 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
-packages=(g++ cmake make libgtest-dev libgmock-dev qt6-base-dev p7zip-full mtools
-          xvfb xauth fonts-dejavu-core fonts-liberation2 clang libclang-rt-14-dev locales)
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if ((${#missing[@]})); then
-  echo "Installing: ${missing[*]}"
-  SUDO=""; [ "$(id -u)" -ne 0 ] && SUDO=sudo
-  $SUDO apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq "${missing[@]}" >/dev/null
-fi
+scripts/install_packages.sh g++ cmake make libgtest-dev libgmock-dev qt6-base-dev p7zip-full mtools \
+  xvfb xauth fonts-dejavu-core fonts-liberation2 clang libclang-rt-14-dev locales
 
 # A locale with a decimal comma, for the tests of the locale's decimal separator.
 if ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then

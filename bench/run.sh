@@ -19,18 +19,7 @@ runs=${1:-15}
 build=${BUILD_DIR:-build-bench}
 started=$(date +%s)
 
-need=()
-command -v hyperfine >/dev/null || need+=(hyperfine)
-command -v mkfs.fat >/dev/null || [ -x /usr/sbin/mkfs.fat ] || need+=(dosfstools)
-command -v mcopy >/dev/null || need+=(mtools)
-[ -x /usr/bin/time ] || need+=(time)
-command -v cmake >/dev/null || need+=(cmake g++ make)
-if ((${#need[@]})); then
-  echo "Installing: ${need[*]}"
-  SUDO=""; [ "$(id -u)" -ne 0 ] && SUDO=sudo
-  $SUDO apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq "${need[@]}" >/dev/null
-fi
+scripts/install_packages.sh hyperfine dosfstools mtools time cmake g++ make
 export PATH=$PATH:/usr/sbin:/sbin
 
 echo "Building in Release ($build)..."
