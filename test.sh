@@ -4,7 +4,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 scripts/install_packages.sh g++ cmake make libgtest-dev libgmock-dev qt6-base-dev p7zip-full mtools \
-  xvfb xauth fonts-dejavu-core fonts-liberation2 clang libclang-rt-14-dev locales
+  fonts-dejavu-core fonts-liberation2 clang libclang-rt-14-dev locales
 
 # A locale with a decimal comma, for the tests of the locale's decimal separator.
 if ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
