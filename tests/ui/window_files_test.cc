@@ -72,8 +72,7 @@ TEST_F(WindowTest, AddAllStopsAtTheFirstFileThatDoesNotFit) {
   Click(form.AddAll);
   EXPECT_EQ(form.List().count(), 3);
   ASSERT_EQ(form.ListBox1->count(), 3);
-  EXPECT_EQ(form.ListBox1->item(2)->text().toStdString(),
-            Folder() + "/c.ogg --> will be C_OGG003.OGG");
+  EXPECT_EQ(form.ListBox1->Line(2).toStdString(), Folder() + "/c.ogg --> will be C_OGG003.OGG");
   ASSERT_EQ(dialogs_.shown.size(), 1u);
   EXPECT_EQ(dialogs_.shown[0].text, "Not enough space on device");
   EXPECT_FALSE(dialogs_.shown[0].error);
@@ -84,8 +83,9 @@ TEST_F(WindowTest, DoubleClickAddsTheChosenFile) {
   MakeFile("one.ogg", 700);
   TForm1& form = StartWindow();
   ClickFile("one.ogg");
-  QTest::mouseDClick(form.FileListBox1->viewport(), Qt::LeftButton, {},
-                     form.FileListBox1->visualItemRect(form.FileListBox1->item(0)).center());
+  QTest::mouseDClick(
+      form.FileListBox1->viewport(), Qt::LeftButton, {},
+      form.FileListBox1->visualRect(form.FileListBox1->model()->index(0, 0)).center());
   ASSERT_EQ(form.List().count(), 1);
   EXPECT_EQ(form.List().entry(0).sectors, 2);
   EXPECT_EQ(form.Label12->text(), "");

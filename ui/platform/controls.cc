@@ -1,6 +1,7 @@
 #include "ui/platform/controls.h"
 
 #include <QPainter>
+#include <utility>
 
 namespace imagegen::ui {
 
@@ -66,8 +67,11 @@ TComboBox::TComboBox(QWidget* parent, const char* name, const std::vector<const 
   connect(this, &QComboBox::activated, this, [this] { Raise(OnChange); });
 }
 
-TListBox::TListBox(QWidget* parent, const char* name, int left, int top, int width, int height) {
+TListBox::TListBox(QWidget* parent, const char* name, int left, int top, int width, int height,
+                   LineText lineText)
+    : lines_(new LineListModel(std::move(lineText), this)) {
   PlaceControl(this, parent, name, left, top, width, height);
+  setModel(lines_);
   setSelectionMode(QAbstractItemView::SingleSelection);
   setUniformItemSizes(true);  // ten thousand lines stay quick to show
 }

@@ -9,13 +9,15 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QWidget>
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "ui/platform/line_list_model.h"
 
 namespace imagegen::ui {
 
@@ -73,10 +75,20 @@ class TComboBox : public QComboBox {
   Event OnChange;
 };
 
-// A list of text lines, one selectable, shown in the order they were added.
-class TListBox : public QListWidget {
+// A list of text lines, one selectable, shown in the order they were added. The owner keeps the
+// lines; lineText gives the list a line's text when the list shows it.
+class TListBox : public QListView {
  public:
-  TListBox(QWidget* parent, const char* name, int left, int top, int width, int height);
+  TListBox(QWidget* parent, const char* name, int left, int top, int width, int height,
+           LineText lineText);
+  // The owner's lines now number count: the lines after the ones shown are appended; fewer
+  // lines (the owner's were removed) are shown anew.
+  void ShowLines(int count) { lines_->ShowLines(count); }
+  int count() const { return lines_->rowCount(); }
+  QString Line(int row) const { return lines_->index(row).data().toString(); }
+
+ private:
+  LineListModel* lines_;
 };
 
 class TGroupBox : public QGroupBox {

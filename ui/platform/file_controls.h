@@ -4,6 +4,8 @@
 #include <QListWidget>
 #include <QString>
 #include <QStringList>
+#include <string>
+#include <vector>
 
 #include "ui/platform/controls.h"
 
@@ -32,7 +34,7 @@ class TDirectoryListBox : public QListWidget {
 // The files of one directory: regular files only, no hidden ones (names beginning with a dot),
 // sorted by name without regard to case; several can be selected at once. OnChange is raised
 // when the focused item changes by mouse or keyboard, and after every re-read.
-class TFileListBox : public QListWidget {
+class TFileListBox : public QListView {
  public:
   TFileListBox(QWidget* parent, const char* name, int left, int top, int width, int height);
 
@@ -40,8 +42,11 @@ class TFileListBox : public QListWidget {
   // Re-reads the directory, which also becomes the process's current directory. Afterwards no
   // item is selected.
   void SetDirectory(const QString& path);
+  int count() const { return int(names_.size()); }
   // Every name shown, in the order shown.
   QStringList Names() const;
+  // The same names as the file system spells them.
+  const std::vector<std::string>& LocalNames() const { return names_; }
   // The directory and the focused item's name, when that item is selected; otherwise empty.
   QString FileName() const;
   Event OnChange;
@@ -54,13 +59,15 @@ class TFileListBox : public QListWidget {
 
  private:
   struct Focus {
-    QListWidgetItem* item;
+    int row;  // -1: no item has the focus
     bool selected;
   };
   Focus FocusNow() const;
   void RaiseChangeIfFocusMoved(const Focus& before);
 
   QString directory_;
+  std::vector<std::string> names_;
+  LineListModel* lines_;
 };
 
 }  // namespace imagegen::ui
