@@ -35,6 +35,27 @@ TEST_F(WindowTest, FileListShowsVisibleFilesSortedWithoutRegardToCase) {
   EXPECT_EQ(form.Label13->text(), "");
 }
 
+TEST_F(WindowTest, DoubleClickOnASubfolderOpensIt) {
+  QDir(folder_.path()).mkdir("sub");
+  MakeFile("a.ogg", 1);
+  TForm1& form = StartWindow();
+  TDirectoryListBox* folders = form.DirectoryListBox1;
+  const QAbstractItemModel* lines = folders->model();
+  // The chain from the root down to the working directory, which is current, then "sub".
+  const QModelIndex sub = lines->index(lines->rowCount() - 1, 0);
+  ASSERT_EQ(sub.data().toString().trimmed(), "sub");
+  EXPECT_EQ(folders->currentIndex().row(), sub.row() - 1);
+  // As a user double-clicks: the first click's press and release, then the second press that
+  // the system reports as a double click.
+  const QPoint point = folders->visualRect(sub).center();
+  QTest::mouseClick(folders->viewport(), Qt::LeftButton, {}, point);
+  QTest::mouseDClick(folders->viewport(), Qt::LeftButton, {}, point);
+  EXPECT_EQ(folders->Directory(), folder_.path() + "/sub");
+  EXPECT_EQ(folders->currentIndex().data().toString().trimmed(), "sub");
+  EXPECT_EQ(form.FileListBox1->Directory(), folder_.path() + "/sub");
+  EXPECT_EQ(form.FileListBox1->count(), 0);
+}
+
 TEST_F(WindowTest, FileInformationShowsSizeAndFit) {
   MakeFile("song.ogg", 1048576);
   MakeFile("empty.ogg", 0);

@@ -12,8 +12,6 @@ namespace imagegen::ui {
 
 namespace {
 
-constexpr int kPathRole = Qt::UserRole;
-
 // Subdirectories without the hidden ones (names beginning with a dot).
 QStringList Subdirectories(const QString& path) {
   return QDir(path).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
@@ -24,11 +22,16 @@ QString CleanDirectory(const QString& path) { return QDir::cleanPath(QDir(path).
 }  // namespace
 
 TDirectoryListBox::TDirectoryListBox(QWidget* parent, const char* name, int left, int top,
-                                     int width, int height) {
+                                     int width, int height)
+    : openIcon_(style()->standardIcon(QStyle::SP_DirOpenIcon)),
+      closedIcon_(style()->standardIcon(QStyle::SP_DirClosedIcon)),
+      lines_(new LineListModel([this](int row) { return entries_[row].text; }, this)) {
   PlaceControl(this, parent, name, left, top, width, height);
+  setModel(lines_);
   setIconSize(QSize(16, 16));
-  connect(this, &QListWidget::itemDoubleClicked, this,
-          [this](QListWidgetItem* item) { OpenEntry(item); });
+  lines_->SetIcon([this](int row) { return entries_[row].open ? openIcon_ : closedIcon_; });
+  connect(this, &QAbstractItemView::doubleClicked, this,
+          [this](const QModelIndex& index) { OpenEntry(index); });
 }
 
 void TDirectoryListBox::SetDirectory(const QString& path) {
@@ -41,37 +44,32 @@ void TDirectoryListBox::SetDirectory(const QString& path) {
   if (OnChange) OnChange();
 }
 
-void TDirectoryListBox::OpenEntry(QListWidgetItem* item) {
-  // A folder that vanished since the list was filled is simply not opened.
+void TDirectoryListBox::OpenEntry(const QModelIndex& index) {
+  // A folder that vanished since the list was filled is simply not opened. The path is copied:
+  // opening the folder fills the entries anew.
   try {
-    SetDirectory(item->data(kPathRole).toString());
+    SetDirectory(QString(entries_[index.row()].path));
   } catch (const FileError&) {
   }
 }
 
 void TDirectoryListBox::Fill() {
-  clear();
-  const QIcon open = style()->standardIcon(QStyle::SP_DirOpenIcon);
-  const QIcon closed = style()->standardIcon(QStyle::SP_DirClosedIcon);
+  lines_->ShowLines(0);
+  entries_.clear();
   // The chain of folders from the root, each indented one step further.
-  QStringList parts = directory_.split('/', Qt::SkipEmptyParts);
   QString path = "/";
-  addItem(new QListWidgetItem(open, "/"));
-  item(0)->setData(kPathRole, path);
+  entries_.push_back({"/", path, true});
   int depth = 1;
-  for (const QString& part : parts) {
+  for (const QString& part : directory_.split('/', Qt::SkipEmptyParts)) {
     path = QDir(path).filePath(part);
-    auto* entry = new QListWidgetItem(open, QString(depth * 2, ' ') + part);
-    entry->setData(kPathRole, path);
-    addItem(entry);
+    entries_.push_back({QString(depth * 2, ' ') + part, path, true});
     ++depth;
   }
-  setCurrentRow(count() - 1);
-  for (const QString& sub : Subdirectories(directory_)) {
-    auto* entry = new QListWidgetItem(closed, QString(depth * 2, ' ') + sub);
-    entry->setData(kPathRole, QDir(directory_).filePath(sub));
-    addItem(entry);
-  }
+  const int current = int(entries_.size()) - 1;
+  for (const QString& sub : Subdirectories(directory_))
+    entries_.push_back({QString(depth * 2, ' ') + sub, QDir(directory_).filePath(sub), false});
+  lines_->ShowLines(int(entries_.size()));
+  setCurrentIndex(lines_->index(current));
 }
 
 TFileListBox::TFileListBox(QWidget* parent, const char* name, int left, int top, int width,

@@ -1,7 +1,8 @@
 // The two browsing controls: the directory list and the file list of the chosen directory.
 #pragma once
 
-#include <QListWidget>
+#include <QIcon>
+#include <QListView>
 #include <QString>
 #include <QStringList>
 #include <string>
@@ -14,7 +15,7 @@ namespace imagegen::ui {
 // The folders from the root down to the current directory, then the current directory's
 // subdirectories; a double click on an entry opens it. OnChange is raised whenever the
 // directory changes, by the user or by the program.
-class TDirectoryListBox : public QListWidget {
+class TDirectoryListBox : public QListView {
  public:
   TDirectoryListBox(QWidget* parent, const char* name, int left, int top, int width, int height);
 
@@ -25,10 +26,19 @@ class TDirectoryListBox : public QListWidget {
   Event OnChange;
 
  private:
+  struct Entry {
+    QString text;  // the folder's name, indented by its depth
+    QString path;
+    bool open;  // on the chain from the root to the current directory
+  };
   void Fill();
-  void OpenEntry(QListWidgetItem* item);
+  void OpenEntry(const QModelIndex& index);
 
   QString directory_;
+  std::vector<Entry> entries_;
+  QIcon openIcon_;
+  QIcon closedIcon_;
+  LineListModel* lines_;
 };
 
 // The files of one directory: regular files only, no hidden ones (names beginning with a dot),

@@ -1,11 +1,13 @@
 #include "ui/platform/line_list_model.h"
 
-#include <utility>
-
 namespace imagegen::ui {
 
 LineListModel::LineListModel(LineText lineText, QObject* parent)
     : QAbstractListModel(parent), lineText_(std::move(lineText)) {}
+
+void LineListModel::SetIcon(const QIcon& icon) {
+  lineIcon_ = [icon](int) { return icon; };
+}
 
 void LineListModel::ShowLines(int count) {
   if (count > count_) {
@@ -26,7 +28,7 @@ int LineListModel::rowCount(const QModelIndex& parent) const {
 QVariant LineListModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || index.row() >= count_) return {};
   if (role == Qt::DisplayRole) return lineText_(index.row());
-  if (role == Qt::DecorationRole && !icon_.isNull()) return icon_;
+  if (role == Qt::DecorationRole && lineIcon_) return lineIcon_(index.row());
   return {};
 }
 

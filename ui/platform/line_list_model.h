@@ -6,18 +6,23 @@
 #include <QAbstractListModel>
 #include <QIcon>
 #include <functional>
+#include <utility>
 
 namespace imagegen::ui {
 
 // The text of the line at a row, from 0 to the count shown less one.
 using LineText = std::function<QString(int row)>;
+// The icon before the line at a row.
+using LineIcon = std::function<QIcon(int row)>;
 
 class LineListModel : public QAbstractListModel {
  public:
   LineListModel(LineText lineText, QObject* parent);
 
   // Every line shows this icon before its text; one icon shared by all lines.
-  void SetIcon(const QIcon& icon) { icon_ = icon; }
+  void SetIcon(const QIcon& icon);
+  // Each line shows the icon that lineIcon gives for it.
+  void SetIcon(LineIcon lineIcon) { lineIcon_ = std::move(lineIcon); }
   // Shows count lines: a larger count appends the lines after the ones shown, a smaller one
   // shows the list anew from its first line.
   void ShowLines(int count);
@@ -27,7 +32,7 @@ class LineListModel : public QAbstractListModel {
 
  private:
   LineText lineText_;
-  QIcon icon_;
+  LineIcon lineIcon_;
   int count_ = 0;
 };
 
