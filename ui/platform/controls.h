@@ -23,7 +23,10 @@ namespace imagegen::ui {
 
 using Event = std::function<void()>;
 
-// Gives a new control its parent, name and place in the parent's client area.
+// Gives a new control its parent, name and place in the parent's client area. The controls are
+// made as children of their parent from the start, so that they take the window's font at once:
+// a control made without a parent would lay out its text in the application's default font,
+// which would be loaded for nothing.
 void PlaceControl(QWidget* control, QWidget* parent, const char* name, int left, int top, int width,
                   int height);
 

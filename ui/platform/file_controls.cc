@@ -23,7 +23,8 @@ QString CleanDirectory(const QString& path) { return QDir::cleanPath(QDir(path).
 
 TDirectoryListBox::TDirectoryListBox(QWidget* parent, const char* name, int left, int top,
                                      int width, int height)
-    : openIcon_(style()->standardIcon(QStyle::SP_DirOpenIcon)),
+    : QListView(parent),
+      openIcon_(style()->standardIcon(QStyle::SP_DirOpenIcon)),
       closedIcon_(style()->standardIcon(QStyle::SP_DirClosedIcon)),
       lines_(new LineListModel([this](int row) { return entries_[row].text; }, this)) {
   PlaceControl(this, parent, name, left, top, width, height);
@@ -74,7 +75,8 @@ void TDirectoryListBox::Fill() {
 
 TFileListBox::TFileListBox(QWidget* parent, const char* name, int left, int top, int width,
                            int height)
-    : lines_(new LineListModel([this](int row) { return QFile::decodeName(names_[row].c_str()); },
+    : QListView(parent),
+      lines_(new LineListModel([this](int row) { return QFile::decodeName(names_[row].c_str()); },
                                this)) {
   PlaceControl(this, parent, name, left, top, width, height);
   setModel(lines_);
