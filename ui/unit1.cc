@@ -141,8 +141,10 @@ void TForm1::CreateBrowsing(QWidget* client) {
 void TForm1::CreateImageList(QWidget* client) {
   Label10 = new TLabel(client, "Label10", "Files on Image:", 335, 262, 76, 14);
   fatSectors = RightAlignedLabel(client, "fatSectors", 833, 262, 833 - 413);
+  // The list shows the image list's lines; a line the image list no longer has (it was emptied
+  // and the list is not yet told) shows empty.
   ListBox1 = new TListBox(client, "ListBox1", 335, 279, 501, 150, [this](int row) {
-    return QFile::decodeName(imageList_.Line(row).c_str());
+    return row < imageList_.count() ? QFile::decodeName(imageList_.Line(row).c_str()) : QString();
   });
   Image1 = LayoutView::CreateUsageBar(client, 335, 431);
   LFree = new TLabel(client, "LFree", "LFree", 335, 457, 280, 14);
