@@ -55,7 +55,8 @@ class TFileListBox : public QListView {
   int count() const { return int(names_.size()); }
   // Every name shown, in the order shown.
   QStringList Names() const;
-  // The same names as the file system spells them.
+  // The same names in the file system's own bytes, as add all takes them; valid until the next
+  // re-read.
   const std::vector<std::string>& LocalNames() const { return names_; }
   // The directory and the focused item's name, when that item is selected; otherwise empty.
   QString FileName() const;
