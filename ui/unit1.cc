@@ -1,6 +1,7 @@
 #include "ui/unit1.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QMenuBar>
 
@@ -140,7 +141,11 @@ void TForm1::CreateBrowsing(QWidget* client) {
 void TForm1::CreateImageList(QWidget* client) {
   Label10 = new TLabel(client, "Label10", "Files on Image:", 335, 262, 76, 14);
   fatSectors = RightAlignedLabel(client, "fatSectors", 833, 262, 833 - 413);
-  ListBox1 = new TListBox(client, "ListBox1", 335, 279, 501, 150);
+  // The list shows the image list's lines; a line the image list no longer has (it was emptied
+  // and the list is not yet told) shows empty.
+  ListBox1 = new TListBox(client, "ListBox1", 335, 279, 501, 150, [this](int row) {
+    return row < imageList_.count() ? QFile::decodeName(imageList_.Line(row).c_str()) : QString();
+  });
   Image1 = LayoutView::CreateUsageBar(client, 335, 431);
   LFree = new TLabel(client, "LFree", "LFree", 335, 457, 280, 14);
   ClearImage = new TButton(client, "ClearImage", "Clear Image", 626, 454, 100, 22);

@@ -82,9 +82,8 @@ void TForm1::DirectoryListBox1Change() {
 void TForm1::About1Click() { ShowMessage(kAboutText); }
 
 void TForm1::AddAllClick() {
-  std::vector<std::string> names;
-  for (const QString& name : FileListBox1->Names()) names.push_back(LocalPath(name));
-  AddAllFiles(LocalPath(DirectoryListBox1->Directory()), names, imageList_, layout_, *this);
+  AddAllFiles(LocalPath(DirectoryListBox1->Directory()), FileListBox1->LocalNames(), imageList_,
+              layout_, *this);
 }
 
 void TForm1::bootRP_NANDClick() { Select(isNand); }

@@ -32,11 +32,7 @@ void TForm1::FlushDisplay() {
 }
 
 // ListBox1 shows the image list's lines; entries are only ever appended or all removed.
-void TForm1::ShowImageListLines() {
-  if (ListBox1->count() > imageList_.count()) ListBox1->clear();
-  for (int i = ListBox1->count(); i < imageList_.count(); ++i)
-    ListBox1->addItem(QFile::decodeName(imageList_.Line(i).c_str()));
-}
+void TForm1::ShowImageListLines() { ListBox1->ShowLines(imageList_.count()); }
 
 void TForm1::ShowMessage(const std::string& text) {
   FlushDisplay();  // the window behind the message shows where the work stopped

@@ -35,6 +35,27 @@ TEST_F(WindowTest, FileListShowsVisibleFilesSortedWithoutRegardToCase) {
   EXPECT_EQ(form.Label13->text(), "");
 }
 
+TEST_F(WindowTest, DoubleClickOnASubfolderOpensIt) {
+  QDir(folder_.path()).mkdir("sub");
+  MakeFile("a.ogg", 1);
+  TForm1& form = StartWindow();
+  TDirectoryListBox* folders = form.DirectoryListBox1;
+  const QAbstractItemModel* lines = folders->model();
+  // The chain from the root down to the working directory, which is current, then "sub".
+  const QModelIndex sub = lines->index(lines->rowCount() - 1, 0);
+  ASSERT_EQ(sub.data().toString().trimmed(), "sub");
+  EXPECT_EQ(folders->currentIndex().row(), sub.row() - 1);
+  // As a user double-clicks: the first click's press and release, then the second press that
+  // the system reports as a double click.
+  const QPoint point = folders->visualRect(sub).center();
+  QTest::mouseClick(folders->viewport(), Qt::LeftButton, {}, point);
+  QTest::mouseDClick(folders->viewport(), Qt::LeftButton, {}, point);
+  EXPECT_EQ(folders->Directory(), folder_.path() + "/sub");
+  EXPECT_EQ(folders->currentIndex().data().toString().trimmed(), "sub");
+  EXPECT_EQ(form.FileListBox1->Directory(), folder_.path() + "/sub");
+  EXPECT_EQ(form.FileListBox1->count(), 0);
+}
+
 TEST_F(WindowTest, FileInformationShowsSizeAndFit) {
   MakeFile("song.ogg", 1048576);
   MakeFile("empty.ogg", 0);
@@ -72,8 +93,7 @@ TEST_F(WindowTest, AddAllStopsAtTheFirstFileThatDoesNotFit) {
   Click(form.AddAll);
   EXPECT_EQ(form.List().count(), 3);
   ASSERT_EQ(form.ListBox1->count(), 3);
-  EXPECT_EQ(form.ListBox1->item(2)->text().toStdString(),
-            Folder() + "/c.ogg --> will be C_OGG003.OGG");
+  EXPECT_EQ(form.ListBox1->Line(2).toStdString(), Folder() + "/c.ogg --> will be C_OGG003.OGG");
   ASSERT_EQ(dialogs_.shown.size(), 1u);
   EXPECT_EQ(dialogs_.shown[0].text, "Not enough space on device");
   EXPECT_FALSE(dialogs_.shown[0].error);
@@ -84,8 +104,9 @@ TEST_F(WindowTest, DoubleClickAddsTheChosenFile) {
   MakeFile("one.ogg", 700);
   TForm1& form = StartWindow();
   ClickFile("one.ogg");
-  QTest::mouseDClick(form.FileListBox1->viewport(), Qt::LeftButton, {},
-                     form.FileListBox1->visualItemRect(form.FileListBox1->item(0)).center());
+  QTest::mouseDClick(
+      form.FileListBox1->viewport(), Qt::LeftButton, {},
+      form.FileListBox1->visualRect(form.FileListBox1->model()->index(0, 0)).center());
   ASSERT_EQ(form.List().count(), 1);
   EXPECT_EQ(form.List().entry(0).sectors, 2);
   EXPECT_EQ(form.Label12->text(), "");

@@ -56,10 +56,10 @@ class WindowTest : public ::testing::Test {
   // Clicks the file list's entry with the given name.
   void ClickFile(const QString& name) {
     TFileListBox* list = form_->FileListBox1;
-    const auto items = list->findItems(name, Qt::MatchExactly);
-    ASSERT_EQ(items.size(), 1);
+    const int row = list->Names().indexOf(name);
+    ASSERT_GE(row, 0) << name.toStdString();
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                      list->visualItemRect(items[0]).center());
+                      list->visualRect(list->model()->index(row, 0)).center());
   }
 
   QTemporaryDir folder_;

@@ -9,7 +9,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QWidget>
@@ -17,11 +17,16 @@
 #include <string>
 #include <vector>
 
+#include "ui/platform/line_list_model.h"
+
 namespace imagegen::ui {
 
 using Event = std::function<void()>;
 
-// Gives a new control its parent, name and place in the parent's client area.
+// Gives a new control its parent, name and place in the parent's client area. The controls are
+// made as children of their parent from the start, so that they take the window's font at once:
+// a control made without a parent would lay out its text in the application's default font,
+// which would be loaded for nothing.
 void PlaceControl(QWidget* control, QWidget* parent, const char* name, int left, int top, int width,
                   int height);
 
@@ -73,10 +78,20 @@ class TComboBox : public QComboBox {
   Event OnChange;
 };
 
-// A list of text lines, one selectable, shown in the order they were added.
-class TListBox : public QListWidget {
+// A list of text lines, one selectable, shown in the order they were added. The owner keeps the
+// lines; lineText gives the list a line's text when the list shows it.
+class TListBox : public QListView {
  public:
-  TListBox(QWidget* parent, const char* name, int left, int top, int width, int height);
+  TListBox(QWidget* parent, const char* name, int left, int top, int width, int height,
+           LineText lineText);
+  // The owner's lines now number count: the lines after the ones shown are appended; fewer
+  // lines (the owner's were removed) are shown anew.
+  void ShowLines(int count) { lines_->ShowLines(count); }
+  int count() const { return lines_->rowCount(); }
+  QString Line(int row) const { return lines_->index(row).data().toString(); }
+
+ private:
+  LineListModel* lines_;
 };
 
 class TGroupBox : public QGroupBox {

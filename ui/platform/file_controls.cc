@@ -12,8 +12,6 @@ namespace imagegen::ui {
 
 namespace {
 
-constexpr int kPathRole = Qt::UserRole;
-
 // Subdirectories without the hidden ones (names beginning with a dot).
 QStringList Subdirectories(const QString& path) {
   return QDir(path).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
@@ -24,11 +22,17 @@ QString CleanDirectory(const QString& path) { return QDir::cleanPath(QDir(path).
 }  // namespace
 
 TDirectoryListBox::TDirectoryListBox(QWidget* parent, const char* name, int left, int top,
-                                     int width, int height) {
+                                     int width, int height)
+    : QListView(parent),
+      openIcon_(style()->standardIcon(QStyle::SP_DirOpenIcon)),
+      closedIcon_(style()->standardIcon(QStyle::SP_DirClosedIcon)),
+      lines_(new LineListModel([this](int row) { return entries_[row].text; }, this)) {
   PlaceControl(this, parent, name, left, top, width, height);
+  setModel(lines_);
   setIconSize(QSize(16, 16));
-  connect(this, &QListWidget::itemDoubleClicked, this,
-          [this](QListWidgetItem* item) { OpenEntry(item); });
+  lines_->SetIcon([this](int row) { return entries_[row].open ? openIcon_ : closedIcon_; });
+  connect(this, &QAbstractItemView::doubleClicked, this,
+          [this](const QModelIndex& index) { OpenEntry(index); });
 }
 
 void TDirectoryListBox::SetDirectory(const QString& path) {
@@ -41,55 +45,56 @@ void TDirectoryListBox::SetDirectory(const QString& path) {
   if (OnChange) OnChange();
 }
 
-void TDirectoryListBox::OpenEntry(QListWidgetItem* item) {
-  // A folder that vanished since the list was filled is simply not opened.
+void TDirectoryListBox::OpenEntry(const QModelIndex& index) {
+  // A folder that vanished since the list was filled is simply not opened. The path is copied:
+  // opening the folder fills the entries anew.
   try {
-    SetDirectory(item->data(kPathRole).toString());
+    SetDirectory(QString(entries_[index.row()].path));
   } catch (const FileError&) {
   }
 }
 
 void TDirectoryListBox::Fill() {
-  clear();
-  const QIcon open = style()->standardIcon(QStyle::SP_DirOpenIcon);
-  const QIcon closed = style()->standardIcon(QStyle::SP_DirClosedIcon);
+  lines_->ShowLines(0);
+  entries_.clear();
   // The chain of folders from the root, each indented one step further.
-  QStringList parts = directory_.split('/', Qt::SkipEmptyParts);
   QString path = "/";
-  addItem(new QListWidgetItem(open, "/"));
-  item(0)->setData(kPathRole, path);
+  entries_.push_back({"/", path, true});
   int depth = 1;
-  for (const QString& part : parts) {
+  for (const QString& part : directory_.split('/', Qt::SkipEmptyParts)) {
     path = QDir(path).filePath(part);
-    auto* entry = new QListWidgetItem(open, QString(depth * 2, ' ') + part);
-    entry->setData(kPathRole, path);
-    addItem(entry);
+    entries_.push_back({QString(depth * 2, ' ') + part, path, true});
     ++depth;
   }
-  setCurrentRow(count() - 1);
-  for (const QString& sub : Subdirectories(directory_)) {
-    auto* entry = new QListWidgetItem(closed, QString(depth * 2, ' ') + sub);
-    entry->setData(kPathRole, QDir(directory_).filePath(sub));
-    addItem(entry);
-  }
+  const int current = int(entries_.size()) - 1;
+  for (const QString& sub : Subdirectories(directory_))
+    entries_.push_back({QString(depth * 2, ' ') + sub, QDir(directory_).filePath(sub), false});
+  lines_->ShowLines(int(entries_.size()));
+  setCurrentIndex(lines_->index(current));
 }
 
 TFileListBox::TFileListBox(QWidget* parent, const char* name, int left, int top, int width,
-                           int height) {
+                           int height)
+    : QListView(parent),
+      lines_(new LineListModel([this](int row) { return QFile::decodeName(names_[row].c_str()); },
+                               this)) {
   PlaceControl(this, parent, name, left, top, width, height);
+  setModel(lines_);
   setSelectionMode(QAbstractItemView::ExtendedSelection);
   setUniformItemSizes(true);
   setIconSize(QSize(16, 16));
+  lines_->SetIcon(style()->standardIcon(QStyle::SP_FileIcon));
 }
 
 void TFileListBox::SetDirectory(const QString& path) {
   directory_ = CleanDirectory(path);
   QDir::setCurrent(directory_);
-  clear();
+  // Emptied first: a folder that cannot be read leaves the list empty.
+  lines_->ShowLines(0);
+  names_.clear();
   // The same listing as the command line's, so that both put a folder's files in one order.
-  const QIcon icon = style()->standardIcon(QStyle::SP_FileIcon);
-  for (const std::string& name : ListImageFiles(QFile::encodeName(directory_).toStdString()))
-    addItem(new QListWidgetItem(icon, QFile::decodeName(name.c_str())));
+  names_ = ListImageFiles(QFile::encodeName(directory_).toStdString());
+  lines_->ShowLines(count());
   clearSelection();
   if (OnChange) OnChange();
 }
@@ -97,14 +102,14 @@ void TFileListBox::SetDirectory(const QString& path) {
 QStringList TFileListBox::Names() const {
   QStringList names;
   names.reserve(count());
-  for (int i = 0; i < count(); ++i) names.append(item(i)->text());
+  for (const std::string& name : names_) names.append(QFile::decodeName(name.c_str()));
   return names;
 }
 
 QString TFileListBox::FileName() const {
-  QListWidgetItem* focused = currentItem();
-  if (!focused || !focused->isSelected()) return {};
-  return QDir(directory_).filePath(focused->text());
+  const Focus focus = FocusNow();
+  if (focus.row < 0 || !focus.selected) return {};
+  return QDir(directory_).filePath(QFile::decodeName(names_[focus.row].c_str()));
 }
 
 // The focus moves inside the base class's handling, after the selection has been updated, so the
@@ -112,29 +117,30 @@ QString TFileListBox::FileName() const {
 // the focus but is not selected (the list gives the first item the focus when it gets the
 // keyboard focus itself) chooses that item too.
 TFileListBox::Focus TFileListBox::FocusNow() const {
-  QListWidgetItem* focused = currentItem();
-  return {focused, focused && focused->isSelected()};
+  const QModelIndex focused = currentIndex();
+  if (!focused.isValid()) return {-1, false};
+  return {focused.row(), selectionModel()->isSelected(focused)};
 }
 
 void TFileListBox::RaiseChangeIfFocusMoved(const Focus& before) {
   const Focus after = FocusNow();
-  if ((after.item != before.item || after.selected != before.selected) && OnChange) OnChange();
+  if ((after.row != before.row || after.selected != before.selected) && OnChange) OnChange();
 }
 
 void TFileListBox::mousePressEvent(QMouseEvent* event) {
   const Focus before = FocusNow();
-  QListWidget::mousePressEvent(event);
+  QListView::mousePressEvent(event);
   RaiseChangeIfFocusMoved(before);
 }
 
 void TFileListBox::keyPressEvent(QKeyEvent* event) {
   const Focus before = FocusNow();
-  QListWidget::keyPressEvent(event);
+  QListView::keyPressEvent(event);
   RaiseChangeIfFocusMoved(before);
 }
 
 void TFileListBox::mouseDoubleClickEvent(QMouseEvent* event) {
-  QListWidget::mouseDoubleClickEvent(event);
+  QListView::mouseDoubleClickEvent(event);
   if (OnDblClick) OnDblClick();
 }
 

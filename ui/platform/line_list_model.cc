@@ -1,0 +1,35 @@
+#include "ui/platform/line_list_model.h"
+
+namespace imagegen::ui {
+
+LineListModel::LineListModel(LineText lineText, QObject* parent)
+    : QAbstractListModel(parent), lineText_(std::move(lineText)) {}
+
+void LineListModel::SetIcon(const QIcon& icon) {
+  lineIcon_ = [icon](int) { return icon; };
+}
+
+void LineListModel::ShowLines(int count) {
+  if (count > count_) {
+    beginInsertRows({}, count_, count - 1);
+    count_ = count;
+    endInsertRows();
+  } else if (count < count_) {
+    beginResetModel();
+    count_ = count;
+    endResetModel();
+  }
+}
+
+int LineListModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : count_;
+}
+
+QVariant LineListModel::data(const QModelIndex& index, int role) const {
+  if (!index.isValid() || index.row() >= count_) return {};
+  if (role == Qt::DisplayRole) return lineText_(index.row());
+  if (role == Qt::DecorationRole && lineIcon_) return lineIcon_(index.row());
+  return {};
+}
+
+}  // namespace imagegen::ui

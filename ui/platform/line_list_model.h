@@ -1,0 +1,39 @@
+// The lines of a list control as a light model: the control's owner keeps the lines, the model
+// keeps only their count and asks for a line's text when the view shows that line. Ten thousand
+// lines then cost the window no memory of their own, where an item object per line would.
+#pragma once
+
+#include <QAbstractListModel>
+#include <QIcon>
+#include <functional>
+#include <utility>
+
+namespace imagegen::ui {
+
+// The text of the line at a row, from 0 to the count shown less one.
+using LineText = std::function<QString(int row)>;
+// The icon before the line at a row.
+using LineIcon = std::function<QIcon(int row)>;
+
+class LineListModel : public QAbstractListModel {
+ public:
+  LineListModel(LineText lineText, QObject* parent);
+
+  // Every line shows this icon before its text; one icon shared by all lines.
+  void SetIcon(const QIcon& icon);
+  // Each line shows the icon that lineIcon gives for it.
+  void SetIcon(LineIcon lineIcon) { lineIcon_ = std::move(lineIcon); }
+  // Shows count lines: a larger count appends the lines after the ones shown, a smaller one
+  // shows the list anew from its first line.
+  void ShowLines(int count);
+
+  int rowCount(const QModelIndex& parent = {}) const override;
+  QVariant data(const QModelIndex& index, int role) const override;
+
+ private:
+  LineText lineText_;
+  LineIcon lineIcon_;
+  int count_ = 0;
+};
+
+}  // namespace imagegen::ui
