@@ -1,5 +1,7 @@
 #include "model/image_list.h"
 
+#include <algorithm>
+
 #include "model/file_error.h"
 #include "model/source_file.h"
 
@@ -9,7 +11,36 @@ namespace {
 
 constexpr int kTildeCodes = 36 * 36 * 36;
 
+size_t HashName(const ShortName& name) {
+  size_t hash = 14695981039346656037ull;  // FNV-1a
+  for (char c : name) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+  return hash;
+}
+
 }  // namespace
+
+size_t ShortNameSet::FindSlot(const ShortName& name, const std::vector<ImageEntry>& entries) const {
+  const size_t mask = slots_.size() - 1;
+  size_t slot = HashName(name) & mask;
+  while (slots_[slot] >= 0 && entries[slots_[slot]].shortName != name) slot = (slot + 1) & mask;
+  return slot;
+}
+
+bool ShortNameSet::Contains(const ShortName& name, const std::vector<ImageEntry>& entries) const {
+  return !slots_.empty() && slots_[FindSlot(name, entries)] >= 0;
+}
+
+void ShortNameSet::Insert(int index, const std::vector<ImageEntry>& entries) {
+  if (2 * (used_ + 1) > slots_.size()) {
+    // Keep the table at most half full: rebuild it twice as large from the entries before.
+    slots_.assign(std::max<size_t>(64, 2 * slots_.size()), -1);
+    used_ = 0;
+    for (int i = 0; i < index; ++i) slots_[FindSlot(entries[i].shortName, entries)] = i;
+    used_ = size_t(index);
+  }
+  slots_[FindSlot(entries[index].shortName, entries)] = index;
+  ++used_;
+}
 
 std::string ImageList::Line(int index) const {
   const ImageEntry& e = entries_[index];
@@ -23,21 +54,20 @@ ShortName ImageList::NextShortName(const std::string& path) const {
   // entry uses yet keeps every name of the directory distinct.
   for (int code = position; code < position + kTildeCodes; ++code) {
     const ShortName name = MakeTildeShortName(path, code % kTildeCodes);
-    if (!names_.count(ShortNameText(name))) return name;
+    if (!names_.Contains(name, entries_)) return name;
   }
   return MakeShortName(path, position);  // unreachable while the list holds fewer entries
 }
 
 void ImageList::Append(const std::string& path, int32_t sectors) {
-  ImageEntry e{path, NextShortName(path), sectors};
-  names_.insert(ShortNameText(e.shortName));
+  entries_.push_back(ImageEntry{path, NextShortName(path), sectors});
+  names_.Insert(count() - 1, entries_);
   listedSectors_ += sectors;
-  entries_.push_back(std::move(e));
 }
 
 void ImageList::Clear() {
   entries_.clear();
-  names_.clear();
+  names_.Clear();
   listedSectors_ = 0;
 }
 

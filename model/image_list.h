@@ -3,7 +3,6 @@
 
 #include <cstdint>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 #include "model/device_layout.h"
@@ -18,6 +17,24 @@ struct ImageEntry {
   std::string path;     // the source file as it was added
   ShortName shortName;  // the name the file gets on the volume
   int32_t sectors = 0;  // measured when the file was added
+};
+
+// The ShortNames a list holds, for telling whether a name is taken: an open-addressing table of
+// entry indices, four bytes a slot, so that a list of 10,000 entries stays small and fast.
+class ShortNameSet {
+ public:
+  bool Contains(const ShortName& name, const std::vector<ImageEntry>& entries) const;
+  void Insert(int index, const std::vector<ImageEntry>& entries);
+  void Clear() {
+    slots_.clear();
+    used_ = 0;
+  }
+
+ private:
+  size_t FindSlot(const ShortName& name, const std::vector<ImageEntry>& entries) const;
+
+  std::vector<int32_t> slots_;  // entry index, or -1 for an empty slot
+  size_t used_ = 0;
 };
 
 class ImageList {
@@ -39,7 +56,7 @@ class ImageList {
 
  private:
   std::vector<ImageEntry> entries_;
-  std::unordered_set<std::string> names_;
+  ShortNameSet names_;
   int64_t listedSectors_ = 0;
 };
 
