@@ -29,14 +29,22 @@ int RunLayout(ArgumentReader& args) {
     const char* name;
     int64_t value;
   } fields[] = {
-      {"nandType", layout.nandType},           {"sizeIndex", layout.sizeIndex},
-      {"blockIndex", layout.blockIndex},       {"totalSectors", layout.totalSectors},
-      {"blockSectors", layout.blockSectors},   {"blockCount", layout.blockCount},
-      {"pageSectors", layout.pageSectors},     {"pageCount", layout.pageCount},
-      {"diskStartSector", layout.diskStartSector}, {"fatStartSector", layout.fatStartSector},
-      {"rootStartSector", layout.rootStartSector}, {"fatSectors", layout.fatSectors},
-      {"rootSectors", layout.rootSectors},     {"freeSectors", layout.freeSectors},
-      {"nextFreeSector", layout.nextFreeSector}, {"currentFileSize", layout.currentFileSize},
+      {"nandType", layout.nandType},
+      {"sizeIndex", layout.sizeIndex},
+      {"blockIndex", layout.blockIndex},
+      {"totalSectors", layout.totalSectors},
+      {"blockSectors", layout.blockSectors},
+      {"blockCount", layout.blockCount},
+      {"pageSectors", layout.pageSectors},
+      {"pageCount", layout.pageCount},
+      {"diskStartSector", layout.diskStartSector},
+      {"fatStartSector", layout.fatStartSector},
+      {"rootStartSector", layout.rootStartSector},
+      {"fatSectors", layout.fatSectors},
+      {"rootSectors", layout.rootSectors},
+      {"freeSectors", layout.freeSectors},
+      {"nextFreeSector", layout.nextFreeSector},
+      {"currentFileSize", layout.currentFileSize},
   };
   for (const auto& field : fields) std::printf("%s=%lld\n", field.name, (long long)field.value);
   return 0;

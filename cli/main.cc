@@ -29,13 +29,15 @@ const Command kCommands[] = {
 };
 
 void PrintHelp() {
-  std::printf("Usage: imagegen-cli COMMAND [options]\n\n"
-              "Writes device images for the KT5428B/KT5428C player chips.\n\nCommands:\n");
+  std::printf(
+      "Usage: imagegen-cli COMMAND [options]\n\n"
+      "Writes device images for the KT5428B/KT5428C player chips.\n\nCommands:\n");
   for (const Command& command : kCommands)
     std::printf("  %s\n      %s\n", command.usage, command.summary);
   std::printf("\n%s", kDeviceOptionsHelp);
-  std::printf("\nExit status: 0 on success, 1 when the image cannot be made, 2 for a bad command "
-              "line.\n");
+  std::printf(
+      "\nExit status: 0 on success, 1 when the image cannot be made, 2 for a bad command "
+      "line.\n");
 }
 
 int Run(int argc, char** argv) {

@@ -26,8 +26,7 @@ long long ShortFormBytes(const std::string& text) {
 }
 
 // The index whose selector text or short form names the same number of 512-byte sectors.
-int ParseIndex(const std::string& text, const char* (*itemText)(int), int count,
-               const char* what) {
+int ParseIndex(const std::string& text, const char* (*itemText)(int), int count, const char* what) {
   for (int i = 0; i < count; ++i) {
     if (Lower(text) == Lower(itemText(i))) return i;
   }
@@ -129,7 +128,8 @@ DeviceSettings ResolveDeviceOptions(const DeviceOptions& options) {
     settings.memoryKind = MemoryKind::nand;
   if (settings.memoryKind == MemoryKind::spi) {
     if (options.pageGiven && settings.pageKind == PageKind::large)
-      throw UsageError("SPI memory has small pages only; leave out --page large or use --memory nand");
+      throw UsageError(
+          "SPI memory has small pages only; leave out --page large or use --memory nand");
     settings.pageKind = PageKind::small;
   }
   return settings;

@@ -107,14 +107,14 @@ int RunWrite(ArgumentReader& args) {
   if (request.dryRun) {
     PlanImage(request.imagePath, settings, list, layout, *tables, hooks);
     PrepareBootArea(settings, layout, tables->sectorBuffer.data(), hooks);
-    std::printf("Disk Start Sector: %d\nFAT Start Sector: %d\nFAT Sectors: %d\n"
-                "Root Start Sector: %d\nRoot Sectors: %d\nData Start Sector: %d\n",
-                layout.diskStartSector, layout.fatStartSector, layout.fatSectors,
-                layout.rootStartSector, layout.rootSectors,
-                layout.rootStartSector + layout.rootSectors);
+    std::printf(
+        "Disk Start Sector: %d\nFAT Start Sector: %d\nFAT Sectors: %d\n"
+        "Root Start Sector: %d\nRoot Sectors: %d\nData Start Sector: %d\n",
+        layout.diskStartSector, layout.fatStartSector, layout.fatSectors, layout.rootStartSector,
+        layout.rootSectors, layout.rootStartSector + layout.rootSectors);
     std::printf("Image: %d sectors (%s MB); free space: %d sectors (%s MB)\n",
-                layout.nextFreeSector, Megabytes(layout.nextFreeSector).c_str(),
-                layout.freeSectors, Megabytes(layout.freeSectors).c_str());
+                layout.nextFreeSector, Megabytes(layout.nextFreeSector).c_str(), layout.freeSectors,
+                Megabytes(layout.freeSectors).c_str());
     std::printf("Dry run: the image can be written.\n");
     return 0;
   }

@@ -26,9 +26,9 @@ struct DeviceLayout {
   int32_t rootStartSector = 0;  // cluster 2
   int32_t fatSectors = 0;
   int32_t rootSectors = 0;
-  int32_t freeSectors = 0;     // totalSectors - nextFreeSector as of the last ShowFreeSpace
-  int32_t nextFreeSector = 0;  // the used-end counter: first sector not yet taken
-  int64_t currentFileSize = 0; // byte size of the file that CountSectors measured last
+  int32_t freeSectors = 0;      // totalSectors - nextFreeSector as of the last ShowFreeSpace
+  int32_t nextFreeSector = 0;   // the used-end counter: first sector not yet taken
+  int64_t currentFileSize = 0;  // byte size of the file that CountSectors measured last
 };
 
 // Sectors of root directory needed for a list of fileCount entries: 16 entries a sector, and

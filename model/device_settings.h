@@ -21,8 +21,8 @@ constexpr int kBlockCount = 12;  // blockIndex 0..11: 512 Bytes .. 1 MBytes
 
 struct DeviceSettings {
   MemoryKind memoryKind = MemoryKind::nand;
-  int sizeIndex = 20;   // "512 MBytes"
-  int blockIndex = 8;   // "128 KBytes"
+  int sizeIndex = 20;  // "512 MBytes"
+  int blockIndex = 8;  // "128 KBytes"
   PageKind pageKind = PageKind::large;
   bool forceStart = false;
   std::string forcedStartText = "32";

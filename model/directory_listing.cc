@@ -40,7 +40,8 @@ std::vector<std::string> ListImageFiles(const std::string& directory) {
   std::vector<std::string> names;
   errno = 0;
   while (const dirent* entry = ::readdir(dir)) {
-    if (entry->d_name[0] != '.' && IsRegularFile(directory, *entry)) names.emplace_back(entry->d_name);
+    if (entry->d_name[0] != '.' && IsRegularFile(directory, *entry))
+      names.emplace_back(entry->d_name);
     errno = 0;
   }
   const int error = errno;

@@ -51,7 +51,8 @@ void PrepareBootArea(const DeviceSettings& settings, const DeviceLayout& layout,
       break;
     case BootChoice::bootRP_SPI:
       CopyPlayerImage(kSpiPlayerImage, kSpiPlayerImageSize, sectorBuffer);
-      if (layout.diskStartSector != 32) hooks.ShowMessage(SpiStartSectorWarning(layout.diskStartSector));
+      if (layout.diskStartSector != 32)
+        hooks.ShowMessage(SpiStartSectorWarning(layout.diskStartSector));
       break;
     case BootChoice::bootRP_NAND:
       CopyPlayerImage(kNandPlayerImage, kNandPlayerImageSize, sectorBuffer);

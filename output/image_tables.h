@@ -27,7 +27,9 @@ struct ImageTables {
   SystemPagesVector<uint8_t> inputBuffer;     // kIoSectors sectors read from a file
   SystemPagesVector<uint8_t> outputBuffer;    // kIoSectors sectors of 528 bytes, written to a file
 
-  uint8_t* directoryEntry(int index) { return &directoryTable[size_t(index) * kDirectoryEntryBytes]; }
+  uint8_t* directoryEntry(int index) {
+    return &directoryTable[size_t(index) * kDirectoryEntryBytes];
+  }
   void Reset();
 };
 

@@ -66,7 +66,8 @@ void RefuseOwnOutputs(const std::string& imagePath, const DeviceSettings& settin
     }
   };
   for (int i = 0; i < list.count(); ++i) check(list.entry(i).path, "The listed file");
-  if (settings.bootChoice == BootChoice::bootFile) check(settings.bootFileName, "The boot code file");
+  if (settings.bootChoice == BootChoice::bootFile)
+    check(settings.bootFileName, "The boot code file");
 }
 
 void RefuseLayoutOutsideDevice(const DeviceLayout& layout) {
@@ -77,7 +78,8 @@ void RefuseLayoutOutsideDevice(const DeviceLayout& layout) {
   if (fixedEnd > layout.totalSectors)
     throw UserError("The volume's boot sector, FAT and root directory end at sector " +
                     Number(fixedEnd) + ", past the end of the device at sector " +
-                    Number(layout.totalSectors) + "; choose a larger device or a smaller start sector");
+                    Number(layout.totalSectors) +
+                    "; choose a larger device or a smaller start sector");
 }
 
 void FillDirectoryEntry(uint8_t* entry, const ShortName& name, int32_t firstCluster,
@@ -148,24 +150,24 @@ void WriteRootDirectory(const DeviceLayout& layout, const ImageTables& tables, O
 
 void ComposeBootSector(const DeviceLayout& layout, uint8_t* sector) {
   std::memset(sector, 0, kSectorBytes);
-  sector[0] = 0xE9;                              // jump instruction, displacement 0
-  std::memcpy(sector + 3, "MSWIN4.1", 8);        // OEM name
-  PutWord(sector, 11, kSectorBytes);             // bytes per sector
-  sector[13] = 1;                                // sectors per cluster
-  PutWord(sector, 14, 1);                        // reserved sectors: the boot sector alone
-  sector[16] = 1;                                // number of FATs
-  sector[21] = 0xFF;                             // media descriptor
+  sector[0] = 0xE9;                        // jump instruction, displacement 0
+  std::memcpy(sector + 3, "MSWIN4.1", 8);  // OEM name
+  PutWord(sector, 11, kSectorBytes);       // bytes per sector
+  sector[13] = 1;                          // sectors per cluster
+  PutWord(sector, 14, 1);                  // reserved sectors: the boot sector alone
+  sector[16] = 1;                          // number of FATs
+  sector[21] = 0xFF;                       // media descriptor
   PutLong(sector, 32, uint32_t(layout.totalSectors - layout.diskStartSector));  // to device end
   PutLong(sector, 36, uint32_t(layout.fatSectors));  // FAT size, for the whole device
-  PutLong(sector, 44, 2);                        // root directory cluster
-  std::memcpy(sector + 71, "QENTDISKIMG", 11);   // volume label
-  std::memcpy(sector + 82, "FAT32   ", 8);       // file system type
-  sector[510] = 0x55;                            // signature
+  PutLong(sector, 44, 2);                            // root directory cluster
+  std::memcpy(sector + 71, "QENTDISKIMG", 11);       // volume label
+  std::memcpy(sector + 82, "FAT32   ", 8);           // file system type
+  sector[510] = 0x55;                                // signature
   sector[511] = 0xAA;
 }
 
-void PlanImage(const std::string& imagePath, const DeviceSettings& settings,
-               const ImageList& list, DeviceLayout& layout, ImageTables& tables, Hooks& hooks) {
+void PlanImage(const std::string& imagePath, const DeviceSettings& settings, const ImageList& list,
+               DeviceLayout& layout, ImageTables& tables, Hooks& hooks) {
   if (list.count() > kMaxImageFiles)
     throw UserError("The image list has " + Number(list.count()) +
                     " files; an image holds at most 10000");
@@ -233,9 +235,8 @@ void AppendFileData(const std::string& sourcePath, int64_t plannedBytes, InputFi
   file.Close();
 }
 
-void WriteImage(const std::string& imagePath, const DeviceSettings& settings,
-                const ImageList& list, DeviceLayout& layout, ImageTables& tables, Hooks& hooks,
-                const ReportClock& clock) {
+void WriteImage(const std::string& imagePath, const DeviceSettings& settings, const ImageList& list,
+                DeviceLayout& layout, ImageTables& tables, Hooks& hooks, const ReportClock& clock) {
   PlanImage(imagePath, settings, list, layout, tables, hooks);
   const int n = list.count();
 

@@ -20,14 +20,13 @@ namespace imagegen {
 // device, too many files, files that no longer fit, a source or boot file that is one of the
 // write's own output files) and builds the FAT and the root directory in the tables. Creates
 // and changes no file. Throws ConversionError for a setting text that is not a number.
-void PlanImage(const std::string& imagePath, const DeviceSettings& settings,
-               const ImageList& list, DeviceLayout& layout, ImageTables& tables, Hooks& hooks);
+void PlanImage(const std::string& imagePath, const DeviceSettings& settings, const ImageList& list,
+               DeviceLayout& layout, ImageTables& tables, Hooks& hooks);
 
 // Plans the image, then writes the build report beside it and the image itself, front to back.
 // Throws FileError on the first file failure; what was written stays on disk.
-void WriteImage(const std::string& imagePath, const DeviceSettings& settings,
-                const ImageList& list, DeviceLayout& layout, ImageTables& tables, Hooks& hooks,
-                const ReportClock& clock);
+void WriteImage(const std::string& imagePath, const DeviceSettings& settings, const ImageList& list,
+                DeviceLayout& layout, ImageTables& tables, Hooks& hooks, const ReportClock& clock);
 
 // Appends the source file's data as whole sectors, the last one filled up with 0xFF. The file
 // must still have the size it had when the image was planned. Reports the image's progress

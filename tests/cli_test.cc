@@ -16,7 +16,7 @@ TEST(CliOptions, SizesByTextOrShortForm) {
   const struct {
     const char* text;
     int sizeIndex;
-  } cases[] = {{"512 MBytes", 20}, {"512M", 20}, {"512mb", 20}, {"1G", 21}, {"1 GByte", 21},
+  } cases[] = {{"512 MBytes", 20}, {"512M", 20}, {"512mb", 20}, {"1G", 21},   {"1 GByte", 21},
                {"16K", 5},         {"16 KB", 5}, {"512B", 0},   {"512 B", 0}, {"1M", 11}};
   for (const auto& c : cases) EXPECT_EQ(c.sizeIndex, ParseSizeIndex(c.text)) << c.text;
   EXPECT_EQ(8, ParseBlockIndex("128 KBytes"));
@@ -109,7 +109,8 @@ TEST_F(CliRun, WriteGivesThreeFilesAndNamesEachEntry) {
   MakeFile("music/b.ogg", 1000);
   MakeFile("music/A.ogg", 512);
   MakeFile("music/.hidden", 5);
-  const CliResult run = RunCli("write --preset rp_spi -o " + Path("player.img") + " " + Path("music"));
+  const CliResult run =
+      RunCli("write --preset rp_spi -o " + Path("player.img") + " " + Path("music"));
   ASSERT_EQ(0, run.status) << run.out;
   EXPECT_NE(std::string::npos, run.out.find("A_OGG001.OGG  " + Path("music/A.ogg")));
   EXPECT_NE(std::string::npos, run.out.find("B_OGG002.OGG  " + Path("music/b.ogg")));
