@@ -9,8 +9,9 @@ namespace imagegen::cli {
 TerminalHooks::TerminalHooks() : terminal_(::isatty(STDERR_FILENO) == 1) {}
 
 void TerminalHooks::ShowMessage(const std::string& text) {
-  EndProgress();
   lastMessage_ = text;
+  if (holdMessages_) return;
+  EndProgress();
   std::string shown = text;
   for (char& c : shown) {
     if (c == '\r') c = '\n';  // messages break their lines with carriage returns

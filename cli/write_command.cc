@@ -101,7 +101,9 @@ int RunWrite(ArgumentReader& args) {
   TerminalHooks hooks;
 
   RecalcLayout(settings, list, layout, hooks);
+  hooks.HoldMessages(true);
   if (!AddSources(request.sources, list, layout, hooks)) return 1;
+  hooks.HoldMessages(false);
   PrintList(list);
 
   if (request.dryRun) {
