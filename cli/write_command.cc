@@ -81,7 +81,7 @@ bool AddSources(const std::vector<std::string>& sources, ImageList& list, Device
 void PrintList(const ImageList& list) {
   for (int i = 0; i < list.count(); ++i)
     std::printf("%-12s  %s\n", ShortNameShown(list.entry(i).shortName).c_str(),
-                list.entry(i).path.c_str());
+                list.entry(i).path.data());
 }
 
 std::string Megabytes(int64_t sectors) {
@@ -131,7 +131,7 @@ int RunWrite(ArgumentReader& args) {
               ReportPath(request.imagePath).c_str(), SparePath(request.imagePath).c_str());
   if (request.verify) {
     std::vector<std::string> sources;
-    for (int i = 0; i < list.count(); ++i) sources.push_back(list.entry(i).path);
+    for (int i = 0; i < list.count(); ++i) sources.emplace_back(list.entry(i).path);
     return CheckWrittenImage(request.imagePath, settings, sources, hooks);
   }
   return 0;

@@ -1,6 +1,7 @@
 #include "model/image_list.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "model/file_error.h"
 #include "model/source_file.h"
@@ -42,12 +43,30 @@ void ShortNameSet::Insert(int index, const std::vector<ImageEntry>& entries) {
   ++used_;
 }
 
-std::string ImageList::Line(int index) const {
-  const ImageEntry& e = entries_[index];
-  return e.path + " --> will be " + ShortNameShown(e.shortName);
+std::string_view PathStore::Add(std::string_view path) {
+  const size_t need = path.size() + 1;
+  if (blocks_.empty() || used_ + need > kBlockBytes) {
+    blocks_.emplace_back(new char[std::max(kBlockBytes, need)]);  // untouched until written
+    used_ = 0;
+  }
+  char* place = blocks_.back().get() + used_;
+  std::memcpy(place, path.data(), path.size());
+  place[path.size()] = '\0';
+  used_ += need;
+  return {place, path.size()};
 }
 
-ShortName ImageList::NextShortName(const std::string& path) const {
+void PathStore::Clear() {
+  blocks_.clear();
+  used_ = 0;
+}
+
+std::string ImageList::Line(int index) const {
+  const ImageEntry& e = entries_[index];
+  return std::string(e.path) + " --> will be " + ShortNameShown(e.shortName);
+}
+
+ShortName ImageList::NextShortName(std::string_view path) const {
   const int position = count() + 1;
   if (position < 1000) return MakeShortName(path, position);
   // The three decimal digits repeat from position 1000 on; a tilde form with a code that no
@@ -59,14 +78,16 @@ ShortName ImageList::NextShortName(const std::string& path) const {
   return MakeShortName(path, position);  // unreachable while the list holds fewer entries
 }
 
-void ImageList::Append(const std::string& path, int32_t sectors) {
-  entries_.push_back(ImageEntry{path, NextShortName(path), sectors});
+void ImageList::Append(std::string_view path, int32_t sectors) {
+  const ShortName name = NextShortName(path);
+  entries_.push_back(ImageEntry{paths_.Add(path), name, sectors});
   names_.Insert(count() - 1, entries_);
   listedSectors_ += sectors;
 }
 
 void ImageList::Clear() {
   entries_.clear();
+  paths_.Clear();
   names_.Clear();
   listedSectors_ = 0;
 }

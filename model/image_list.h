@@ -2,7 +2,9 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "model/device_layout.h"
@@ -14,9 +16,23 @@ namespace imagegen {
 constexpr int kMaxImageFiles = 10000;
 
 struct ImageEntry {
-  std::string path;     // the source file as it was added
-  ShortName shortName;  // the name the file gets on the volume
-  int32_t sectors = 0;  // measured when the file was added
+  std::string_view path;  // the source file as it was added; NUL-terminated, held by the list
+  ShortName shortName;    // the name the file gets on the volume
+  int32_t sectors = 0;    // measured when the file was added
+};
+
+// The list's paths, packed one after the other into blocks that never move, so that a list of
+// 10,000 entries needs no string object and no heap block per path.
+class PathStore {
+ public:
+  // A copy of path, NUL-terminated, valid until Clear().
+  std::string_view Add(std::string_view path);
+  void Clear();
+
+ private:
+  static constexpr size_t kBlockBytes = 64 * 1024;
+  std::vector<std::unique_ptr<char[]>> blocks_;
+  size_t used_ = 0;  // bytes taken in the last block
 };
 
 // The ShortNames a list holds, for telling whether a name is taken: an open-addressing table of
@@ -50,12 +66,13 @@ class ImageList {
 
   // The ShortName that the next entry gets: the position form up to 999 entries, then a tilde
   // form that no entry of the list already has.
-  ShortName NextShortName(const std::string& path) const;
-  void Append(const std::string& path, int32_t sectors);
+  ShortName NextShortName(std::string_view path) const;
+  void Append(std::string_view path, int32_t sectors);
   void Clear();
 
  private:
   std::vector<ImageEntry> entries_;
+  PathStore paths_;
   ShortNameSet names_;
   int64_t listedSectors_ = 0;
 };

@@ -8,17 +8,17 @@ namespace {
 
 char UpperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
-size_t FileNameStart(const std::string& path) {
+size_t FileNameStart(std::string_view path) {
   const size_t separator = path.find_last_of("\\:/");
   return separator == std::string::npos ? 0 : separator + 1;
 }
 
 }  // namespace
 
-ShortName MakeShortName(const std::string& path, int position) {
+ShortName MakeShortName(std::string_view path, int position) {
   ShortName name{};
   const size_t nameStart = FileNameStart(path);
-  const std::string padded = path.substr(nameStart) + "______";
+  const std::string padded = std::string(path.substr(nameStart)) + "______";
   for (int i = 0; i < 5; ++i) name[i] = UpperAscii(padded[i]);
   const int digits = position % 1000;
   name[5] = static_cast<char>('0' + digits / 100);
@@ -30,13 +30,13 @@ ShortName MakeShortName(const std::string& path, int position) {
   name[8] = '.';
   const size_t dot = path.find_last_of('.');
   if (dot != std::string::npos && dot >= nameStart) {
-    const std::string extension = path.substr(dot + 1, 3);
+    const std::string_view extension = path.substr(dot + 1, 3);
     for (size_t i = 0; i < extension.size(); ++i) name[9 + i] = UpperAscii(extension[i]);
   }
   return name;
 }
 
-ShortName MakeTildeShortName(const std::string& path, int code) {
+ShortName MakeTildeShortName(std::string_view path, int code) {
   static const char kDigits[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
   ShortName name = MakeShortName(path, 0);
   name[4] = '~';

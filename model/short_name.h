@@ -3,6 +3,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 
 namespace imagegen {
 
@@ -13,11 +14,11 @@ using ShortName = std::array<char, 12>;
 // Name characters 1-5 from the file's name, 6-8 the position modulo 1000 in three digits;
 // the extension from the first three characters after the file name's last dot. "\", ":" and
 // "/" all end a directory part.
-ShortName MakeShortName(const std::string& path, int position);
+ShortName MakeShortName(std::string_view path, int position);
 
 // The same name with name characters 5-8 replaced by "~" and three base-36 digits of code,
 // for lists longer than 999 entries, where the decimal digits repeat.
-ShortName MakeTildeShortName(const std::string& path, int code);
+ShortName MakeTildeShortName(std::string_view path, int code);
 
 // All twelve characters, NUL bytes included.
 inline std::string ShortNameText(const ShortName& name) { return std::string(name.data(), 12); }

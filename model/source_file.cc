@@ -11,21 +11,21 @@
 
 namespace imagegen {
 
-bool InputFile::Open(const std::string& path) {
+bool InputFile::Open(std::string_view path) {
   Close();
-  path_ = path;
-  if (path.empty()) return false;
+  path_.assign(path);  // reuses its room, so that opening file after file allocates nothing
+  if (path_.empty()) return false;
   // Non-blocking, so that a pipe at this path cannot hang the program before it is refused.
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) {
     if (errno == ENOENT || errno == ENOTDIR) return false;
-    ThrowFileError(path, errno);
+    ThrowFileError(path_, errno);
   }
   struct stat info;
   if (::fstat(fd, &info) != 0) {
     const int error = errno;
     ::close(fd);
-    ThrowFileError(path, error);
+    ThrowFileError(path_, error);
   }
   if (S_ISDIR(info.st_mode)) {
     ::close(fd);
@@ -33,7 +33,7 @@ bool InputFile::Open(const std::string& path) {
   }
   if (!S_ISREG(info.st_mode)) {
     ::close(fd);
-    throw FileError("Not a regular file", path);
+    throw FileError("Not a regular file", path_);
   }
   fd_ = fd;
   size_ = info.st_size;
@@ -122,9 +122,9 @@ int32_t CountSectors(const std::string& path, DeviceLayout& layout) {
   return sectors > INT32_MAX ? INT32_MAX : static_cast<int32_t>(sectors);
 }
 
-bool FileIdentity(const std::string& path, uint64_t& device, uint64_t& inode) {
+bool FileIdentity(const char* path, uint64_t& device, uint64_t& inode) {
   struct stat info;
-  if (path.empty() || ::stat(path.c_str(), &info) != 0) return false;
+  if (*path == '\0' || ::stat(path, &info) != 0) return false;
   device = info.st_dev;
   inode = info.st_ino;
   return true;

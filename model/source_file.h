@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "model/device_layout.h"
 
@@ -19,7 +20,7 @@ class InputFile {
   // Opens path for reading. Returns false when no file exists there; a directory counts as
   // missing. A path that names something other than a regular file (a pipe, a device) throws,
   // since reading it could block or never end.
-  bool Open(const std::string& path);
+  bool Open(std::string_view path);
   ~InputFile();
 
   int64_t size() const { return size_; }
@@ -53,6 +54,6 @@ int64_t ReadThroughFile(const std::string& path);
 int32_t CountSectors(const std::string& path, DeviceLayout& layout);
 
 // The on-disk identity of an existing path, for same-file checks; false when nothing is there.
-bool FileIdentity(const std::string& path, uint64_t& device, uint64_t& inode);
+bool FileIdentity(const char* path, uint64_t& device, uint64_t& inode);
 
 }  // namespace imagegen

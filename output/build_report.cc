@@ -64,7 +64,7 @@ void BuildReport::WriteLayout(const DeviceLayout& layout) {
   WriteLine("Files:");
 }
 
-void BuildReport::WriteFileLine(const ShortName& shortName, const std::string& path) {
+void BuildReport::WriteFileLine(const ShortName& shortName, std::string_view path) {
   // Piece by piece, so that a list of many files allocates nothing per line.
   file_.Write(shortName.data(), shortName.size());
   file_.Write(" : ", 3);

@@ -41,7 +41,7 @@ class BuildReport {
   // The sector map, a blank line and "Files:".
   void WriteLayout(const DeviceLayout& layout);
   // All twelve characters of the ShortName, NUL bytes included, " : " and the source path.
-  void WriteFileLine(const ShortName& shortName, const std::string& path);
+  void WriteFileLine(const ShortName& shortName, std::string_view path);
   // The closing time; closes the report.
   void Finish();
 

@@ -44,7 +44,7 @@ void RefuseOwnOutputs(const std::string& imagePath, const DeviceSettings& settin
     bool exists = false;
   } outputs[3] = {{imagePath}, {ReportPath(imagePath)}, {SparePath(imagePath)}};
   bool anyExists = false;
-  for (Output& o : outputs) anyExists |= o.exists = FileIdentity(o.path, o.device, o.inode);
+  for (Output& o : outputs) anyExists |= o.exists = FileIdentity(o.path.c_str(), o.device, o.inode);
   if (!anyExists) return;
   // Two outputs that are one file through a link would overwrite each other: the spare copy
   // would empty the image it copies, the report would land inside the image.
@@ -56,7 +56,7 @@ void RefuseOwnOutputs(const std::string& imagePath, const DeviceSettings& settin
                         " are one file on disk; remove the link or choose another image name");
     }
   }
-  auto check = [&](const std::string& source, const char* what) {
+  auto check = [&](const char* source, const char* what) {
     uint64_t device, inode;
     if (!FileIdentity(source, device, inode)) return;
     for (const Output& o : outputs) {
@@ -65,9 +65,9 @@ void RefuseOwnOutputs(const std::string& imagePath, const DeviceSettings& settin
                         " that this write would replace; choose another image name");
     }
   };
-  for (int i = 0; i < list.count(); ++i) check(list.entry(i).path, "The listed file");
+  for (int i = 0; i < list.count(); ++i) check(list.entry(i).path.data(), "The listed file");
   if (settings.bootChoice == BootChoice::bootFile)
-    check(settings.bootFileName, "The boot code file");
+    check(settings.bootFileName.c_str(), "The boot code file");
 }
 
 void RefuseLayoutOutsideDevice(const DeviceLayout& layout) {
@@ -103,8 +103,8 @@ void PlanFile(const ImageEntry& e, int index, DeviceLayout& layout, ImageTables&
   const int64_t sectors = SectorsForBytes(bytes);
   const int64_t remaining = int64_t{layout.totalSectors} - layout.nextFreeSector;
   if (sectors > remaining)
-    throw UserError("Not enough space on device: " + e.path + " needs " + Number(sectors) +
-                    " sectors, but only " + Number(remaining) + " are left");
+    throw UserError("Not enough space on device: " + std::string(e.path) + " needs " +
+                    Number(sectors) + " sectors, but only " + Number(remaining) + " are left");
   const int32_t firstCluster = sectors == 0 ? 0 : SectorToCluster(layout, layout.nextFreeSector);
   FillDirectoryEntry(tables.directoryEntry(index), e.shortName, firstCluster, bytes);
   if (sectors == 0) return;
@@ -187,20 +187,20 @@ void PlanImage(const std::string& imagePath, const DeviceSettings& settings, con
   for (int k = 0; k < list.count(); ++k) PlanFile(list.entry(k), k, layout, tables, file);
 }
 
-void AppendFileData(const std::string& sourcePath, int64_t plannedBytes, OutputFile& image,
+void AppendFileData(std::string_view sourcePath, int64_t plannedBytes, OutputFile& image,
                     Hooks& hooks, int64_t totalBytes) {
   InputFile file;
   AppendFileData(sourcePath, plannedBytes, file, image, hooks, totalBytes);
 }
 
-void AppendFileData(const std::string& sourcePath, int64_t plannedBytes, InputFile& file,
+void AppendFileData(std::string_view sourcePath, int64_t plannedBytes, InputFile& file,
                     OutputFile& image, Hooks& hooks, int64_t totalBytes) {
   if (!file.Open(sourcePath)) {
     if (plannedBytes == 0) return;
-    throw FileError("File not found", sourcePath);
+    throw FileError("File not found", std::string(sourcePath));
   }
   if (file.size() != plannedBytes)
-    throw FileError("File changed while the image was written", sourcePath);
+    throw FileError("File changed while the image was written", std::string(sourcePath));
   int64_t remaining = plannedBytes;
   // The whole sectors of a large file go from file to file inside the kernel, in pieces that
   // let the progress move; whatever that does not copy is read and written below.
@@ -223,7 +223,8 @@ void AppendFileData(const std::string& sourcePath, int64_t plannedBytes, InputFi
     const size_t want = size_t(std::min<int64_t>(remaining, int64_t(chunkBytes)));
     const size_t fill = int64_t(want) == remaining ? tailFill : 0;
     uint8_t* run = image.Reserve(want + fill);
-    if (file.Read(run, want) != want) throw FileError("Read beyond end of file", sourcePath);
+    if (file.Read(run, want) != want)
+      throw FileError("Read beyond end of file", std::string(sourcePath));
     std::memset(run + want, 0xFF, fill);
     image.Commit(want + fill);
     remaining -= int64_t(want);
@@ -231,7 +232,7 @@ void AppendFileData(const std::string& sourcePath, int64_t plannedBytes, InputFi
   }
   char extra;
   if (file.Read(&extra, 1) != 0)
-    throw FileError("File changed while the image was written", sourcePath);
+    throw FileError("File changed while the image was written", std::string(sourcePath));
   file.Close();
 }
 

@@ -107,7 +107,7 @@ class FatReadersTest : public testing::Test {
   std::map<std::string, std::string> Expected(std::string (*readerName)(const ShortName&)) {
     std::map<std::string, std::string> files;
     for (int i = 0; i < list.count(); ++i)
-      files[readerName(list.entry(i).shortName)] = test::ReadFileText(list.entry(i).path);
+      files[readerName(list.entry(i).shortName)] = test::ReadFileText(std::string(list.entry(i).path));
     EXPECT_EQ(size_t(list.count()), files.size()) << "two entries show under one name";
     return files;
   }
