@@ -30,7 +30,11 @@ inline CliRun RunImagegenCli(const std::string& arguments) {
   return RunShell(std::string(IMAGEGEN_CLI) + " " + arguments);
 }
 
-// A path as one shell word.
-inline std::string Quoted(const std::string& path) { return "'" + path + "'"; }
+// A text as one shell word, whatever quotes it holds.
+inline std::string Quoted(const std::string& text) {
+  std::string quoted = "'";
+  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
 
 }  // namespace imagegen::testing

@@ -1,6 +1,5 @@
 // The command line as scripts use it: its options, its output and its exit codes.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -8,6 +7,7 @@
 #include <string>
 
 #include "cli/options.h"
+#include "cli_runner.h"
 
 namespace imagegen::cli {
 namespace {
@@ -61,21 +61,7 @@ TEST(CliOptions, PresetAndImpliedSettingsFollowTheWindow) {
   EXPECT_THROW(Resolve({"--size"}), UsageError);
 }
 
-struct CliResult {
-  int status;
-  std::string out;
-};
-
-CliResult RunCli(const std::string& arguments) {
-  const std::string command = std::string(IMAGEGEN_CLI) + " " + arguments + " 2>&1";
-  FILE* pipe = popen(command.c_str(), "r");
-  CliResult run{-1, ""};
-  char buffer[4096];
-  for (size_t got; (got = fread(buffer, 1, sizeof buffer, pipe)) > 0;) run.out.append(buffer, got);
-  const int status = pclose(pipe);
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
-}
+using imagegen::testing::RunImagegenCli;
 
 class CliRun : public ::testing::Test {
  protected:
@@ -95,26 +81,26 @@ class CliRun : public ::testing::Test {
 };
 
 TEST_F(CliRun, LayoutPrintsEveryFieldInOrder) {
-  const CliResult run = RunCli("layout --preset rp_spi --files 16");
+  const auto run = RunImagegenCli("layout --preset rp_spi --files 16");
   EXPECT_EQ(0, run.status);
   EXPECT_EQ(
       "nandType=0\nsizeIndex=15\nblockIndex=3\ntotalSectors=32768\nblockSectors=8\n"
       "blockCount=4096\npageSectors=1\npageCount=32768\ndiskStartSector=32\n"
       "fatStartSector=33\nrootStartSector=289\nfatSectors=256\nrootSectors=2\n"
       "freeSectors=32477\nnextFreeSector=291\ncurrentFileSize=0\n",
-      run.out);
+      run.output);
 }
 
 TEST_F(CliRun, WriteGivesThreeFilesAndNamesEachEntry) {
   MakeFile("music/b.ogg", 1000);
   MakeFile("music/A.ogg", 512);
   MakeFile("music/.hidden", 5);
-  const CliResult run =
-      RunCli("write --preset rp_spi -o " + Path("player.img") + " " + Path("music"));
-  ASSERT_EQ(0, run.status) << run.out;
-  EXPECT_NE(std::string::npos, run.out.find("A_OGG001.OGG  " + Path("music/A.ogg")));
-  EXPECT_NE(std::string::npos, run.out.find("B_OGG002.OGG  " + Path("music/b.ogg")));
-  EXPECT_EQ(std::string::npos, run.out.find("hidden"));
+  const auto run =
+      RunImagegenCli("write --preset rp_spi -o " + Path("player.img") + " " + Path("music"));
+  ASSERT_EQ(0, run.status) << run.output;
+  EXPECT_NE(std::string::npos, run.output.find("A_OGG001.OGG  " + Path("music/A.ogg")));
+  EXPECT_NE(std::string::npos, run.output.find("B_OGG002.OGG  " + Path("music/b.ogg")));
+  EXPECT_EQ(std::string::npos, run.output.find("hidden"));
   // Boot area, boot sector, 256 FAT sectors, one root sector, then 1 + 2 data sectors.
   EXPECT_EQ((289 + 1 + 3) * 512u, std::filesystem::file_size(Path("player.img")));
   EXPECT_EQ((289 + 1 + 3) * 528u, std::filesystem::file_size(Path("player.img_with_spare.img")));
@@ -140,27 +126,28 @@ TEST_F(CliRun, RefusalsExitNonZeroAndCreateNothing) {
       {"write " + Path("music"), "imagegen-cli: write needs the image's name", 2},
   };
   for (const auto& c : cases) {
-    const CliResult run = RunCli(c.arguments);
-    EXPECT_EQ(c.status, run.status) << c.arguments << "\n" << run.out;
-    EXPECT_NE(std::string::npos, run.out.find(c.message)) << run.out;
+    const auto run = RunImagegenCli(c.arguments);
+    EXPECT_EQ(c.status, run.status) << c.arguments << "\n" << run.output;
+    EXPECT_NE(std::string::npos, run.output.find(c.message)) << run.output;
     EXPECT_FALSE(std::filesystem::exists(Path("x.img"))) << c.arguments;
   }
   // Once the image exists, naming it as the boot file would destroy it before it is read.
-  ASSERT_EQ(0, RunCli("write --boot " + Path("x.img") + " -o " + Path("x.img")).status);
-  const CliResult run = RunCli("write --boot " + Path("x.img") + " -o " + Path("x.img"));
+  ASSERT_EQ(0, RunImagegenCli("write --boot " + Path("x.img") + " -o " + Path("x.img")).status);
+  const auto run = RunImagegenCli("write --boot " + Path("x.img") + " -o " + Path("x.img"));
   EXPECT_EQ(1, run.status);
-  EXPECT_NE(std::string::npos, run.out.find("that this write would replace")) << run.out;
+  EXPECT_NE(std::string::npos, run.output.find("that this write would replace")) << run.output;
 }
 
 TEST_F(CliRun, DryRunChecksButCreatesNoFile) {
   MakeFile("music/a.ogg", 3000);
-  CliResult run = RunCli("write --dry-run --boot empty -o " + Path("x.img") + " " + Path("music"));
-  EXPECT_EQ(0, run.status) << run.out;
-  EXPECT_NE(std::string::npos, run.out.find("A_OGG001.OGG"));
-  EXPECT_NE(std::string::npos, run.out.find("Dry run: the image can be written."));
+  auto run =
+      RunImagegenCli("write --dry-run --boot empty -o " + Path("x.img") + " " + Path("music"));
+  EXPECT_EQ(0, run.status) << run.output;
+  EXPECT_NE(std::string::npos, run.output.find("A_OGG001.OGG"));
+  EXPECT_NE(std::string::npos, run.output.find("Dry run: the image can be written."));
   EXPECT_FALSE(std::filesystem::exists(Path("x.img")));
-  run = RunCli("write --dry-run --size 16K -o " + Path("x.img") + " " + Path("music"));
-  EXPECT_EQ(1, run.status) << run.out;
+  run = RunImagegenCli("write --dry-run --size 16K -o " + Path("x.img") + " " + Path("music"));
+  EXPECT_EQ(1, run.status) << run.output;
 }
 
 }  // namespace

@@ -1,12 +1,12 @@
 // Round trips through FAT readers that share nothing with the writer: 7-Zip, and mtools where
 // it can read our volumes. Every listed file must come back byte for byte under its ShortName.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <map>
 
+#include "cli_runner.h"
 #include "model/image_list.h"
 #include "output/image_writer.h"
 #include "test_support.h"
@@ -16,28 +16,8 @@ namespace {
 
 using test::RecordingHooks;
 
-struct CommandResult {
-  int status = -1;
-  std::string output;
-};
-
-CommandResult RunCommand(const std::string& command) {
-  CommandResult result;
-  FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
-  if (!pipe) return result;
-  char buffer[4096];
-  for (size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-    result.output.append(buffer, got);
-  const int status = ::pclose(pipe);
-  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return result;
-}
-
-std::string Quote(const std::string& text) {
-  std::string quoted = "'";
-  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
+using imagegen::testing::Quoted;
+using imagegen::testing::RunShell;
 
 // The name mtools gives a ShortName: eight name characters, then a dot and the extension up to
 // its first NUL byte, when there is one. 7-Zip keeps the dot of an empty extension, which is
@@ -58,12 +38,12 @@ std::map<std::string, std::string> FilesIn(const std::string& directory) {
   return files;
 }
 
-class FatReadersTest : public testing::Test {
+class FatReadersTest : public ::testing::Test {
  protected:
   void SetUp() override {
     std::filesystem::create_directory(dir.Path("in"));
     for (const char* tool : {"7z", "mcopy"}) {
-      ASSERT_EQ(0, RunCommand(std::string("command -v ") + tool).status)
+      ASSERT_EQ(0, RunShell(std::string("command -v ") + tool).status)
           << tool << " is missing: run ./test.sh, which installs p7zip-full and mtools";
     }
   }
@@ -107,7 +87,8 @@ class FatReadersTest : public testing::Test {
   std::map<std::string, std::string> Expected(std::string (*readerName)(const ShortName&)) {
     std::map<std::string, std::string> files;
     for (int i = 0; i < list.count(); ++i)
-      files[readerName(list.entry(i).shortName)] = test::ReadFileText(std::string(list.entry(i).path));
+      files[readerName(list.entry(i).shortName)] =
+          test::ReadFileText(std::string(list.entry(i).path));
     EXPECT_EQ(size_t(list.count()), files.size()) << "two entries show under one name";
     return files;
   }
@@ -126,7 +107,7 @@ class FatReadersTest : public testing::Test {
     std::filesystem::resize_file(volume,
                                  (int64_t{layout.totalSectors} - layout.diskStartSector) * 512);
     const std::string out = dir.Path("7z");
-    const CommandResult result = RunCommand("7z x -y " + Quote("-o" + out) + " " + Quote(volume));
+    const auto result = RunShell("7z x -y " + Quoted("-o" + out) + " " + Quoted(volume));
     ASSERT_EQ(0, result.status) << result.output;
     const auto expected = Expected(ShortNameShown);
     EXPECT_TRUE(FilesIn(out) == expected)
@@ -143,14 +124,13 @@ class FatReadersTest : public testing::Test {
         imagePath + "@@" + std::to_string(int64_t{layout.diskStartSector} * 512);
     const auto expected = Expected(MtoolsName);
     for (const auto& [name, content] : expected) {
-      const CommandResult result =
-          RunCommand("MTOOLS_SKIP_CHECK=1 mcopy -n -i " + Quote(image) + " " + Quote("::" + name) +
-                     " " + Quote(out + "/" + name));
+      const auto result = RunShell("MTOOLS_SKIP_CHECK=1 mcopy -n -i " + Quoted(image) + " " +
+                                   Quoted("::" + name) + " " + Quoted(out + "/" + name));
       EXPECT_EQ(0, result.status) << name << ": " << result.output;
     }
     EXPECT_TRUE(FilesIn(out) == expected)
         << ListDifference(FilesIn(out), expected)
-        << RunCommand("MTOOLS_SKIP_CHECK=1 mdir -a -i " + Quote(image) + " ::").output;
+        << RunShell("MTOOLS_SKIP_CHECK=1 mdir -a -i " + Quoted(image) + " ::").output;
   }
 
   static std::string ListDifference(const std::map<std::string, std::string>& found,
