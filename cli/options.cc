@@ -40,6 +40,16 @@ int ParseIndex(const std::string& text, const char* (*itemText)(int), int count,
                    " (or a short form such as 512M, 16K, 512B)");
 }
 
+// The value of an option that takes one of two words: true for the first, false for the second.
+bool TakeEitherValue(ArgumentReader& args, const std::string& option, const char* first,
+                     const char* second, const char* what) {
+  const std::string value = args.TakeValue(option);
+  if (value != first && value != second)
+    throw UsageError("unknown " + std::string(what) + " '" + value + "'; choose " + first + " or " +
+                     second);
+  return value == first;
+}
+
 }  // namespace
 
 const char* const kDeviceOptionsHelp =
@@ -64,10 +74,8 @@ bool TakeDeviceOption(ArgumentReader& args, DeviceOptions& options) {
   DeviceSettings& s = options.settings;
   if (option == "--memory") {
     args.Take();
-    const std::string value = args.TakeValue(option);
-    if (value != "nand" && value != "spi")
-      throw UsageError("unknown memory kind '" + value + "'; choose nand or spi");
-    s.memoryKind = value == "nand" ? MemoryKind::nand : MemoryKind::spi;
+    s.memoryKind = TakeEitherValue(args, option, "nand", "spi", "memory kind") ? MemoryKind::nand
+                                                                               : MemoryKind::spi;
     options.memoryGiven = true;
   } else if (option == "--size") {
     args.Take();
@@ -79,10 +87,8 @@ bool TakeDeviceOption(ArgumentReader& args, DeviceOptions& options) {
     options.blockGiven = true;
   } else if (option == "--page") {
     args.Take();
-    const std::string value = args.TakeValue(option);
-    if (value != "small" && value != "large")
-      throw UsageError("unknown page size '" + value + "'; choose small or large");
-    s.pageKind = value == "small" ? PageKind::small : PageKind::large;
+    s.pageKind = TakeEitherValue(args, option, "small", "large", "page size") ? PageKind::small
+                                                                              : PageKind::large;
     options.pageGiven = true;
   } else if (option == "--start-sector") {
     args.Take();

@@ -118,8 +118,7 @@ bool AddFileToImage(const std::string& path, ImageList& list, DeviceLayout& layo
   }
   if (bytes < 0) throw FileError("File not found", path);
   layout.currentFileSize = bytes;
-  const int64_t measured = SectorsForBytes(bytes);
-  const int32_t sectors = measured > INT32_MAX ? INT32_MAX : static_cast<int32_t>(measured);
+  const int32_t sectors = SectorCountForBytes(bytes);
   const int32_t rootGrowth = RootSectorsFor(list.count() + 1) - RootSectorsFor(list.count());
   const int64_t needed = int64_t{sectors} + rootGrowth;
   if (needed > layout.freeSectors) {

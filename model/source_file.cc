@@ -118,8 +118,7 @@ int32_t CountSectors(const std::string& path, DeviceLayout& layout) {
   const int64_t bytes = ReadThroughFile(path);
   if (bytes <= 0) return 0;
   layout.currentFileSize = bytes;
-  const int64_t sectors = SectorsForBytes(bytes);
-  return sectors > INT32_MAX ? INT32_MAX : static_cast<int32_t>(sectors);
+  return SectorCountForBytes(bytes);
 }
 
 bool FileIdentity(const char* path, uint64_t& device, uint64_t& inode) {

@@ -13,6 +13,13 @@ namespace imagegen {
 // Sectors needed for a file of the given byte size: a partial last sector counts as one.
 inline int64_t SectorsForBytes(int64_t bytes) { return (bytes + kSectorBytes - 1) / kSectorBytes; }
 
+// The same as a list entry holds it: a file too large for any device stops at the 32-bit limit,
+// which no device has room for.
+inline int32_t SectorCountForBytes(int64_t bytes) {
+  const int64_t sectors = SectorsForBytes(bytes);
+  return sectors > INT32_MAX ? INT32_MAX : static_cast<int32_t>(sectors);
+}
+
 // A source file open for reading. Every failure throws FileError naming the path; the handle is
 // closed on every path out.
 class InputFile {

@@ -187,12 +187,6 @@ void PlanImage(const std::string& imagePath, const DeviceSettings& settings, con
   for (int k = 0; k < list.count(); ++k) PlanFile(list.entry(k), k, layout, tables, file);
 }
 
-void AppendFileData(std::string_view sourcePath, int64_t plannedBytes, OutputFile& image,
-                    Hooks& hooks, int64_t totalBytes) {
-  InputFile file;
-  AppendFileData(sourcePath, plannedBytes, file, image, hooks, totalBytes);
-}
-
 void AppendFileData(std::string_view sourcePath, int64_t plannedBytes, InputFile& file,
                     OutputFile& image, Hooks& hooks, int64_t totalBytes) {
   if (!file.Open(sourcePath)) {

@@ -30,11 +30,8 @@ void WriteImage(const std::string& imagePath, const DeviceSettings& settings, co
 
 // Appends the source file's data as whole sectors, the last one filled up with 0xFF. The file
 // must still have the size it had when the image was planned. Reports the image's progress
-// towards totalBytes through the hooks.
-void AppendFileData(std::string_view sourcePath, int64_t plannedBytes, OutputFile& image,
-                    Hooks& hooks, int64_t totalBytes);
-// The same with a file object the caller keeps for many files, so that nothing is allocated
-// per file.
+// towards totalBytes through the hooks. The file object is the caller's, kept for many files,
+// so that nothing is allocated per file.
 void AppendFileData(std::string_view sourcePath, int64_t plannedBytes, InputFile& file,
                     OutputFile& image, Hooks& hooks, int64_t totalBytes);
 
