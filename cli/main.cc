@@ -8,6 +8,7 @@
 #include "cli/commands.h"
 #include "model/file_error.h"
 #include "model/integer_text.h"
+#include "os/entry.h"
 
 namespace imagegen::cli {
 namespace {
@@ -62,7 +63,7 @@ int Run(int argc, char** argv) {
 }  // namespace
 }  // namespace imagegen::cli
 
-int main(int argc, char** argv) {
+int imagegen::os::ProgramMain(int argc, char** argv) {
   std::setlocale(LC_ALL, "");  // the report's dates and times in the user's formats
   try {
     return imagegen::cli::Run(argc, argv);

@@ -1,12 +1,12 @@
 #include "cli/terminal_hooks.h"
 
-#include <unistd.h>
-
 #include <cstdio>
+
+#include "os/terminal.h"
 
 namespace imagegen::cli {
 
-TerminalHooks::TerminalHooks() : terminal_(::isatty(STDERR_FILENO) == 1) {}
+TerminalHooks::TerminalHooks() : terminal_(os::StandardErrorIsTerminal()) {}
 
 void TerminalHooks::ShowMessage(const std::string& text) {
   lastMessage_ = text;

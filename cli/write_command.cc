@@ -1,6 +1,4 @@
 // imagegen-cli write: the three files of "Write Image File", from files and directories.
-#include <sys/stat.h>
-
 #include <cstdio>
 #include <memory>
 
@@ -9,6 +7,7 @@
 #include "model/directory_listing.h"
 #include "model/file_error.h"
 #include "model/image_list.h"
+#include "model/source_file.h"
 #include "output/boot_area.h"
 #include "output/build_report.h"
 #include "output/image_writer.h"
@@ -49,11 +48,6 @@ WriteRequest ReadWriteRequest(ArgumentReader& args) {
   if (request.imagePath.empty() && !request.dryRun)
     throw UsageError("write needs the image's name: -o IMAGE");
   return request;
-}
-
-bool IsDirectory(const std::string& path) {
-  struct stat info;
-  return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
 // Adds every source in order, a directory as add all does; false after a refusal, which has

@@ -1,7 +1,6 @@
 #include "model/file_error.h"
 
 #include <cerrno>
-#include <cstring>
 
 namespace imagegen {
 
@@ -14,24 +13,19 @@ std::string Describe(const std::string& message, const std::string& path,
   return text;
 }
 
-const char* MessageFor(int errorNumber) {
-  switch (errorNumber) {
-    case ENOENT:
-    case ENOTDIR:
-      return "File not found";
-    case EACCES:
-    case EPERM:
-    case EROFS:
-    case EISDIR:
-    case ETXTBSY:
-      return "File access denied";
-    case ENOSPC:
-    case EDQUOT:
-    case EFBIG:
-      return "Disk full";
-    default:
-      return "File input/output error";
-  }
+const char* MessageFor(std::error_code error) {
+  using std::errc;
+  if (error == errc::no_such_file_or_directory || error == errc::not_a_directory)
+    return "File not found";
+  if (error == errc::permission_denied || error == errc::operation_not_permitted ||
+      error == errc::read_only_file_system || error == errc::is_a_directory ||
+      error == errc::text_file_busy)
+    return "File access denied";
+#ifdef EDQUOT
+  if (error == std::error_condition(EDQUOT, std::generic_category())) return "Disk full";
+#endif
+  if (error == errc::no_space_on_device || error == errc::file_too_large) return "Disk full";
+  return "File input/output error";
 }
 
 }  // namespace
@@ -39,8 +33,8 @@ const char* MessageFor(int errorNumber) {
 FileError::FileError(const std::string& message, const std::string& path, const std::string& reason)
     : std::runtime_error(Describe(message, path, reason)), message_(message), path_(path) {}
 
-void ThrowFileError(const std::string& path, int errorNumber) {
-  throw FileError(MessageFor(errorNumber), path, std::strerror(errorNumber));
+void ThrowFileError(const std::string& path, std::error_code error) {
+  throw FileError(MessageFor(error), path, error.message());
 }
 
 }  // namespace imagegen

@@ -3,6 +3,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <system_error>
 
 namespace imagegen {
 
@@ -21,8 +22,8 @@ class FileError : public std::runtime_error {
   std::string path_;
 };
 
-// The FileError for a failed system call on path, from errno.
-[[noreturn]] void ThrowFileError(const std::string& path, int errorNumber);
+// The FileError for a failed system call on path, from the system's error.
+[[noreturn]] void ThrowFileError(const std::string& path, std::error_code error);
 
 // Bad input that the user can mend: a refusal with a plain message, not a disk failure.
 class UserError : public std::runtime_error {

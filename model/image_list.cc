@@ -5,6 +5,7 @@
 
 #include "model/file_error.h"
 #include "model/source_file.h"
+#include "os/directory.h"
 
 namespace imagegen {
 
@@ -154,7 +155,8 @@ void ClearImage(const DeviceSettings& settings, ImageList& list, DeviceLayout& l
 }
 
 std::string JoinPath(const std::string& directory, const std::string& name) {
-  if (directory.empty() || directory.back() == '/') return directory + name;
+  // '/' on every system, so that the same sources give the same report byte for byte.
+  if (directory.empty() || os::IsFolderSeparator(directory.back())) return directory + name;
   return directory + "/" + name;
 }
 

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "model/device_layout.h"
+#include "os/file.h"
 
 namespace imagegen {
 
@@ -20,37 +21,42 @@ inline int32_t SectorCountForBytes(int64_t bytes) {
   return sectors > INT32_MAX ? INT32_MAX : static_cast<int32_t>(sectors);
 }
 
-// A source file open for reading. Every failure throws FileError naming the path; the handle is
-// closed on every path out.
+// A file open for reading, from its start or at any offset: the files that go onto the image,
+// the boot code, and an image read back. Every failure throws FileError naming the path.
 class InputFile {
  public:
   // Opens path for reading. Returns false when no file exists there; a directory counts as
   // missing. A path that names something other than a regular file (a pipe, a device) throws,
   // since reading it could block or never end.
   bool Open(std::string_view path);
-  ~InputFile();
 
   int64_t size() const { return size_; }
   const std::string& path() const { return path_; }
-  // The open file's descriptor, for copies and reads that the kernel does in one call.
-  int descriptor() const { return fd_; }
   // Reads up to count bytes; fewer only at the end of the file.
   size_t Read(void* buffer, size_t count);
+  // The same at offset, for a file read by offset only.
+  size_t ReadAt(int64_t offset, void* buffer, size_t count) const;
+  // Reads the rest of the file without copying it out where the system can; returns the bytes
+  // so read, and Read() goes on from there.
+  int64_t ReadThroughInSystem() { return file_.ReadThroughInSystem(); }
+  // The open file, for copies that the system does in one call.
+  os::File& file() { return file_; }
   void Close();
-  // Identity of the open file on disk, for telling whether two paths name one file.
-  uint64_t device() const { return device_; }
-  uint64_t inode() const { return inode_; }
+  // Which file on disk this is, for telling whether two paths name one file.
+  const os::FileIdentity& identity() const { return identity_; }
 
  private:
-  int fd_ = -1;
+  os::File file_;
   int64_t size_ = 0;
-  uint64_t device_ = 0;
-  uint64_t inode_ = 0;
+  os::FileIdentity identity_;
   std::string path_;
 };
 
 // True when a regular file (or anything but a directory) exists at path.
 bool FileExists(const std::string& path);
+
+// True when path names a directory.
+bool IsDirectory(const std::string& path);
 
 // Reads the file at path through to its end and returns its byte count, or -1 when no file
 // exists there (a directory counts as missing). Throws FileError when it cannot be read.
@@ -61,6 +67,6 @@ int64_t ReadThroughFile(const std::string& path);
 int32_t CountSectors(const std::string& path, DeviceLayout& layout);
 
 // The on-disk identity of an existing path, for same-file checks; false when nothing is there.
-bool FileIdentity(const char* path, uint64_t& device, uint64_t& inode);
+bool FindFileIdentity(const char* path, os::FileIdentity& identity);
 
 }  // namespace imagegen

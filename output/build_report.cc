@@ -3,35 +3,25 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "os/clock.h"
+
 namespace imagegen {
 
 std::tm SystemClock::Now() const {
-  std::tm result{};
   const char* epoch = std::getenv("SOURCE_DATE_EPOCH");
   if (epoch && *epoch) {
     char* end = nullptr;
     errno = 0;
     const long long seconds = std::strtoll(epoch, &end, 10);
-    if (errno == 0 && *end == '\0' && seconds >= 0) {
-      const std::time_t moment = static_cast<std::time_t>(seconds);
-      gmtime_r(&moment, &result);
-      return result;
-    }
+    if (errno == 0 && *end == '\0' && seconds >= 0) return os::UtcTime(seconds);
   }
-  const std::time_t now = std::time(nullptr);
-  localtime_r(&now, &result);
-  return result;
+  return os::LocalTimeNow();
 }
 
 std::string FormatTimestamp(const std::tm& time) {
-  char text[128];
-  std::strftime(text, sizeof text, "%x", &time);
-  std::string stamp = text;
-  if (time.tm_hour != 0 || time.tm_min != 0 || time.tm_sec != 0) {
-    std::strftime(text, sizeof text, "%X", &time);
-    stamp += " ";
-    stamp += text;
-  }
+  std::string stamp = os::ShortDateText(time);
+  if (time.tm_hour != 0 || time.tm_min != 0 || time.tm_sec != 0)
+    stamp.append(" ").append(os::LongTimeText(time));
   return stamp;
 }
 

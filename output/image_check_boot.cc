@@ -1,10 +1,9 @@
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cstring>
 #include <string>
 
 #include "model/integer_text.h"
+#include "model/source_file.h"
 #include "output/image_check_files.h"
 #include "output/image_check_parts.h"
 #include "output/player_images.h"
@@ -66,9 +65,7 @@ std::string ExpectedBootContent(const DeviceSettings& settings, uint8_t* content
       break;
   }
   const std::string& name = settings.bootFileName;
-  struct stat info;
-  if (name.empty() || ::stat(name.c_str(), &info) != 0 || S_ISDIR(info.st_mode))
-    return "the boot code file " + name + ", which is missing,";
+  if (!FileExists(name)) return "the boot code file " + name + ", which is missing,";
   const FileBytes file(name);
   const size_t got = file.ReadAt(0, content, kBootContentBytes);
   std::memset(content + got, 0xFF, kBootContentBytes - got);

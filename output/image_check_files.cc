@@ -1,11 +1,6 @@
 #include "output/image_check_files.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 
 #include "model/file_error.h"
 #include "output/spare_image.h"
@@ -61,37 +56,14 @@ bool CompareFile(const ImageBytes& image, const CheckedFile& file, const std::st
 
 }  // namespace
 
-FileBytes::FileBytes(const std::string& path) : path_(path) {
-  // Non-blocking, so that a pipe at this path cannot hang the check before it is refused.
-  fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd_ < 0) ThrowFileError(path, errno);
-  struct stat info;
-  if (::fstat(fd_, &info) != 0) {
-    const int error = errno;
-    ::close(fd_);
-    ThrowFileError(path, error);
-  }
-  if (!S_ISREG(info.st_mode)) {
-    ::close(fd_);
-    throw FileError("Not a regular file", path);
-  }
-  size_ = info.st_size;
+FileBytes::FileBytes(const std::string& path) {
+  if (file_.Open(path)) return;
+  if (IsDirectory(path)) throw FileError("Not a regular file", path);
+  ThrowFileError(path, std::make_error_code(std::errc::no_such_file_or_directory));
 }
 
-FileBytes::~FileBytes() { ::close(fd_); }
-
 size_t FileBytes::ReadAt(int64_t offset, uint8_t* buffer, size_t count) const {
-  size_t done = 0;
-  while (done < count) {
-    const ssize_t got = ::pread(fd_, buffer + done, count - done, offset + int64_t(done));
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      ThrowFileError(path_, errno);
-    }
-    if (got == 0) break;
-    done += size_t(got);
-  }
-  return done;
+  return file_.ReadAt(offset, buffer, count);
 }
 
 void CompareSources(const ImageBytes& image, ImageCheck& result,
@@ -113,8 +85,8 @@ void CompareSources(const ImageBytes& image, ImageCheck& result,
 void CompareSpareCopy(const std::string& imagePath, const ImageBytes& image, ImageCheck& result,
                       Hooks& hooks) {
   const std::string sparePath = SparePath(imagePath);
-  struct stat info;
-  if (::stat(sparePath.c_str(), &info) != 0 && errno == ENOENT) return;
+  os::PathFacts facts;
+  if (!os::Inspect(sparePath.c_str(), facts) && facts.kind == os::PathKind::missing) return;
   const FileBytes spare(sparePath);
   result.spareCopyChecked = true;
   hooks.SetProgressText("Verifying the spare copy... ");

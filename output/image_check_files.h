@@ -6,25 +6,22 @@
 #include <vector>
 
 #include "model/hooks.h"
+#include "model/source_file.h"
 #include "output/image_check.h"
 
 namespace imagegen {
 
-// A regular file read at any offset. Throws FileError when it cannot be opened or read.
+// A regular file read at any offset, as the check reads an image. Throws FileError when it
+// cannot be opened or read; a missing file is a failure here.
 class FileBytes : public ImageBytes {
  public:
   explicit FileBytes(const std::string& path);
-  ~FileBytes() override;
-  FileBytes(const FileBytes&) = delete;
-  FileBytes& operator=(const FileBytes&) = delete;
 
-  int64_t size() const override { return size_; }
+  int64_t size() const override { return file_.size(); }
   size_t ReadAt(int64_t offset, uint8_t* buffer, size_t count) const override;
 
  private:
-  int fd_ = -1;
-  int64_t size_ = 0;
-  std::string path_;
+  InputFile file_;
 };
 
 // Compares each file of a sound image with its source, in directory order; records the first

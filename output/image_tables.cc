@@ -13,8 +13,8 @@ ImageTables::ImageTables()
       outputBuffer(kIoSectors * (kSectorBytes + 16)) {}
 
 void ImageTables::Reset() {
-  ZeroSystemPages(fatTable.data(), fatTable.size() * sizeof(uint32_t));
-  ZeroSystemPages(directoryTable.data(), directoryTable.size());
+  os::ZeroPages(fatTable.data(), fatTable.size() * sizeof(uint32_t));
+  os::ZeroPages(directoryTable.data(), directoryTable.size());
 }
 
 void PutLong(uint8_t* buffer, size_t offset, uint32_t value) {

@@ -20,7 +20,7 @@ constexpr int kEntryClusterHigh = 20;  // 2 bytes: first cluster, high 16 bits
 constexpr int kEntryClusterLow = 26;   // 2 bytes: first cluster, low 16 bits
 constexpr int kEntrySize = 28;         // 4 bytes: file size in bytes
 
-// Files with at least this many bytes of whole sectors are copied inside the kernel; smaller
+// Files with at least this many bytes of whole sectors are copied inside the system; smaller
 // ones go through the output buffer, which gathers many of them into one write.
 constexpr int64_t kKernelCopyMinBytes = 256 * 1024;
 constexpr int64_t kKernelCopyPieceBytes = 16 * 1024 * 1024;
@@ -40,27 +40,29 @@ void RefuseOwnOutputs(const std::string& imagePath, const DeviceSettings& settin
                       const ImageList& list) {
   struct Output {
     std::string path;
-    uint64_t device = 0, inode = 0;
+    os::FileIdentity identity;
     bool exists = false;
-  } outputs[3] = {{imagePath}, {ReportPath(imagePath)}, {SparePath(imagePath)}};
+  } outputs[3] = {{imagePath, {}, false},
+                  {ReportPath(imagePath), {}, false},
+                  {SparePath(imagePath), {}, false}};
   bool anyExists = false;
-  for (Output& o : outputs) anyExists |= o.exists = FileIdentity(o.path.c_str(), o.device, o.inode);
+  for (Output& o : outputs) anyExists |= o.exists = FindFileIdentity(o.path.c_str(), o.identity);
   if (!anyExists) return;
   // Two outputs that are one file through a link would overwrite each other: the spare copy
   // would empty the image it copies, the report would land inside the image.
   for (int i = 0; i < 3; ++i) {
     for (int j = i + 1; j < 3; ++j) {
       const Output &a = outputs[i], &b = outputs[j];
-      if (a.exists && b.exists && a.device == b.device && a.inode == b.inode)
+      if (a.exists && b.exists && a.identity == b.identity)
         throw UserError("The files " + a.path + " and " + b.path +
                         " are one file on disk; remove the link or choose another image name");
     }
   }
   auto check = [&](const char* source, const char* what) {
-    uint64_t device, inode;
-    if (!FileIdentity(source, device, inode)) return;
+    os::FileIdentity identity;
+    if (!FindFileIdentity(source, identity)) return;
     for (const Output& o : outputs) {
-      if (o.exists && o.device == device && o.inode == inode)
+      if (o.exists && o.identity == identity)
         throw UserError(std::string(what) + " " + source + " is the file " + o.path +
                         " that this write would replace; choose another image name");
     }
@@ -196,14 +198,14 @@ void AppendFileData(std::string_view sourcePath, int64_t plannedBytes, InputFile
   if (file.size() != plannedBytes)
     throw FileError("File changed while the image was written", std::string(sourcePath));
   int64_t remaining = plannedBytes;
-  // The whole sectors of a large file go from file to file inside the kernel, in pieces that
+  // The whole sectors of a large file go from file to file inside the system, in pieces that
   // let the progress move; whatever that does not copy is read and written below.
   const int64_t wholeBytes = plannedBytes / kSectorBytes * kSectorBytes;
   if (wholeBytes >= kKernelCopyMinBytes) {
     int64_t copied = 0;
     while (copied < wholeBytes) {
       const size_t piece = size_t(std::min<int64_t>(wholeBytes - copied, kKernelCopyPieceBytes));
-      const size_t got = image.AppendFromFile(file.descriptor(), piece);
+      const size_t got = image.AppendFromFile(file.file(), piece);
       copied += int64_t(got);
       if (got > 0) hooks.ShowByteProgress(image.bytesWritten(), totalBytes);
       if (got < piece) break;

@@ -1,10 +1,6 @@
 #include "output/output_file.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 
 #include "model/file_error.h"
@@ -12,35 +8,24 @@
 namespace imagegen {
 
 OutputFile::~OutputFile() {
-  if (fd_ < 0) return;
+  if (!file_.isOpen()) return;
   try {
     Flush();
   } catch (const FileError&) {
     // The failure that ended the write is already on its way to the user.
   }
-  ::close(fd_);
 }
 
 void OutputFile::Create(const std::string& path) {
   path_ = path;
   used_ = 0;
   flushed_ = 0;
-  kernelCopyFailed_ = false;
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) ThrowFileError(path, errno);
-  fd_ = fd;
+  systemCopyFailed_ = false;
+  if (const std::error_code error = file_.Create(path)) ThrowFileError(path, error);
 }
 
 void OutputFile::Flush() {
-  size_t done = 0;
-  while (done < used_) {
-    const ssize_t wrote = ::write(fd_, buffer_ + done, used_ - done);
-    if (wrote < 0) {
-      if (errno == EINTR) continue;
-      ThrowFileError(path_, errno);
-    }
-    done += static_cast<size_t>(wrote);
-  }
+  if (const std::error_code error = file_.Write(buffer_, used_)) ThrowFileError(path_, error);
   flushed_ += static_cast<int64_t>(used_);
   used_ = 0;
 }
@@ -72,36 +57,23 @@ void OutputFile::Fill(uint8_t value, size_t count) {
   }
 }
 
-size_t OutputFile::AppendFromFile(int sourceFd, size_t count) {
-  if (kernelCopyFailed_ || count == 0) return 0;
+size_t OutputFile::AppendFromFile(os::File& source, size_t count) {
+  if (systemCopyFailed_ || count == 0) return 0;
   Flush();
-  size_t done = 0;
-  while (done < count) {
-    const ssize_t copied = ::copy_file_range(sourceFd, nullptr, fd_, nullptr, count - done, 0);
-    if (copied < 0 && errno == EINTR) continue;
-    if (copied < 0) {
-      kernelCopyFailed_ = true;
-      break;
-    }
-    if (copied == 0) break;  // the source ended early
-    done += static_cast<size_t>(copied);
-  }
+  const size_t done = file_.CopyFrom(source, count, systemCopyFailed_);
   flushed_ += static_cast<int64_t>(done);
   return done;
 }
 
 void OutputFile::Close() {
-  if (fd_ < 0) return;
+  if (!file_.isOpen()) return;
   try {
     Flush();
   } catch (...) {
-    ::close(fd_);
-    fd_ = -1;
+    file_.Close();
     throw;
   }
-  const int fd = fd_;
-  fd_ = -1;
-  if (::close(fd) != 0) ThrowFileError(path_, errno);
+  if (const std::error_code error = file_.Close()) ThrowFileError(path_, error);
 }
 
 }  // namespace imagegen

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "os/file.h"
+
 namespace imagegen {
 
 class OutputFile {
@@ -25,15 +27,15 @@ class OutputFile {
   uint8_t* Reserve(size_t count);
   void Commit(size_t count) { used_ += count; }
   size_t capacity() const { return capacity_; }
-  // Appends up to count bytes of the open file sourceFd, from its current position, by a copy
-  // inside the kernel that spares the trip through this buffer. Returns the bytes copied:
+  // Appends up to count bytes of the open file source, from its current position, by a copy
+  // inside the system that spares the trip through this buffer. Returns the bytes copied:
   // fewer than count when the source ends early, when the system cannot copy between these
   // two files, or on a failure; the caller then goes on reading and writing, which reports
   // any failure with the right file's name.
-  size_t AppendFromFile(int sourceFd, size_t count);
+  size_t AppendFromFile(os::File& source, size_t count);
   // Flushes what is buffered and closes the file. Throws FileError.
   void Close();
-  bool isOpen() const { return fd_ >= 0; }
+  bool isOpen() const { return file_.isOpen(); }
   int64_t bytesWritten() const { return flushed_ + static_cast<int64_t>(used_); }
   const std::string& path() const { return path_; }
 
@@ -44,8 +46,8 @@ class OutputFile {
   size_t capacity_;
   size_t used_ = 0;
   int64_t flushed_ = 0;
-  int fd_ = -1;
-  bool kernelCopyFailed_ = false;  // not tried again for this file once it has failed
+  os::File file_;
+  bool systemCopyFailed_ = false;  // not tried again for this file once it has failed
   std::string path_;
 };
 

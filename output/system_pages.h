@@ -6,26 +6,22 @@
 #include <utility>
 #include <vector>
 
+#include "os/pages.h"
+
 namespace imagegen {
 
-// Page-aligned memory that reads as zero until written; a page takes real memory only when it
-// is first touched, so a table sized for the largest device costs what a write uses of it.
-// Throws std::bad_alloc.
-void* AllocateSystemPages(size_t bytes);
-void FreeSystemPages(void* memory, size_t bytes);
-// Sets the bytes to zero, handing whole pages back to the system instead of writing them.
-void ZeroSystemPages(void* memory, size_t bytes);
-
-// A vector allocator on system pages. Elements are default-initialised, so that creating a
-// table leaves its pages untouched: they already read as zero.
+// A vector allocator on system pages, which take real memory only when first touched, so that a
+// table sized for the largest device costs what a write uses of it. Elements are
+// default-initialised, so that creating a table leaves its pages untouched: they already read as
+// zero.
 template <typename T>
 struct SystemPagesAllocator {
   using value_type = T;
   SystemPagesAllocator() = default;
   template <typename U>
   SystemPagesAllocator(const SystemPagesAllocator<U>&) {}
-  T* allocate(size_t count) { return static_cast<T*>(AllocateSystemPages(count * sizeof(T))); }
-  void deallocate(T* memory, size_t count) { FreeSystemPages(memory, count * sizeof(T)); }
+  T* allocate(size_t count) { return static_cast<T*>(os::AllocatePages(count * sizeof(T))); }
+  void deallocate(T* memory, size_t count) { os::FreePages(memory, count * sizeof(T)); }
   template <typename U>
   void construct(U* place) {
     ::new (static_cast<void*>(place)) U;

@@ -1,12 +1,13 @@
-#include "output/system_pages.h"
+#include "os/pages.h"
 
 #include <sys/mman.h>
 #include <unistd.h>
 
 #include <cstdint>
 #include <cstring>
+#include <new>
 
-namespace imagegen {
+namespace imagegen::os {
 
 namespace {
 
@@ -19,7 +20,7 @@ size_t WholePages(size_t bytes) {
 
 }  // namespace
 
-void* AllocateSystemPages(size_t bytes) {
+void* AllocatePages(size_t bytes) {
   if (bytes == 0) bytes = 1;
   void* memory = ::mmap(nullptr, WholePages(bytes), PROT_READ | PROT_WRITE,
                         MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
@@ -27,11 +28,11 @@ void* AllocateSystemPages(size_t bytes) {
   return memory;
 }
 
-void FreeSystemPages(void* memory, size_t bytes) {
+void FreePages(void* memory, size_t bytes) {
   if (memory) ::munmap(memory, WholePages(bytes == 0 ? 1 : bytes));
 }
 
-void ZeroSystemPages(void* memory, size_t bytes) {
+void ZeroPages(void* memory, size_t bytes) {
   // Private anonymous pages given back read as zero when next touched. The ends that do not
   // fill a page, and any range the system refuses, are cleared by hand.
   const size_t page = PageBytes();
@@ -48,4 +49,4 @@ void ZeroSystemPages(void* memory, size_t bytes) {
   std::memset(reinterpret_cast<void*>(pagesEnd), 0, end - pagesEnd);
 }
 
-}  // namespace imagegen
+}  // namespace imagegen::os

@@ -1,0 +1,71 @@
+// Files on disk as the program reads and writes them: one handle type for both systems, paths in
+// UTF-8, sizes and offsets in 64 bits, bytes never translated.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <system_error>
+
+namespace imagegen::os {
+
+// What a path names, as far as the program cares.
+enum class PathKind { missing, regular, directory, other };
+
+// Which file on disk a path leads to: two paths name one file when their identities are equal.
+// The device and inode on POSIX; the volume serial number and file index on Windows.
+struct FileIdentity {
+  uint64_t volume = 0;
+  uint64_t index = 0;
+  bool operator==(const FileIdentity&) const = default;
+};
+
+struct PathFacts {
+  PathKind kind = PathKind::missing;
+  int64_t size = 0;  // bytes, for a regular file
+  FileIdentity identity;
+};
+
+// The facts of what path names, following links. Nothing there gives kind missing and no error;
+// any other failure gives the system's error.
+std::error_code Inspect(const char* path, PathFacts& facts);
+
+// An open file. Every call gives the system's error, or none; the caller names the path.
+class File {
+ public:
+  File() = default;
+  ~File();  // closes without reporting: the failure that ends a write is reported already
+  File(const File&) = delete;
+  File& operator=(const File&) = delete;
+
+  // Opens an existing file for reading; a directory opens too, so that Facts() can tell it
+  // apart. Never waits on a pipe or a device.
+  std::error_code OpenForReading(const std::string& path);
+  // Creates the file, or empties the existing one, for writing.
+  std::error_code Create(const std::string& path);
+  bool isOpen() const { return handle_ != kClosed; }
+  std::error_code Facts(PathFacts& facts) const;
+
+  // Reads up to count bytes at the current position; got is short only at the end of the file.
+  std::error_code Read(void* buffer, size_t count, size_t& got);
+  // The same at offset; where the current position is afterwards differs between systems, so a
+  // file is read either by position or by offset.
+  std::error_code ReadAt(int64_t offset, void* buffer, size_t count, size_t& got) const;
+  // Writes all count bytes at the current position.
+  std::error_code Write(const void* data, size_t count);
+  // Reads the rest of the file inside the system, copying nothing out to the program. Returns
+  // the bytes read; fewer, even none, where the system cannot, and the caller reads the rest.
+  int64_t ReadThroughInSystem();
+  // Appends up to count bytes of source, from its current position, by a copy inside the
+  // system. Returns the bytes copied: fewer, even none, when the source ends, and when the system
+  // cannot copy between these files or fails, which sets failed; the caller then reads and
+  // writes, which reports any failure.
+  size_t CopyFrom(File& source, size_t count, bool& failed);
+  std::error_code Close();
+
+ private:
+  static constexpr intptr_t kClosed = -1;
+  intptr_t handle_ = kClosed;  // a descriptor on POSIX, a HANDLE on Windows
+};
+
+}  // namespace imagegen::os

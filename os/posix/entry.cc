@@ -1,0 +1,3 @@
+#include "os/entry.h"
+
+int main(int argc, char** argv) { return imagegen::os::ProgramMain(argc, argv); }

@@ -1,0 +1,158 @@
+#include "os/file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#ifdef __linux__
+#include <sys/sendfile.h>
+#endif
+
+#include <cerrno>
+
+namespace imagegen::os {
+
+namespace {
+
+std::error_code LastError() { return std::error_code(errno, std::generic_category()); }
+
+void FillFacts(const struct stat& info, PathFacts& facts) {
+  facts.kind = S_ISREG(info.st_mode)   ? PathKind::regular
+               : S_ISDIR(info.st_mode) ? PathKind::directory
+                                       : PathKind::other;
+  facts.size = facts.kind == PathKind::regular ? int64_t(info.st_size) : 0;
+  facts.identity = {uint64_t(info.st_dev), uint64_t(info.st_ino)};
+}
+
+}  // namespace
+
+std::error_code Inspect(const char* path, PathFacts& facts) {
+  facts = PathFacts{};
+  struct stat info;
+  if (*path == '\0') return {};
+  if (::stat(path, &info) != 0) {
+    if (errno == ENOENT || errno == ENOTDIR) return {};
+    return LastError();
+  }
+  FillFacts(info, facts);
+  return {};
+}
+
+File::~File() {
+  if (isOpen()) ::close(int(handle_));
+}
+
+std::error_code File::OpenForReading(const std::string& path) {
+  if (isOpen()) Close();
+  // Non-blocking, so that a pipe at this path cannot hang the program before it is refused.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return LastError();
+  handle_ = fd;
+  return {};
+}
+
+std::error_code File::Create(const std::string& path) {
+  if (isOpen()) Close();
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) return LastError();
+  handle_ = fd;
+  return {};
+}
+
+std::error_code File::Facts(PathFacts& facts) const {
+  struct stat info;
+  if (::fstat(int(handle_), &info) != 0) return LastError();
+  FillFacts(info, facts);
+  return {};
+}
+
+std::error_code File::Read(void* buffer, size_t count, size_t& got) {
+  got = 0;
+  while (got < count) {
+    const ssize_t piece = ::read(int(handle_), static_cast<char*>(buffer) + got, count - got);
+    if (piece < 0) {
+      if (errno == EINTR) continue;
+      return LastError();
+    }
+    if (piece == 0) break;
+    got += size_t(piece);
+  }
+  return {};
+}
+
+std::error_code File::ReadAt(int64_t offset, void* buffer, size_t count, size_t& got) const {
+  got = 0;
+  while (got < count) {
+    const ssize_t piece = ::pread(int(handle_), static_cast<char*>(buffer) + got, count - got,
+                                  off_t(offset + int64_t(got)));
+    if (piece < 0) {
+      if (errno == EINTR) continue;
+      return LastError();
+    }
+    if (piece == 0) break;
+    got += size_t(piece);
+  }
+  return {};
+}
+
+std::error_code File::Write(const void* data, size_t count) {
+  size_t done = 0;
+  while (done < count) {
+    const ssize_t wrote =
+        ::write(int(handle_), static_cast<const char*>(data) + done, count - done);
+    if (wrote < 0) {
+      if (errno == EINTR) continue;
+      return LastError();
+    }
+    done += size_t(wrote);
+  }
+  return {};
+}
+
+int64_t File::ReadThroughInSystem() {
+#ifdef __linux__
+  // Into the null device: the kernel reads every page as read() does, but copies nothing out.
+  const int sink = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+  if (sink < 0) return 0;
+  int64_t bytes = 0;
+  for (;;) {
+    const ssize_t got = ::sendfile(sink, int(handle_), nullptr, size_t{1} << 30);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;
+    bytes += got;
+  }
+  ::close(sink);
+  return bytes;
+#else
+  return 0;
+#endif
+}
+
+size_t File::CopyFrom(File& source, size_t count, bool& failed) {
+  size_t done = 0;
+  failed = false;
+#ifdef __linux__
+  while (done < count) {
+    const ssize_t copied =
+        ::copy_file_range(int(source.handle_), nullptr, int(handle_), nullptr, count - done, 0);
+    if (copied < 0 && errno == EINTR) continue;
+    failed = copied < 0;
+    if (copied <= 0) break;  // the source ended, or the system cannot copy here
+    done += size_t(copied);
+  }
+#else
+  (void)source;
+  (void)count;
+  failed = true;
+#endif
+  return done;
+}
+
+std::error_code File::Close() {
+  if (!isOpen()) return {};
+  const int fd = int(handle_);
+  handle_ = kClosed;
+  if (::close(fd) != 0) return LastError();
+  return {};
+}
+
+}  // namespace imagegen::os

@@ -1,0 +1,79 @@
+#include "os/win32/windows_text.h"
+
+#include "os/utf16.h"
+
+namespace imagegen::os {
+
+static_assert(sizeof(wchar_t) == sizeof(char16_t), "Windows texts are UTF-16");
+
+std::wstring Wide(std::string_view text) {
+  const std::u16string wide = Utf16FromUtf8(text);
+  return std::wstring(wide.begin(), wide.end());
+}
+
+std::string Utf8(std::wstring_view text) {
+  return Utf8FromUtf16(
+      std::u16string_view(reinterpret_cast<const char16_t*>(text.data()), text.size()));
+}
+
+namespace {
+
+// Windows' own error codes, with their own texts, that compare equal to the portable
+// conditions the program tests for.
+class WindowsCategory : public std::error_category {
+ public:
+  const char* name() const noexcept override { return "windows"; }
+
+  std::string message(int code) const override {
+    wchar_t* text = nullptr;
+    const DWORD length = ::FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+        nullptr, DWORD(code), 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    if (length == 0 || !text) return "Windows error " + std::to_string(code);
+    std::string message = Utf8(std::wstring_view(text, length));
+    ::LocalFree(text);
+    while (!message.empty() && (message.back() == '\n' || message.back() == '\r' ||
+                                message.back() == ' ' || message.back() == '.'))
+      message.pop_back();
+    return message;
+  }
+
+  std::error_condition default_error_condition(int code) const noexcept override {
+    switch (code) {
+      case ERROR_FILE_NOT_FOUND:
+      case ERROR_PATH_NOT_FOUND:
+      case ERROR_INVALID_NAME:
+      case ERROR_INVALID_DRIVE:
+      case ERROR_BAD_NETPATH:
+      case ERROR_BAD_NET_NAME:
+      case ERROR_BAD_PATHNAME:
+        return std::errc::no_such_file_or_directory;
+      case ERROR_ACCESS_DENIED:
+      case ERROR_SHARING_VIOLATION:
+      case ERROR_LOCK_VIOLATION:
+      case ERROR_WRITE_PROTECT:
+        return std::errc::permission_denied;
+      case ERROR_DISK_FULL:
+      case ERROR_HANDLE_DISK_FULL:
+        return std::errc::no_space_on_device;
+      case ERROR_FILE_TOO_LARGE:
+        return std::errc::file_too_large;
+      case ERROR_DIRECTORY:
+        return std::errc::not_a_directory;
+      case ERROR_NOT_ENOUGH_MEMORY:
+      case ERROR_OUTOFMEMORY:
+        return std::errc::not_enough_memory;
+      default:
+        return std::error_condition(code, *this);
+    }
+  }
+};
+
+}  // namespace
+
+std::error_code WindowsError(DWORD code) {
+  static const WindowsCategory category;
+  return std::error_code(int(code), category);
+}
+
+}  // namespace imagegen::os

@@ -1,0 +1,20 @@
+// What every Windows side of the seam shares: paths and texts in UTF-16, and the system's
+// error codes as std::error_code.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <system_error>
+
+namespace imagegen::os {
+
+// A UTF-8 text as the wide text that the Windows calls take.
+std::wstring Wide(std::string_view text);
+std::string Utf8(std::wstring_view text);
+
+// A Windows error code, comparable with std::errc.
+std::error_code WindowsError(DWORD code);
+inline std::error_code LastWindowsError() { return WindowsError(::GetLastError()); }
+
+}  // namespace imagegen::os
