@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "model/image_list.h"
+#include "os/clock.h"
 #include "output/image_writer.h"
 #include "test_support.h"
 
@@ -40,6 +41,11 @@ std::vector<std::string> SplitLines(const std::string& text) {
 class BuildReportTest : public testing::Test {
  protected:
   void SetUp() override { std::setlocale(LC_TIME, "C"); }
+  // A time stamp of 16 December 2026 as the report writes it; FormatTimestamp's own tests pin
+  // its form, which on Windows is the user's.
+  static std::string At(int hour, int minute, int second) {
+    return FormatTimestamp(test::FixedClock(2026, 12, 16, hour, minute, second).Now());
+  }
 
   std::string Add(const std::string& name, int64_t bytes = 100) {
     const std::string path = test::WriteFileOfSize(dir.Path(name), bytes);
@@ -70,30 +76,31 @@ TEST_F(BuildReportTest, DefaultsWithTwoFiles) {
   Recalc();
   const std::string track = Add("track01.ogg");
   const std::string intro = Add("intro.ogg");
-  const std::string expected =
-      "Starting KT5428 Image Creation at 12/16/26 01:02:03\r\n"
-      "Creating image player.img\r\n"
-      "Nominal Size: 512 MBytes\r\n"
-      "Erasable Block Size: 128 KBytes\r\n"
-      "Page Size: Large Page (2 K)\r\n"
-      "Bus access time (ns): 70\r\n"
-      "Firmware: myplayercode.img\r\n"
-      "Nand type: 3\r\n"
-      "Disk Start Sector: 512\r\n"
-      "FAT Start Sector: 513\r\n"
-      "FAT Sectors: 8192\r\n"
-      "Root Start Sector: 8705\r\n"
-      "Root Sectors: 1\r\n"
-      "Data Start Sector: 8706\r\n"
-      "\r\n"
-      "Files:\r\n"
-      "TRACK001.OGG : " +
-      track +
-      "\r\n"
-      "INTRO002.OGG : " +
-      intro +
-      "\r\n"
-      "Creation finished at 12/16/26 01:02:04\r\n";
+  const std::string expected = "Starting KT5428 Image Creation at " + At(1, 2, 3) +
+                               "\r\n"
+                               "Creating image player.img\r\n"
+                               "Nominal Size: 512 MBytes\r\n"
+                               "Erasable Block Size: 128 KBytes\r\n"
+                               "Page Size: Large Page (2 K)\r\n"
+                               "Bus access time (ns): 70\r\n"
+                               "Firmware: myplayercode.img\r\n"
+                               "Nand type: 3\r\n"
+                               "Disk Start Sector: 512\r\n"
+                               "FAT Start Sector: 513\r\n"
+                               "FAT Sectors: 8192\r\n"
+                               "Root Start Sector: 8705\r\n"
+                               "Root Sectors: 1\r\n"
+                               "Data Start Sector: 8706\r\n"
+                               "\r\n"
+                               "Files:\r\n"
+                               "TRACK001.OGG : " +
+                               track +
+                               "\r\n"
+                               "INTRO002.OGG : " +
+                               intro +
+                               "\r\n"
+                               "Creation finished at " +
+                               At(1, 2, 4) + "\r\n";
   EXPECT_EQ(expected, Write(SequenceClock({2026, 12, 16, 1, 2, 3}, {2026, 12, 16, 1, 2, 4})));
 }
 
@@ -101,7 +108,7 @@ TEST_F(BuildReportTest, SpiPresetWithAnEmptyList) {
   ApplySpiPlayerPreset(settings);
   settings.bootChoice = BootChoice::bootRP_SPI;
   const std::vector<std::string> expected = {
-      "Starting KT5428 Image Creation at 12/16/26 01:02:03",
+      "Starting KT5428 Image Creation at " + At(1, 2, 3),
       "Creating image player.img",
       "Nominal Size: 16 MBytes",
       "Erasable Block Size: 4 KBytes",
@@ -116,7 +123,7 @@ TEST_F(BuildReportTest, SpiPresetWithAnEmptyList) {
       "Data Start Sector: 290",
       "",
       "Files:",
-      "Creation finished at 12/16/26 01:02:03",
+      "Creation finished at " + At(1, 2, 3),
   };
   EXPECT_EQ(expected, SplitLines(Write()));
 }
@@ -189,8 +196,8 @@ TEST_F(BuildReportTest, MidnightGivesTheDateAlone) {
   settings.bootChoice = BootChoice::emptyBoot;
   const std::vector<std::string> lines =
       SplitLines(Write(SequenceClock({2026, 12, 16, 0, 0, 0}, {2026, 12, 16, 0, 0, 1})));
-  EXPECT_EQ("Starting KT5428 Image Creation at 12/16/26", lines.front());
-  EXPECT_EQ("Creation finished at 12/16/26 00:00:01", lines.back());
+  EXPECT_EQ("Starting KT5428 Image Creation at " + At(0, 0, 0), lines.front());
+  EXPECT_EQ("Creation finished at " + At(0, 0, 1), lines.back());
 }
 
 TEST_F(BuildReportTest, EveryLineEndsWithCarriageReturnAndLineFeed) {
@@ -223,6 +230,16 @@ TEST_F(BuildReportTest, SecondWriteReplacesTheReport) {
 }
 
 TEST(FormatTimestamp, ShortDateAndLongTimeUnlessMidnight) {
+#ifdef _WIN32
+  // Windows formats them as the user has set, whatever the C library's locale.
+  const std::tm moment = test::FixedClock(2026, 12, 16, 1, 2, 3).Now();
+  EXPECT_EQ(os::ShortDateText(moment) + " " + os::LongTimeText(moment), FormatTimestamp(moment));
+  EXPECT_NE(std::string::npos, os::ShortDateText(moment).find("16")) << os::ShortDateText(moment);
+  EXPECT_NE(std::string::npos, os::LongTimeText(moment).find("02:03")) << os::LongTimeText(moment);
+  const std::tm midnight = test::FixedClock(2027, 1, 5, 0, 0, 0).Now();
+  EXPECT_EQ(os::ShortDateText(midnight), FormatTimestamp(midnight));
+  return;
+#endif
   std::setlocale(LC_TIME, "C");
   EXPECT_EQ("12/16/26 01:02:03", FormatTimestamp(test::FixedClock(2026, 12, 16, 1, 2, 3).Now()));
   EXPECT_EQ("12/16/26 12:00:00", FormatTimestamp(test::FixedClock(2026, 12, 16, 12, 0, 0).Now()));
@@ -234,12 +251,9 @@ TEST(FormatTimestamp, ShortDateAndLongTimeUnlessMidnight) {
 TEST(SystemClock, TakesAPinnedMomentFromTheEnvironment) {
   const char* previous = std::getenv("SOURCE_DATE_EPOCH");
   const std::string saved = previous ? previous : "";
-  ::setenv("SOURCE_DATE_EPOCH", "86401", 1);  // 1970-01-02 00:00:01 UTC
+  test::SetEnvironment("SOURCE_DATE_EPOCH", "86401");  // 1970-01-02 00:00:01 UTC
   const std::tm now = SystemClock().Now();
-  if (previous)
-    ::setenv("SOURCE_DATE_EPOCH", saved.c_str(), 1);
-  else
-    ::unsetenv("SOURCE_DATE_EPOCH");
+  test::SetEnvironment("SOURCE_DATE_EPOCH", previous ? saved.c_str() : nullptr);
   EXPECT_EQ(70, now.tm_year);
   EXPECT_EQ(0, now.tm_mon);
   EXPECT_EQ(2, now.tm_mday);

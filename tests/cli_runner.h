@@ -1,10 +1,17 @@
 // Runs the built imagegen-cli as a script would and collects what it prints.
 #pragma once
 
+#ifdef _WIN32
+#include <process.h>
+#else
 #include <sys/wait.h>
+#include <unistd.h>
+#endif
 
 #include <cstdio>
 #include <string>
+
+#include "os/utf16.h"
 
 namespace imagegen::testing {
 
@@ -13,6 +20,37 @@ struct CliRun {
   std::string output;  // standard output and standard error together
 };
 
+#ifdef _WIN32
+// Runs a command line through cmd.exe, with no input, standard error joined to standard output
+// (of its last command). Wide, so that names in any language reach the program whole.
+inline CliRun RunShell(const std::string& commandLine) {
+  const std::u16string command = os::Utf16FromUtf8(commandLine + " 2>&1 <NUL");
+  FILE* pipe = ::_wpopen(reinterpret_cast<const wchar_t*>(command.c_str()), L"rb");
+  CliRun run;
+  char buffer[4096];
+  for (size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+    run.output.append(buffer, got);
+  run.status = ::_pclose(pipe);
+  return run;
+}
+
+// A text as one argument of the command line, as the C runtime splits it: in double quotes,
+// with a quote and the backslashes before it escaped.
+inline std::string Quoted(const std::string& text) {
+  std::string quoted = "\"";
+  size_t backslashes = 0;
+  for (char c : text) {
+    if (c == '\\') {
+      ++backslashes;
+    } else {
+      if (c == '"') quoted.append(backslashes + 1, '\\');
+      backslashes = 0;
+    }
+    quoted += c;
+  }
+  return quoted.append(backslashes, '\\') + "\"";
+}
+#else
 // Runs a shell command line with no input, standard error joined to standard output.
 inline CliRun RunShell(const std::string& commandLine) {
   const std::string command = "(" + commandLine + ") 2>&1 </dev/null";
@@ -26,15 +64,16 @@ inline CliRun RunShell(const std::string& commandLine) {
   return run;
 }
 
-inline CliRun RunImagegenCli(const std::string& arguments) {
-  return RunShell(std::string(IMAGEGEN_CLI) + " " + arguments);
-}
-
 // A text as one shell word, whatever quotes it holds.
 inline std::string Quoted(const std::string& text) {
   std::string quoted = "'";
   for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
   return quoted + "'";
+}
+#endif
+
+inline CliRun RunImagegenCli(const std::string& arguments) {
+  return RunShell(std::string(IMAGEGEN_CLI) + " " + arguments);
 }
 
 }  // namespace imagegen::testing

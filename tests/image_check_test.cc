@@ -3,7 +3,9 @@
 #include "output/image_check.h"
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 #include <filesystem>
 
@@ -414,6 +416,7 @@ TEST(ImageCheck, RefusesWhatIsNoImageFile) {
   } catch (const FileError& e) {
     EXPECT_EQ("File not found", e.message());
   }
+#ifndef _WIN32  // a pipe among the files of a folder is POSIX's own
   ASSERT_EQ(0, ::mkfifo((folder / "pipe.img").c_str(), 0600));
   try {
     Check(folder / "pipe.img", SmallSpiDevice());
@@ -421,6 +424,7 @@ TEST(ImageCheck, RefusesWhatIsNoImageFile) {
   } catch (const FileError& e) {
     EXPECT_EQ("Not a regular file", e.message());
   }
+#endif
   const ImageCheck empty = Check(WriteBytes(folder / "empty.img", {}), SmallSpiDevice());
   EXPECT_EQ(
       "The image ends at byte 0, inside the boot sector (sector 32); it was cut short or "

@@ -288,14 +288,15 @@ TEST_F(ImageWriterTest, ReplacesALongerFileAtTheImagePath) {
   EXPECT_EQ(51u * 512, Write().size());
 }
 
-// A first name byte of 0xE5 would mark the entry deleted; FAT stores it as 0x05.
+// A first name byte of 0xE5 would mark the entry deleted; FAT stores it as 0x05. The name
+// begins with U+5FC3, whose UTF-8 form begins with 0xE5, so that it is a name on every system.
 TEST_F(ImageWriterTest, StoresAFirstNameByteE5As05) {
-  Add("\xe5t.ogg", 10);
+  Add("\xe5\xbf\x83t.ogg", 10);
   const Bytes image = Write();
-  EXPECT_EQ(ExpectedEntry("\x05T_OG001OGG", 3, 10), DirectoryEntry(image, 49, 0));
+  EXPECT_EQ(ExpectedEntry("\x05\xbf\x83T_001OGG", 3, 10), DirectoryEntry(image, 49, 0));
   EXPECT_EQ('\xe5', list.entry(0).shortName[0]);
   EXPECT_NE(std::string::npos,
-            test::ReadFileText(ReportPath(imagePath)).find("\xe5T_OG001.OGG : "));
+            test::ReadFileText(ReportPath(imagePath)).find("\xe5\xbf\x83T_001.OGG : "));
 }
 
 TEST_F(ImageWriterTest, TenThousandFilesFillTheRootDirectoryWithoutRunningPastTheTable) {

@@ -2,9 +2,6 @@
 // files back, hooks that remember what the core told the user, and a fixed clock.
 #pragma once
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdlib>
 #include <ctime>
@@ -17,18 +14,16 @@
 
 #include "model/hooks.h"
 #include "output/build_report.h"
+#include "tests/unique_folder.h"
 
 namespace imagegen::test {
 
 // A fresh directory under the system's temporary directory, removed with everything in it.
 class TempDir {
  public:
-  TempDir() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "imagegen-test-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) throw std::runtime_error("cannot create " + pattern);
-    root_ = pattern;
-  }
+  TempDir()
+      : root_(MakeUniqueFolder(std::filesystem::temp_directory_path(), "imagegen-test-")
+                  .generic_string()) {}
   ~TempDir() {
     std::error_code ignored;
     std::filesystem::remove_all(root_, ignored);
@@ -55,8 +50,14 @@ inline std::vector<uint8_t> PatternBytes(int64_t size, unsigned seed) {
   return bytes;
 }
 
+// A path in UTF-8, the program's own text, as std::filesystem and the streams take it on every
+// system: Windows would read a narrow path in its ANSI code page.
+inline std::filesystem::path Utf8Path(const std::string& path) {
+  return std::filesystem::path(std::u8string(path.begin(), path.end()));
+}
+
 inline void WriteFileBytes(const std::string& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  std::ofstream out(Utf8Path(path), std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), std::streamsize(bytes.size()));
   if (!out) throw std::runtime_error("cannot write " + path);
 }
@@ -89,14 +90,13 @@ class ScopedCurrentDirectory {
 
 // A file of size bytes that takes no room on disk: all zeros, written by no one.
 inline std::string WriteSparseFile(const std::string& path, int64_t size) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  if (fd < 0 || ::ftruncate(fd, size) != 0) throw std::runtime_error("cannot size " + path);
-  ::close(fd);
+  std::ofstream(path, std::ios::binary | std::ios::trunc).close();
+  std::filesystem::resize_file(path, std::uintmax_t(size));
   return path;
 }
 
 inline std::string ReadFileText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(Utf8Path(path), std::ios::binary);
   if (!in) throw std::runtime_error("cannot read " + path);
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
@@ -154,6 +154,18 @@ struct RecordingHooks : Hooks {
   }
 };
 
+// Sets or, with nullptr, removes a variable of the process's environment.
+inline void SetEnvironment(const char* name, const char* value) {
+#ifdef _WIN32
+  ::_putenv_s(name, value ? value : "");
+#else
+  if (value)
+    ::setenv(name, value, 1);
+  else
+    ::unsetenv(name);
+#endif
+}
+
 // A clock that always gives the same moment, in local broken-down form.
 class FixedClock : public ReportClock {
  public:
@@ -165,7 +177,11 @@ class FixedClock : public ReportClock {
     time_.tm_min = minute;
     time_.tm_sec = second;
     std::tm copy = time_;
-    ::timegm(&copy);  // fills in the weekday and day of the year
+#ifdef _WIN32
+    ::_mkgmtime(&copy);  // fills in the weekday and day of the year
+#else
+    ::timegm(&copy);
+#endif
     time_.tm_wday = copy.tm_wday;
     time_.tm_yday = copy.tm_yday;
   }

@@ -2,8 +2,6 @@
 // File" written through the core.
 #pragma once
 
-#include <unistd.h>
-
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -19,6 +17,7 @@
 #include "output/image_tables.h"
 #include "output/image_writer.h"
 #include "output/spare_image.h"
+#include "tests/unique_folder.h"
 
 namespace imagegen::testing {
 
@@ -32,8 +31,7 @@ class ScratchFolder {
     const std::filesystem::path base = std::filesystem::is_directory("/dev/shm", error)
                                            ? std::filesystem::path("/dev/shm")
                                            : std::filesystem::temp_directory_path();
-    std::string pattern = (base / "imagegen-XXXXXX").string();
-    path_ = ::mkdtemp(pattern.data());
+    path_ = test::MakeUniqueFolder(base, "imagegen-");
   }
   ~ScratchFolder() { std::filesystem::remove_all(path_); }
   std::string operator/(const std::string& name) const { return (path_ / name).string(); }
