@@ -6,8 +6,6 @@
 #include <exception>
 
 #include "cli/commands.h"
-#include "model/file_error.h"
-#include "model/integer_text.h"
 
 namespace imagegen::cli {
 namespace {
