@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "model/file_error.h"
+#include "model/errors.h"
 #include "os/directory.h"
 
 namespace imagegen {
@@ -26,7 +26,7 @@ bool NameLessIgnoringCase(const std::string& a, const std::string& b) {
 std::vector<std::string> ListImageFiles(const std::string& directory) {
   std::vector<std::string> names;
   if (const std::error_code error = os::ListRegularFiles(directory, names))
-    ThrowFileError(directory, error);
+    throw FileError(error, directory);
   std::erase_if(names, [](const std::string& name) { return name.empty() || name[0] == '.'; });
   std::sort(names.begin(), names.end(), NameLessIgnoringCase);
   return names;

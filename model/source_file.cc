@@ -1,6 +1,6 @@
 #include "model/source_file.h"
 
-#include "model/file_error.h"
+#include "model/errors.h"
 
 namespace imagegen {
 
@@ -11,12 +11,12 @@ bool InputFile::Open(std::string_view path) {
   if (const std::error_code error = file_.OpenForReading(path_)) {
     if (error == std::errc::no_such_file_or_directory || error == std::errc::not_a_directory)
       return false;
-    ThrowFileError(path_, error);
+    throw FileError(error, path_);
   }
   os::PathFacts facts;
   if (const std::error_code error = file_.Facts(facts)) {
     file_.Close();
-    ThrowFileError(path_, error);
+    throw FileError(error, path_);
   }
   if (facts.kind == os::PathKind::directory) {
     file_.Close();
@@ -24,7 +24,7 @@ bool InputFile::Open(std::string_view path) {
   }
   if (facts.kind != os::PathKind::regular) {
     file_.Close();
-    throw FileError("Not a regular file", path_);
+    throw UserError("Not a regular file: " + path_);
   }
   size_ = facts.size;
   identity_ = facts.identity;
@@ -33,19 +33,19 @@ bool InputFile::Open(std::string_view path) {
 
 size_t InputFile::Read(void* buffer, size_t count) {
   size_t got = 0;
-  if (const std::error_code error = file_.Read(buffer, count, got)) ThrowFileError(path_, error);
+  if (const std::error_code error = file_.Read(buffer, count, got)) throw FileError(error, path_);
   return got;
 }
 
 size_t InputFile::ReadAt(int64_t offset, void* buffer, size_t count) const {
   size_t got = 0;
   if (const std::error_code error = file_.ReadAt(offset, buffer, count, got))
-    ThrowFileError(path_, error);
+    throw FileError(error, path_);
   return got;
 }
 
 void InputFile::Close() {
-  if (const std::error_code error = file_.Close()) ThrowFileError(path_, error);
+  if (const std::error_code error = file_.Close()) throw FileError(error, path_);
 }
 
 bool FileExists(const std::string& path) {

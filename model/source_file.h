@@ -22,12 +22,13 @@ inline int32_t SectorCountForBytes(int64_t bytes) {
 }
 
 // A file open for reading, from its start or at any offset: the files that go onto the image,
-// the boot code, and an image read back. Every failure throws FileError naming the path.
+// the boot code, and an image read back. Every failure of the system throws FileError naming
+// the path; the handle is closed on every path out.
 class InputFile {
  public:
   // Opens path for reading. Returns false when no file exists there; a directory counts as
-  // missing. A path that names something other than a regular file (a pipe, a device) throws,
-  // since reading it could block or never end.
+  // missing. A path that names something other than a regular file (a pipe, a device) throws
+  // UserError, since reading it could block or never end.
   bool Open(std::string_view path);
 
   int64_t size() const { return size_; }

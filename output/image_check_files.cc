@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "model/file_error.h"
+#include "model/errors.h"
 #include "output/spare_image.h"
 
 namespace imagegen {
@@ -58,8 +58,8 @@ bool CompareFile(const ImageBytes& image, const CheckedFile& file, const std::st
 
 FileBytes::FileBytes(const std::string& path) {
   if (file_.Open(path)) return;
-  if (IsDirectory(path)) throw FileError("Not a regular file", path);
-  ThrowFileError(path, std::make_error_code(std::errc::no_such_file_or_directory));
+  if (IsDirectory(path)) throw UserError("Not a regular file: " + path);
+  throw FileError(std::make_error_code(std::errc::no_such_file_or_directory), path);
 }
 
 size_t FileBytes::ReadAt(int64_t offset, uint8_t* buffer, size_t count) const {

@@ -12,7 +12,8 @@
 namespace imagegen {
 
 // A regular file read at any offset, as the check reads an image. Throws FileError when it
-// cannot be opened or read; a missing file is a failure here.
+// cannot be opened or read (a missing file is a failure here), UserError when the path names
+// something other than a regular file.
 class FileBytes : public ImageBytes {
  public:
   explicit FileBytes(const std::string& path);

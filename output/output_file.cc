@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "model/file_error.h"
+#include "model/errors.h"
 
 namespace imagegen {
 
@@ -21,11 +21,11 @@ void OutputFile::Create(const std::string& path) {
   used_ = 0;
   flushed_ = 0;
   systemCopyFailed_ = false;
-  if (const std::error_code error = file_.Create(path)) ThrowFileError(path, error);
+  if (const std::error_code error = file_.Create(path)) throw FileError(error, path);
 }
 
 void OutputFile::Flush() {
-  if (const std::error_code error = file_.Write(buffer_, used_)) ThrowFileError(path_, error);
+  if (const std::error_code error = file_.Write(buffer_, used_)) throw FileError(error, path_);
   flushed_ += static_cast<int64_t>(used_);
   used_ = 0;
 }
@@ -73,7 +73,7 @@ void OutputFile::Close() {
     file_.Close();
     throw;
   }
-  if (const std::error_code error = file_.Close()) ThrowFileError(path_, error);
+  if (const std::error_code error = file_.Close()) throw FileError(error, path_);
 }
 
 }  // namespace imagegen

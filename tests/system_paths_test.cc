@@ -12,7 +12,7 @@
 
 #include "cli_runner.h"
 #include "model/directory_listing.h"
-#include "model/file_error.h"
+#include "model/errors.h"
 #include "model/image_list.h"
 #include "model/source_file.h"
 #include "output/image_tables.h"
