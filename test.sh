@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what the build and the tests need, builds everything, runs every test and checks the
-# Debian package made from the build (without installing it).
+# Debian package made from the build (without installing it); then cross-builds for Windows,
+# runs the tests there under wine and compares the bytes both builds write.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -24,3 +25,9 @@ scripts/check_deb.sh build
 
 # The core and the command line once more, under AddressSanitizer and UndefinedBehaviorSanitizer.
 tests/run_sanitizers.sh
+
+# Windows: the core's tests cross-built and run under wine, and the zip's imagegen-cli.exe
+# writing the same bytes as the Linux build.
+scripts/build_windows.sh --tests
+tests/run_windows_tests.sh
+tests/same_bytes.sh build/cli/imagegen-cli dist/imagegen-*-windows-x86_64.zip

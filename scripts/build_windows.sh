@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 
 tests=OFF
 [ "${1:-}" = "--tests" ] && tests=ON
-packages=(g++-mingw-w64-x86-64-posix cmake make)
+packages=(g++-mingw-w64-x86-64-posix cmake make librsvg2-bin icoutils)
 [ "$tests" = ON ] && packages+=(googletest)
 scripts/install_packages.sh "${packages[@]}"
 

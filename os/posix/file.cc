@@ -65,10 +65,15 @@ std::error_code File::Facts(PathFacts& facts) const {
   return {};
 }
 
-std::error_code File::Read(void* buffer, size_t count, size_t& got) {
+namespace {
+
+// Reads until count bytes are in or the file ends; readPiece(done) reads at most the rest,
+// after done bytes, as read() or pread() does.
+template <typename ReadPiece>
+std::error_code ReadFully(size_t count, size_t& got, ReadPiece readPiece) {
   got = 0;
   while (got < count) {
-    const ssize_t piece = ::read(int(handle_), static_cast<char*>(buffer) + got, count - got);
+    const ssize_t piece = readPiece(got);
     if (piece < 0) {
       if (errno == EINTR) continue;
       return LastError();
@@ -79,19 +84,19 @@ std::error_code File::Read(void* buffer, size_t count, size_t& got) {
   return {};
 }
 
+}  // namespace
+
+std::error_code File::Read(void* buffer, size_t count, size_t& got) {
+  char* bytes = static_cast<char*>(buffer);
+  return ReadFully(count, got,
+                   [&](size_t done) { return ::read(int(handle_), bytes + done, count - done); });
+}
+
 std::error_code File::ReadAt(int64_t offset, void* buffer, size_t count, size_t& got) const {
-  got = 0;
-  while (got < count) {
-    const ssize_t piece = ::pread(int(handle_), static_cast<char*>(buffer) + got, count - got,
-                                  off_t(offset + int64_t(got)));
-    if (piece < 0) {
-      if (errno == EINTR) continue;
-      return LastError();
-    }
-    if (piece == 0) break;
-    got += size_t(piece);
-  }
-  return {};
+  char* bytes = static_cast<char*>(buffer);
+  return ReadFully(count, got, [&](size_t done) {
+    return ::pread(int(handle_), bytes + done, count - done, off_t(offset + int64_t(done)));
+  });
 }
 
 std::error_code File::Write(const void* data, size_t count) {

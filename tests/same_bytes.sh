@@ -1,0 +1,87 @@
+#!/usr/bin/env bash
+# The same bytes on both systems: writes a table of cases with the Linux build and with the
+# Windows build (the zip's imagegen-cli.exe) under wine, and compares image, spare copy, report
+# (its two time stamps aside, which each system writes in its user's format) and what the
+# command printed, byte for byte.
+#   tests/same_bytes.sh LINUX_CLI WINDOWS_ZIP
+set -euo pipefail
+cd "$(dirname "$0")/.."
+linux_cli=$(realpath "$1")
+zip=$(realpath "$2")
+source tests/wine_environment.sh
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/imagegen-same-bytes-XXXXXX")
+trap 'StopWine; rm -rf "$work"' EXIT
+cd "$work"
+(mkdir exe && cd exe && cmake -E tar xf "$zip")
+windows_cli=$(echo "$work"/exe/*/imagegen-cli.exe)
+
+# The sources: files of varied sizes (one sector, part of one, many, large enough for the
+# kernel's copy on Linux), names in several scripts, 1,200 small files, and a boot code file.
+python3 - <<'PY'
+import os
+def write(path, size, seed):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "wb") as f:
+        f.write(bytes((i * 131 + i // 509 + seed * 17 + 1) & 0xFF for i in range(size)))
+for i, (name, size) in enumerate([("a.ogg", 512), ("B.mp3", 1), ("c.wav", 300000),
+                                  ("d.ogg", 7777), ("empty.ogg", 0), ("e.long name.flac", 1025)]):
+    write(f"in/{name}", size, i)
+for i, name in enumerate(["Ünïcödé.ogg", "Песня.mp3", "日本の歌.wav", "a😀b.ogg", "心t.ogg"]):
+    write(f"música/{name}", 900 * (i + 1), i)
+for i in range(1200):
+    write(f"many/f{i:04d}.ogg", 100 + i % 700, i)
+write("boot/code.bin", 5000, 9)
+PY
+
+cases=(
+  "spi-preset|--preset rp_spi|in"
+  "spi-empty-boot|--memory spi --size 16M --boot empty|in"
+  "nand-player-large|--memory nand --size 64M --page large --boot rp_nand|in"
+  "nand-player-small|--memory nand --size 32M --page small --boot rp_nand --block 16K|in"
+  "nand-boot-file|--memory nand --size 128M --boot ../boot/code.bin|in"
+  "spi-boot-file|--memory spi --size 8M --block 4K --boot ../boot/code.bin|in"
+  "spi-forced-start|--preset rp_spi --start-sector 100|in"
+  "nand-forced-hex|--memory nand --size 256M --start-sector 0x400 --access-time 45|in"
+  "many-files|--memory spi --size 64M --boot empty|many"
+  "names-any-language|--preset rp_spi|música"
+  "no-files|--preset rp_spi|"
+  "nand-1G|--memory nand --size 1G --block 256K --boot rp_nand|in música"
+)
+
+failures=0
+for entry in "${cases[@]}"; do
+  IFS='|' read -r name options sources <<<"$entry"
+  image="$name.img"
+  [ "$name" = names-any-language ] && image="образ.img"
+  source_arguments=()
+  for s in $sources; do source_arguments+=("../$s"); done
+  mkdir -p "linux/$name" "windows/$name"
+  # shellcheck disable=SC2086
+  (cd "linux/$name" && LC_ALL=C.UTF-8 SOURCE_DATE_EPOCH=0 "$linux_cli" write $options \
+    -o "$image" "${source_arguments[@]}" >stdout 2>&1) || echo "exit status $?" >>"linux/$name/stdout"
+  # shellcheck disable=SC2086
+  (cd "windows/$name" && LC_ALL=C.UTF-8 SOURCE_DATE_EPOCH=0 timeout 300 wine "$windows_cli" \
+    write $options -o "$image" "${source_arguments[@]}" >stdout 2>&1) ||
+    echo "exit status $?" >>"windows/$name/stdout"
+  differs=()
+  for file in "$image" "$image.report.txt" "${image}_with_spare.img" stdout; do
+    left="linux/$name/$file" right="windows/$name/$file"
+    if [ "$file" = "$image.report.txt" ]; then
+      # The time stamps are the user's format of each system.
+      sed -i 's/^\(Starting KT5428 Image Creation at\|Creation finished at\) .*\r$/\1 (time)\r/' \
+        "$left" "$right" 2>/dev/null || true
+    fi
+    [ ! -e "$left" ] && [ ! -e "$right" ] && continue  # neither wrote it
+    cmp -s "$left" "$right" 2>/dev/null || differs+=("$file")
+  done
+  if ((${#differs[@]})); then
+    echo "DIFFERENT $name: ${differs[*]}"
+    diff <(cat "linux/$name/stdout") <(cat "windows/$name/stdout") | head -10 || true
+    failures=$((failures + 1))
+  else
+    echo "same bytes  $name ($(stat -c %s "linux/$name/$image") bytes)"
+  fi
+done
+echo "${#cases[@]} cases, $failures with different bytes"
+((failures == 0))
