@@ -5,6 +5,10 @@
 #include <cerrno>
 #include <cstring>
 
+#ifdef _WIN32
+#include "os/win32/windows_text.h"
+#endif
+
 namespace imagegen {
 namespace {
 
@@ -23,7 +27,9 @@ TEST(FileError, KeepsTheSystemCodeBehindTheShortText) {
       {EISDIR, "File access denied"},
       {ETXTBSY, "File access denied"},
       {ENOSPC, "Disk full"},
+#ifdef EDQUOT  // a full quota, which Windows does not have
       {EDQUOT, "Disk full"},
+#endif
       {EFBIG, "Disk full"},
       {EIO, "File input/output error"},
   };
@@ -40,6 +46,30 @@ TEST(FileError, KeepsTheSystemCodeBehindTheShortText) {
     }
   }
 }
+
+#ifdef _WIN32
+// Windows' own codes reach the user as the same short texts, with Windows' own reason.
+TEST(FileError, WindowsCodesGiveTheSameShortTexts) {
+  const struct {
+    DWORD code;
+    const char* shortText;
+  } cases[] = {
+      {ERROR_FILE_NOT_FOUND, "File not found"},
+      {ERROR_PATH_NOT_FOUND, "File not found"},
+      {ERROR_ACCESS_DENIED, "File access denied"},
+      {ERROR_SHARING_VIOLATION, "File access denied"},
+      {ERROR_DISK_FULL, "Disk full"},
+      {ERROR_HANDLE_DISK_FULL, "Disk full"},
+      {ERROR_CRC, "File input/output error"},
+  };
+  for (const auto& c : cases) {
+    const FileError error(os::WindowsError(c.code), "C:\\x.img");
+    EXPECT_EQ(c.shortText, error.message());
+    EXPECT_EQ(0u, std::string(error.what()).find(std::string(c.shortText) + ": C:\\x.img ("))
+        << error.what();
+  }
+}
+#endif
 
 TEST(FileError, FoundByTheProgramCarriesNoSystemReason) {
   EXPECT_STREQ("File not found: a.ogg", FileError::NotFound("a.ogg").what());

@@ -2,7 +2,7 @@
 # The same bytes on both systems: writes a table of cases with the Linux build and with the
 # Windows build (the zip's imagegen-cli.exe) under wine, and compares image, spare copy, report
 # (its two time stamps aside, which each system writes in its user's format) and what the
-# command printed, byte for byte.
+# command printed on standard output and standard error, byte for byte.
 #   tests/same_bytes.sh LINUX_CLI WINDOWS_ZIP
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -11,7 +11,7 @@ zip=$(realpath "$2")
 source tests/wine_environment.sh
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/imagegen-same-bytes-XXXXXX")
-trap 'StopWine; rm -rf "$work"' EXIT
+trap 'StopWine; [ -n "${KEEP:-}" ] || rm -rf "$work"' EXIT
 cd "$work"
 (mkdir exe && cd exe && cmake -E tar xf "$zip")
 windows_cli=$(echo "$work"/exe/*/imagegen-cli.exe)
@@ -39,8 +39,8 @@ cases=(
   "spi-empty-boot|--memory spi --size 16M --boot empty|in"
   "nand-player-large|--memory nand --size 64M --page large --boot rp_nand|in"
   "nand-player-small|--memory nand --size 32M --page small --boot rp_nand --block 16K|in"
-  "nand-boot-file|--memory nand --size 128M --boot ../boot/code.bin|in"
-  "spi-boot-file|--memory spi --size 8M --block 4K --boot ../boot/code.bin|in"
+  "nand-boot-file|--memory nand --size 128M --boot ../../boot/code.bin|in"
+  "spi-boot-file|--memory spi --size 8M --block 4K --boot ../../boot/code.bin|in"
   "spi-forced-start|--preset rp_spi --start-sector 100|in"
   "nand-forced-hex|--memory nand --size 256M --start-sector 0x400 --access-time 45|in"
   "many-files|--memory spi --size 64M --boot empty|many"
@@ -55,17 +55,17 @@ for entry in "${cases[@]}"; do
   image="$name.img"
   [ "$name" = names-any-language ] && image="образ.img"
   source_arguments=()
-  for s in $sources; do source_arguments+=("../$s"); done
+  for s in $sources; do source_arguments+=("../../$s"); done
   mkdir -p "linux/$name" "windows/$name"
   # shellcheck disable=SC2086
   (cd "linux/$name" && LC_ALL=C.UTF-8 SOURCE_DATE_EPOCH=0 "$linux_cli" write $options \
-    -o "$image" "${source_arguments[@]}" >stdout 2>&1) || echo "exit status $?" >>"linux/$name/stdout"
+    -o "$image" "${source_arguments[@]}" >stdout 2>stderr) || echo "exit status $?" >>"linux/$name/stdout"
   # shellcheck disable=SC2086
   (cd "windows/$name" && LC_ALL=C.UTF-8 SOURCE_DATE_EPOCH=0 timeout 300 wine "$windows_cli" \
-    write $options -o "$image" "${source_arguments[@]}" >stdout 2>&1) ||
+    write $options -o "$image" "${source_arguments[@]}" >stdout 2>stderr) ||
     echo "exit status $?" >>"windows/$name/stdout"
   differs=()
-  for file in "$image" "$image.report.txt" "${image}_with_spare.img" stdout; do
+  for file in "$image" "$image.report.txt" "${image}_with_spare.img" stdout stderr; do
     left="linux/$name/$file" right="windows/$name/$file"
     if [ "$file" = "$image.report.txt" ]; then
       # The time stamps are the user's format of each system.
@@ -77,7 +77,8 @@ for entry in "${cases[@]}"; do
   done
   if ((${#differs[@]})); then
     echo "DIFFERENT $name: ${differs[*]}"
-    diff <(cat "linux/$name/stdout") <(cat "windows/$name/stdout") | head -10 || true
+    diff <(cat "linux/$name/stdout" "linux/$name/stderr") \
+      <(cat "windows/$name/stdout" "windows/$name/stderr") | head -10 || true
     failures=$((failures + 1))
   else
     echo "same bytes  $name ($(stat -c %s "linux/$name/$image") bytes)"
