@@ -29,6 +29,8 @@ const char* MessageFor(int errorNumber) {
     case EDQUOT:
     case EFBIG:
       return "Disk full";
+    case ENAMETOOLONG:
+      return "File name too long";
     default:
       return "File input/output error";
   }
@@ -36,11 +38,15 @@ const char* MessageFor(int errorNumber) {
 
 }  // namespace
 
-FileError::FileError(const std::string& message, const std::string& path, const std::string& reason)
-    : std::runtime_error(Describe(message, path, reason)), message_(message), path_(path) {}
+FileError::FileError(const std::string& message, const std::string& path, const std::string& reason,
+                     int errorNumber)
+    : std::runtime_error(Describe(message, path, reason)),
+      message_(message),
+      path_(path),
+      errorNumber_(errorNumber) {}
 
 void ThrowFileError(const std::string& path, int errorNumber) {
-  throw FileError(MessageFor(errorNumber), path, std::strerror(errorNumber));
+  throw FileError(MessageFor(errorNumber), path, std::strerror(errorNumber), errorNumber);
 }
 
 }  // namespace imagegen

@@ -11,14 +11,18 @@ namespace imagegen {
 // "Read beyond end of file"); what() adds the path and the system's own reason.
 class FileError : public std::runtime_error {
  public:
-  FileError(const std::string& message, const std::string& path, const std::string& reason = "");
+  FileError(const std::string& message, const std::string& path, const std::string& reason = "",
+            int errorNumber = 0);
 
   const std::string& message() const { return message_; }
   const std::string& path() const { return path_; }
+  // The system's error number behind the failure, or 0 when the program found it itself.
+  int errorNumber() const { return errorNumber_; }
 
  private:
   std::string message_;
   std::string path_;
+  int errorNumber_ = 0;
 };
 
 // The FileError for a failed system call on path, from errno.
