@@ -1,6 +1,8 @@
 // The window program: the application title, the window Form1, and the event loop until the
 // window is closed.
 #include <QApplication>
+#include <QDir>
+#include <QIcon>
 #include <cstdio>
 
 #include "model/hooks.h"
@@ -17,6 +19,14 @@ bool HasDisplay() {
          !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
 }
 
+// The program's icon in every size the build drew from its SVG (see ui/CMakeLists.txt).
+QIcon ProgramIcon() {
+  QIcon icon;
+  const QDir sizes(":/icons");
+  for (const QString& name : sizes.entryList(QDir::Files)) icon.addFile(sizes.filePath(name));
+  return icon;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -27,6 +37,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   QApplication qtApplication(argc, argv);
+  qtApplication.setWindowIcon(ProgramIcon());
   imagegen::ui::Application application;
   application.SetTitle(imagegen::kApplicationTitle);
   imagegen::ui::QtDialogs dialogs;
