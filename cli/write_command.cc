@@ -7,7 +7,7 @@
 #include "cli/commands.h"
 #include "cli/terminal_hooks.h"
 #include "model/directory_listing.h"
-#include "model/file_error.h"
+#include "model/errors.h"
 #include "model/image_list.h"
 #include "model/path_text.h"
 #include "model/source_file.h"

@@ -9,7 +9,7 @@
 #include <cerrno>
 #include <cstdint>
 
-#include "model/file_error.h"
+#include "model/errors.h"
 
 namespace imagegen {
 
@@ -35,7 +35,7 @@ bool InputFile::Open(std::string_view path) {
   }
   if (!S_ISREG(info.st_mode)) {
     ::close(fd);
-    throw FileError("Not a regular file", path_);
+    throw UserError("Not a regular file: " + path_);
   }
   fd_ = fd;
   size_ = info.st_size;

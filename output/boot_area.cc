@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "model/file_error.h"
+#include "model/errors.h"
 #include "model/integer_text.h"
 #include "model/source_file.h"
 #include "output/image_tables.h"

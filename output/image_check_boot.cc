@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "model/file_error.h"
+#include "model/errors.h"
 #include "model/integer_text.h"
 #include "model/path_text.h"
 #include "output/boot_area.h"

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 
-#include "model/file_error.h"
+#include "model/errors.h"
 #include "model/image_list.h"
 #include "model/path_text.h"
 #include "output/build_report.h"
@@ -114,7 +114,7 @@ FileBytes::FileBytes(const std::string& path) : path_(path) {
   }
   if (!S_ISREG(info.st_mode)) {
     ::close(fd_);
-    throw FileError("Not a regular file", path);
+    throw UserError("Not a regular file: " + path);
   }
   size_ = info.st_size;
 }

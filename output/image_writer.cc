@@ -4,7 +4,7 @@
 #include <charconv>
 #include <cstring>
 
-#include "model/file_error.h"
+#include "model/errors.h"
 #include "model/integer_text.h"
 #include "model/source_file.h"
 #include "output/boot_area.h"
@@ -98,16 +98,18 @@ void FillDirectoryEntry(uint8_t* entry, const ShortName& name, int32_t firstClus
 void PlanFile(const ImageEntry& e, int index, DeviceLayout& layout, ImageTables& tables,
               InputFile& file) {
   // A listed file that is gone (or has become a folder) would be an empty file on the image.
+  bool found;
   try {
-    if (!file.Open(e.path))
-      throw FileError("File not found", std::string(e.path),
-                      "it was listed, but is gone; add it again or clear the image");
-  } catch (const FileError& error) {
-    if (error.message() != "Not a regular file") throw;
-    throw FileError(error.message(), std::string(e.path),
-                    "it was listed, but is now a pipe or a device; add it again or clear the "
-                    "image");
+    found = file.Open(e.path);
+  } catch (const UserError&) {  // not a regular file
+    throw UserError("Not a regular file: " + std::string(e.path) +
+                    " (it was listed, but is now a pipe or a device; add it again or clear the "
+                    "image)");
   }
+  if (!found)
+    throw FileError("File not found", std::string(e.path),
+                    "it was listed, but is gone; add it again or clear the image",
+                    std::make_error_code(std::errc::no_such_file_or_directory));
   const int64_t bytes = file.size();
   // A file that says it is empty but holds bytes (the system's status pages) would fail only
   // after the image is complete.
@@ -209,10 +211,10 @@ void AppendFileData(std::string_view sourcePath, int64_t plannedBytes, InputFile
                     OutputFile& image, Hooks& hooks, int64_t totalBytes) {
   if (!file.Open(sourcePath)) {
     if (plannedBytes == 0) return;
-    throw FileError("File not found", std::string(sourcePath));
+    throw FileError::NotFound(std::string(sourcePath));
   }
   if (file.size() != plannedBytes)
-    throw FileError("File changed while the image was written", std::string(sourcePath));
+    throw UserError("File changed while the image was written: " + std::string(sourcePath));
   int64_t remaining = plannedBytes;
   // The whole sectors of a large file go from file to file inside the kernel, in pieces that
   // let the progress move; whatever that does not copy is read and written below.
@@ -235,8 +237,7 @@ void AppendFileData(std::string_view sourcePath, int64_t plannedBytes, InputFile
     const size_t want = size_t(std::min<int64_t>(remaining, int64_t(chunkBytes)));
     const size_t fill = int64_t(want) == remaining ? tailFill : 0;
     uint8_t* run = image.Reserve(want + fill);
-    if (file.Read(run, want) != want)
-      throw FileError("Read beyond end of file", std::string(sourcePath));
+    if (file.Read(run, want) != want) throw FileError::ReadBeyondEnd(std::string(sourcePath));
     std::memset(run + want, 0xFF, fill);
     image.Commit(want + fill);
     remaining -= int64_t(want);
@@ -244,7 +245,7 @@ void AppendFileData(std::string_view sourcePath, int64_t plannedBytes, InputFile
   }
   char extra;
   if (file.Read(&extra, 1) != 0)
-    throw FileError("File changed while the image was written", std::string(sourcePath));
+    throw UserError("File changed while the image was written: " + std::string(sourcePath));
   file.Close();
 }
 

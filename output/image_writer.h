@@ -28,8 +28,9 @@ void PlanImage(const std::string& imagePath, const DeviceSettings& settings, con
 
 // Plans the image, then writes the build report beside it and the image itself, front to back,
 // under temporary names; moves both into place when they are complete and removes the spare
-// copy of an earlier write. Throws FileError on the first file failure, which leaves the
-// earlier files of these names as they were.
+// copy of an earlier write. Throws FileError on the first file failure, UserError when a source
+// file changed since it was planned; either leaves the earlier files of these names as they
+// were.
 void WriteImage(const std::string& imagePath, const DeviceSettings& settings, const ImageList& list,
                 DeviceLayout& layout, ImageTables& tables, Hooks& hooks, const ReportClock& clock);
 
@@ -41,9 +42,9 @@ void WriteImageFiles(const std::string& imagePath, const DeviceSettings& setting
                      const ReportClock& clock);
 
 // Appends the source file's data as whole sectors, the last one filled up with 0xFF. The file
-// must still have the size it had when the image was planned. Reports the image's progress
-// towards totalBytes through the hooks. The file object is the caller's, kept for many files,
-// so that nothing is allocated per file.
+// must still have the size it had when the image was planned (UserError otherwise). Reports the
+// image's progress towards totalBytes through the hooks. The file object is the caller's, kept for
+// many files, so that nothing is allocated per file.
 void AppendFileData(std::string_view sourcePath, int64_t plannedBytes, InputFile& file,
                     OutputFile& image, Hooks& hooks, int64_t totalBytes);
 

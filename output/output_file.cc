@@ -10,7 +10,7 @@
 #include <climits>
 #include <cstring>
 
-#include "model/file_error.h"
+#include "model/errors.h"
 #include "model/source_file.h"
 
 namespace imagegen {
@@ -31,7 +31,7 @@ int CreateRegularFile(const std::string& path, const std::string& shownPath) {
   struct stat info;
   if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
     ::close(fd);
-    throw FileError("Not a regular file", path);
+    throw UserError("Not a regular file: " + path);
   }
   ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   return fd;
