@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Installs what the build and the tests need, builds everything and runs every test.
+# Installs what the build and the tests need, builds everything, runs every test and checks the
+# Debian package made from the build (without installing it).
 set -euo pipefail
 cd "$(dirname "$0")"
 
 scripts/install_packages.sh g++ cmake make libgtest-dev libgmock-dev qt6-base-dev p7zip-full mtools \
-  fonts-dejavu-core fonts-liberation2 clang libclang-rt-14-dev locales
+  fonts-dejavu-core fonts-liberation2 clang libclang-rt-14-dev locales \
+  librsvg2-bin icoutils dpkg-dev file lintian
 
 # A locale with a decimal comma, for the tests of the locale's decimal separator.
 if ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
@@ -17,6 +19,8 @@ cmake --build build -j"$(nproc)"
 cd build
 QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)"
 
-# The core and the command line once more, under AddressSanitizer and UndefinedBehaviorSanitizer.
 cd ..
+scripts/check_deb.sh build
+
+# The core and the command line once more, under AddressSanitizer and UndefinedBehaviorSanitizer.
 tests/run_sanitizers.sh

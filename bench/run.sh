@@ -19,7 +19,7 @@ runs=${1:-15}
 build=${BUILD_DIR:-build-bench}
 started=$(date +%s)
 
-scripts/install_packages.sh hyperfine dosfstools mtools time cmake g++ make
+scripts/install_packages.sh hyperfine dosfstools mtools time cmake g++ make librsvg2-bin icoutils
 export PATH=$PATH:/usr/sbin:/sbin
 
 echo "Building in Release ($build)..."

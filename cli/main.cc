@@ -6,6 +6,7 @@
 #include <exception>
 
 #include "cli/commands.h"
+#include "imagegen_version.h"
 #include "model/file_error.h"
 #include "model/integer_text.h"
 
@@ -36,6 +37,7 @@ void PrintHelp() {
     std::printf("  %s\n      %s\n", command.usage, command.summary);
   std::printf("\n%s", kDeviceOptionsHelp);
   std::printf(
+      "\nimagegen-cli --version prints the version.\n"
       "\nExit status: 0 on success, 1 when the image cannot be made, 2 for a bad command "
       "line.\n");
 }
@@ -45,6 +47,10 @@ int Run(int argc, char** argv) {
       !std::strcmp(argv[1], "help")) {
     PrintHelp();
     return argc < 2 ? 2 : 0;
+  }
+  if (!std::strcmp(argv[1], "--version")) {
+    std::printf("imagegen-cli %s\n", kVersion);
+    return 0;
   }
   for (const Command& command : kCommands) {
     if (std::strcmp(argv[1], command.name) != 0) continue;

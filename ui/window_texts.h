@@ -1,6 +1,8 @@
 // The window's fixed texts.
 #pragma once
 
+#include "imagegen_version.h"
+
 namespace imagegen::ui {
 
 inline constexpr char kWindowCaption[] =
@@ -12,7 +14,8 @@ inline constexpr char kFirstImageName[] = "kt5428.img";
 inline constexpr char kFileInfoHint[] = "Click on file to get file info";
 
 inline constexpr char kStatusLine[] =
-    "v0.52, max 10000 files, \u00a9 2026 the Image Generator developers, free software. "
+    "v" IMAGEGEN_VERSION
+    ", max 10000 files, \u00a9 2026 the Image Generator developers, free software. "
     "Always creates a FAT32 filesystem, regardless of size. Always 1 cluster = 1 sector.";
 
 // Every line ends with a carriage return; the first one is empty.
@@ -30,7 +33,8 @@ inline constexpr char kAboutText[] =
     "\r"
     "USB connectivity is impossible or limited with preprogrammed players.\r"
     "\r"
-    "Written by the Image Generator developers as free software.\r"
+    "Image Generator " IMAGEGEN_VERSION
+    ", free software (MIT license) by the Image Generator developers.\r"
     "Questions and fixes: see the README that comes with the program.\r";
 
 }  // namespace imagegen::ui

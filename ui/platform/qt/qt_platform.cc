@@ -3,11 +3,29 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QIcon>
 
 #include "ui/platform/qt/drive_folders.h"
 #include "ui/platform/qt/qt_window.h"
 
 namespace imagegen::ui {
+
+namespace {
+
+// The program's icon in every size the build drew from its SVG (see CMakeLists.txt); a program
+// built without it, such as a test, shows the desktop's default icon.
+QIcon ProgramIcon() {
+  QIcon icon;
+  const QDir sizes(":/icons");
+  for (const QString& name : sizes.entryList(QDir::Files)) icon.addFile(sizes.filePath(name));
+  return icon;
+}
+
+}  // namespace
+
+QtPlatform::QtPlatform(int& argc, char** argv) : application_(argc, argv) {
+  application_.setWindowIcon(ProgramIcon());
+}
 
 void QtPlatform::SetTitle(const std::string& title) {
   title_ = title;

@@ -13,7 +13,7 @@ namespace imagegen::ui {
 
 class QtPlatform : public Platform {
  public:
-  QtPlatform(int& argc, char** argv) : application_(argc, argv) {}
+  QtPlatform(int& argc, char** argv);
 
   const std::string& Title() const override { return title_; }
   // On X11 the title is the main window's icon name, what task bars show; the window's caption
