@@ -1,5 +1,8 @@
 #include "model/source_file.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "model/errors.h"
 
 namespace imagegen {
@@ -59,6 +62,22 @@ bool IsDirectory(const std::string& path) {
   return !os::Inspect(path.c_str(), facts) && facts.kind == os::PathKind::directory;
 }
 
+FileKind KindOfFile(const std::string& path) {
+  os::PathFacts facts;
+  if (os::Inspect(path.c_str(), facts)) return FileKind::missing;
+  switch (facts.kind) {
+    case os::PathKind::regular:
+      return FileKind::regular;
+    case os::PathKind::directory:
+      return FileKind::directory;
+    case os::PathKind::other:
+      return FileKind::other;
+    case os::PathKind::missing:
+      break;
+  }
+  return FileKind::missing;
+}
+
 namespace {
 
 // Files from this size on are read through by the system alone where it can.
@@ -66,26 +85,37 @@ constexpr int64_t kReadInSystemMinBytes = 64 * 1024;
 
 }  // namespace
 
-int64_t ReadThroughFile(const std::string& path) {
+int64_t ReadThroughFile(const std::string& path, int64_t limitBytes) {
   InputFile file;
   if (!file.Open(path)) return -1;
-  // Read through to the end, so that a file that cannot be read fails now rather than while
-  // its image is written. A failure in the system's read leaves the rest to Read(), which
-  // reports it.
-  int64_t bytes = file.size() >= kReadInSystemMinBytes ? file.ReadThroughInSystem() : 0;
+  const int64_t size = file.size();
+  if (size > limitBytes) return size;
+  // Reads one byte past the size at most: enough to learn that the content goes on.
+  const int64_t wanted = size + 1;
+  int64_t bytes = size >= kReadInSystemMinBytes ? file.ReadThroughInSystem(size) : 0;
   char piece[64 * 1024];
-  for (;;) {
-    const size_t got = file.Read(piece, sizeof piece);
+  while (bytes < wanted) {
+    const size_t want = size_t(std::min<int64_t>(sizeof piece, wanted - bytes));
+    const size_t got = file.Read(piece, want);
     bytes += static_cast<int64_t>(got);
-    if (got < sizeof piece) break;  // Read stops short only at the end of the file
+    if (got < want) break;  // Read stops short only at the end of the file
   }
   file.Close();
+  if (bytes != size) ThrowSizeMismatch(path, size, bytes);
   return bytes;
+}
+
+void ThrowSizeMismatch(const std::string& path, int64_t size, int64_t bytes) {
+  throw FileError("File size does not match its content", path,
+                  "it says " + std::to_string(size) + " bytes, but holds " +
+                      (bytes > size ? "more" : std::to_string(bytes)) +
+                      "; copy it to a regular file first and add the copy");
 }
 
 int32_t CountSectors(const std::string& path, DeviceLayout& layout) {
   layout.currentFileSize = 0;
-  const int64_t bytes = ReadThroughFile(path);
+  const int64_t bytes =
+      ReadThroughFile(path, std::max<int64_t>(0, int64_t{layout.freeSectors}) * kSectorBytes);
   if (bytes <= 0) return 0;
   layout.currentFileSize = bytes;
   return SectorCountForBytes(bytes);

@@ -41,7 +41,7 @@ class File {
   // Opens an existing file for reading; a directory opens too, so that Facts() can tell it
   // apart. Never waits on a pipe or a device.
   std::error_code OpenForReading(const std::string& path);
-  // Creates the file, or empties the existing one, for writing.
+  // Creates the file, or empties the existing one, for writing; never waits on a pipe.
   std::error_code Create(const std::string& path);
   bool isOpen() const { return handle_ != kClosed; }
   std::error_code Facts(PathFacts& facts) const;
@@ -53,9 +53,9 @@ class File {
   std::error_code ReadAt(int64_t offset, void* buffer, size_t count, size_t& got) const;
   // Writes all count bytes at the current position.
   std::error_code Write(const void* data, size_t count);
-  // Reads the rest of the file inside the system, copying nothing out to the program. Returns
-  // the bytes read; fewer, even none, where the system cannot, and the caller reads the rest.
-  int64_t ReadThroughInSystem();
+  // Reads up to count bytes inside the system, copying nothing out to the program. Returns the
+  // bytes read; fewer, even none, where the system cannot, and the caller reads the rest.
+  int64_t ReadThroughInSystem(int64_t count);
   // Appends up to count bytes of source, from its current position, by a copy inside the
   // system. Returns the bytes copied: fewer, even none, when the source ends, and when the system
   // cannot copy between these files or fails, which sets failed; the caller then reads and

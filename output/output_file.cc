@@ -4,24 +4,96 @@
 #include <cstring>
 
 #include "model/errors.h"
+#include "model/source_file.h"
+#include "os/directory.h"
+#include "os/paths.h"
 
 namespace imagegen {
 
-OutputFile::~OutputFile() {
-  if (!file_.isOpen()) return;
-  try {
-    Flush();
-  } catch (const FileError&) {
-    // The failure that ended the write is already on its way to the user.
+namespace {
+
+size_t LastSeparator(const std::string& path) {
+  for (size_t i = path.size(); i > 0; --i) {
+    if (os::IsFolderSeparator(path[i - 1])) return i - 1;
   }
+  return std::string::npos;
+}
+
+std::string FolderOf(const std::string& path) {
+  const size_t separator = LastSeparator(path);
+  if (separator == std::string::npos) return ".";
+  // The root, "/" or a drive's "C:\", keeps its separator.
+  const bool root = separator == 0 || (separator > 0 && path[separator - 1] == ':');
+  return path.substr(0, root ? separator + 1 : separator);
+}
+
+}  // namespace
+
+void CheckOutputPath(const std::string& path) {
+  if (path.empty() || os::IsFolderSeparator(path.back()))
+    throw UserError("The output name '" + path +
+                    "' names a folder; give a file name for the image, such as player.img");
+  const FileKind kind = KindOfFile(path);
+  if (kind == FileKind::directory)
+    throw UserError("The output name " + path +
+                    " is a folder; give a file name for the image, such as player.img");
+  if (kind == FileKind::other)
+    throw UserError("The output name " + path +
+                    " is taken by something other than a regular file (a pipe or a device); "
+                    "remove it or choose another image name");
+  const std::string folder = FolderOf(path);
+  if (const std::error_code error = os::CheckWritableFolder(folder)) throw FileError(error, folder);
+  const std::string longest = TemporaryPath(path);
+  const size_t nameBytes = longest.size() - (LastSeparator(longest) + 1);
+  const size_t nameMax = os::LongestName(folder);
+  if ((nameMax > 0 && nameBytes > nameMax) || longest.size() > os::LongestPath())
+    throw FileError("File name too long", path,
+                    "while it is written it is named " +
+                        longest.substr(longest.size() - nameBytes) + ", " +
+                        std::to_string(nameBytes) + " bytes, and this folder takes at most " +
+                        std::to_string(nameMax) + "; choose a shorter image name");
+}
+
+void RemoveFileIfPresent(const std::string& path) {
+  const std::error_code error = os::RemoveFile(path);
+  if (error && error != std::errc::no_such_file_or_directory) throw FileError(error, path);
+}
+
+ImageWriteLock::ImageWriteLock(const std::string& imagePath) : path_(imagePath + ".lock") {
+  bool heldElsewhere = false;
+  if (const std::error_code error = lock_.TryLock(path_, heldElsewhere))
+    throw FileError(error, path_);
+  if (heldElsewhere)
+    throw UserError("The image " + imagePath +
+                    " is being written by another run of the program; wait until it has "
+                    "finished, or choose another image name");
+}
+
+OutputFile::~OutputFile() {
+  file_.Close();
+  if (temporaryExists_) os::RemoveFile(TemporaryPath(path_));
 }
 
 void OutputFile::Create(const std::string& path) {
+  file_.Close();
   path_ = path;
   used_ = 0;
   flushed_ = 0;
   systemCopyFailed_ = false;
-  if (const std::error_code error = file_.Create(path)) throw FileError(error, path);
+  const std::string temporary = TemporaryPath(path);
+  if (const std::error_code error = file_.Create(temporary)) throw FileError(error, path);
+  temporaryExists_ = true;
+  os::PathFacts facts;
+  if (file_.Facts(facts) || facts.kind != os::PathKind::regular) {
+    file_.Close();
+    throw UserError("Not a regular file: " + temporary);
+  }
+}
+
+void OutputFile::MoveIntoPlace() {
+  if (const std::error_code error = os::ReplaceFile(TemporaryPath(path_), path_))
+    throw FileError(error, path_);
+  temporaryExists_ = false;
 }
 
 void OutputFile::Flush() {

@@ -7,6 +7,7 @@
 #include <sys/sendfile.h>
 #endif
 
+#include <algorithm>
 #include <cerrno>
 
 namespace imagegen::os {
@@ -52,8 +53,11 @@ std::error_code File::OpenForReading(const std::string& path) {
 
 std::error_code File::Create(const std::string& path) {
   if (isOpen()) Close();
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  // Non-blocking, so that a pipe at this path cannot hang the program before it is refused;
+  // blocking again for the writes.
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK, 0666);
   if (fd < 0) return LastError();
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   handle_ = fd;
   return {};
 }
@@ -113,14 +117,15 @@ std::error_code File::Write(const void* data, size_t count) {
   return {};
 }
 
-int64_t File::ReadThroughInSystem() {
+int64_t File::ReadThroughInSystem(int64_t count) {
 #ifdef __linux__
   // Into the null device: the kernel reads every page as read() does, but copies nothing out.
   const int sink = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
   if (sink < 0) return 0;
   int64_t bytes = 0;
-  for (;;) {
-    const ssize_t got = ::sendfile(sink, int(handle_), nullptr, size_t{1} << 30);
+  while (bytes < count) {
+    const size_t piece = size_t(std::min<int64_t>(count - bytes, int64_t{1} << 30));
+    const ssize_t got = ::sendfile(sink, int(handle_), nullptr, piece);
     if (got < 0 && errno == EINTR) continue;
     if (got <= 0) break;
     bytes += got;
@@ -128,6 +133,7 @@ int64_t File::ReadThroughInSystem() {
   ::close(sink);
   return bytes;
 #else
+  (void)count;
   return 0;
 #endif
 }

@@ -133,7 +133,7 @@ std::error_code File::Write(const void* data, size_t count) {
 
 // Windows has no copy of a file's range inside the system that these callers could use; they
 // read and write instead.
-int64_t File::ReadThroughInSystem() { return 0; }
+int64_t File::ReadThroughInSystem(int64_t) { return 0; }
 
 size_t File::CopyFrom(File&, size_t, bool& failed) {
   failed = true;

@@ -1,0 +1,39 @@
+// Naming, replacing and removing files, and what a folder's names may be.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <system_error>
+
+namespace imagegen::os {
+
+// The error that stops a file being made in folder: none when it is a folder this program may
+// create files in.
+std::error_code CheckWritableFolder(const std::string& folder);
+// The most bytes (POSIX) or characters (Windows) of one name in folder; 0 when unknown.
+size_t LongestName(const std::string& folder);
+// The longest whole path the system's calls take.
+size_t LongestPath();
+// Gives the file at from the name to, replacing a file there.
+std::error_code ReplaceFile(const std::string& from, const std::string& to);
+// Removes the file at path; nothing there is an error too (no_such_file_or_directory).
+std::error_code RemoveFile(const std::string& path);
+
+// A lock file held by one writer at a time; the file goes when the lock is released.
+class FileLock {
+ public:
+  FileLock() = default;
+  ~FileLock();
+  FileLock(const FileLock&) = delete;
+  FileLock& operator=(const FileLock&) = delete;
+  // Takes the lock at path without waiting: heldElsewhere is set, without an error, when
+  // another holds it.
+  std::error_code TryLock(const std::string& path, bool& heldElsewhere);
+
+ private:
+  intptr_t handle_ = -1;
+  std::string path_;
+};
+
+}  // namespace imagegen::os

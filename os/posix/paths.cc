@@ -1,0 +1,72 @@
+#include "os/paths.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+
+namespace imagegen::os {
+
+namespace {
+
+std::error_code LastError() { return std::error_code(errno, std::generic_category()); }
+
+}  // namespace
+
+std::error_code CheckWritableFolder(const std::string& folder) {
+  struct stat info;
+  if (::stat(folder.c_str(), &info) != 0) return LastError();
+  if (!S_ISDIR(info.st_mode)) return std::make_error_code(std::errc::not_a_directory);
+  if (::access(folder.c_str(), W_OK | X_OK) != 0) return LastError();
+  return {};
+}
+
+size_t LongestName(const std::string& folder) {
+  const long longest = ::pathconf(folder.c_str(), _PC_NAME_MAX);
+  return longest > 0 ? size_t(longest) : 0;
+}
+
+size_t LongestPath() { return PATH_MAX - 1; }
+
+std::error_code ReplaceFile(const std::string& from, const std::string& to) {
+  return ::rename(from.c_str(), to.c_str()) == 0 ? std::error_code() : LastError();
+}
+
+std::error_code RemoveFile(const std::string& path) {
+  return ::unlink(path.c_str()) == 0 ? std::error_code() : LastError();
+}
+
+std::error_code FileLock::TryLock(const std::string& path, bool& heldElsewhere) {
+  heldElsewhere = false;
+  for (;;) {
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666);
+    if (fd < 0) return LastError();
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+      const std::error_code error = LastError();
+      ::close(fd);
+      heldElsewhere = error == std::errc::operation_would_block;
+      return heldElsewhere ? std::error_code() : error;
+    }
+    // The lock file may have been removed by the writer that held it, between the open and
+    // the lock: then the lock is on a file no longer there, and the open is tried again.
+    struct stat held, named;
+    if (::fstat(fd, &held) == 0 && ::stat(path.c_str(), &named) == 0 &&
+        held.st_dev == named.st_dev && held.st_ino == named.st_ino) {
+      handle_ = fd;
+      path_ = path;
+      return {};
+    }
+    ::close(fd);
+  }
+}
+
+FileLock::~FileLock() {
+  if (handle_ < 0) return;
+  ::unlink(path_.c_str());  // while it is held, so that no other writer locks the old file
+  ::close(int(handle_));
+}
+
+}  // namespace imagegen::os

@@ -1,0 +1,57 @@
+#include "os/paths.h"
+
+#include "os/file.h"
+#include "os/win32/windows_text.h"
+
+namespace imagegen::os {
+
+std::error_code CheckWritableFolder(const std::string& folder) {
+  PathFacts facts;
+  if (const std::error_code error = Inspect(folder.c_str(), facts)) return error;
+  if (facts.kind == PathKind::missing)
+    return std::make_error_code(std::errc::no_such_file_or_directory);
+  if (facts.kind != PathKind::directory) return std::make_error_code(std::errc::not_a_directory);
+  // Whether a file may be made there shows only when it is made: Windows' rights are not
+  // mode bits.
+  return {};
+}
+
+size_t LongestName(const std::string&) { return 255; }
+
+// Paths go to the wide calls without the \\?\ prefix, which takes them only whole and with
+// backslashes: the classic limit holds.
+size_t LongestPath() { return MAX_PATH - 1; }
+
+std::error_code ReplaceFile(const std::string& from, const std::string& to) {
+  if (::MoveFileExW(Wide(from).c_str(), Wide(to).c_str(),
+                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    return {};
+  return LastWindowsError();
+}
+
+std::error_code RemoveFile(const std::string& path) {
+  return ::DeleteFileW(Wide(path).c_str()) ? std::error_code() : LastWindowsError();
+}
+
+// Opened without sharing, so that a second writer's open fails while this one holds it, and
+// deleted by Windows when the handle closes, even when the program ends without closing it.
+std::error_code FileLock::TryLock(const std::string& path, bool& heldElsewhere) {
+  heldElsewhere = false;
+  const HANDLE handle =
+      ::CreateFileW(Wide(path).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
+                    FILE_ATTRIBUTE_NORMAL | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) {
+    const DWORD error = ::GetLastError();
+    heldElsewhere = error == ERROR_SHARING_VIOLATION;
+    return heldElsewhere ? std::error_code() : WindowsError(error);
+  }
+  handle_ = reinterpret_cast<intptr_t>(handle);
+  path_ = path;
+  return {};
+}
+
+FileLock::~FileLock() {
+  if (handle_ != -1) ::CloseHandle(reinterpret_cast<HANDLE>(handle_));
+}
+
+}  // namespace imagegen::os
