@@ -16,7 +16,7 @@ size_t LongestName(const std::string& folder);
 // The longest whole path the system's calls take.
 size_t LongestPath();
 // Gives the file at from the name to, replacing a file there.
-std::error_code ReplaceFile(const std::string& from, const std::string& to);
+std::error_code MoveIntoPlace(const std::string& from, const std::string& to);
 // Removes the file at path; nothing there is an error too (no_such_file_or_directory).
 std::error_code RemoveFile(const std::string& path);
 

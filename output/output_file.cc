@@ -91,7 +91,7 @@ void OutputFile::Create(const std::string& path) {
 }
 
 void OutputFile::MoveIntoPlace() {
-  if (const std::error_code error = os::ReplaceFile(TemporaryPath(path_), path_))
+  if (const std::error_code error = os::MoveIntoPlace(TemporaryPath(path_), path_))
     throw FileError(error, path_);
   temporaryExists_ = false;
 }

@@ -31,7 +31,7 @@ size_t LongestName(const std::string& folder) {
 
 size_t LongestPath() { return PATH_MAX - 1; }
 
-std::error_code ReplaceFile(const std::string& from, const std::string& to) {
+std::error_code MoveIntoPlace(const std::string& from, const std::string& to) {
   return ::rename(from.c_str(), to.c_str()) == 0 ? std::error_code() : LastError();
 }
 

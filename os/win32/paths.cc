@@ -22,7 +22,7 @@ size_t LongestName(const std::string&) { return 255; }
 // backslashes: the classic limit holds.
 size_t LongestPath() { return MAX_PATH - 1; }
 
-std::error_code ReplaceFile(const std::string& from, const std::string& to) {
+std::error_code MoveIntoPlace(const std::string& from, const std::string& to) {
   if (::MoveFileExW(Wide(from).c_str(), Wide(to).c_str(),
                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
     return {};
