@@ -42,7 +42,7 @@ cases=(
   "nand-boot-file|--memory nand --size 128M --boot ../../boot/code.bin|in"
   "spi-boot-file|--memory spi --size 8M --block 4K --boot ../../boot/code.bin|in"
   "spi-forced-start|--preset rp_spi --start-sector 100|in"
-  "nand-forced-hex|--memory nand --size 256M --start-sector 0x400 --access-time 45|in"
+  "nand-forced-hex|--memory nand --size 256M --start-sector 0x400 --access-time 45 --boot empty|in"
   "many-files|--memory spi --size 64M --boot empty|many"
   "names-any-language|--preset rp_spi|música"
   "no-files|--preset rp_spi|"
@@ -81,7 +81,7 @@ for entry in "${cases[@]}"; do
       <(cat "windows/$name/stdout" "windows/$name/stderr") | head -10 || true
     failures=$((failures + 1))
   else
-    echo "same bytes  $name ($(stat -c %s "linux/$name/$image") bytes)"
+    echo "same bytes  $name ($(stat -c %s "linux/$name/$image" 2>/dev/null || echo no image, the same refusal))"
   fi
 done
 echo "${#cases[@]} cases, $failures with different bytes"
