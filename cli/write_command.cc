@@ -9,6 +9,7 @@
 #include "model/directory_listing.h"
 #include "model/errors.h"
 #include "model/image_list.h"
+#include "model/megabytes_text.h"
 #include "output/boot_area.h"
 #include "output/build_report.h"
 #include "output/image_writer.h"
@@ -84,12 +85,6 @@ void PrintList(const ImageList& list) {
                 list.entry(i).path.data());
 }
 
-std::string Megabytes(int64_t sectors) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.2f", static_cast<double>(sectors) / 2048);
-  return text;
-}
-
 }  // namespace
 
 int RunWrite(ArgumentReader& args) {
@@ -115,19 +110,19 @@ int RunWrite(ArgumentReader& args) {
         layout.diskStartSector, layout.fatStartSector, layout.fatSectors, layout.rootStartSector,
         layout.rootSectors, layout.rootStartSector + layout.rootSectors);
     std::printf("Image: %d sectors (%s MB); free space: %d sectors (%s MB)\n",
-                layout.nextFreeSector, Megabytes(layout.nextFreeSector).c_str(), layout.freeSectors,
-                Megabytes(layout.freeSectors).c_str());
+                layout.nextFreeSector, MegabytesText(layout.nextFreeSector, 2).c_str(),
+                layout.freeSectors, MegabytesText(layout.freeSectors, 2).c_str());
     std::printf("Dry run: the image can be written.\n");
     return 0;
   }
 
   const SystemClock clock;
   WriteImage(request.imagePath, settings, list, layout, *tables, hooks, clock);
-  hooks.SetApplicationTitle("Spare creation - " + kApplicationTitle);
+  hooks.SetApplicationTitle(kSpareCreationTitle);
   WriteSpareImage(request.imagePath, *tables, hooks);
   hooks.EndProgress();
   std::printf("Wrote %s (%d sectors, %s MB), %s and %s\n", request.imagePath.c_str(),
-              layout.nextFreeSector, Megabytes(layout.nextFreeSector).c_str(),
+              layout.nextFreeSector, MegabytesText(layout.nextFreeSector, 2).c_str(),
               ReportPath(request.imagePath).c_str(), SparePath(request.imagePath).c_str());
   if (request.verify) {
     std::vector<std::string> sources;

@@ -69,7 +69,7 @@ class TForm1 : public QMainWindow, public Hooks {
   void SetProgressText(const std::string& text) override;
   void RepaintNow() override;
   void ClearFileInformation() override;
-  void ShowByteProgress(int64_t done, int64_t total) override;
+  void ShowByteProgress(ProgressPhase phase, int64_t done, int64_t total) override;
 
   // Firmware options.
   TGroupBox* GroupBox2;

@@ -2,6 +2,7 @@
 #include <QFile>
 
 #include "model/errors.h"
+#include "model/megabytes_text.h"
 #include "model/source_file.h"
 #include "output/image_writer.h"
 #include "output/spare_image.h"
@@ -16,15 +17,12 @@ namespace {
 
 std::string LocalPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
-// "Size: 1.0M (2048 sectors) (fits to device)": the size in MB of 1,048,576 bytes with one
-// decimal, rounded, and the locale's decimal separator.
+// "Size: 1.0M (2048 sectors) (fits to device)": the size in MB with one decimal and the
+// locale's decimal separator.
 QString FileSizeText(int32_t sectors, int32_t freeSectors) {
-  const int64_t tenths = (int64_t{sectors} * 10 + 1024) / 2048;
-  const QString megabytes = QString::number(tenths / 10) +
-                            QString::fromStdString(LocaleDecimalSeparator()) +
-                            QString::number(tenths % 10);
-  return "Size: " + megabytes + "M (" + QString::number(sectors) + " sectors)" +
-         (sectors <= freeSectors ? " (fits to device)" : " (does not fit to device)");
+  const std::string megabytes = MegabytesText(sectors, 1, LocaleDecimalSeparator());
+  return "Size: " + QString::fromStdString(megabytes) + "M (" + QString::number(sectors) +
+         " sectors)" + (sectors <= freeSectors ? " (fits to device)" : " (does not fit to device)");
 }
 
 }  // namespace
@@ -132,7 +130,7 @@ void TForm1::ExportImageClick() {
   if (!SaveDialog1.Execute(dialogs_)) return;
   const std::string path = SaveDialog1.FileName;
   WriteImage(path, CurrentSettings(), imageList_, layout_, tables_, *this, clock_);
-  SetApplicationTitle(kSpareTitle);
+  SetApplicationTitle(kSpareCreationTitle);
   WriteSpareImage(path, tables_, *this);
   ClearImageClick();
   SetApplicationTitle(kApplicationTitle);

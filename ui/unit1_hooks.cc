@@ -52,7 +52,7 @@ void TForm1::ClearFileInformation() {
   Label13->setText(QString());
 }
 
-void TForm1::ShowByteProgress(int64_t, int64_t) { RepaintThrottled(); }
+void TForm1::ShowByteProgress(ProgressPhase, int64_t, int64_t) { RepaintThrottled(); }
 
 void TForm1::RepaintThrottled() {
   if (sinceRepaint_.isValid() && sinceRepaint_.elapsed() < kRepaintMilliseconds) {
