@@ -8,6 +8,7 @@
 
 #include "cli/options.h"
 #include "cli_runner.h"
+#include "test_support.h"
 
 namespace imagegen::cli {
 namespace {
@@ -61,23 +62,15 @@ TEST(CliOptions, PresetAndImpliedSettingsFollowTheWindow) {
   EXPECT_THROW(Resolve({"--size"}), UsageError);
 }
 
-using imagegen::testing::RunImagegenCli;
+using test::RunImagegenCli;
 
 class CliRun : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("imagegen-cli-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_ / "music");
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
-  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+  std::string Path(const std::string& name) const { return dir_ / name; }
   void MakeFile(const std::string& name, size_t bytes) {
-    std::ofstream(Path(name), std::ios::binary) << std::string(bytes, 'a');
+    test::WriteFileOfSize(Path(name), int64_t(bytes));
   }
-  std::filesystem::path dir_;
+  test::ScratchFolder dir_;
 };
 
 TEST_F(CliRun, LayoutPrintsEveryFieldInOrder) {

@@ -10,7 +10,7 @@
 namespace imagegen {
 namespace {
 
-using namespace imagegen::testing;
+using namespace imagegen::test;
 
 bool Exists(const std::string& path) { return std::filesystem::exists(path); }
 
@@ -77,7 +77,7 @@ TEST_F(BadInput, ASourceThatIsADirectoryOrAPipe) {
 TEST_F(BadInput, ASourceReplacedBetweenAddAndWrite) {
   const std::string song = folder_ / "song.ogg";
   // By a pipe: refused before any file is created.
-  WriteBytes(song, Pattern(3000));
+  WriteFileBytes(song, Pattern(3000));
   Outcome o = AddThenWrite(song, [&] {
     std::filesystem::remove(song);
     ::mkfifo(song.c_str(), 0600);
@@ -88,7 +88,7 @@ TEST_F(BadInput, ASourceReplacedBetweenAddAndWrite) {
 
   // Deleted, or a directory now: a file that no longer exists goes on as an empty file.
   for (const bool byDirectory : {false, true}) {
-    WriteBytes(song, Pattern(3000));
+    WriteFileBytes(song, Pattern(3000));
     o = AddThenWrite(song, [&] {
       std::filesystem::remove(song);
       if (byDirectory) std::filesystem::create_directory(song);
@@ -106,8 +106,8 @@ TEST_F(BadInput, ASourceReplacedBetweenAddAndWrite) {
 TEST_F(BadInput, ASourceThatGrowsBetweenAddAndWrite) {
   const std::string song = folder_ / "song.ogg";
   // Still fits: written with its new size.
-  WriteBytes(song, Pattern(3000));
-  Outcome o = AddThenWrite(song, [&] { WriteBytes(song, Pattern(9000)); });
+  WriteFileBytes(song, Pattern(3000));
+  Outcome o = AddThenWrite(song, [&] { WriteFileBytes(song, Pattern(9000)); });
   EXPECT_EQ("", o.error);
   EXPECT_TRUE(Verify(SmallSpiDevice(), {song}).ok());
 
@@ -115,8 +115,8 @@ TEST_F(BadInput, ASourceThatGrowsBetweenAddAndWrite) {
   std::filesystem::remove(image_);
   std::filesystem::remove(ReportPath(image_));
   std::filesystem::remove(SparePath(image_));
-  WriteBytes(song, Pattern(3000));
-  o = AddThenWrite(song, [&] { WriteBytes(song, Pattern(1100000)); });
+  WriteFileBytes(song, Pattern(3000));
+  o = AddThenWrite(song, [&] { WriteFileBytes(song, Pattern(1100000)); });
   EXPECT_EQ("UserError", o.errorKind);
   EXPECT_EQ("Not enough space on device: " + song + " needs 2149 sectors, but only 1998 are left",
             o.error);
@@ -126,21 +126,21 @@ TEST_F(BadInput, ASourceThatGrowsBetweenAddAndWrite) {
 TEST_F(BadInput, ASourceThatChangesWhileTheImageIsWritten) {
   const std::string song = folder_ / "song.ogg";
   for (const size_t newSize : {size_t(4000), size_t(100)}) {
-    WriteBytes(song, Pattern(3000));
+    WriteFileBytes(song, Pattern(3000));
     const std::vector<uint8_t> changed = Pattern(newSize);
     Outcome o = AddThenWrite(song, [&] {
       hooks_.onProgressText = [&](const std::string& text) {
-        if (text.rfind("Adding file", 0) == 0) WriteBytes(song, changed);
+        if (text.rfind("Adding file", 0) == 0) WriteFileBytes(song, changed);
       };
     });
     EXPECT_EQ("File changed while the image was written: " + song, o.error);
     EXPECT_FALSE(Exists(SparePath(image_)));
-    EXPECT_TRUE(changed == ReadBytes(song));
+    EXPECT_TRUE(changed == ReadFileBytes(song));
   }
 }
 
 TEST_F(BadInput, OutputPathsInAMissingFolderOrOnADirectory) {
-  const std::string song = WriteBytes(folder_ / "song.ogg", Pattern(3000));
+  const std::string song = WriteFileBytes(folder_ / "song.ogg", Pattern(3000));
   const std::string missing = folder_ / "no-such-folder/x.img";
   Outcome o = Attempt(SmallSpiDevice(), {song});
   ASSERT_EQ("", o.error);
@@ -172,13 +172,13 @@ TEST_F(BadInput, OutputPathsInAMissingFolderOrOnADirectory) {
 }
 
 TEST_F(BadInput, AnOutputFileAsSourceOrBootFileIsRefusedAndKept) {
-  const std::string song = WriteBytes(folder_ / "song.ogg", Pattern(3000));
+  const std::string song = WriteFileBytes(folder_ / "song.ogg", Pattern(3000));
   ASSERT_EQ("", Attempt(SmallSpiDevice(), {song}).error);
   std::filesystem::create_symlink(image_, folder_ / "link.ogg");
   const std::string outputs[] = {image_, ReportPath(image_), SparePath(image_),
                                  folder_ / "link.ogg", folder_ / "./x.img"};
   std::vector<uint8_t> before[3];
-  for (int i = 0; i < 3; ++i) before[i] = ReadBytes(outputs[i]);
+  for (int i = 0; i < 3; ++i) before[i] = ReadFileBytes(outputs[i]);
   for (const std::string& output : outputs) {
     Outcome o = Attempt(SmallSpiDevice(), {song, output});
     EXPECT_EQ("UserError", o.errorKind) << output;
@@ -192,7 +192,7 @@ TEST_F(BadInput, AnOutputFileAsSourceOrBootFileIsRefusedAndKept) {
     o = Attempt(boot, {song});
     EXPECT_NE(std::string::npos, o.error.find("The boot code file " + output + " is the file "))
         << o.error;
-    for (int i = 0; i < 3; ++i) EXPECT_TRUE(before[i] == ReadBytes(outputs[i])) << outputs[i];
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(before[i] == ReadFileBytes(outputs[i])) << outputs[i];
   }
 }
 
@@ -200,23 +200,23 @@ TEST_F(BadInput, AnOutputFileAsSourceOrBootFileIsRefusedAndKept) {
 // the image, the report would land inside it, and the write would still end as if all went
 // well.
 TEST_F(BadInput, OutputsThatAreOneFileOnDiskAreRefused) {
-  const std::string song = WriteBytes(folder_ / "song.ogg", Pattern(3000));
+  const std::string song = WriteFileBytes(folder_ / "song.ogg", Pattern(3000));
   ASSERT_EQ("", Attempt(SmallSpiDevice(), {song}).error);
-  const std::vector<uint8_t> image = ReadBytes(image_);
+  const std::vector<uint8_t> image = ReadFileBytes(image_);
   std::filesystem::remove(SparePath(image_));
   std::filesystem::create_symlink(image_, SparePath(image_));
   Outcome o = Attempt(SmallSpiDevice(), {song});
   EXPECT_EQ("The files " + image_ + " and " + SparePath(image_) +
                 " are one file on disk; remove the link or choose another image name",
             o.error);
-  EXPECT_TRUE(image == ReadBytes(image_));
+  EXPECT_TRUE(image == ReadFileBytes(image_));
 
   std::filesystem::remove(SparePath(image_));
   std::filesystem::remove(ReportPath(image_));
   std::filesystem::create_hard_link(image_, ReportPath(image_));
   o = Attempt(SmallSpiDevice(), {song});
   EXPECT_EQ("UserError", o.errorKind) << o.error;
-  EXPECT_TRUE(image == ReadBytes(image_));
+  EXPECT_TRUE(image == ReadFileBytes(image_));
 }
 
 TEST_F(BadInput, TheTenThousandAndFirstFile) {
@@ -224,7 +224,7 @@ TEST_F(BadInput, TheTenThousandAndFirstFile) {
   for (int i = 0; i <= 10000; ++i) {
     char name[16];
     std::snprintf(name, sizeof name, "f%05d", i);
-    sources.push_back(WriteBytes(folder_ / ("in/" + std::string(name)), {uint8_t(i)}));
+    sources.push_back(WriteFileBytes(folder_ / ("in/" + std::string(name)), {uint8_t(i)}));
   }
   DeviceSettings settings;
   settings.bootChoice = BootChoice::emptyBoot;
@@ -250,7 +250,7 @@ TEST_F(BadInput, TheTenThousandAndFirstFile) {
 }
 
 TEST_F(BadInput, StartSectorAndAccessTimeTexts) {
-  const std::string song = WriteBytes(folder_ / "song.ogg", Pattern(3000));
+  const std::string song = WriteFileBytes(folder_ / "song.ogg", Pattern(3000));
   const struct {
     const char* text;
     int32_t value;        // when the text is a number
@@ -278,7 +278,7 @@ TEST_F(BadInput, StartSectorAndAccessTimeTexts) {
     } else {
       EXPECT_EQ("", o.error);
       EXPECT_TRUE(Verify(start, {song}).ok());
-      const std::vector<uint8_t> image = ReadBytes(image_);
+      const std::vector<uint8_t> image = ReadFileBytes(image_);
       EXPECT_EQ(0xE9, image[size_t(c.value) * 512]) << "the boot sector is at the start sector";
     }
     std::filesystem::remove(image_);
@@ -295,7 +295,7 @@ TEST_F(BadInput, StartSectorAndAccessTimeTexts) {
       ExpectNoOutputs();
     } else {
       EXPECT_EQ("", o.error);
-      const std::vector<uint8_t> image = ReadBytes(image_);
+      const std::vector<uint8_t> image = ReadFileBytes(image_);
       EXPECT_EQ(uint8_t(c.value >> 8), image[8]);  // big-endian
       EXPECT_EQ(uint8_t(c.value), image[9]);
       EXPECT_TRUE(Verify(access, {song}).ok());
@@ -316,7 +316,7 @@ TEST_F(BadInput, AStartSectorBeyondTheDevice) {
   DeviceSettings settings = SmallSpiDevice();
   settings.forceStart = true;
   settings.forcedStartText = "4000";
-  const std::string song = WriteBytes(folder_ / "song.ogg", Pattern(10));
+  const std::string song = WriteFileBytes(folder_ / "song.ogg", Pattern(10));
   Outcome o = Attempt(settings, {song});
   EXPECT_FALSE(o.added);
   EXPECT_EQ(std::vector<std::string>{"Not enough space on device"}, hooks_.messages);
@@ -329,23 +329,23 @@ TEST_F(BadInput, AStartSectorBeyondTheDevice) {
 }
 
 TEST_F(BadInput, BootFilesOfNoBytesAFullBufferAndOneByteMore) {
-  const std::string song = WriteBytes(folder_ / "song.ogg", Pattern(700));
+  const std::string song = WriteFileBytes(folder_ / "song.ogg", Pattern(700));
   for (const size_t size : {size_t(0), size_t(16384), size_t(16385)}) {
     SCOPED_TRACE(size);
     const std::vector<uint8_t> code = Pattern(size, 7);
     DeviceSettings settings = SmallSpiDevice();
     settings.memoryKind = MemoryKind::nand;
     settings.bootChoice = BootChoice::bootFile;
-    settings.bootFileName = WriteBytes(folder_ / "boot.bin", code);
+    settings.bootFileName = WriteFileBytes(folder_ / "boot.bin", code);
     ASSERT_EQ("", Attempt(settings, {song}).error);
     EXPECT_TRUE(hooks_.messages.empty());
-    const std::vector<uint8_t> image = ReadBytes(image_);
+    const std::vector<uint8_t> image = ReadFileBytes(image_);
     for (size_t i = 10; i < 16384; ++i) {
       ASSERT_EQ(i < size ? code[i] : 0xFF, image[i]) << "boot area byte " << i;
     }
     EXPECT_EQ(size > 4 ? code[4] : 0xFF, image[4]);  // the header leaves byte 4 alone
     EXPECT_TRUE(Verify(settings, {song}).ok());
-    EXPECT_TRUE(code == ReadBytes(settings.bootFileName));
+    EXPECT_TRUE(code == ReadFileBytes(settings.bootFileName));
   }
 }
 

@@ -109,7 +109,7 @@ class ImageWriterTest : public testing::Test {
     RecalcLayout(settings, list, layout, ignored);
   }
   std::string Add(const std::string& name, int64_t bytes, unsigned seed = 0) {
-    const std::string path = test::WriteFileOfSize(dir.Path(name), bytes, seed);
+    const std::string path = test::WriteFileOfSize(dir / name, bytes, seed);
     RecordingHooks addHooks;
     EXPECT_TRUE(AddFileToImage(path, list, layout, addHooks)) << name;
     return path;
@@ -119,8 +119,8 @@ class ImageWriterTest : public testing::Test {
     return test::ReadFileBytes(imagePath);
   }
 
-  test::TempDir dir;
-  std::string imagePath = dir.Path("out.img");
+  test::ScratchFolder dir;
+  std::string imagePath = dir / "out.img";
   DeviceSettings settings;
   DeviceLayout layout;
   ImageList list;
@@ -237,10 +237,10 @@ TEST_F(ImageWriterTest, FileWithoutDataGetsNoCluster) {
 TEST_F(ImageWriterTest, FirstClusterAbove65535UsesTheHighWord) {
   settings.sizeIndex = 17;  // 64 MBytes: FAT sectors 33-1056, root directory 1057
   Recalc();
-  test::WriteSparseFile(dir.Path("long.ogg"), int64_t{65533} * 512);  // clusters 3-65535
+  test::WriteSparseFile(dir / "long.ogg", int64_t{65533} * 512);  // clusters 3-65535
   {
     RecordingHooks addHooks;
-    ASSERT_TRUE(AddFileToImage(dir.Path("long.ogg"), list, layout, addHooks));
+    ASSERT_TRUE(AddFileToImage(dir / "long.ogg", list, layout, addHooks));
   }
   const std::string next = Add("next.ogg", 1000, 5);
   WriteImage(imagePath, settings, list, layout, tables, hooks, clock);
@@ -300,9 +300,9 @@ TEST_F(ImageWriterTest, StoresAFirstNameByteE5As05) {
 
 TEST_F(ImageWriterTest, TenThousandFilesFillTheRootDirectoryWithoutRunningPastTheTable) {
   settings.sizeIndex = 15;  // room for 626 root sectors
-  const std::string empty = test::WriteFileOfSize(dir.Path("e.ogg"), 0);
+  const std::string empty = test::WriteFileOfSize(dir / "e.ogg", 0);
   for (int i = 0; i < kMaxImageFiles; ++i) list.Append(empty, 0);
-  const std::string last = test::WriteFileOfSize(dir.Path("last.ogg"), 100, 7);
+  const std::string last = test::WriteFileOfSize(dir / "last.ogg", 100, 7);
   list.Clear();
   for (int i = 0; i < kMaxImageFiles - 1; ++i) list.Append(empty, 0);
   list.Append(last, 1);
@@ -404,14 +404,14 @@ TEST_F(ImageWriterTest, RefusesWhatCannotBeWrittenBeforeCreatingAnyFile) {
        "2048"},
       {"more than 10000 files",
        [](ImageWriterTest& t) {
-         const std::string empty = test::WriteFileOfSize(t.dir.Path("e.ogg"), 0);
+         const std::string empty = test::WriteFileOfSize(t.dir / "e.ogg", 0);
          for (int i = 0; i <= kMaxImageFiles; ++i) t.list.Append(empty, 0);
        },
        "10001"},
       {"file grown since it was added",
        [](ImageWriterTest& t) {
          t.Add("grows.ogg", 1000);
-         test::WriteFileOfSize(t.dir.Path("grows.ogg"), 1999 * 512);
+         test::WriteFileOfSize(t.dir / "grows.ogg", 1999 * 512);
        },
        "Not enough space on device"},
       {"files added before the device was made smaller",
@@ -432,7 +432,7 @@ TEST_F(ImageWriterTest, RefusesWhatCannotBeWrittenBeforeCreatingAnyFile) {
        [](ImageWriterTest& t) {
          test::WriteFileOfSize(t.imagePath, 5000, 3);
          RecordingHooks h;
-         AddFileToImage(t.dir.root() + "/./out.img", t.list, t.layout, h);
+         AddFileToImage(t.dir.path() + "/./out.img", t.list, t.layout, h);
        },
        "out.img"},
       {"listed file is the report", [](ImageWriterTest& t) { t.Add("out.img.report.txt", 300); },
@@ -448,14 +448,14 @@ TEST_F(ImageWriterTest, RefusesWhatCannotBeWrittenBeforeCreatingAnyFile) {
        [](ImageWriterTest& t) {
          test::WriteFileOfSize(SparePath(t.imagePath), 528, 4);
          t.settings.bootChoice = BootChoice::bootFile;
-         t.settings.bootFileName = t.dir.root() + "//out.img_with_spare.img";
+         t.settings.bootFileName = t.dir.path() + "//out.img_with_spare.img";
        },
        "out.img_with_spare.img"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    std::filesystem::remove_all(dir.root());
-    std::filesystem::create_directory(dir.root());
+    std::filesystem::remove_all(dir.path());
+    std::filesystem::create_directory(dir.path());
     settings = DeviceSettings{};
     list.Clear();
     SetUp();

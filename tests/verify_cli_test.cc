@@ -2,22 +2,22 @@
 #include <gtest/gtest.h>
 
 #include "cli_runner.h"
-#include "written_image.h"
+#include "test_support.h"
 
 namespace imagegen {
 namespace {
 
-using testing::Pattern;
-using testing::PokeByte;
-using testing::Quoted;
-using testing::RunImagegenCli;
-using testing::ScratchFolder;
-using testing::WriteBytes;
+using test::Pattern;
+using test::PokeByte;
+using test::Quoted;
+using test::RunImagegenCli;
+using test::ScratchFolder;
+using test::WriteFileBytes;
 
 TEST(VerifyCommand, AcceptsAWrittenImageAndNamesTheFirstFault) {
   ScratchFolder folder;
-  WriteBytes(folder / "music/b.ogg", Pattern(70000));
-  WriteBytes(folder / "music/a.ogg", Pattern(1000, 1));
+  WriteFileBytes(folder / "music/b.ogg", Pattern(70000));
+  WriteFileBytes(folder / "music/a.ogg", Pattern(1000, 1));
   const std::string image = Quoted(folder / "x.img");
   const std::string music = Quoted(folder / "music");
   ASSERT_EQ(0, RunImagegenCli("write --preset rp_spi -o " + image + " " + music).status);
@@ -52,7 +52,7 @@ TEST(VerifyCommand, AcceptsAWrittenImageAndNamesTheFirstFault) {
 
 TEST(VerifyCommand, WriteVerifyChecksWhatItWrote) {
   ScratchFolder folder;
-  const std::string source = WriteBytes(folder / "song.ogg", Pattern(5000));
+  const std::string source = WriteFileBytes(folder / "song.ogg", Pattern(5000));
   const auto run = RunImagegenCli("write --verify --boot empty --size 4M --block 16K -o " +
                                   Quoted(folder / "x.img") + " " + Quoted(source));
   EXPECT_EQ(0, run.status) << run.output;
