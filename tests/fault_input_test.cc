@@ -179,19 +179,20 @@ TEST_F(BadInput, AnOutputFileAsSourceOrBootFileIsRefusedAndKept) {
                                  folder_ / "link.ogg", folder_ / "./x.img"};
   std::vector<uint8_t> before[3];
   for (int i = 0; i < 3; ++i) before[i] = ReadFileBytes(outputs[i]);
-  for (const std::string& output : outputs) {
+  for (size_t k = 0; k < std::size(outputs); ++k) {
+    const std::string& output = outputs[k];
+    const std::string replaced = k < 3 ? output : image_;  // the link and "./" name the image
+    const std::string rest =
+        " is the file " + replaced + " that this write would replace; choose another image name";
     Outcome o = Attempt(SmallSpiDevice(), {song, output});
     EXPECT_EQ("UserError", o.errorKind) << output;
-    EXPECT_NE(std::string::npos, o.error.find("The listed file " + output + " is the file "))
-        << o.error;
-    EXPECT_NE(std::string::npos, o.error.find("choose another image name")) << o.error;
+    EXPECT_EQ("The listed file " + output + rest, o.error);
 
     DeviceSettings boot = SmallSpiDevice();
     boot.bootChoice = BootChoice::bootFile;
     boot.bootFileName = output;
     o = Attempt(boot, {song});
-    EXPECT_NE(std::string::npos, o.error.find("The boot code file " + output + " is the file "))
-        << o.error;
+    EXPECT_EQ("The boot code file " + output + rest, o.error);
     for (int i = 0; i < 3; ++i) EXPECT_TRUE(before[i] == ReadFileBytes(outputs[i])) << outputs[i];
   }
 }
@@ -243,9 +244,8 @@ TEST_F(BadInput, TheTenThousandAndFirstFile) {
   const auto run = RunImagegenCli("write --boot empty -o " + Quoted(folder_ / "cli.img") + " " +
                                   Quoted(folder_ / "in"));
   EXPECT_EQ(1, run.status);
-  EXPECT_NE(std::string::npos, run.output.find("error: The image holds at most 10000 files: " +
-                                               folder_ / "in/f10000 was not added"))
-      << run.output;
+  EXPECT_EQ("error: The image holds at most 10000 files: " + folder_ / "in/f10000 was not added\n",
+            run.output);
   EXPECT_FALSE(Exists(folder_ / "cli.img"));
 }
 
@@ -307,8 +307,7 @@ TEST_F(BadInput, StartSectorAndAccessTimeTexts) {
   const auto run =
       RunImagegenCli("write --start-sector '40 ' -o " + Quoted(image_) + " " + Quoted(song));
   EXPECT_EQ(1, run.status);
-  EXPECT_NE(std::string::npos, run.output.find("error: '40 ' is not a valid integer value\n"))
-      << run.output;
+  EXPECT_EQ("error: '40 ' is not a valid integer value\n", run.output);
   ExpectNoOutputs();
 }
 

@@ -16,15 +16,12 @@ using test::WriteFileOfSize;
 
 constexpr int64_t kSector = 512;
 
-// A 1 MByte device with 8 KBytes blocks: the volume's fixed part ends at sector 50, which
-// leaves 1,998 sectors for files.
+// The worked example's device: the volume's fixed part ends at sector 50, which leaves 1,998
+// sectors for files.
 class ImageListTest : public testing::Test {
  protected:
   void SetUp() override {
-    settings.memoryKind = MemoryKind::spi;
-    settings.pageKind = PageKind::small;
-    settings.sizeIndex = 11;
-    settings.blockIndex = 3;
+    settings = test::SmallSpiDevice();
     Recalc();
   }
   void Recalc() {
@@ -272,7 +269,7 @@ TEST_F(LongImageListTest, RefusesThe10001stFile) {
   EXPECT_FALSE(AddFileToImage(path, state->list, state->layout, hooks));
   EXPECT_EQ(kMaxImageFiles, list.count());
   ASSERT_EQ(1u, hooks.messages.size());
-  EXPECT_NE(std::string::npos, hooks.messages[0].find("10000")) << hooks.messages[0];
+  EXPECT_EQ("The image holds at most 10000 files", hooks.messages[0]);
   EXPECT_EQ(626, state->layout.rootSectors);
 }
 

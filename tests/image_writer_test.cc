@@ -91,24 +91,19 @@ std::vector<uint32_t> FatOf(const Bytes& image, const DeviceLayout& layout) {
 
 constexpr uint32_t kEnd = 0xFFFFFFFF;
 
-// A small SPI device, "1 MByte" with "8 KBytes" blocks: the volume starts at
-// sector 32, its FAT takes sectors 33-48 and the root directory sector 49. No boot code, so the
-// boot area is all zero.
+// The worked example's device: the volume starts at sector 32, its FAT takes sectors 33-48 and
+// the root directory sector 49. No boot code, so the boot area is all zero.
 class ImageWriterTest : public testing::Test {
  public:
   void SetUp() override {
-    settings.memoryKind = MemoryKind::spi;
-    settings.pageKind = PageKind::small;
-    settings.sizeIndex = 11;
-    settings.blockIndex = 4;
-    settings.bootChoice = BootChoice::emptyBoot;
+    settings = test::SmallSpiDevice();
     Recalc();
   }
   void Recalc() {
     RecordingHooks ignored;
     RecalcLayout(settings, list, layout, ignored);
   }
-  std::string Add(const std::string& name, int64_t bytes, unsigned seed = 0) {
+  std::string Add(const std::string& name, int64_t bytes, int seed = 0) {
     const std::string path = test::WriteFileOfSize(dir / name, bytes, seed);
     RecordingHooks addHooks;
     EXPECT_TRUE(AddFileToImage(path, list, layout, addHooks)) << name;
@@ -339,15 +334,10 @@ TEST_F(ImageWriterTest, SourceFileChangedDuringTheWriteStopsIt) {
     Recalc();
     Add("a.ogg", 1000);
     const std::string changing = Add("b.ogg", 1000);
-    struct ChangingHooks : RecordingHooks {
-      std::string path;
-      void (*change)(const std::string&);
-      void SetProgressText(const std::string& text) override {
-        if (text == "Adding file 2/2  ") change(path);
-      }
-    } changingHooks;
-    changingHooks.path = changing;
-    changingHooks.change = c.change;
+    RecordingHooks changingHooks;
+    changingHooks.onProgressText = [&](const std::string& text) {
+      if (text == "Adding file 2/2  ") c.change(changing);
+    };
     try {
       WriteImage(imagePath, settings, list, layout, tables, changingHooks, clock);
       ADD_FAILURE() << "the write went on";
@@ -370,14 +360,14 @@ TEST_F(ImageWriterTest, RefusesWhatCannotBeWrittenBeforeCreatingAnyFile) {
   const struct {
     const char* name;
     void (*prepare)(ImageWriterTest& t);
-    const char* messagePart;
+    const char* message;  // $DIR stands for the test's folder
   } cases[] = {
       {"negative start sector",
        [](ImageWriterTest& t) {
          t.settings.forceStart = true;
          t.settings.forcedStartText = "-1";
        },
-       "-1"},
+       "The start sector -1 is negative; the volume cannot begin before the device"},
       {"forced start that is no number",
        [](ImageWriterTest& t) {
          t.settings.forceStart = true;
@@ -389,31 +379,34 @@ TEST_F(ImageWriterTest, RefusesWhatCannotBeWrittenBeforeCreatingAnyFile) {
          t.settings.sizeIndex = 0;
          t.settings.blockIndex = 0;
        },
-       "35"},
+       "The volume's boot sector, FAT and root directory end at sector 35, past the end of the "
+       "device at sector 1; choose a larger device or a smaller start sector"},
       {"start sector at the top of the number range",
        [](ImageWriterTest& t) {
          t.settings.forceStart = true;
          t.settings.forcedStartText = "2147483647";
        },
-       "past the end of the device"},
+       "The volume's boot sector, FAT and root directory end at sector 2147483648, past the end "
+       "of the device at sector 2048; choose a larger device or a smaller start sector"},
       {"start sector past the device end",
        [](ImageWriterTest& t) {
          t.settings.forceStart = true;
          t.settings.forcedStartText = "2048";
        },
-       "2048"},
+       "The volume's boot sector, FAT and root directory end at sector 2066, past the end of the "
+       "device at sector 2048; choose a larger device or a smaller start sector"},
       {"more than 10000 files",
        [](ImageWriterTest& t) {
          const std::string empty = test::WriteFileOfSize(t.dir / "e.ogg", 0);
          for (int i = 0; i <= kMaxImageFiles; ++i) t.list.Append(empty, 0);
        },
-       "10001"},
+       "The image list has 10001 files; an image holds at most 10000"},
       {"file grown since it was added",
        [](ImageWriterTest& t) {
          t.Add("grows.ogg", 1000);
          test::WriteFileOfSize(t.dir / "grows.ogg", 1999 * 512);
        },
-       "Not enough space on device"},
+       "Not enough space on device: $DIR/grows.ogg needs 1999 sectors, but only 1998 are left"},
       {"files added before the device was made smaller",
        [](ImageWriterTest& t) {
          t.settings.sizeIndex = 12;
@@ -421,7 +414,7 @@ TEST_F(ImageWriterTest, RefusesWhatCannotBeWrittenBeforeCreatingAnyFile) {
          t.Add("big.ogg", 3000 * 512);
          t.settings.sizeIndex = 11;
        },
-       "Not enough space on device"},
+       "Not enough space on device: $DIR/big.ogg needs 3000 sectors, but only 1998 are left"},
       {"access time that is no number (NAND)",
        [](ImageWriterTest& t) {
          t.settings.memoryKind = MemoryKind::nand;
@@ -434,23 +427,27 @@ TEST_F(ImageWriterTest, RefusesWhatCannotBeWrittenBeforeCreatingAnyFile) {
          RecordingHooks h;
          AddFileToImage(t.dir.path() + "/./out.img", t.list, t.layout, h);
        },
-       "out.img"},
+       "The listed file $DIR/./out.img is the file $DIR/out.img that this write would replace; "
+       "choose another image name"},
       {"listed file is the report", [](ImageWriterTest& t) { t.Add("out.img.report.txt", 300); },
-       "out.img.report.txt"},
+       "The listed file $DIR/out.img.report.txt is the file $DIR/out.img.report.txt that this "
+       "write would replace; choose another image name"},
       {"boot file is the image itself",
        [](ImageWriterTest& t) {
          test::WriteFileOfSize(t.imagePath, 2000, 5);
          t.settings.bootChoice = BootChoice::bootFile;
          t.settings.bootFileName = t.imagePath;
        },
-       "out.img"},
+       "The boot code file $DIR/out.img is the file $DIR/out.img that this write would replace; "
+       "choose another image name"},
       {"boot file is the spare copy",
        [](ImageWriterTest& t) {
          test::WriteFileOfSize(SparePath(t.imagePath), 528, 4);
          t.settings.bootChoice = BootChoice::bootFile;
          t.settings.bootFileName = t.dir.path() + "//out.img_with_spare.img";
        },
-       "out.img_with_spare.img"},
+       "The boot code file $DIR//out.img_with_spare.img is the file $DIR/out.img_with_spare.img "
+       "that this write would replace; choose another image name"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -468,10 +465,11 @@ TEST_F(ImageWriterTest, RefusesWhatCannotBeWrittenBeforeCreatingAnyFile) {
     try {
       WriteImage(imagePath, settings, list, layout, tables, hooks, clock);
       ADD_FAILURE() << "written";
-    } catch (const ConversionError& e) {
-      EXPECT_EQ(c.messagePart, std::string(e.what()));
     } catch (const UserError& e) {
-      EXPECT_NE(std::string::npos, std::string(e.what()).find(c.messagePart)) << e.what();
+      std::string message = c.message;
+      for (size_t at; (at = message.find("$DIR")) != std::string::npos;)
+        message.replace(at, 4, dir.path());
+      EXPECT_EQ(message, e.what());
     }
     for (int i = 0; i < 3; ++i) {
       const std::string after =

@@ -20,11 +20,8 @@ using Bytes = std::vector<uint8_t>;
 class LargeFileWriteTest : public testing::Test {
  public:
   LargeFileWriteTest() {
-    settings.memoryKind = MemoryKind::spi;
-    settings.pageKind = PageKind::small;
+    settings = test::SmallSpiDevice();
     settings.sizeIndex = 17;
-    settings.blockIndex = 4;
-    settings.bootChoice = BootChoice::emptyBoot;
     test::RecordingHooks ignored;
     RecalcLayout(settings, list, layout, ignored);
   }

@@ -58,11 +58,7 @@ TEST_F(SpareImageTest, FollowsEverySectorWithSixteenBytesOfFF) {
 }
 
 TEST_F(SpareImageTest, CopiesAWrittenImageOfThreeFiles) {
-  DeviceSettings settings;
-  settings.memoryKind = MemoryKind::spi;
-  settings.pageKind = PageKind::small;
-  settings.sizeIndex = 11;
-  settings.blockIndex = 4;
+  DeviceSettings settings = test::SmallSpiDevice();
   settings.bootChoice = BootChoice::bootFile;
   settings.bootFileName = test::WriteFileOfSize(dir / "code.bin", 700, 1);  // 0xFF after it
   DeviceLayout layout;

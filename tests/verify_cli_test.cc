@@ -66,21 +66,22 @@ TEST(VerifyCommand, RefusesABadCommandLine) {
     const char* arguments;
     const char* message;
   } cases[] = {
-      {"verify", "verify needs the image's name"},
-      {"verify a.img b.img", "verify takes one image, but 'b.img' follows it"},
-      {"verify a.img --files", "--files needs the source files"},
+      {"verify", "verify needs the image's name: verify IMAGE"},
+      {"verify a.img b.img",
+       "verify takes one image, but 'b.img' follows it; put source files after --files"},
+      {"verify a.img --files", "--files needs the source files, in the order they were written"},
       {"verify a.img --fast", "unknown option '--fast' for verify"},
-      {"verify a.img --size 3M", "unknown nominal size '3M'"},
   };
   for (const auto& c : cases) {
     const auto run = RunImagegenCli(c.arguments);
     EXPECT_EQ(2, run.status) << c.arguments;
-    EXPECT_NE(std::string::npos, run.output.find(c.message)) << run.output;
+    EXPECT_EQ("imagegen-cli: " + std::string(c.message) + "\nTry 'imagegen-cli --help'.\n",
+              run.output);
   }
   const auto missing = RunImagegenCli("verify /nonexistent/a.img");
   EXPECT_EQ(1, missing.status);
-  EXPECT_NE(std::string::npos, missing.output.find("File not found: /nonexistent/a.img"))
-      << missing.output;
+  EXPECT_EQ("error: File not found: /nonexistent/a.img (No such file or directory)\n",
+            missing.output);
 }
 
 }  // namespace
