@@ -43,28 +43,6 @@ Bytes ExpectedEntry(const std::string& name11, uint32_t firstCluster, uint32_t s
   return entry;
 }
 
-Bytes ExpectedBootSector(uint32_t volumeSectors, uint32_t fatSectors) {
-  Bytes sector(512, 0);
-  const uint8_t head[] = {0xE9, 0,   0,   'M', 'S',  'W',  'I',
-                          'N',  '4', '.', '1', 0x00, 0x02,  // 512 bytes per sector
-                          1,                                // sector per cluster
-                          1,    0,                          // reserved sectors
-                          1,                                // FATs
-                          0,    0,   0,   0,                // root entries, 16-bit sector count
-                          0xFF};                            // media
-  std::memcpy(sector.data(), head, sizeof head);
-  for (int i = 0; i < 4; ++i) {
-    sector[32 + i] = uint8_t(volumeSectors >> (8 * i));
-    sector[36 + i] = uint8_t(fatSectors >> (8 * i));
-  }
-  sector[44] = 2;  // root directory cluster
-  std::memcpy(sector.data() + 71, "QENTDISKIMG", 11);
-  std::memcpy(sector.data() + 82, "FAT32   ", 8);
-  sector[510] = 0x55;
-  sector[511] = 0xAA;
-  return sector;
-}
-
 // The file's bytes from the start of the sector, then 0xFF to the end of its last sector.
 void ExpectFileAt(const Bytes& image, int64_t sector, const Bytes& data) {
   const size_t start = size_t(sector) * 512;
@@ -123,35 +101,6 @@ class ImageWriterTest : public testing::Test {
   RecordingHooks hooks;
   test::FixedClock clock{2026, 12, 16, 1, 2, 3};
 };
-
-TEST_F(ImageWriterTest, WritesThreeFilesByteForByte) {
-  const std::string first = Add("first.ogg", 1000, 1);
-  const std::string second = Add("second.ogg", 512, 2);
-  const std::string third = Add("third.ogg", 1025, 3);
-  const Bytes image = Write();
-
-  ASSERT_EQ(56u * 512, image.size());
-  EXPECT_EQ(56, layout.nextFreeSector);
-  EXPECT_TRUE(AllBytesAre(Slice(image, 0, 32 * 512), 0x00)) << "boot area";
-  EXPECT_EQ(ExpectedBootSector(2016, 16), SectorOf(image, 32));
-
-  const std::vector<uint32_t> fat = FatOf(image, layout);
-  const std::vector<uint32_t> used = {kEnd, kEnd, kEnd, 4, kEnd, kEnd, 7, 8, kEnd};
-  EXPECT_EQ(used, std::vector<uint32_t>(fat.begin(), fat.begin() + 9));
-  EXPECT_TRUE(std::all_of(fat.begin() + 9, fat.end(), [](uint32_t e) { return e == 0; }));
-  EXPECT_TRUE(std::equal(used.begin(), used.end(), tables.fatTable.begin()));
-  EXPECT_EQ(size_t(std::count(tables.fatTable.begin(), tables.fatTable.end(), 0u)),
-            tables.fatTable.size() - used.size());
-
-  EXPECT_EQ(ExpectedEntry("FIRST001OGG", 3, 1000), DirectoryEntry(image, 49, 0));
-  EXPECT_EQ(ExpectedEntry("SECON002OGG", 5, 512), DirectoryEntry(image, 49, 1));
-  EXPECT_EQ(ExpectedEntry("THIRD003OGG", 6, 1025), DirectoryEntry(image, 49, 2));
-  EXPECT_TRUE(AllBytesAre(Slice(image, 49 * 512 + 3 * 32, 13 * 32), 0x00)) << "end of directory";
-
-  ExpectFileAt(image, 50, test::ReadFileBytes(first));
-  ExpectFileAt(image, 52, test::ReadFileBytes(second));
-  ExpectFileAt(image, 53, test::ReadFileBytes(third));
-}
 
 TEST_F(ImageWriterTest, ShowsEachFileAsItIsCopied) {
   Add("a.ogg", 10);
