@@ -7,7 +7,6 @@
 #include "cli/commands.h"
 #include "cli/terminal_hooks.h"
 #include "model/directory_listing.h"
-#include "model/errors.h"
 #include "model/image_list.h"
 #include "model/megabytes_text.h"
 #include "output/boot_area.h"

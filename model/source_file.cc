@@ -37,8 +37,6 @@ bool InputFile::Open(std::string_view path) {
   }
   fd_ = fd;
   size_ = info.st_size;
-  device_ = info.st_dev;
-  inode_ = info.st_ino;
   return true;
 }
 

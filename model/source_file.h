@@ -31,21 +31,15 @@ class InputFile {
   ~InputFile();
 
   int64_t size() const { return size_; }
-  const std::string& path() const { return path_; }
   // The open file's descriptor, for copies and reads that the kernel does in one call.
   int descriptor() const { return fd_; }
   // Reads up to count bytes; fewer only at the end of the file.
   size_t Read(void* buffer, size_t count);
   void Close();
-  // Identity of the open file on disk, for telling whether two paths name one file.
-  uint64_t device() const { return device_; }
-  uint64_t inode() const { return inode_; }
 
  private:
   int fd_ = -1;
   int64_t size_ = 0;
-  uint64_t device_ = 0;
-  uint64_t inode_ = 0;
   std::string path_;
 };
 

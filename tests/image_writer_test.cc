@@ -245,9 +245,7 @@ TEST_F(ImageWriterTest, StoresAFirstNameByteE5As05) {
 TEST_F(ImageWriterTest, TenThousandFilesFillTheRootDirectoryWithoutRunningPastTheTable) {
   settings.sizeIndex = 15;  // room for 626 root sectors
   const std::string empty = test::WriteFileOfSize(dir / "e.ogg", 0);
-  for (int i = 0; i < kMaxImageFiles; ++i) list.Append(empty, 0);
   const std::string last = test::WriteFileOfSize(dir / "last.ogg", 100, 7);
-  list.Clear();
   for (int i = 0; i < kMaxImageFiles - 1; ++i) list.Append(empty, 0);
   list.Append(last, 1);
   const Bytes image = Write();
