@@ -108,15 +108,24 @@ TEST_F(CliRun, RefusalsExitNonZeroAndCreateNothing) {
     std::string output;
     int status;
   } cases[] = {
-      {"write --size 16K -o " + Path("x.img") + " " + Path("music/big.ogg"),
+      {"write --boot empty --size 16K -o " + Path("x.img") + " " + Path("music/big.ogg"),
        "error: Not enough space on device: " + Path("music/big.ogg") + " was not added\n", 1},
-      {"write -o " + Path("x.img") + " " + Path("music/none.ogg"),
+      {"write --boot empty -o " + Path("x.img") + " " + Path("music/none.ogg"),
        "error: File not found: " + Path("music/none.ogg") + "\n", 1},
-      {"write --start-sector 40x -o " + Path("x.img"),
+      {"write --boot empty --start-sector 40x -o " + Path("x.img"),
        "error: '40x' is not a valid integer value\n", 1},
-      {"write --start-sector 5000 --size 1M -o " + Path("x.img"),
+      {"write --boot empty --start-sector 5000 --size 1M -o " + Path("x.img"),
        "error: The volume's boot sector, FAT and root directory end at sector 5018, past the end "
        "of the device at sector 2048; choose a larger device or a smaller start sector\n",
+       1},
+      // A script that forgets --boot gets no image without boot code.
+      {"write -o " + Path("x.img") + " " + Path("music/big.ogg"),
+       "error: Can't find boot code image file: myplayercode.img (give --boot with the boot code "
+       "file, or --boot empty for an image without boot code)\n",
+       1},
+      {"write --dry-run --boot " + Path("music") + " -o " + Path("x.img"),
+       "error: The boot code file " + Path("music") +
+           " is a folder; choose the boot code file itself\n",
        1},
       {"write --size 7M -o " + Path("y.img"),
        "imagegen-cli: unknown nominal size '7M'; choose one of 512 B, 1 KB, 2 KB, 4 KB, 8 KB, "
@@ -137,7 +146,7 @@ TEST_F(CliRun, RefusalsExitNonZeroAndCreateNothing) {
     EXPECT_FALSE(std::filesystem::exists(Path("x.img"))) << c.arguments;
   }
   // Once the image exists, naming it as the boot file would destroy it before it is read.
-  ASSERT_EQ(0, RunImagegenCli("write --boot " + Path("x.img") + " -o " + Path("x.img")).status);
+  ASSERT_EQ(0, RunImagegenCli("write --boot empty -o " + Path("x.img")).status);
   const auto run = RunImagegenCli("write --boot " + Path("x.img") + " -o " + Path("x.img"));
   EXPECT_EQ(1, run.status);
   EXPECT_EQ("error: The boot code file " + Path("x.img") + " is the file " + Path("x.img") +
@@ -157,7 +166,8 @@ TEST_F(CliRun, DryRunChecksButCreatesNoFile) {
                 "Dry run: the image can be written.\n",
             run.output);
   EXPECT_FALSE(std::filesystem::exists(Path("x.img")));
-  run = RunImagegenCli("write --dry-run --size 16K -o " + Path("x.img") + " " + Path("music"));
+  run = RunImagegenCli("write --dry-run --boot empty --size 16K -o " + Path("x.img") + " " +
+                       Path("music"));
   EXPECT_EQ(1, run.status);
   EXPECT_EQ("error: Not enough space on device: " + Path("music/a.ogg") + " was not added\n",
             run.output);

@@ -92,7 +92,8 @@ TEST_F(LargeFileWriteTest, FileThatShrinksDuringTheCopyStopsTheWrite) {
     EXPECT_STREQ(("Read beyond end of file: " + path).c_str(), e.what());
   }
   EXPECT_TRUE(hooks.shrunk);
-  EXPECT_LE(test::FileSize(imagePath), (1058 + (20 << 11)) * 512);
+  EXPECT_FALSE(test::PathExists(imagePath));  // nothing that looks finished
+  EXPECT_FALSE(test::PathExists(TemporaryPath(imagePath)));
 }
 
 }  // namespace
