@@ -30,7 +30,6 @@ bool InputFile::Open(std::string_view path) {
     throw UserError("Not a regular file: " + path_);
   }
   size_ = facts.size;
-  identity_ = facts.identity;
   return true;
 }
 
@@ -106,10 +105,11 @@ int64_t ReadThroughFile(const std::string& path, int64_t limitBytes) {
 }
 
 void ThrowSizeMismatch(const std::string& path, int64_t size, int64_t bytes) {
-  throw FileError("File size does not match its content", path,
-                  "it says " + std::to_string(size) + " bytes, but holds " +
-                      (bytes > size ? "more" : std::to_string(bytes)) +
-                      "; copy it to a regular file first and add the copy");
+  // The system read the file as it is; it is the file that cannot go onto an image as it is.
+  throw UserError("File size does not match its content: " + path + " (it says " +
+                  std::to_string(size) + " bytes, but holds " +
+                  (bytes > size ? "more" : std::to_string(bytes)) +
+                  "; copy it to a regular file first and add the copy)");
 }
 
 int32_t CountSectors(const std::string& path, DeviceLayout& layout) {

@@ -32,7 +32,6 @@ class InputFile {
   bool Open(std::string_view path);
 
   int64_t size() const { return size_; }
-  const std::string& path() const { return path_; }
   // Reads up to count bytes; fewer only at the end of the file.
   size_t Read(void* buffer, size_t count);
   // The same at offset, for a file read by offset only.
@@ -43,13 +42,10 @@ class InputFile {
   // The open file, for copies that the system does in one call.
   os::File& file() { return file_; }
   void Close();
-  // Which file on disk this is, for telling whether two paths name one file.
-  const os::FileIdentity& identity() const { return identity_; }
 
  private:
   os::File file_;
   int64_t size_ = 0;
-  os::FileIdentity identity_;
   std::string path_;
 };
 
@@ -68,11 +64,11 @@ FileKind KindOfFile(const std::string& path);
 // that a file too large for the device is refused without reading it. Any other file is read
 // through to its end, so that a file that cannot be read fails now rather than while its
 // image is written; one that holds more or fewer bytes than its size says (a file of the
-// system's status pages) throws FileError, since its size cannot be trusted when it is copied.
+// system's status pages) throws UserError, since its size cannot be trusted when it is copied.
 int64_t ReadThroughFile(const std::string& path, int64_t limitBytes = INT64_MAX);
 
-// The refusal of a file that holds bytes (more than its size when bytes > size) other than
-// its size says.
+// The refusal (UserError) of a file that holds bytes (more than its size when bytes > size) other
+// than its size says.
 [[noreturn]] void ThrowSizeMismatch(const std::string& path, int64_t size, int64_t bytes);
 
 // Measures the file at path as above: its sector count, with its byte size left in

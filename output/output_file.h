@@ -74,9 +74,7 @@ class OutputFile {
   size_t AppendFromFile(os::File& source, size_t count);
   // Flushes what is buffered and closes the file. Throws FileError.
   void Close();
-  bool isOpen() const { return file_.isOpen(); }
   int64_t bytesWritten() const { return flushed_ + static_cast<int64_t>(used_); }
-  const std::string& path() const { return path_; }
 
  private:
   void Flush();

@@ -13,7 +13,7 @@
 
 #include "os/utf16.h"
 
-namespace imagegen::testing {
+namespace imagegen::test {
 
 struct CliRun {
   int status = -1;     // the exit code; -1 when it did not exit normally
@@ -76,4 +76,4 @@ inline CliRun RunImagegenCli(const std::string& arguments) {
   return RunShell(std::string(IMAGEGEN_CLI) + " " + arguments);
 }
 
-}  // namespace imagegen::testing
+}  // namespace imagegen::test

@@ -8,21 +8,21 @@
 #include "cli_runner.h"
 #include "os/clock.h"
 #include "output/build_report.h"
-#include "written_image.h"
+#include "test_support.h"
 
 namespace imagegen {
 namespace {
 
-using testing::Pattern;
-using testing::Quoted;
-using testing::ReadBytes;
-using testing::ScratchFolder;
-using testing::WriteBytes;
+using test::Pattern;
+using test::Quoted;
+using test::ReadFileBytes;
+using test::ScratchFolder;
+using test::WriteFileBytes;
 
 TEST(ReproducibleBuild, SourceDateEpochGivesTheSameThreeFiles) {
   ScratchFolder folder;
-  WriteBytes(folder / "in/one.ogg", Pattern(3000));
-  WriteBytes(folder / "in/two.ogg", Pattern(700, 5));
+  WriteFileBytes(folder / "in/one.ogg", Pattern(3000));
+  WriteFileBytes(folder / "in/two.ogg", Pattern(700, 5));
   const std::string image = folder / "player.img";
   const std::string files[] = {image, image + ".report.txt", image + "_with_spare.img"};
   // 86399 seconds after the epoch: the last second of 1 January 1970, in UTC whatever the zone.
@@ -36,14 +36,14 @@ TEST(ReproducibleBuild, SourceDateEpochGivesTheSameThreeFiles) {
                             Quoted(folder / "in");
 
   std::vector<uint8_t> first[3];
-  ASSERT_EQ(0, testing::RunShell(write).status);
-  for (int i = 0; i < 3; ++i) first[i] = ReadBytes(files[i]);
+  ASSERT_EQ(0, test::RunShell(write).status);
+  for (int i = 0; i < 3; ++i) first[i] = ReadFileBytes(files[i]);
   for (const std::string& file : files) std::filesystem::remove(file);
   std::this_thread::sleep_for(std::chrono::seconds(1));  // a machine clock would now differ
-  ASSERT_EQ(0, testing::RunShell(write).status);
+  ASSERT_EQ(0, test::RunShell(write).status);
   for (int i = 0; i < 3; ++i) {
     EXPECT_FALSE(first[i].empty()) << files[i];
-    EXPECT_TRUE(first[i] == ReadBytes(files[i])) << files[i] << " differs between the writes";
+    EXPECT_TRUE(first[i] == ReadFileBytes(files[i])) << files[i] << " differs between the writes";
   }
   const std::string report(first[1].begin(), first[1].end());
 #ifdef _WIN32

@@ -22,8 +22,8 @@
 namespace imagegen {
 namespace {
 
-using testing::Quoted;
-using testing::RunImagegenCli;
+using test::Quoted;
+using test::RunImagegenCli;
 
 using test::Utf8Path;
 
@@ -47,8 +47,8 @@ class SystemPaths : public ::testing::Test {
     std::filesystem::create_directory(Utf8Path(music));
     for (size_t i = 0; i < kNames.size(); ++i) MakeFile(JoinPath(music, kNames[i]), 700 * (i + 1));
   }
-  test::TempDir dir;
-  const std::string music = dir.Path("música");
+  test::ScratchFolder dir;
+  const std::string music = dir / "música";
 };
 
 TEST_F(SystemPaths, NamesInAnyLanguageAreListedAndRead) {
@@ -63,7 +63,7 @@ TEST_F(SystemPaths, NamesInAnyLanguageAreListedAndRead) {
 }
 
 TEST_F(SystemPaths, CommandLineTakesNamesInAnyLanguage) {
-  const std::string image = dir.Path("образ.img");
+  const std::string image = dir / "образ.img";
   const auto run =
       RunImagegenCli("write --preset rp_spi -o " + Quoted(image) + " " + Quoted(music));
   ASSERT_EQ(0, run.status) << run.output;
@@ -80,7 +80,7 @@ TEST_F(SystemPaths, CommandLineTakesNamesInAnyLanguage) {
 }
 
 TEST_F(SystemPaths, OutputsAreReplacedButALinkBetweenThemIsRefused) {
-  const std::string image = dir.Path("x.img");
+  const std::string image = dir / "x.img";
   const std::string write = "write --preset rp_spi -o " + Quoted(image) + " " + Quoted(music);
   ASSERT_EQ(0, RunImagegenCli(write).status);
   // The three outputs are three files: a second write replaces them.
@@ -101,7 +101,7 @@ TEST_F(SystemPaths, DriveLettersAndBackslashesNameFolders) {
   const std::string folder = Utf8(std::filesystem::absolute(Utf8Path(music)).make_preferred());
   ASSERT_EQ(':', folder[1]) << folder;
   EXPECT_EQ(folder + "\\" + kNames[0], JoinPath(folder + "\\", kNames[0]));
-  const std::string image = Utf8(Utf8Path(dir.Path("drive.img")).make_preferred());
+  const std::string image = Utf8(Utf8Path(dir / "drive.img").make_preferred());
   const auto run =
       RunImagegenCli("write --preset rp_spi -o " + Quoted(image) + " " + Quoted(folder + "\\"));
   ASSERT_EQ(0, run.status) << run.output;
@@ -109,8 +109,8 @@ TEST_F(SystemPaths, DriveLettersAndBackslashesNameFolders) {
 }
 
 TEST(SystemFiles, SourceLargerThan4GiBKeepsItsWholeSize) {
-  test::TempDir dir;
-  const std::string path = dir.Path("huge.wav");
+  test::ScratchFolder dir;
+  const std::string path = dir / "huge.wav";
   const int64_t size = (int64_t{1} << 32) + 1000;
   // Sparse: 4 GiB of nothing, then three bytes to find at the end.
   test::WriteSparseFile(path, size - 3);
@@ -131,7 +131,7 @@ TEST(SystemFiles, SourceLargerThan4GiBKeepsItsWholeSize) {
   list.Append(path, 2);
   const auto tables = std::make_unique<ImageTables>();
   try {
-    PlanImage(dir.Path("out.img"), settings, list, layout, *tables, hooks);
+    PlanImage(dir / "out.img", settings, list, layout, *tables, hooks);
     FAIL() << "a file of 4 GiB was planned onto a 512 MBytes device";
   } catch (const UserError& e) {
     EXPECT_NE(std::string::npos, std::string(e.what()).find("needs 8388610 sectors")) << e.what();
