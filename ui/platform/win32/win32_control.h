@@ -22,6 +22,8 @@ class NativeControl {
   virtual void Notify(int /*code*/) {}
   // WM_DRAWITEM, for the owner-drawn lists.
   virtual void Draw(const DRAWITEMSTRUCT& /*item*/) {}
+  // WM_PAINT, for the controls of the backend's own window classes.
+  virtual void Paint() {}
 
  protected:
   HWND handle_ = nullptr;

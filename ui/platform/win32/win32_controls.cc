@@ -181,9 +181,9 @@ namespace {
 constexpr wchar_t kPictureClass[] = L"ImagegenPicture";
 
 LRESULT CALLBACK PictureProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  auto* picture = reinterpret_cast<Win32Picture*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-  if (message == WM_PAINT && picture) {
-    picture->Paint();
+  auto* control = reinterpret_cast<NativeControl*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+  if (message == WM_PAINT && control) {
+    control->Paint();
     return 0;
   }
   if (message == WM_ERASEBKGND) return 1;  // the bitmap covers it all

@@ -93,7 +93,7 @@ class Win32Picture : public Win32Control<Picture> {
   ~Win32Picture() override;
   void Show(const RgbBitmap& bitmap) override;
   RgbBitmap Shown() const override;
-  void Paint();
+  void Paint() override;
 
  private:
   void MakeSection(int width, int height);

@@ -9,8 +9,9 @@ namespace imagegen::ui {
 namespace {
 
 constexpr wchar_t kFormClass[] = L"ImagegenForm";
-constexpr DWORD kFormStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX |
-                             WS_CLIPCHILDREN;  // not resizable: no thick frame, no maximize box
+// Not resizable: no thick frame, no maximize box. Not clipping its children either: the group
+// boxes leave their inside to the window's own background.
+constexpr DWORD kFormStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
 constexpr int kFirstMenuCommand = 100;
 
 LRESULT CALLBACK FormProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
