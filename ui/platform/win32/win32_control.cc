@@ -8,10 +8,9 @@ HWND CreateControlWindow(const ControlHost& host, const ControlPlace& place,
                          const wchar_t* windowClass, const std::string& text, DWORD style,
                          DWORD extendedStyle, NativeControl* control) {
   const Rect& r = place.bounds;
-  const HWND handle =
-      CreateWindowExW(extendedStyle, windowClass, Wide(text).c_str(), WS_CHILD | WS_VISIBLE | style,
-                      host.origin.x + r.left, host.origin.y + r.top, r.width, r.height,
-                      host.form.FormHandle(), nullptr, GetModuleHandleW(nullptr), nullptr);
+  const HWND handle = CreateWindowExW(
+      extendedStyle, windowClass, Wide(text).c_str(), WS_CHILD | WS_VISIBLE | style, r.left, r.top,
+      r.width, r.height, host.parent, nullptr, GetModuleHandleW(nullptr), nullptr);
   if (!handle) throw std::runtime_error("Cannot create the control " + place.name);
   SetWindowLongPtrW(handle, GWLP_USERDATA, LONG_PTR(control));
   SendMessageW(handle, WM_SETFONT, WPARAM(host.form.FontHandle(host.form.WindowFont())), FALSE);

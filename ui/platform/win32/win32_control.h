@@ -46,12 +46,11 @@ class Win32RadioButton;
 // The radio buttons of one container, which exclude each other.
 using RadioGroup = std::vector<Win32RadioButton*>;
 
-// Where a control is made. Every control is a child window of the form itself, so that its
-// notifications reach the form's window procedure; origin is the top left of its container
-// (the client area, or a group box) in the form's client area.
+// Where a control is made: a child window of the form, or of a group box, which passes its
+// controls' notifications on to the form.
 struct ControlHost {
   FormServices& form;
-  POINT origin;
+  HWND parent;
   RadioGroup& radios;
 };
 
@@ -94,8 +93,7 @@ class Win32Control : public Interface, public NativeControl {
   // Moves the control inside its container.
   void Place(const Rect& bounds) {
     bounds_ = bounds;
-    MoveWindow(handle_, host_.origin.x + bounds.left, host_.origin.y + bounds.top, bounds.width,
-               bounds.height, TRUE);
+    MoveWindow(handle_, bounds.left, bounds.top, bounds.width, bounds.height, TRUE);
   }
   // For controls whose line height follows their font.
   virtual void FontChanged() {}

@@ -1,5 +1,7 @@
 #include "ui/platform/win32/win32_controls.h"
 
+#include <commctrl.h>
+
 #include <utility>
 
 #include "ui/platform/win32/win32_file_controls.h"
@@ -149,8 +151,8 @@ Win32ComboBox::Win32ComboBox(const ControlHost& host, const ControlPlace& place,
   // The closed box's height is its text line and a border of three pixels above and below.
   SendMessageW(handle_, CB_SETITEMHEIGHT, WPARAM(-1), place.bounds.height - 6);
   Place(place.bounds);
-  MoveWindow(handle_, host.origin.x + place.bounds.left, host.origin.y + place.bounds.top,
-             place.bounds.width, WithOpenList(place, entries.size()).bounds.height, FALSE);
+  MoveWindow(handle_, place.bounds.left, place.bounds.top, place.bounds.width,
+             WithOpenList(place, entries.size()).bounds.height, FALSE);
 }
 
 int Win32ComboBox::ItemIndex() const { return int(SendMessageW(handle_, CB_GETCURSEL, 0, 0)); }
@@ -263,11 +265,38 @@ void Win32Picture::Paint() {
   EndPaint(handle_, &paint);
 }
 
+namespace {
+
+LRESULT CALLBACK GroupBoxProcedure(HWND box, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                   DWORD_PTR) {
+  switch (message) {
+    case WM_ERASEBKGND: {
+      RECT inside;
+      GetClientRect(box, &inside);
+      FillRect(HDC(wParam), &inside, GetSysColorBrush(COLOR_BTNFACE));
+      return 1;
+    }
+    case WM_COMMAND:
+    case WM_DRAWITEM:
+    case WM_MEASUREITEM:
+    case WM_CTLCOLORSTATIC:
+      return SendMessageW(GetParent(box), message, wParam, lParam);
+    default:
+      return DefSubclassProc(box, message, wParam, lParam);
+  }
+}
+
+}  // namespace
+
+// Clipping its controls, so that filling its inside leaves them be; a parent of controls that
+// Tab moves into.
 Win32GroupBox::Win32GroupBox(const ControlHost& host, const ControlPlace& place,
                              const std::string& title)
-    : Win32Control(host, place, L"BUTTON", title, BS_GROUPBOX),
-      controls_(host.form,
-                POINT{host.origin.x + place.bounds.left, host.origin.y + place.bounds.top}) {}
+    : Win32Control(host, place, L"BUTTON", title, BS_GROUPBOX | WS_CLIPCHILDREN,
+                   WS_EX_CONTROLPARENT),
+      controls_(host.form, handle_) {
+  SetWindowSubclass(handle_, GroupBoxProcedure, 0, 0);
+}
 
 template <class Kind, class... Arguments>
 Kind& Win32Container::Make(Arguments&&... arguments) {

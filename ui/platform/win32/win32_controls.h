@@ -107,7 +107,7 @@ class Win32Picture : public Win32Control<Picture> {
 // Makes the controls in the form, placed in one container: the client area or a group box.
 class Win32Container : public Container {
  public:
-  Win32Container(FormServices& form, POINT origin) : host_{form, origin, radios_} {}
+  Win32Container(FormServices& form, HWND parent) : host_{form, parent, radios_} {}
   Label& AddLabel(const ControlPlace& place, const std::string& text, Alignment alignment) override;
   Edit& AddEdit(const ControlPlace& place, const std::string& text) override;
   Button& AddButton(const ControlPlace& place, const std::string& text) override;
@@ -129,8 +129,9 @@ class Win32Container : public Container {
   ControlHost host_;
 };
 
-// The frame and title (BS_GROUPBOX); its controls are siblings drawn inside it, placed from its
-// top left corner.
+// The frame and title (BS_GROUPBOX), and the parent of its controls, placed from its top left
+// corner. It fills its inside with the window's background, which a plain group box leaves to
+// its parent, and passes its controls' notifications on to the form.
 class Win32GroupBox : public Win32Control<GroupBox> {
  public:
   Win32GroupBox(const ControlHost& host, const ControlPlace& place, const std::string& title);

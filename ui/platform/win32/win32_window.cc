@@ -9,9 +9,8 @@ namespace imagegen::ui {
 namespace {
 
 constexpr wchar_t kFormClass[] = L"ImagegenForm";
-// Not resizable: no thick frame, no maximize box. Not clipping its children either: the group
-// boxes leave their inside to the window's own background.
-constexpr DWORD kFormStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+constexpr DWORD kFormStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX |
+                             WS_CLIPCHILDREN;  // not resizable: no thick frame, no maximize box
 constexpr int kFirstMenuCommand = 100;
 
 LRESULT CALLBACK FormProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -66,7 +65,7 @@ Win32Window::Win32Window(const std::string& caption, int clientWidth, int client
                             CW_USEDEFAULT, clientWidth, clientHeight, options.owner, nullptr,
                             GetModuleHandleW(nullptr), this);
   if (!handle_) throw std::runtime_error("Cannot create the window");
-  client_ = std::make_unique<Win32Container>(*this, POINT{0, 0});
+  client_ = std::make_unique<Win32Container>(*this, handle_);
   FitClientArea();
 }
 
