@@ -63,11 +63,11 @@ sleep 1
 timeout 10 import -window root -crop "${WIDTH}x${HEIGHT}+$X+$Y" +repage "$out"
 echo "wrote $out"
 
-# The usage bar (501 x 20 at 335,431 of the client area) against the Linux picture, whose menu
-# bar is the only thing above its client area.
+# The usage bar (501 x 20 at 335,431 of the client area) against the Linux picture, whose
+# client area starts under Qt's menu bar of 17 pixels.
 linux=docs/window.png
 if [ -f "$linux" ]; then
-  linux_top=$(($(identify -format %h "$linux") - 494))
+  linux_top=17
   bars=$(mktemp -d)
   convert "$linux" -crop 501x20+335+$((linux_top + 431)) +repage "$bars/linux.png"
   convert "$out" -crop 501x20+$((335 + border))+$((HEIGHT - 494 - border + 431)) +repage \

@@ -93,7 +93,10 @@ class Win32Control : public Interface, public NativeControl {
   // Moves the control inside its container.
   void Place(const Rect& bounds) {
     bounds_ = bounds;
-    MoveWindow(handle_, bounds.left, bounds.top, bounds.width, bounds.height, TRUE);
+    // Drawn anew: the old picture copied to the new place would show the old text's pixels.
+    SetWindowPos(handle_, nullptr, bounds.left, bounds.top, bounds.width, bounds.height,
+                 SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOCOPYBITS);
+    InvalidateRect(handle_, nullptr, TRUE);
   }
   // For controls whose line height follows their font.
   virtual void FontChanged() {}

@@ -42,18 +42,22 @@ std::string Win32Label::Text() const { return WindowText(handle_); }
 
 void Win32Label::SetText(const std::string& text) { SetWindowTextW(handle_, Wide(text).c_str()); }
 
+// Measured on a memory DC in the label's font: a label draws on its parent's DC, whose state
+// is the parent's.
 void Win32Label::FitToText() {
   const std::wstring text = Wide(Text());
-  const HDC dc = GetDC(handle_);
+  const HDC dc = CreateCompatibleDC(nullptr);
   const HGDIOBJ before = SelectObject(dc, FontHandle());
-  RECT size{0, 0, 0, 0};
-  DrawTextW(dc, text.c_str(), int(text.size()), &size, DT_CALCRECT | DT_NOPREFIX);
+  SIZE size{0, 0};
+  GetTextExtentPoint32W(dc, text.c_str(), int(text.size()), &size);
+  TEXTMETRICW metrics{};
+  GetTextMetricsW(dc, &metrics);
   SelectObject(dc, before);
-  ReleaseDC(handle_, dc);
+  DeleteDC(dc);
   Rect bounds = Bounds();
   const int right = bounds.Right();
-  bounds.width = int(size.right);
-  bounds.height = int(size.bottom);
+  bounds.width = int(size.cx);
+  bounds.height = int(metrics.tmHeight);
   if (alignment_ == Alignment::right) bounds.left = right - bounds.width;
   Place(bounds);
 }
