@@ -33,6 +33,11 @@ class LayoutDisplayTest : public ::testing::Test {
            Text(fatRange_);
   }
 
+  void ForceStart(const std::string& sectorText) {
+    settings_.forceStart = true;
+    settings_.forcedStartText = sectorText;
+  }
+
   void Recalc(int32_t fileCount = 0, int64_t listedSectors = 0) {
     RecalcLayout(settings_, fileCount, listedSectors, layout_, hooks_);
   }
@@ -117,8 +122,7 @@ TEST_F(LayoutDisplayTest, ShowsTheSpiPlayerPreset) {
 }
 
 TEST_F(LayoutDisplayTest, ForcedStartOfZeroLeavesNoBootArea) {
-  settings_.forceStart = true;
-  settings_.forcedStartText = "0";
+  ForceStart("0");
   Recalc();
   EXPECT_EQ(BarRuns(bar_.Shown()), "blue 0-3 | pale 4-500");
   EXPECT_EQ(Text(fatRange_),
@@ -151,8 +155,7 @@ TEST_F(LayoutDisplayTest, SmallestDeviceIsAllBootAreaAndOverfull) {
 }
 
 TEST_F(LayoutDisplayTest, ForcedStartBeyondTheDeviceIsBlackToTheEnd) {
-  settings_.forceStart = true;
-  settings_.forcedStartText = "2000000";
+  ForceStart("2000000");
   Recalc();
   EXPECT_EQ(BarRuns(bar_.Shown()), "black 0-500");
   EXPECT_EQ(Text(freeSpace_), "Free Space: -959618 sectors (-468.56 MB)");
@@ -166,8 +169,7 @@ TEST_F(LayoutDisplayTest, FailedStartTextRefreshesOnlyTheDeviceFigures) {
   const std::string fatRange = Text(fatRange_);
 
   settings_.sizeIndex = 15;
-  settings_.forceStart = true;
-  settings_.forcedStartText = "40 ";
+  ForceStart("40 ");
   EXPECT_THROW(RecalcLayout(settings_, list_, layout_, hooks_), ConversionError);
   EXPECT_EQ(Text(sectors_), "32768");
   EXPECT_EQ(BarRuns(bar_.Shown()), bar);
