@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "model/directory_listing.h"
-#include "model/file_error.h"
+#include "model/errors.h"
 #include "ui/platform/win32/win32_text.h"
 
 namespace imagegen::ui {
