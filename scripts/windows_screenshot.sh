@@ -10,7 +10,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build-windows}
 out=${2:-docs/window-windows.png}
-scripts/install_packages.sh xvfb xdotool imagemagick
+scripts/install_packages.sh xdotool imagemagick
 program=$PWD/$build/ui/imagegen.exe
 [ -f "$program" ] || { echo "no $program: run scripts/build_windows.sh first" >&2; exit 1; }
 source tests/wine_environment.sh
@@ -27,20 +27,16 @@ head -c 1048576 /dev/zero >"$demo/Music/02 Menu music.ogg"
 head -c $((300 * 512)) /dev/zero >"$demo/Music/03 Battery low.ogg"
 head -c $((669 * 512)) /dev/zero >"$demo/Music/04 Goodbye.ogg"
 
-display_number=$((200 + RANDOM % 100))
-display=:$display_number
-timeout 120 Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
+source tests/windows_display.sh
+StartDisplay
 window_pid=""
 cleanup() {
   [ -n "$window_pid" ] && kill "$window_pid" 2>/dev/null
-  kill "$xvfb" 2>/dev/null
+  StopDisplay
   StopWine
   rm -rf "$demo"
 }
 trap cleanup EXIT
-export DISPLAY=$display
-for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X$display_number" ] && break; sleep 0.1; done
 
 (cd "$demo/Music" && exec timeout 90 wine "$program" >/dev/null 2>&1) &
 window_pid=$!
