@@ -7,6 +7,7 @@
 #include "cli/terminal_hooks.h"
 #include "model/directory_listing.h"
 #include "model/image_list.h"
+#include "model/path_text.h"
 #include "output/image_check.h"
 
 namespace imagegen::cli {
@@ -83,10 +84,15 @@ int CheckWrittenImage(const std::string& imagePath, const DeviceSettings& settin
     std::printf("FAULT: %s; do not burn this image.\n", check.fault.c_str());
     return 1;
   }
-  std::printf("OK: %s is sound: %d files in %lld sectors%s%s.\n", imagePath.c_str(),
-              static_cast<int>(check.files.size()), static_cast<long long>(check.imageSectors),
+  const std::string names = check.namesComparedWith.empty()
+                                ? "names not compared: no --files and no report beside the image"
+                                : "names compared with " + check.namesComparedWith;
+  std::printf("OK: %s is sound: %d files in %lld sectors%s%s; %s; boot area compared with %s.\n",
+              PrintablePath(imagePath).c_str(), static_cast<int>(check.files.size()),
+              static_cast<long long>(check.imageSectors),
               sources.empty() ? "" : ", each the same as its source",
-              check.spareCopyChecked ? ", and the spare copy agrees" : ", no spare copy beside it");
+              check.spareCopyChecked ? ", and the spare copy agrees" : ", no spare copy beside it",
+              names.c_str(), check.bootContent.c_str());
   return 0;
 }
 
