@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <memory>
 
-#include "model/file_error.h"
+#include "model/errors.h"
 #include "model/hooks.h"
 #include "output/image_tables.h"
 #include "output/spare_image.h"

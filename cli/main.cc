@@ -7,8 +7,6 @@
 
 #include "cli/commands.h"
 #include "imagegen_version.h"
-#include "model/file_error.h"
-#include "model/integer_text.h"
 
 namespace imagegen::cli {
 namespace {

@@ -1,6 +1,6 @@
 #include "cli/options.h"
 
-#include "model/file_error.h"
+#include "model/errors.h"
 
 namespace imagegen::cli {
 

@@ -1,18 +1,18 @@
 // Command-line words into device settings.
 #pragma once
 
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "model/device_options.h"
+#include "model/errors.h"
 
 namespace imagegen::cli {
 
 // A command line that cannot be understood; what() says which word and what would be right.
-class UsageError : public std::runtime_error {
+class UsageError : public UserError {
  public:
-  using std::runtime_error::runtime_error;
+  using UserError::UserError;
 };
 
 // Reads the arguments one by one; each command takes the options it knows.

@@ -7,7 +7,7 @@
 #include "cli/commands.h"
 #include "cli/terminal_hooks.h"
 #include "model/directory_listing.h"
-#include "model/file_error.h"
+#include "model/errors.h"
 #include "model/image_list.h"
 #include "output/boot_area.h"
 #include "output/build_report.h"

@@ -2,7 +2,7 @@
 
 #include <cctype>
 
-#include "model/file_error.h"
+#include "model/errors.h"
 
 namespace imagegen {
 

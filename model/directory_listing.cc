@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 
-#include "model/file_error.h"
+#include "model/errors.h"
 #include "model/image_list.h"
 
 namespace imagegen {

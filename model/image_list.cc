@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "model/file_error.h"
+#include "model/errors.h"
 #include "model/source_file.h"
 
 namespace imagegen {
@@ -75,7 +75,8 @@ ShortName ImageList::NextShortName(std::string_view path) const {
     const ShortName name = MakeTildeShortName(path, code % kTildeCodes);
     if (!names_.Contains(name, entries_)) return name;
   }
-  return MakeShortName(path, position);  // unreachable while the list holds fewer entries
+  // The list holds fewer entries than there are codes, so one of them is always free.
+  throw InternalError("no free tilde code for entry " + std::to_string(position));
 }
 
 void ImageList::Append(std::string_view path, int32_t sectors) {
@@ -113,10 +114,10 @@ bool AddFileToImage(const std::string& path, ImageList& list, DeviceLayout& layo
   try {
     bytes = ReadThroughFile(path);
   } catch (const FileError&) {
-    if (!FileExists(path)) throw FileError("File not found", path);
+    if (!FileExists(path)) throw FileError::NotFound(path);
     throw;
   }
-  if (bytes < 0) throw FileError("File not found", path);
+  if (bytes < 0) throw FileError::NotFound(path);
   layout.currentFileSize = bytes;
   const int32_t sectors = SectorCountForBytes(bytes);
   const int32_t rootGrowth = RootSectorsFor(list.count() + 1) - RootSectorsFor(list.count());

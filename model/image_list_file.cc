@@ -157,8 +157,6 @@ class ListParser {
       if (*option == DeviceOption::boot && !IsBootKeyword(text))
         text = TakenFromFolder(folder_, text);
       SetDeviceOption(file_.options, *option, text);
-    } catch (const ConversionError& e) {
-      Fail(number, std::string(e.what()) + " for " + std::string(name));
     } catch (const UserError& e) {
       Fail(number, std::string(e.what()) + " for " + std::string(name));
     }
@@ -212,7 +210,7 @@ std::string SettingForList(const DeviceSettings& settings, DeviceOption option,
   if (option == DeviceOption::startSector || option == DeviceOption::accessTime) {
     try {
       ConvertIntegerText(value);
-    } catch (const ConversionError& e) {
+    } catch (const UserError& e) {
       throw UserError(std::string("The ") +
                       (option == DeviceOption::accessTime ? "bus access time" : "start sector") +
                       " cannot be saved: " + e.what());
@@ -244,7 +242,7 @@ ImageListFile ParseImageListText(std::string_view text, const std::string& fileN
 
 ImageListFile ReadImageListFile(const std::string& path, const DeviceOptions& overriding) {
   InputFile input;
-  if (!input.Open(path)) throw FileError("File not found", path);
+  if (!input.Open(path)) throw FileError::NotFound(path);
   if (input.size() > kMaxListFileBytes)
     throw ListFileError(path, 0,
                         "larger than 64 MiB, which no image list is; is it the right file?");

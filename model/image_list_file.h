@@ -23,7 +23,7 @@
 #include <vector>
 
 #include "model/device_options.h"
-#include "model/file_error.h"
+#include "model/errors.h"
 
 namespace imagegen {
 

@@ -2,9 +2,6 @@
 
 namespace imagegen {
 
-ConversionError::ConversionError(const std::string& text)
-    : std::runtime_error("'" + text + "' is not a valid integer value"), text_(text) {}
-
 namespace {
 
 int DigitValue(char c, int base) {

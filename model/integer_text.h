@@ -2,20 +2,11 @@
 #pragma once
 
 #include <cstdint>
-#include <stdexcept>
 #include <string>
 
+#include "model/errors.h"
+
 namespace imagegen {
-
-// A text that is not a whole signed 32-bit number; what() is the message the user sees.
-class ConversionError : public std::runtime_error {
- public:
-  explicit ConversionError(const std::string& text);
-  const std::string& text() const { return text_; }
-
- private:
-  std::string text_;
-};
 
 // Converts the whole text to a signed 32-bit integer: leading blanks are skipped, then an
 // optional sign and decimal digits, or a hexadecimal number after "$" or "0x". Anything else,

@@ -7,7 +7,7 @@
 
 #include <cerrno>
 
-#include "model/file_error.h"
+#include "model/errors.h"
 
 namespace imagegen {
 
@@ -33,7 +33,7 @@ bool InputFile::Open(std::string_view path) {
   }
   if (!S_ISREG(info.st_mode)) {
     ::close(fd);
-    throw FileError("Not a regular file", path_);
+    throw UserError("Not a regular file: " + path_);
   }
   fd_ = fd;
   size_ = info.st_size;

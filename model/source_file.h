@@ -20,13 +20,13 @@ inline int32_t SectorCountForBytes(int64_t bytes) {
   return sectors > INT32_MAX ? INT32_MAX : static_cast<int32_t>(sectors);
 }
 
-// A source file open for reading. Every failure throws FileError naming the path; the handle is
-// closed on every path out.
+// A source file open for reading. Every failure of the system throws FileError naming the path;
+// the handle is closed on every path out.
 class InputFile {
  public:
   // Opens path for reading. Returns false when no file exists there; a directory counts as
-  // missing. A path that names something other than a regular file (a pipe, a device) throws,
-  // since reading it could block or never end.
+  // missing. A path that names something other than a regular file (a pipe, a device) throws
+  // UserError, since reading it could block or never end.
   bool Open(std::string_view path);
   ~InputFile();
 

@@ -5,7 +5,7 @@
 #include <unordered_set>
 
 #include "model/device_layout.h"
-#include "model/file_error.h"
+#include "model/errors.h"
 #include "model/integer_text.h"
 #include "output/image_check_files.h"
 #include "output/image_check_parts.h"

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 
-#include "model/file_error.h"
+#include "model/errors.h"
 #include "output/spare_image.h"
 
 namespace imagegen {
@@ -73,7 +73,7 @@ FileBytes::FileBytes(const std::string& path) : path_(path) {
   }
   if (!S_ISREG(info.st_mode)) {
     ::close(fd_);
-    throw FileError("Not a regular file", path);
+    throw UserError("Not a regular file: " + path);
   }
   size_ = info.st_size;
 }

@@ -10,7 +10,8 @@
 
 namespace imagegen {
 
-// A regular file read at any offset. Throws FileError when it cannot be opened or read.
+// A regular file read at any offset. Throws FileError when it cannot be opened or read, UserError
+// when the path names something other than a regular file.
 class FileBytes : public ImageBytes {
  public:
   explicit FileBytes(const std::string& path);

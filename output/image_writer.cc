@@ -4,7 +4,7 @@
 #include <charconv>
 #include <cstring>
 
-#include "model/file_error.h"
+#include "model/errors.h"
 #include "model/integer_text.h"
 #include "model/source_file.h"
 #include "output/boot_area.h"
@@ -191,10 +191,10 @@ void AppendFileData(std::string_view sourcePath, int64_t plannedBytes, InputFile
                     OutputFile& image, Hooks& hooks, int64_t totalBytes) {
   if (!file.Open(sourcePath)) {
     if (plannedBytes == 0) return;
-    throw FileError("File not found", std::string(sourcePath));
+    throw FileError::NotFound(std::string(sourcePath));
   }
   if (file.size() != plannedBytes)
-    throw FileError("File changed while the image was written", std::string(sourcePath));
+    throw UserError("File changed while the image was written: " + std::string(sourcePath));
   int64_t remaining = plannedBytes;
   // The whole sectors of a large file go from file to file inside the kernel, in pieces that
   // let the progress move; whatever that does not copy is read and written below.
@@ -217,8 +217,7 @@ void AppendFileData(std::string_view sourcePath, int64_t plannedBytes, InputFile
     const size_t want = size_t(std::min<int64_t>(remaining, int64_t(chunkBytes)));
     const size_t fill = int64_t(want) == remaining ? tailFill : 0;
     uint8_t* run = image.Reserve(want + fill);
-    if (file.Read(run, want) != want)
-      throw FileError("Read beyond end of file", std::string(sourcePath));
+    if (file.Read(run, want) != want) throw FileError::ReadBeyondEnd(std::string(sourcePath));
     std::memset(run + want, 0xFF, fill);
     image.Commit(want + fill);
     remaining -= int64_t(want);
@@ -226,7 +225,7 @@ void AppendFileData(std::string_view sourcePath, int64_t plannedBytes, InputFile
   }
   char extra;
   if (file.Read(&extra, 1) != 0)
-    throw FileError("File changed while the image was written", std::string(sourcePath));
+    throw UserError("File changed while the image was written: " + std::string(sourcePath));
   file.Close();
 }
 

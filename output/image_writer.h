@@ -24,14 +24,15 @@ void PlanImage(const std::string& imagePath, const DeviceSettings& settings, con
                DeviceLayout& layout, ImageTables& tables, Hooks& hooks);
 
 // Plans the image, then writes the build report beside it and the image itself, front to back.
-// Throws FileError on the first file failure; what was written stays on disk.
+// Throws FileError on the first file failure, UserError when a source file changed since it was
+// planned; what was written stays on disk.
 void WriteImage(const std::string& imagePath, const DeviceSettings& settings, const ImageList& list,
                 DeviceLayout& layout, ImageTables& tables, Hooks& hooks, const ReportClock& clock);
 
 // Appends the source file's data as whole sectors, the last one filled up with 0xFF. The file
-// must still have the size it had when the image was planned. Reports the image's progress
-// towards totalBytes through the hooks. The file object is the caller's, kept for many files,
-// so that nothing is allocated per file.
+// must still have the size it had when the image was planned (UserError otherwise). Reports the
+// image's progress towards totalBytes through the hooks. The file object is the caller's, kept for
+// many files, so that nothing is allocated per file.
 void AppendFileData(std::string_view sourcePath, int64_t plannedBytes, InputFile& file,
                     OutputFile& image, Hooks& hooks, int64_t totalBytes);
 

@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "model/file_error.h"
+#include "model/errors.h"
 
 namespace imagegen {
 

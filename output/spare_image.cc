@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "model/file_error.h"
+#include "model/errors.h"
 #include "model/source_file.h"
 #include "output/output_file.h"
 
@@ -19,7 +19,7 @@ void WriteSpareImage(const std::string& imagePath, ImageTables& tables, Hooks& h
   hooks.SetProgressText("Writing image with spares... ");
   hooks.RepaintNow();
   InputFile image;
-  if (!image.Open(imagePath)) throw FileError("File not found", imagePath);
+  if (!image.Open(imagePath)) throw FileError::NotFound(imagePath);
   OutputFile spare(tables.outputBuffer.data(), tables.outputBuffer.size());
   spare.Create(SparePath(imagePath));
 
@@ -41,7 +41,7 @@ void WriteSpareImage(const std::string& imagePath, ImageTables& tables, Hooks& h
     hooks.ShowByteProgress(spare.bytesWritten(), totalBytes);
     if (got % kSectorBytes != 0) {
       spare.Close();  // the whole sectors stay on disk
-      throw FileError("Read beyond end of file", imagePath);
+      throw FileError::ReadBeyondEnd(imagePath);
     }
     if (got < runBytes) break;
   }

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "cli/options.h"
-#include "model/file_error.h"
+#include "model/errors.h"
 #include "cli_runner.h"
 
 namespace imagegen::cli {

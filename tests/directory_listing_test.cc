@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "model/file_error.h"
+#include "model/errors.h"
 #include "test_support.h"
 
 namespace imagegen {

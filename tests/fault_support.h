@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "model/file_error.h"
+#include "model/errors.h"
 #include "model/integer_text.h"
 #include "written_image.h"
 
@@ -66,10 +66,10 @@ inline Outcome AttemptThreeFiles(const std::string& imagePath, const DeviceSetti
     }
   } catch (const FileError& e) {
     outcome = {e.what(), "FileError", e.message(), e.path(), outcome.added, outcome.openBefore};
-  } catch (const UserError& e) {
-    outcome = {e.what(), "UserError", "", "", outcome.added, outcome.openBefore};
   } catch (const ConversionError& e) {
     outcome = {e.what(), "ConversionError", "", "", outcome.added, outcome.openBefore};
+  } catch (const UserError& e) {
+    outcome = {e.what(), "UserError", "", "", outcome.added, outcome.openBefore};
   }
   outcome.openAfter = CountOpenFiles();
   return outcome;

@@ -7,7 +7,7 @@
 
 #include <filesystem>
 
-#include "model/file_error.h"
+#include "model/errors.h"
 #include "model/integer_text.h"
 #include "output/image_tables.h"
 #include "written_image.h"
@@ -412,14 +412,16 @@ TEST(ImageCheck, RefusesWhatIsNoImageFile) {
     Check(folder / "missing.img", SmallSpiDevice());
     FAIL();
   } catch (const FileError& e) {
-    EXPECT_EQ("File not found", e.message());
+    EXPECT_EQ("File not found: " + folder / "missing.img" + " (No such file or directory)",
+              std::string(e.what()));
+    EXPECT_EQ(std::errc::no_such_file_or_directory, e.code());
   }
   ASSERT_EQ(0, ::mkfifo((folder / "pipe.img").c_str(), 0600));
   try {
     Check(folder / "pipe.img", SmallSpiDevice());
     FAIL();
-  } catch (const FileError& e) {
-    EXPECT_EQ("Not a regular file", e.message());
+  } catch (const UserError& e) {
+    EXPECT_EQ("Not a regular file: " + folder / "pipe.img", std::string(e.what()));
   }
   const ImageCheck empty = Check(WriteBytes(folder / "empty.img", {}), SmallSpiDevice());
   EXPECT_EQ(

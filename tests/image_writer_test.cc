@@ -6,7 +6,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "model/file_error.h"
+#include "model/errors.h"
 #include "model/integer_text.h"
 #include "output/spare_image.h"
 #include "test_support.h"
@@ -324,10 +324,14 @@ TEST_F(ImageWriterTest, SourceFileChangedDuringTheWriteStopsIt) {
   const struct {
     const char* name;
     void (*change)(const std::string& path);
+    const char* message;  // before ": " and the path
+    bool systemFailure;   // a FileError rather than bad input
   } cases[] = {
-      {"shrunk", [](const std::string& p) { std::filesystem::resize_file(p, 100); }},
-      {"grown", [](const std::string& p) { std::filesystem::resize_file(p, 5000); }},
-      {"removed", [](const std::string& p) { std::filesystem::remove(p); }},
+      {"shrunk", [](const std::string& p) { std::filesystem::resize_file(p, 100); },
+       "File changed while the image was written", false},
+      {"grown", [](const std::string& p) { std::filesystem::resize_file(p, 5000); },
+       "File changed while the image was written", false},
+      {"removed", [](const std::string& p) { std::filesystem::remove(p); }, "File not found", true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -347,8 +351,9 @@ TEST_F(ImageWriterTest, SourceFileChangedDuringTheWriteStopsIt) {
     try {
       WriteImage(imagePath, settings, list, layout, tables, changingHooks, clock);
       ADD_FAILURE() << "the write went on";
-    } catch (const FileError& e) {
-      EXPECT_EQ(changing, e.path());
+    } catch (const std::exception& e) {
+      EXPECT_EQ(c.message + (": " + changing), e.what());
+      EXPECT_EQ(c.systemFailure, dynamic_cast<const FileError*>(&e) != nullptr);
     }
     // What was written before the failure stays on disk: the image up to the changed file, and
     // the report without its closing line.
@@ -463,10 +468,10 @@ TEST_F(ImageWriterTest, RefusesWhatCannotBeWrittenBeforeCreatingAnyFile) {
     try {
       WriteImage(imagePath, settings, list, layout, tables, hooks, clock);
       ADD_FAILURE() << "written";
-    } catch (const UserError& e) {
-      EXPECT_NE(std::string::npos, std::string(e.what()).find(c.messagePart)) << e.what();
     } catch (const ConversionError& e) {
       EXPECT_EQ(c.messagePart, std::string(e.what()));
+    } catch (const UserError& e) {
+      EXPECT_NE(std::string::npos, std::string(e.what()).find(c.messagePart)) << e.what();
     }
     for (int i = 0; i < 3; ++i) {
       const std::string after =

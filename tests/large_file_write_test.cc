@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "model/file_error.h"
+#include "model/errors.h"
 #include "output/image_writer.h"
 #include "test_support.h"
 

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "model/file_error.h"
+#include "model/errors.h"
 #include "output/image_writer.h"
 #include "test_support.h"
 

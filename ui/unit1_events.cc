@@ -1,7 +1,7 @@
 // The window's event handlers.
 #include <QFile>
 
-#include "model/file_error.h"
+#include "model/errors.h"
 #include "model/source_file.h"
 #include "output/image_writer.h"
 #include "output/spare_image.h"

@@ -6,7 +6,7 @@
 #include <QStyle>
 
 #include "model/directory_listing.h"
-#include "model/file_error.h"
+#include "model/errors.h"
 
 namespace imagegen::ui {
 
