@@ -9,6 +9,7 @@
 #include "model/directory_listing.h"
 #include "model/errors.h"
 #include "model/image_list.h"
+#include "model/image_list_file.h"
 #include "output/boot_area.h"
 #include "output/build_report.h"
 #include "output/image_writer.h"
@@ -22,6 +23,7 @@ struct WriteRequest {
   DeviceOptions device;
   std::string imagePath;
   std::vector<std::string> sources;
+  std::string listPath;  // an image list file in place of the sources
   bool dryRun = false;
   bool verify = false;
 };
@@ -38,6 +40,8 @@ WriteRequest ReadWriteRequest(ArgumentReader& args) {
       optionsEnded = true;
     } else if (word == "-o" || word == "--output") {
       request.imagePath = args.TakeValue(word);
+    } else if (word == "--list") {
+      request.listPath = args.TakeValue(word);
     } else if (word == "--dry-run") {
       request.dryRun = true;
     } else if (word == "--verify") {
@@ -48,6 +52,9 @@ WriteRequest ReadWriteRequest(ArgumentReader& args) {
   }
   if (request.imagePath.empty() && !request.dryRun)
     throw UsageError("write needs the image's name: -o IMAGE");
+  if (!request.listPath.empty() && !request.sources.empty())
+    throw UsageError("write takes its files from --list or from the command line, not both; '" +
+                     request.sources[0] + "' follows --list");
   return request;
 }
 
@@ -94,7 +101,9 @@ std::string Megabytes(int64_t sectors) {
 
 int RunWrite(ArgumentReader& args) {
   const WriteRequest request = ReadWriteRequest(args);
-  const DeviceSettings settings = ResolveDeviceOptions(request.device);
+  ImageListFile listFile;
+  if (!request.listPath.empty()) listFile = ReadImageListFile(request.listPath, request.device);
+  const DeviceSettings settings = ResolveDeviceOptions(request.device, listFile.settings);
   DeviceLayout layout;
   ImageList list;
   const auto tables = std::make_unique<ImageTables>();
@@ -102,7 +111,11 @@ int RunWrite(ArgumentReader& args) {
 
   RecalcLayout(settings, list, layout, hooks);
   hooks.HoldMessages(true);
-  if (!AddSources(request.sources, list, layout, hooks)) return 1;
+  if (request.listPath.empty()) {
+    if (!AddSources(request.sources, list, layout, hooks)) return 1;
+  } else {
+    AddListedFiles(listFile, list, layout, hooks);
+  }
   hooks.HoldMessages(false);
   PrintList(list);
 
