@@ -5,12 +5,14 @@
 //   bench_window_add_all FOLDER
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QMainWindow>
 #include <QWindow>
 #include <cstdio>
 
 #include "model/hooks.h"
-#include "ui/platform/application.h"
 #include "ui/platform/dialogs.h"
+#include "ui/platform/platform.h"
+#include "ui/platform/qt/qt_window.h"
 #include "ui/unit1.h"
 
 namespace {
@@ -52,28 +54,32 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: bench_window_add_all FOLDER\n");
     return 2;
   }
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication qtApplication(argc, argv);
-  imagegen::ui::Application application;
-  application.SetTitle(imagegen::kApplicationTitle);
+  std::string whyNot;
+  auto platform = imagegen::ui::StartPlatform(argc, argv, {.offscreen = true}, whyNot);
+  if (!platform) {
+    std::fprintf(stderr, "bench_window_add_all: %s\n", whyNot.c_str());
+    return 1;
+  }
+  platform->SetTitle(imagegen::kApplicationTitle);
   SilentDialogs dialogs;
-  imagegen::ui::TForm1 form(application, dialogs);
-  form.show();
-  form.DirectoryListBox1->SetDirectory(QString::fromLocal8Bit(argv[1]));
+  imagegen::ui::TForm1 form(*platform, dialogs);
+  form.Form().Show();
+  form.DirectoryListBox1->SetDirectory(platform->ShownPath(argv[1]));
   // Let the offscreen window be exposed, so that repaints paint.
-  for (int i = 0; i < 10 && !form.windowHandle()->isExposed(); ++i) qtApplication.processEvents();
-  qtApplication.processEvents();
+  QMainWindow* window = dynamic_cast<imagegen::ui::QtWindow&>(form.Form()).Widget();
+  for (int i = 0; i < 10 && !window->windowHandle()->isExposed(); ++i)
+    QApplication::processEvents();
+  QApplication::processEvents();
 
   PaintCounter counter;
-  qtApplication.installEventFilter(&counter);
+  QApplication::instance()->installEventFilter(&counter);
   QElapsedTimer timer;
   timer.start();
-  form.AddAll->click();
+  form.AddAll->Click();
   const double seconds = timer.nsecsElapsed() / 1e9;
 
   std::printf("%.3f\n", seconds);
   std::fprintf(stderr, "%d files listed, %d entries added, %d widget paints, %d messages\n",
-               int(form.FileListBox1->count()), form.List().count(), counter.paints,
-               dialogs.messages);
+               form.FileListBox1->Count(), form.List().count(), counter.paints, dialogs.messages);
   return dialogs.messages == 0 ? 0 : 1;
 }

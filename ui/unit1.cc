@@ -1,12 +1,5 @@
 #include "ui/unit1.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QMenuBar>
-
-#include "ui/platform/drive_folders.h"
-#include "ui/window_font.h"
 #include "ui/window_texts.h"
 
 namespace imagegen::ui {
@@ -15,31 +8,28 @@ namespace {
 
 constexpr int kClientWidth = 846;
 constexpr int kClientHeight = 494;
-constexpr int kTextPixels = 10;
-constexpr int kInfoPixels = 11;  // the bold file-information line
+constexpr Font kTextFont{10, false};
+constexpr Font kInfoFont{11, true};  // the bold file-information line
 
-// Labels whose right end stays put while their text grows to the left.
-TLabel* RightAlignedLabel(QWidget* parent, const char* name, int rightEnd, int top, int width) {
-  auto* label = new TLabel(parent, name, name, rightEnd - width, top, width, 14);
-  label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  return label;
+ControlPlace Place(const char* name, int left, int top, int width, int height) {
+  return {name, {left, top, width, height}};
+}
+
+// Labels whose right end stays put while their text grows to the left. Their first text is
+// their name, replaced by the first layout recomputation.
+Label* RightAlignedLabel(Container& parent, const char* name, int rightEnd, int top, int width) {
+  return &parent.AddLabel(Place(name, rightEnd - width, top, width, 14), name, Alignment::right);
 }
 
 }  // namespace
 
-TForm1::TForm1(Application& application, Dialogs& dialogs)
-    : application_(application),
+TForm1::TForm1(Platform& platform, Dialogs& dialogs)
+    : platform_(platform),
       dialogs_(dialogs),
-      runner_([this](const std::string& text) { dialogs_.ShowError(application_.Title(), text); },
+      window_(platform.CreateMainWindow(kWindowCaption, kClientWidth, kClientHeight, kTextFont)),
+      runner_([this](const std::string& text) { dialogs_.ShowError(platform_.Title(), text); },
               [this] { FlushDisplay(); }) {
-  setObjectName("Form1");
-  setWindowTitle(kWindowCaption);
-  setFont(WindowFont(kTextPixels));
-  auto* client = new QWidget(this);
-  client->setObjectName("ClientArea");
-  client->setFixedSize(kClientWidth, kClientHeight);
-  setCentralWidget(client);
-
+  Container& client = window_->ClientArea();
   CreateFirmwareOptions(client);
   CreateDeviceParameters(client);
   CreateBrowsing(client);
@@ -49,123 +39,111 @@ TForm1::TForm1(Application& application, Dialogs& dialogs)
   SaveDialog1.Filter = kSaveFilter;
   OpenDialog1.Filter = kOpenFilter;
 
-  // The user cannot resize the window by its edges.
-  setFixedSize(kClientWidth, kClientHeight + menuBar()->sizeHint().height());
-  setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);
-
   // Both directory controls start at the working directory, before any handler is connected.
-  // A working directory removed under the program's feet leaves the home folder to start from.
-  QString start = QDir::currentPath();
-  if (!QFileInfo(start).isDir()) start = QDir::homePath();
-  DirectoryListBox1->SetDirectory(start);
+  DirectoryListBox1->SetDirectory(platform_.CurrentDirectory());
   // A folder that cannot be read leaves the file list empty, and the error box says why.
   runner_.Run([this] { FileListBox1->SetDirectory(DirectoryListBox1->Directory()); });
   ConnectEvents();
-  application_.SetMainWindow(this);
   Handler (&TForm1::FormCreate)();
 }
 
-void TForm1::CreateFirmwareOptions(QWidget* client) {
-  GroupBox2 = new TGroupBox(client, "GroupBox2", " Firmware options ", 8, 4, 322, 156);
-  QWidget* box = GroupBox2;
-  emptyBoot = new TRadioButton(
-      box, "emptyBoot", "No boot code in flash  (for debugging with emulator)", 10, 20, 306, 17);
-  bootFile = new TRadioButton(box, "bootFile", "Custom or self-compiled boot code from file:", 10,
-                              39, 306, 17);
-  bootFile->setChecked(true);
-  imgfilename = new TEdit(box, "imgfilename", "myplayercode.img", 28, 59, 242, 20);
-  Button4 = new TButton(box, "Button4", "...", 276, 58, 36, 22);
-  bootRP_SPI = new TRadioButton(box, "bootRP_SPI", "Standard player with SPI memory (rp_spi)", 10,
-                                85, 306, 17);
-  Label15 = new TLabel(box, "Label15", "(for Winbond W25X16, EON EN25P16, Intel S33 etc) ", 28, 102,
-                       288, 14);
-  bootRP_NAND = new TRadioButton(
-      box, "bootRP_NAND", "Standard player with Nand Flash memory (rp_nand)", 10, 118, 306, 17);
-  Label4 = new TLabel(box, "Label4", "- for more nand-based options, see flashextras.zip", 28, 135,
-                      288, 14);
+void TForm1::CreateFirmwareOptions(Container& client) {
+  GroupBox2 = &client.AddGroupBox(Place("GroupBox2", 8, 4, 322, 156), " Firmware options ");
+  Container& box = GroupBox2->ClientArea();
+  emptyBoot = &box.AddRadioButton(Place("emptyBoot", 10, 20, 306, 17),
+                                  "No boot code in flash  (for debugging with emulator)");
+  bootFile = &box.AddRadioButton(Place("bootFile", 10, 39, 306, 17),
+                                 "Custom or self-compiled boot code from file:");
+  bootFile->Select();
+  imgfilename = &box.AddEdit(Place("imgfilename", 28, 59, 242, 20), "myplayercode.img");
+  Button4 = &box.AddButton(Place("Button4", 276, 58, 36, 22), "...");
+  bootRP_SPI = &box.AddRadioButton(Place("bootRP_SPI", 10, 85, 306, 17),
+                                   "Standard player with SPI memory (rp_spi)");
+  Label15 = &box.AddLabel(Place("Label15", 28, 102, 288, 14),
+                          "(for Winbond W25X16, EON EN25P16, Intel S33 etc) ");
+  bootRP_NAND = &box.AddRadioButton(Place("bootRP_NAND", 10, 118, 306, 17),
+                                    "Standard player with Nand Flash memory (rp_nand)");
+  Label4 = &box.AddLabel(Place("Label4", 28, 135, 288, 14),
+                         "- for more nand-based options, see flashextras.zip");
 }
 
-void TForm1::CreateDeviceParameters(QWidget* client) {
-  GroupBox1 = new TGroupBox(client, "GroupBox1", " Storage Device Parameters ", 8, 166, 322, 298);
-  QWidget* box = GroupBox1;
-  isNand = new TRadioButton(box, "isNand", "Nand Flash", 10, 20, 110, 17);
-  isNand->setChecked(true);
-  isSPI = new TRadioButton(box, "isSPI", "SPI Flash/Eeprom", 130, 20, 140, 17);
+void TForm1::CreateDeviceParameters(Container& client) {
+  GroupBox1 =
+      &client.AddGroupBox(Place("GroupBox1", 8, 166, 322, 298), " Storage Device Parameters ");
+  Container& box = GroupBox1->ClientArea();
+  isNand = &box.AddRadioButton(Place("isNand", 10, 20, 110, 17), "Nand Flash");
+  isNand->Select();
+  isSPI = &box.AddRadioButton(Place("isSPI", 130, 20, 140, 17), "SPI Flash/Eeprom");
 
-  std::vector<const char*> sizes, blocks;
+  std::vector<std::string> sizes, blocks;
   for (int i = 0; i < kSizeCount; ++i) sizes.push_back(SizeText(i));
   for (int i = 0; i < kBlockCount; ++i) blocks.push_back(BlockText(i));
-  Label1 = new TLabel(box, "Label1", "Nominal Size:", 10, 51, 130, 14);
-  ComboBox1 = new TComboBox(box, "ComboBox1", sizes, 146, 47, 122, 22);
-  Label2 = new TLabel(box, "Label2", "Erasable Block Size:", 10, 79, 130, 14);
-  ComboBox2 = new TComboBox(box, "ComboBox2", blocks, 146, 75, 122, 22);
-  Label6 = new TLabel(box, "Label6", "Page Size:", 10, 107, 130, 14);
-  ComboBox3 = new TComboBox(
-      box, "ComboBox3", {PageText(PageKind::small), PageText(PageKind::large)}, 146, 103, 122, 22);
-  Label11 = new TLabel(box, "Label11", "Bus Access Time ns", 10, 135, 130, 14);
-  eNandTime = new TEdit(box, "eNandTime", "70", 146, 132, 122, 20);
+  Label1 = &box.AddLabel(Place("Label1", 10, 51, 130, 14), "Nominal Size:");
+  ComboBox1 = &box.AddComboBox(Place("ComboBox1", 146, 47, 122, 22), sizes);
+  Label2 = &box.AddLabel(Place("Label2", 10, 79, 130, 14), "Erasable Block Size:");
+  ComboBox2 = &box.AddComboBox(Place("ComboBox2", 146, 75, 122, 22), blocks);
+  Label6 = &box.AddLabel(Place("Label6", 10, 107, 130, 14), "Page Size:");
+  ComboBox3 = &box.AddComboBox(Place("ComboBox3", 146, 103, 122, 22),
+                               {PageText(PageKind::small), PageText(PageKind::large)});
+  Label11 = &box.AddLabel(Place("Label11", 10, 135, 130, 14), "Bus Access Time ns");
+  eNandTime = &box.AddEdit(Place("eNandTime", 146, 132, 122, 20), "70");
 
   // The device figures, right-aligned with their right ends at x = 268.
-  Label5 = new TLabel(box, "Label5", "Number of 512-byte Sectors:", 10, 165, 170, 14);
+  Label5 = &box.AddLabel(Place("Label5", 10, 165, 170, 14), "Number of 512-byte Sectors:");
   Lsectors = RightAlignedLabel(box, "Lsectors", 268, 165, 90);
-  Label7 = new TLabel(box, "Label7", "Number of Pages:", 10, 184, 170, 14);
+  Label7 = &box.AddLabel(Place("Label7", 10, 184, 170, 14), "Number of Pages:");
   Lpages = RightAlignedLabel(box, "Lpages", 268, 184, 90);
-  Label3 = new TLabel(box, "Label3", "Number of Erasable Blocks:", 10, 203, 170, 14);
+  Label3 = &box.AddLabel(Place("Label3", 10, 203, 170, 14), "Number of Erasable Blocks:");
   Lblocks = RightAlignedLabel(box, "Lblocks", 268, 203, 90);
-  Area = new TLabel(box, "Area", "Reserved area before FAT image:", 10, 222, 166, 14);
+  Area = &box.AddLabel(Place("Area", 10, 222, 166, 14), "Reserved area before FAT image:");
   Lresblocks = RightAlignedLabel(box, "Lresblocks", 268, 222, 90);
-  Label8 = new TLabel(box, "Label8", "(min. 16K) (for firmware and params)", 10, 239, 250, 14);
+  Label8 = &box.AddLabel(Place("Label8", 10, 239, 250, 14), "(min. 16K) (for firmware and params)");
 
-  Override16k =
-      new TCheckBox(box, "Override16k", "Force FAT partition to start at sector", 10, 266, 220, 17);
-  ManualFatStartSector = new TEdit(box, "ManualFatStartSector", "32", 232, 264, 36, 20);
+  Override16k = &box.AddCheckBox(Place("Override16k", 10, 266, 220, 17),
+                                 "Force FAT partition to start at sector");
+  ManualFatStartSector = &box.AddEdit(Place("ManualFatStartSector", 232, 264, 36, 20), "32");
 }
 
-void TForm1::CreateBrowsing(QWidget* client) {
-  Button1 = new TButton(client, "Button1", "C:\\", 335, 8, 40, 22);
-  Button2 = new TButton(client, "Button2", "D:\\", 379, 8, 40, 22);
-  Button3 = new TButton(client, "Button3", "E:\\", 423, 8, 40, 22);
-  Button1->setToolTip(DriveToolTip('C'));
-  Button2->setToolTip(DriveToolTip('D'));
-  Button3->setToolTip(DriveToolTip('E'));
-  DirectoryListBox1 = new TDirectoryListBox(client, "DirectoryListBox1", 335, 34, 180, 176);
-  Label9 = new TLabel(client, "Label9", "Double Click to Add (Ogg Vorbis) Files to Image", 522, 14,
-                      314, 14);
-  FileListBox1 = new TFileListBox(client, "FileListBox1", 522, 34, 314, 176);
-  AddAll = new TButton(client, "AddAll", "Add All", 756, 214, 80, 24);
-  Label12 = new TLabel(client, "Label12", kFileInfoHint, 335, 216, 415, 16);
-  Label12->setFont(WindowFont(kInfoPixels, true));
-  Label13 = new TLabel(client, "Label13", "", 335, 236, 415, 14);
+void TForm1::CreateBrowsing(Container& client) {
+  Button1 = &client.AddButton(Place("Button1", 335, 8, 40, 22), "C:\\");
+  Button2 = &client.AddButton(Place("Button2", 379, 8, 40, 22), "D:\\");
+  Button3 = &client.AddButton(Place("Button3", 423, 8, 40, 22), "E:\\");
+  Button1->SetToolTip(platform_.Drive('C').toolTip);
+  Button2->SetToolTip(platform_.Drive('D').toolTip);
+  Button3->SetToolTip(platform_.Drive('E').toolTip);
+  DirectoryListBox1 = &client.AddDirectoryListBox(Place("DirectoryListBox1", 335, 34, 180, 176));
+  Label9 = &client.AddLabel(Place("Label9", 522, 14, 314, 14),
+                            "Double Click to Add (Ogg Vorbis) Files to Image");
+  FileListBox1 = &client.AddFileListBox(Place("FileListBox1", 522, 34, 314, 176));
+  AddAll = &client.AddButton(Place("AddAll", 756, 214, 80, 24), "Add All");
+  Label12 = &client.AddLabel(Place("Label12", 335, 216, 415, 16), kFileInfoHint);
+  Label12->SetTextFont(kInfoFont);
+  Label13 = &client.AddLabel(Place("Label13", 335, 236, 415, 14), "");
 }
 
-void TForm1::CreateImageList(QWidget* client) {
-  Label10 = new TLabel(client, "Label10", "Files on Image:", 335, 262, 76, 14);
+void TForm1::CreateImageList(Container& client) {
+  Label10 = &client.AddLabel(Place("Label10", 335, 262, 76, 14), "Files on Image:");
   fatSectors = RightAlignedLabel(client, "fatSectors", 833, 262, 833 - 413);
   // The list shows the image list's lines; a line the image list no longer has (it was emptied
   // and the list is not yet told) shows empty.
-  ListBox1 = new TListBox(client, "ListBox1", 335, 279, 501, 150, [this](int row) {
-    return row < imageList_.count() ? QFile::decodeName(imageList_.Line(row).c_str()) : QString();
+  ListBox1 = &client.AddListBox(Place("ListBox1", 335, 279, 501, 150), [this](int row) {
+    return row < imageList_.count() ? platform_.ShownPath(imageList_.Line(row)) : std::string();
   });
-  Image1 = LayoutView::CreateUsageBar(client, 335, 431);
-  LFree = new TLabel(client, "LFree", "LFree", 335, 457, 280, 14);
-  ClearImage = new TButton(client, "ClearImage", "Clear Image", 626, 454, 100, 22);
-  ExportImage = new TButton(client, "ExportImage", "Write Image File", 730, 454, 106, 22);
-  Label14 = new TLabel(client, "Label14", kStatusLine, 8, 478, 830, 14);
-  Label14->setEnabled(false);
-  layoutView_ = std::make_unique<LayoutView>(
-      LayoutControls{Lsectors, Lpages, Lblocks, Lresblocks, LFree, fatSectors, Image1});
+  Image1 = &client.AddPicture(Place("Image1", 335, 431, 501, 20));
+  LFree = &client.AddLabel(Place("LFree", 335, 457, 280, 14), "LFree");
+  ClearImage = &client.AddButton(Place("ClearImage", 626, 454, 100, 22), "Clear Image");
+  ExportImage = &client.AddButton(Place("ExportImage", 730, 454, 106, 22), "Write Image File");
+  Label14 = &client.AddLabel(Place("Label14", 8, 478, 830, 14), kStatusLine);
+  Label14->SetEnabled(false);
+  layoutDisplay_.emplace(
+      LayoutControls{*Lsectors, *Lpages, *Lblocks, *Lresblocks, *LFree, *fatSectors, *Image1});
 }
 
 void TForm1::CreateMenus() {
-  menuBar()->setObjectName("MainMenu1");
-  File1 = menuBar()->addMenu("File");
-  File1->setObjectName("File1");
-  Quit1 = File1->addAction("Quit");
-  Quit1->setObjectName("Quit1");
-  Help1 = menuBar()->addMenu("Help");
-  Help1->setObjectName("Help1");
-  About1 = Help1->addAction("About");
-  About1->setObjectName("About1");
+  Menu& File1 = window_->AddMenu("File1", "File");
+  Quit1 = &File1.AddItem("Quit1", "Quit");
+  Menu& Help1 = window_->AddMenu("Help1", "Help");
+  About1 = &Help1.AddItem("About1", "About");
 }
 
 void TForm1::ConnectEvents() {
@@ -187,10 +165,8 @@ void TForm1::ConnectEvents() {
   ClearImage->OnClick = Handler(&TForm1::ClearImageClick);
   ExportImage->OnClick = Handler(&TForm1::ExportImageClick);
   Button4->OnClick = Handler(&TForm1::Button4Click);
-  const std::function<void()> about = Handler(&TForm1::About1Click);
-  connect(About1, &QAction::triggered, this, [about] { about(); });
-  const std::function<void()> quit = Handler(&TForm1::Quit1Click);
-  connect(Quit1, &QAction::triggered, this, [quit] { quit(); });
+  About1->OnClick = Handler(&TForm1::About1Click);
+  Quit1->OnClick = Handler(&TForm1::Quit1Click);
 }
 
 std::function<void()> TForm1::Handler(void (TForm1::*handler)()) {

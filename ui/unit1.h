@@ -1,12 +1,14 @@
 // The program's window: the device settings in its controls, browsing for files, the image list
 // and the writing of the image. It owns the program's single instances of the layout, the list
-// and the writer's tables, and shows what the core reports through the hooks.
+// and the writer's tables, and shows what the core reports through the hooks. It owns its
+// controls through the platform's window and keeps them under the names the window's rules give
+// them.
 #pragma once
 
-#include <QElapsedTimer>
-#include <QMainWindow>
+#include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "model/device_layout.h"
 #include "model/device_settings.h"
@@ -14,23 +16,19 @@
 #include "model/image_list.h"
 #include "output/build_report.h"
 #include "output/image_tables.h"
-#include "ui/layout_view.h"
-#include "ui/pending_display.h"
-#include "ui/platform/application.h"
-#include "ui/platform/controls.h"
+#include "ui/display/layout_display.h"
+#include "ui/display/pending_display.h"
+#include "ui/event_runner.h"
 #include "ui/platform/dialogs.h"
-#include "ui/platform/event_runner.h"
-#include "ui/platform/file_controls.h"
-
-class QAction;
-class QMenu;
+#include "ui/platform/platform.h"
 
 namespace imagegen::ui {
 
-class TForm1 : public QMainWindow, public Hooks {
+class TForm1 : public Hooks {
  public:
-  TForm1(Application& application, Dialogs& dialogs);
+  TForm1(Platform& platform, Dialogs& dialogs);
 
+  Window& Form() { return *window_; }
   // The settings as the controls hold them now.
   DeviceSettings CurrentSettings() const;
   const DeviceLayout& Layout() const { return layout_; }
@@ -71,76 +69,76 @@ class TForm1 : public QMainWindow, public Hooks {
   void ClearFileInformation() override;
   void ShowByteProgress(int64_t done, int64_t total) override;
 
+  // The controls, by the names the window's rules give them. The form owns them through its
+  // window; they live as long as the form.
   // Firmware options.
-  TGroupBox* GroupBox2;
-  TRadioButton* emptyBoot;
-  TRadioButton* bootFile;
-  TEdit* imgfilename;
-  TButton* Button4;
-  TRadioButton* bootRP_SPI;
-  TLabel* Label15;
-  TRadioButton* bootRP_NAND;
-  TLabel* Label4;
+  GroupBox* GroupBox2;
+  RadioButton* emptyBoot;
+  RadioButton* bootFile;
+  Edit* imgfilename;  // the custom boot code file
+  Button* Button4;    // "...": chooses the custom boot code file
+  RadioButton* bootRP_SPI;
+  Label* Label15;  // hint under bootRP_SPI: the SPI memories the player knows
+  RadioButton* bootRP_NAND;
+  Label* Label4;  // hint under bootRP_NAND
   // Storage device parameters.
-  TGroupBox* GroupBox1;
-  TRadioButton* isNand;
-  TRadioButton* isSPI;
-  TLabel* Label1;
-  TComboBox* ComboBox1;
-  TLabel* Label2;
-  TComboBox* ComboBox2;
-  TLabel* Label6;
-  TComboBox* ComboBox3;
-  TLabel* Label11;
-  TEdit* eNandTime;
-  TLabel* Label5;
-  TLabel* Lsectors;
-  TLabel* Label7;
-  TLabel* Lpages;
-  TLabel* Label3;
-  TLabel* Lblocks;
-  TLabel* Area;
-  TLabel* Lresblocks;
-  TLabel* Label8;
-  TCheckBox* Override16k;
-  TEdit* ManualFatStartSector;
+  GroupBox* GroupBox1;
+  RadioButton* isNand;
+  RadioButton* isSPI;
+  Label* Label1;               // "Nominal Size:"
+  ComboBox* ComboBox1;         // nominal size
+  Label* Label2;               // "Erasable Block Size:"
+  ComboBox* ComboBox2;         // erasable block size
+  Label* Label6;               // "Page Size:"
+  ComboBox* ComboBox3;         // page size
+  Label* Label11;              // "Bus Access Time ns"
+  Edit* eNandTime;             // bus access time
+  Label* Label5;               // "Number of 512-byte Sectors:"
+  Label* Lsectors;             // the device's sector count
+  Label* Label7;               // "Number of Pages:"
+  Label* Lpages;               // the device's page count
+  Label* Label3;               // "Number of Erasable Blocks:"
+  Label* Lblocks;              // the device's block count
+  Label* Area;                 // "Reserved area before FAT image:"
+  Label* Lresblocks;           // always "2 erasable blocks"
+  Label* Label8;               // "(min. 16K) (for firmware and params)"
+  CheckBox* Override16k;       // forces the volume's first sector
+  Edit* ManualFatStartSector;  // the forced first sector
   // Browsing and the image list.
-  TButton* Button1;
-  TButton* Button2;
-  TButton* Button3;
-  TDirectoryListBox* DirectoryListBox1;
-  TLabel* Label9;
-  TFileListBox* FileListBox1;
-  TButton* AddAll;
-  TLabel* Label12;
-  TLabel* Label13;
-  TLabel* Label10;
-  TLabel* fatSectors;
-  TListBox* ListBox1;
-  UsageBar* Image1;
-  TLabel* LFree;
-  TButton* ClearImage;
-  TButton* ExportImage;
-  TLabel* Label14;
+  Button* Button1;  // drive "C:\"
+  Button* Button2;  // drive "D:\"
+  Button* Button3;  // drive "E:\"
+  DirectoryListBox* DirectoryListBox1;
+  Label* Label9;  // hint over the file list
+  FileListBox* FileListBox1;
+  Button* AddAll;
+  Label* Label12;     // bold file-information line: the chosen file's path, or progress
+  Label* Label13;     // the chosen file's size and whether it fits
+  Label* Label10;     // "Files on Image:"
+  Label* fatSectors;  // the volume's sector range
+  ListBox* ListBox1;  // the image list, one line per entry
+  Picture* Image1;    // the usage bar
+  Label* LFree;       // the free space
+  Button* ClearImage;
+  Button* ExportImage;  // "Write Image File"
+  Label* Label14;       // status line: version and notice of rights
   // Menus and dialogs.
-  QMenu* File1;
-  QAction* Quit1;
-  QMenu* Help1;
-  QAction* About1;
+  MenuItem* Quit1;
+  MenuItem* About1;
   TSaveDialog SaveDialog1;
   TOpenDialog OpenDialog1;
 
  private:
-  void CreateFirmwareOptions(QWidget* client);
-  void CreateDeviceParameters(QWidget* client);
-  void CreateBrowsing(QWidget* client);
-  void CreateImageList(QWidget* client);
+  void CreateFirmwareOptions(Container& client);
+  void CreateDeviceParameters(Container& client);
+  void CreateBrowsing(Container& client);
+  void CreateImageList(Container& client);
   void CreateMenus();
   void ConnectEvents();
   // Wraps a handler so that an error it raises ends it and shows the error box.
   std::function<void()> Handler(void (TForm1::*handler)());
   // Selects a radio button from the program and lets its click handler's error end the caller.
-  void Select(TRadioButton* button);
+  void Select(RadioButton* button);
   void OpenDrive(char drive);
   void RecalcLayout();
   void ShowImageListLines();
@@ -148,16 +146,17 @@ class TForm1 : public QMainWindow, public Hooks {
   void FlushDisplay();
   void RepaintThrottled();
 
-  Application& application_;
+  Platform& platform_;
   Dialogs& dialogs_;
+  std::unique_ptr<Window> window_;  // owns every control above
   EventRunner runner_;
-  std::unique_ptr<LayoutView> layoutView_;
+  std::optional<LayoutDisplay> layoutDisplay_;
   PendingDisplay pendingDisplay_;
   DeviceLayout layout_;
   ImageList imageList_;
   ImageTables tables_;
   SystemClock clock_;
-  QElapsedTimer sinceRepaint_;
+  std::optional<std::chrono::steady_clock::time_point> lastRepaint_;
 };
 
 }  // namespace imagegen::ui

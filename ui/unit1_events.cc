@@ -1,12 +1,9 @@
 // The window's event handlers.
-#include <QFile>
-
 #include "model/errors.h"
 #include "model/source_file.h"
 #include "output/image_writer.h"
 #include "output/spare_image.h"
 #include "ui/display/layout_texts.h"
-#include "ui/platform/drive_folders.h"
 #include "ui/unit1.h"
 #include "ui/window_texts.h"
 
@@ -14,16 +11,13 @@ namespace imagegen::ui {
 
 namespace {
 
-std::string LocalPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
-
 // "Size: 1.0M (2048 sectors) (fits to device)": the size in MB of 1,048,576 bytes with one
 // decimal, rounded, and the locale's decimal separator.
-QString FileSizeText(int32_t sectors, int32_t freeSectors) {
+std::string FileSizeText(int32_t sectors, int32_t freeSectors) {
   const int64_t tenths = (int64_t{sectors} * 10 + 1024) / 2048;
-  const QString megabytes = QString::number(tenths / 10) +
-                            QString::fromStdString(LocaleDecimalSeparator()) +
-                            QString::number(tenths % 10);
-  return "Size: " + megabytes + "M (" + QString::number(sectors) + " sectors)" +
+  const std::string megabytes =
+      std::to_string(tenths / 10) + LocaleDecimalSeparator() + std::to_string(tenths % 10);
+  return "Size: " + megabytes + "M (" + std::to_string(sectors) + " sectors)" +
          (sectors <= freeSectors ? " (fits to device)" : " (does not fit to device)");
 }
 
@@ -31,18 +25,18 @@ QString FileSizeText(int32_t sectors, int32_t freeSectors) {
 
 DeviceSettings TForm1::CurrentSettings() const {
   DeviceSettings settings;
-  settings.memoryKind = isSPI->isChecked() ? MemoryKind::spi : MemoryKind::nand;
+  settings.memoryKind = isSPI->Checked() ? MemoryKind::spi : MemoryKind::nand;
   settings.sizeIndex = ComboBox1->ItemIndex();
   settings.blockIndex = ComboBox2->ItemIndex();
   settings.pageKind = ComboBox3->ItemIndex() == 0 ? PageKind::small : PageKind::large;
-  settings.forceStart = Override16k->isChecked();
-  settings.forcedStartText = ManualFatStartSector->text().toStdString();
-  settings.accessTimeText = eNandTime->text().toStdString();
-  if (emptyBoot->isChecked()) settings.bootChoice = BootChoice::emptyBoot;
-  if (bootFile->isChecked()) settings.bootChoice = BootChoice::bootFile;
-  if (bootRP_SPI->isChecked()) settings.bootChoice = BootChoice::bootRP_SPI;
-  if (bootRP_NAND->isChecked()) settings.bootChoice = BootChoice::bootRP_NAND;
-  settings.bootFileName = LocalPath(imgfilename->text());
+  settings.forceStart = Override16k->Checked();
+  settings.forcedStartText = ManualFatStartSector->Text();
+  settings.accessTimeText = eNandTime->Text();
+  if (emptyBoot->Checked()) settings.bootChoice = BootChoice::emptyBoot;
+  if (bootFile->Checked()) settings.bootChoice = BootChoice::bootFile;
+  if (bootRP_SPI->Checked()) settings.bootChoice = BootChoice::bootRP_SPI;
+  if (bootRP_NAND->Checked()) settings.bootChoice = BootChoice::bootRP_NAND;
+  settings.bootFileName = platform_.LocalPath(imgfilename->Text());
   return settings;
 }
 
@@ -50,8 +44,8 @@ void TForm1::RecalcLayout() {
   imagegen::RecalcLayout(CurrentSettings(), imageList_, layout_, *this);
 }
 
-void TForm1::Select(TRadioButton* button) {
-  button->setChecked(true);
+void TForm1::Select(RadioButton* button) {
+  button->Select();
   runner_.RethrowPending();
 }
 
@@ -62,10 +56,10 @@ void TForm1::FormCreate() {
   RecalcLayout();
 }
 
-void TForm1::isNandClick() { ComboBox3->setEnabled(true); }
+void TForm1::isNandClick() { ComboBox3->SetEnabled(true); }
 
 void TForm1::isSPIClick() {
-  ComboBox3->setEnabled(false);
+  ComboBox3->SetEnabled(false);
   ComboBox3->SetItemIndex(0);
   RecalcLayout();
 }
@@ -82,8 +76,8 @@ void TForm1::DirectoryListBox1Change() {
 void TForm1::About1Click() { ShowMessage(kAboutText); }
 
 void TForm1::AddAllClick() {
-  AddAllFiles(LocalPath(DirectoryListBox1->Directory()), FileListBox1->LocalNames(), imageList_,
-              layout_, *this);
+  AddAllFiles(platform_.LocalPath(DirectoryListBox1->Directory()), FileListBox1->LocalNames(),
+              imageList_, layout_, *this);
 }
 
 void TForm1::bootRP_NANDClick() { Select(isNand); }
@@ -95,12 +89,11 @@ void TForm1::bootRP_SPIClick() {
   RecalcLayout();
 }
 
-void TForm1::OpenDrive(char drive) {
-  const QString folder = DriveFolder(drive);
-  if (folder.isEmpty())
-    throw FileError("Drive not ready", std::string(1, drive) + ":\\",
-                    "no removable volume is mounted under /media or /run/media");
-  DirectoryListBox1->SetDirectory(folder);
+void TForm1::OpenDrive(char letter) {
+  const DriveFolder drive = platform_.Drive(letter);
+  if (drive.path.empty())
+    throw FileError("Drive not ready", std::string(1, letter) + ":\\", drive.notReadyReason);
+  DirectoryListBox1->SetDirectory(drive.path);
   runner_.RethrowPending();
 }
 
@@ -108,19 +101,19 @@ void TForm1::Button1Click() { OpenDrive('C'); }
 void TForm1::Button2Click() { OpenDrive('D'); }
 
 void TForm1::Button3Click() {
-  Button3->setToolTip(DriveToolTip('E'));  // volumes come and go while the program runs
+  Button3->SetToolTip(platform_.Drive('E').toolTip);  // volumes come and go while it runs
   OpenDrive('E');
 }
 
 void TForm1::FileListBox1DblClick() {
-  AddOneFile(LocalPath(FileListBox1->FileName()), imageList_, layout_, *this);
+  AddOneFile(platform_.LocalPath(FileListBox1->FileName()), imageList_, layout_, *this);
 }
 
 void TForm1::FileListBox1Change() {
-  const QString path = FileListBox1->FileName();
-  if (!path.isEmpty()) Label12->setText(path);
-  const int32_t sectors = CountSectors(LocalPath(path), layout_);
-  Label13->setText(sectors > 0 ? FileSizeText(sectors, layout_.freeSectors) : QString());
+  const std::string path = FileListBox1->FileName();
+  if (!path.empty()) Label12->SetText(path);
+  const int32_t sectors = CountSectors(platform_.LocalPath(path), layout_);
+  Label13->SetText(sectors > 0 ? FileSizeText(sectors, layout_.freeSectors) : std::string());
 }
 
 void TForm1::ClearImageClick() {
@@ -140,10 +133,10 @@ void TForm1::ExportImageClick() {
 
 void TForm1::Button4Click() {
   if (!OpenDialog1.Execute(dialogs_)) return;
-  bootFile->setChecked(true);
-  imgfilename->setText(QFile::decodeName(OpenDialog1.FileName.c_str()));
+  bootFile->Select();
+  imgfilename->SetText(platform_.ShownPath(OpenDialog1.FileName));
 }
 
-void TForm1::Quit1Click() { close(); }
+void TForm1::Quit1Click() { window_->Close(); }
 
 }  // namespace imagegen::ui

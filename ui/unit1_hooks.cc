@@ -1,6 +1,4 @@
 // What the core shows through the window while it works.
-#include <QFile>
-
 #include "ui/unit1.h"
 
 namespace imagegen::ui {
@@ -9,7 +7,7 @@ namespace {
 
 // Painting after every one of ten thousand files would slow adding them down; the window is
 // brought up to date at most this often while long work runs.
-constexpr qint64 kRepaintMilliseconds = 50;
+constexpr std::chrono::milliseconds kRepaintInterval{50};
 
 }  // namespace
 
@@ -28,7 +26,7 @@ void TForm1::ShowFileAdded(const DeviceLayout& layout) {
 
 void TForm1::FlushDisplay() {
   ShowImageListLines();
-  pendingDisplay_.Flush(*layoutView_);
+  pendingDisplay_.Flush(*layoutDisplay_);
 }
 
 // ListBox1 shows the image list's lines; entries are only ever appended or all removed.
@@ -36,32 +34,31 @@ void TForm1::ShowImageListLines() { ListBox1->ShowLines(imageList_.count()); }
 
 void TForm1::ShowMessage(const std::string& text) {
   FlushDisplay();  // the window behind the message shows where the work stopped
-  dialogs_.ShowMessage(application_.Title(), text);
+  dialogs_.ShowMessage(platform_.Title(), text);
 }
 
-void TForm1::SetApplicationTitle(const std::string& title) { application_.SetTitle(title); }
+void TForm1::SetApplicationTitle(const std::string& title) { platform_.SetTitle(title); }
 
-void TForm1::SetProgressText(const std::string& text) {
-  Label12->setText(QString::fromStdString(text));
-}
+void TForm1::SetProgressText(const std::string& text) { Label12->SetText(text); }
 
 void TForm1::RepaintNow() { RepaintThrottled(); }
 
 void TForm1::ClearFileInformation() {
-  Label12->setText(QString());
-  Label13->setText(QString());
+  Label12->SetText({});
+  Label13->SetText({});
 }
 
 void TForm1::ShowByteProgress(int64_t, int64_t) { RepaintThrottled(); }
 
 void TForm1::RepaintThrottled() {
-  if (sinceRepaint_.isValid() && sinceRepaint_.elapsed() < kRepaintMilliseconds) {
-    update();  // painted at the latest when the event loop runs again
+  const auto now = std::chrono::steady_clock::now();
+  if (lastRepaint_ && now - *lastRepaint_ < kRepaintInterval) {
+    window_->PaintLater();  // painted at the latest when the event loop runs again
     return;
   }
   FlushDisplay();
-  repaint();
-  sinceRepaint_.restart();
+  window_->PaintNow();
+  lastRepaint_ = std::chrono::steady_clock::now();
 }
 
 }  // namespace imagegen::ui

@@ -6,26 +6,26 @@ namespace imagegen {
 
 namespace {
 
-std::string ColumnColour(const QImage& bitmap, int x) {
-  const QRgb top = bitmap.pixel(x, 0);
-  for (int y = 1; y < bitmap.height(); ++y) {
-    if (bitmap.pixel(x, y) != top) return "mixed";
+std::string ColumnColour(const ui::RgbBitmap& bitmap, int x) {
+  const ui::Rgb top = bitmap.At(x, 0);
+  for (int y = 1; y < bitmap.Height(); ++y) {
+    if (bitmap.At(x, y) != top) return "mixed";
   }
-  if (top == kFreeSpaceColour.rgb()) return "pale";
-  if (top == kUsedAreaColour.rgb()) return "blue";
-  if (top == kBootAreaColour.rgb()) return "black";
-  if (top == kFileDataColour.rgb()) return "green";
+  if (top == kFreeSpaceColour) return "pale";
+  if (top == kUsedAreaColour) return "blue";
+  if (top == kBootAreaColour) return "black";
+  if (top == kFileDataColour) return "green";
   return "other";
 }
 
 }  // namespace
 
-std::string BarRuns(const QImage& bitmap) {
+std::string BarRuns(const ui::RgbBitmap& bitmap) {
   std::string runs;
   int start = 0;
-  for (int x = 1; x <= bitmap.width(); ++x) {
+  for (int x = 1; x <= bitmap.Width(); ++x) {
     const std::string colour = ColumnColour(bitmap, start);
-    if (x < bitmap.width() && ColumnColour(bitmap, x) == colour) continue;
+    if (x < bitmap.Width() && ColumnColour(bitmap, x) == colour) continue;
     if (!runs.empty()) runs += " | ";
     runs.append(colour).append(" ").append(std::to_string(start));
     if (x - 1 > start) runs.append("-").append(std::to_string(x - 1));

@@ -12,25 +12,30 @@
 #include "model/image_list.h"
 #include "model/integer_text.h"
 #include "tests/display/bar_runs.h"
-#include "ui/display/layout_display_hooks.h"
+#include "tests/display/fake_controls.h"
 
 namespace imagegen {
 namespace {
 
-std::string Text(const QLabel& label) { return label.text().toStdString(); }
+std::string Text(const FakeLabel& label) { return label.Text(); }
 
 class LayoutDisplayTest : public ::testing::Test {
  protected:
   explicit LayoutDisplayTest(const char* decimalSeparator = ".")
-      : display_(LayoutControls{&sectors_, &pages_, &blocks_, &reservedBlocks_, &freeSpace_,
-                                &fatRange_, &bar_},
-                 decimalSeparator) {}
+      : display_(
+            LayoutControls{sectors_, pages_, blocks_, reservedBlocks_, freeSpace_, fatRange_, bar_},
+            decimalSeparator) {}
 
   // The figures, the bar and both texts, one per line, as the window would show them.
   std::string Shown() const {
     return Text(sectors_) + "\n" + Text(pages_) + "\n" + Text(blocks_) + "\n" +
-           Text(reservedBlocks_) + "\n" + BarRuns(bar_.bitmap()) + "\n" + Text(freeSpace_) + "\n" +
+           Text(reservedBlocks_) + "\n" + BarRuns(bar_.Shown()) + "\n" + Text(freeSpace_) + "\n" +
            Text(fatRange_);
+  }
+
+  void ForceStart(const std::string& sectorText) {
+    settings_.forceStart = true;
+    settings_.forcedStartText = sectorText;
   }
 
   void Recalc(int32_t fileCount = 0, int64_t listedSectors = 0) {
@@ -51,10 +56,10 @@ class LayoutDisplayTest : public ::testing::Test {
     for (const std::string& path : made_) std::remove(path.c_str());
   }
 
-  QLabel sectors_, pages_, blocks_, reservedBlocks_, freeSpace_, fatRange_;
-  UsageBar bar_;
+  FakeLabel sectors_, pages_, blocks_, reservedBlocks_, freeSpace_, fatRange_;
+  FakePicture bar_;
   LayoutDisplay display_;
-  LayoutDisplayHooks hooks_{display_};
+  DisplayHooks hooks_{display_};
   DeviceSettings settings_;
   DeviceLayout layout_;
   ImageList list_;
@@ -73,6 +78,10 @@ TEST_F(LayoutDisplayTest, ShowsTheDefaultDeviceAtStartThenTheFirstAddedFile) {
             "black 0 | blue 1-4 | pale 5-500\n"
             "Free Space: 1039870 sectors (507.75 MB)\n"
             "FAT filesystem image is in sectors 512...8705 (address 0x00040000...0x00440200)");
+  // Every text sizes its label anew, so that a longer figure is not cut off.
+  for (const FakeLabel* label :
+       {&sectors_, &pages_, &blocks_, &reservedBlocks_, &freeSpace_, &fatRange_})
+    EXPECT_TRUE(label->Fitted());
 
   ASSERT_TRUE(AddFileToImage(MakeFile("one.ogg", 2048 * 512), list_, layout_, hooks_));
   EXPECT_EQ(Shown(),
@@ -83,7 +92,7 @@ TEST_F(LayoutDisplayTest, ShowsTheDefaultDeviceAtStartThenTheFirstAddedFile) {
 
   // A recomputation with the file still listed counts its data as used, in blue.
   RecalcLayout(settings_, list_, layout_, hooks_);
-  EXPECT_EQ(BarRuns(bar_.bitmap()), "black 0 | blue 1-5 | pale 6-500");
+  EXPECT_EQ(BarRuns(bar_.Shown()), "black 0 | blue 1-5 | pale 6-500");
   EXPECT_EQ(Text(freeSpace_), "Free Space: 1037822 sectors (506.75 MB)");
 }
 
@@ -113,10 +122,9 @@ TEST_F(LayoutDisplayTest, ShowsTheSpiPlayerPreset) {
 }
 
 TEST_F(LayoutDisplayTest, ForcedStartOfZeroLeavesNoBootArea) {
-  settings_.forceStart = true;
-  settings_.forcedStartText = "0";
+  ForceStart("0");
   Recalc();
-  EXPECT_EQ(BarRuns(bar_.bitmap()), "blue 0-3 | pale 4-500");
+  EXPECT_EQ(BarRuns(bar_.Shown()), "blue 0-3 | pale 4-500");
   EXPECT_EQ(Text(fatRange_),
             "FAT filesystem image is in sectors 0...8193 (address 0x00000000...0x00400200)");
 }
@@ -124,13 +132,13 @@ TEST_F(LayoutDisplayTest, ForcedStartOfZeroLeavesNoBootArea) {
 TEST_F(LayoutDisplayTest, UsedAreaToHalfTheDeviceEndsAtColumn250) {
   Recalc(1, 1048576 / 2 - 8706);  // one listed file filling the volume to sector 524288
   ASSERT_EQ(layout_.nextFreeSector, 1048576 / 2);
-  EXPECT_EQ(BarRuns(bar_.bitmap()), "black 0 | blue 1-250 | pale 251-500");
+  EXPECT_EQ(BarRuns(bar_.Shown()), "black 0 | blue 1-250 | pale 251-500");
 }
 
 TEST_F(LayoutDisplayTest, FullDeviceIsBlueToTheEnd) {
   Recalc(1, 1048576 - 8706);
   ASSERT_EQ(layout_.nextFreeSector, 1048576);
-  EXPECT_EQ(BarRuns(bar_.bitmap()), "black 0 | blue 1-500");
+  EXPECT_EQ(BarRuns(bar_.Shown()), "black 0 | blue 1-500");
   EXPECT_EQ(Text(freeSpace_), "Free Space: 0 sectors (0.00 MB)");
 }
 
@@ -147,49 +155,26 @@ TEST_F(LayoutDisplayTest, SmallestDeviceIsAllBootAreaAndOverfull) {
 }
 
 TEST_F(LayoutDisplayTest, ForcedStartBeyondTheDeviceIsBlackToTheEnd) {
-  settings_.forceStart = true;
-  settings_.forcedStartText = "2000000";
+  ForceStart("2000000");
   Recalc();
-  EXPECT_EQ(BarRuns(bar_.bitmap()), "black 0-500");
+  EXPECT_EQ(BarRuns(bar_.Shown()), "black 0-500");
   EXPECT_EQ(Text(freeSpace_), "Free Space: -959618 sectors (-468.56 MB)");
 }
 
 TEST_F(LayoutDisplayTest, FailedStartTextRefreshesOnlyTheDeviceFigures) {
   Recalc();
   ASSERT_TRUE(AddFileToImage(MakeFile("one.ogg", 2048 * 512), list_, layout_, hooks_));
-  const std::string bar = BarRuns(bar_.bitmap());
+  const std::string bar = BarRuns(bar_.Shown());
   const std::string freeSpace = Text(freeSpace_);
   const std::string fatRange = Text(fatRange_);
 
   settings_.sizeIndex = 15;
-  settings_.forceStart = true;
-  settings_.forcedStartText = "40 ";
+  ForceStart("40 ");
   EXPECT_THROW(RecalcLayout(settings_, list_, layout_, hooks_), ConversionError);
   EXPECT_EQ(Text(sectors_), "32768");
-  EXPECT_EQ(BarRuns(bar_.bitmap()), bar);
+  EXPECT_EQ(BarRuns(bar_.Shown()), bar);
   EXPECT_EQ(Text(freeSpace_), freeSpace);
   EXPECT_EQ(Text(fatRange_), fatRange);
-}
-
-TEST(SetFittedLabelTextTest, RightAlignedLabelsGrowToTheLeft) {
-  QLabel label;
-  label.setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  label.setGeometry(200, 10, 68, 16);  // right end at x = 268
-  SetFittedLabelText(&label, "FAT filesystem image is in sectors 512...8705");
-  EXPECT_EQ(label.x() + label.width(), 268);
-  EXPECT_LT(label.x(), 200);
-  EXPECT_GE(label.width(), label.sizeHint().width());
-  SetFittedLabelText(&label, "1");
-  EXPECT_EQ(label.x() + label.width(), 268);
-  EXPECT_EQ(label.y(), 10);
-}
-
-TEST(SetFittedLabelTextTest, OtherLabelsGrowToTheRight) {
-  QLabel label;
-  label.setGeometry(335, 457, 20, 16);
-  SetFittedLabelText(&label, "Free Space: 1039870 sectors (507.75 MB)");
-  EXPECT_EQ(label.pos(), QPoint(335, 457));
-  EXPECT_GE(label.width(), label.sizeHint().width());
 }
 
 }  // namespace

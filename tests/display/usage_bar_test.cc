@@ -12,9 +12,9 @@ namespace {
 
 TEST(UsageBarTest, IsA501By20BitmapOfFreeSpace) {
   UsageBar bar;
-  EXPECT_EQ(bar.size(), QSize(501, 20));
-  EXPECT_EQ(bar.bitmap().size(), QSize(501, 20));
-  EXPECT_EQ(BarRuns(bar.bitmap()), "pale 0-500");
+  EXPECT_EQ(bar.Bitmap().Width(), 501);
+  EXPECT_EQ(bar.Bitmap().Height(), 20);
+  EXPECT_EQ(BarRuns(bar.Bitmap()), "pale 0-500");
 }
 
 TEST(UsageBarTest, FillBarTruncatesTheLeftEdgeAndRoundsTheRightEdgeUp) {
@@ -47,7 +47,7 @@ TEST(UsageBarTest, FillBarTruncatesTheLeftEdgeAndRoundsTheRightEdgeUp) {
   for (const Case& c : cases) {
     UsageBar bar;
     bar.FillBar(kBootAreaColour, c.from, c.to);
-    EXPECT_EQ(BarRuns(bar.bitmap()), c.expected) << c.from << " to " << c.to;
+    EXPECT_EQ(BarRuns(bar.Bitmap()), c.expected) << c.from << " to " << c.to;
   }
 }
 
@@ -55,15 +55,7 @@ TEST(UsageBarTest, LaterSpansPaintOverEarlierOnes) {
   UsageBar bar;
   bar.FillBar(kUsedAreaColour, 0, 0.5);
   bar.FillBar(kFileDataColour, 0.1, 0.2);
-  EXPECT_EQ(BarRuns(bar.bitmap()), "blue 0-49 | green 50-100 | blue 101-250 | pale 251-500");
-}
-
-TEST(UsageBarTest, ShowsItsBitmapUnscaledAtTheTopLeft) {
-  UsageBar bar;
-  bar.FillBar(kUsedAreaColour, 0, 0.5);
-  bar.FillBar(kBootAreaColour, 0, 0.01);
-  const QImage shown = bar.grab().toImage().convertToFormat(QImage::Format_RGB32);
-  EXPECT_EQ(shown, bar.bitmap());
+  EXPECT_EQ(BarRuns(bar.Bitmap()), "blue 0-49 | green 50-100 | blue 101-250 | pale 251-500");
 }
 
 }  // namespace

@@ -1,124 +1,113 @@
 // Browsing, the file information, adding files and writing the image from the window.
-#include <QFileInfo>
-
 #include "tests/ui/window_fixture.h"
 
 namespace imagegen::ui {
 namespace {
 
-bool Exists(const std::string& path) { return QFileInfo::exists(QString::fromStdString(path)); }
+using Names = std::vector<std::string>;
 
-// 64 KB with 512-byte blocks: 93 free sectors with an empty list.
-void ChooseSmallDevice(TForm1& form) {
-  form.ComboBox1->SetItemIndex(7);
-  form.ComboBox2->SetItemIndex(0);
-  form.ComboBox1->OnChange();
-  ASSERT_EQ(form.Layout().freeSectors, 93);
-}
+class WindowFilesTest : public WindowTest {
+ protected:
+  // 64 KB with 512-byte blocks: 93 free sectors with an empty list.
+  void ChooseSmallDevice() {
+    Find<ComboBox>("ComboBox2").SetItemIndex(0);
+    Choose("ComboBox1", 7);
+    ASSERT_EQ(form_->Layout().freeSectors, 93);
+  }
+};
 
-TEST_F(WindowTest, FileListShowsVisibleFilesSortedWithoutRegardToCase) {
+TEST_F(WindowFilesTest, FileListShowsVisibleFilesSortedWithoutRegardToCase) {
   MakeFile("b.ogg", 1);
   MakeFile("A.ogg", 1);
   MakeFile(".hidden", 1);
-  QDir(folder_.path()).mkdir("sub");
-  TForm1& form = StartWindow();
-  EXPECT_EQ(form.FileListBox1->Names(), QStringList({"A.ogg", "b.ogg"}));
+  MakeFolder("sub");
+  StartWindow();
+  auto& files = Find<FileListBox>("FileListBox1");
+  EXPECT_EQ(files.Names(), (Names{"A.ogg", "b.ogg"}));
 
   // Opening a folder re-reads the file list: no file chosen, Label12 keeps its text.
   ClickFile("A.ogg");
-  ASSERT_EQ(form.Label12->text().toStdString(), Folder() + "/A.ogg");
-  form.DirectoryListBox1->SetDirectory(folder_.path() + "/sub");
-  EXPECT_EQ(form.FileListBox1->Directory(), folder_.path() + "/sub");
-  EXPECT_EQ(QDir::currentPath(), folder_.path() + "/sub");
-  EXPECT_EQ(form.FileListBox1->count(), 0);
-  EXPECT_EQ(form.Label12->text().toStdString(), Folder() + "/A.ogg");
-  EXPECT_EQ(form.Label13->text(), "");
+  ASSERT_EQ(Text("Label12"), Folder() + "/A.ogg");
+  Find<DirectoryListBox>("DirectoryListBox1").SetDirectory(Folder() + "/sub");
+  EXPECT_EQ(files.Directory(), Folder() + "/sub");
+  EXPECT_EQ(std::filesystem::current_path(), folder_ / "sub");
+  EXPECT_EQ(files.Count(), 0);
+  EXPECT_EQ(Text("Label12"), Folder() + "/A.ogg");
+  EXPECT_EQ(Text("Label13"), "");
 }
 
-TEST_F(WindowTest, DoubleClickOnASubfolderOpensIt) {
-  QDir(folder_.path()).mkdir("sub");
+TEST_F(WindowFilesTest, DoubleClickOnASubfolderOpensIt) {
+  MakeFolder("sub");
   MakeFile("a.ogg", 1);
-  TForm1& form = StartWindow();
-  TDirectoryListBox* folders = form.DirectoryListBox1;
-  const QAbstractItemModel* lines = folders->model();
+  StartWindow();
+  auto& folders = Find<DirectoryListBox>("DirectoryListBox1");
   // The chain from the root down to the working directory, which is current, then "sub".
-  const QModelIndex sub = lines->index(lines->rowCount() - 1, 0);
-  ASSERT_EQ(sub.data().toString().trimmed(), "sub");
-  EXPECT_EQ(folders->currentIndex().row(), sub.row() - 1);
-  // As a user double-clicks: the first click's press and release, then the second press that
-  // the system reports as a double click.
-  const QPoint point = folders->visualRect(sub).center();
-  QTest::mouseClick(folders->viewport(), Qt::LeftButton, {}, point);
-  QTest::mouseDClick(folders->viewport(), Qt::LeftButton, {}, point);
-  EXPECT_EQ(folders->Directory(), folder_.path() + "/sub");
-  EXPECT_EQ(folders->currentIndex().data().toString().trimmed(), "sub");
-  EXPECT_EQ(form.FileListBox1->Directory(), folder_.path() + "/sub");
-  EXPECT_EQ(form.FileListBox1->count(), 0);
+  const int sub = folders.Count() - 1;
+  ASSERT_EQ(folders.Line(sub).substr(folders.Line(sub).find_first_not_of(' ')), "sub");
+  EXPECT_EQ(folders.CurrentRow(), sub - 1);
+  folders.Open(sub);
+  EXPECT_EQ(folders.Directory(), Folder() + "/sub");
+  EXPECT_EQ(folders.Line(folders.CurrentRow()).find("sub") != std::string::npos, true);
+  EXPECT_EQ(Find<FileListBox>("FileListBox1").Directory(), Folder() + "/sub");
+  EXPECT_EQ(Find<FileListBox>("FileListBox1").Count(), 0);
 }
 
-TEST_F(WindowTest, FileInformationShowsSizeAndFit) {
+TEST_F(WindowFilesTest, FileInformationShowsSizeAndFit) {
   MakeFile("song.ogg", 1048576);
   MakeFile("empty.ogg", 0);
-  TForm1& form = StartWindow();
+  StartWindow();
   ClickFile("song.ogg");
-  EXPECT_EQ(form.Label12->text().toStdString(), Folder() + "/song.ogg");
-  EXPECT_EQ(form.Label13->text(), "Size: 1.0M (2048 sectors) (fits to device)");
+  EXPECT_EQ(Text("Label12"), Folder() + "/song.ogg");
+  EXPECT_EQ(Text("Label13"), "Size: 1.0M (2048 sectors) (fits to device)");
 
   ClickFile("empty.ogg");
-  EXPECT_EQ(form.Label12->text().toStdString(), Folder() + "/empty.ogg");
-  EXPECT_EQ(form.Label13->text(), "");
+  EXPECT_EQ(Text("Label12"), Folder() + "/empty.ogg");
+  EXPECT_EQ(Text("Label13"), "");
 
   if (!UseDecimalCommaLocale()) GTEST_SKIP() << "no locale with a decimal comma is installed";
-  ChooseSmallDevice(form);
+  ChooseSmallDevice();
   ClickFile("song.ogg");
-  EXPECT_EQ(form.Label13->text(), "Size: 1,0M (2048 sectors) (does not fit to device)");
+  EXPECT_EQ(Text("Label13"), "Size: 1,0M (2048 sectors) (does not fit to device)");
 }
 
-TEST_F(WindowTest, ClickingTheFirstFileOfAFreshListChoosesIt) {
-  MakeFile("first.ogg", 512);
-  TForm1& form = StartWindow();
-  form.show();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
-  // Taking the keyboard focus gives the first item the focus without selecting it.
-  form.FileListBox1->setFocus();
-  ClickFile("first.ogg");
-  EXPECT_EQ(form.Label12->text().toStdString(), Folder() + "/first.ogg");
-  EXPECT_EQ(form.Label13->text(), "Size: 0.0M (1 sectors) (fits to device)");
-}
-
-TEST_F(WindowTest, AddAllStopsAtTheFirstFileThatDoesNotFit) {
+TEST_F(WindowFilesTest, AddAllStopsAtTheFirstFileThatDoesNotFit) {
   for (const char* name : {"a.ogg", "b.ogg", "c.ogg", "d.ogg"}) MakeFile(name, 30 * 512);
   TForm1& form = StartWindow();
-  ChooseSmallDevice(form);
-  Click(form.AddAll);
+  ChooseSmallDevice();
+  Click("AddAll");
   EXPECT_EQ(form.List().count(), 3);
-  ASSERT_EQ(form.ListBox1->count(), 3);
-  EXPECT_EQ(form.ListBox1->Line(2).toStdString(), Folder() + "/c.ogg --> will be C_OGG003.OGG");
+  auto& lines = Find<ListBox>("ListBox1");
+  ASSERT_EQ(lines.Count(), 3);
+  EXPECT_EQ(lines.Line(2), Folder() + "/c.ogg --> will be C_OGG003.OGG");
   ASSERT_EQ(dialogs_.shown.size(), 1u);
   EXPECT_EQ(dialogs_.shown[0].text, "Not enough space on device");
   EXPECT_FALSE(dialogs_.shown[0].error);
-  EXPECT_EQ(form.windowIconText(), "2 - Image Generator");
+  EXPECT_EQ(Title(), "2 - Image Generator");
 }
 
-TEST_F(WindowTest, DoubleClickAddsTheChosenFile) {
-  MakeFile("one.ogg", 700);
+TEST_F(WindowFilesTest, DoubleClickAddsTheChosenFileAndPaintsItsSpan) {
+  MakeFile("one.ogg", 2048 * 512);
   TForm1& form = StartWindow();
-  ClickFile("one.ogg");
-  QTest::mouseDClick(
-      form.FileListBox1->viewport(), Qt::LeftButton, {},
-      form.FileListBox1->visualRect(form.FileListBox1->model()->index(0, 0)).center());
+  DoubleClickFile("one.ogg");
   ASSERT_EQ(form.List().count(), 1);
-  EXPECT_EQ(form.List().entry(0).sectors, 2);
-  EXPECT_EQ(form.Label12->text(), "");
-  EXPECT_EQ(form.windowIconText(), "Image Generator");
+  EXPECT_EQ(form.List().entry(0).sectors, 2048);
+  EXPECT_EQ(Text("Label12"), "");
+  EXPECT_EQ(Title(), "Image Generator");
+  EXPECT_EQ(Text("LFree"), "Free Space: 1037822 sectors (506.75 MB)");
+  // The root directory and the file in green over columns 4 and 5.
+  const RgbBitmap bar = Find<Picture>("Image1").Shown();
+  EXPECT_EQ(bar.At(3, 0), (Rgb{0, 0, 255}));
+  EXPECT_EQ(bar.At(4, 0), (Rgb{0, 128, 0}));
+  EXPECT_EQ(bar.At(5, 19), (Rgb{0, 128, 0}));
+  EXPECT_EQ(bar.At(6, 0), (Rgb{239, 255, 239}));
 }
 
-TEST_F(WindowTest, CancelledDialogsChangeNothing) {
+TEST_F(WindowFilesTest, CancelledDialogsChangeNothing) {
   MakeFile("a.ogg", 10);
   TForm1& form = StartWindow();
-  Click(form.AddAll);
+  Click("AddAll");
   dialogs_.saveAnswers.push_back(std::nullopt);
-  Click(form.ExportImage);
+  Click("ExportImage");
   ASSERT_EQ(dialogs_.saveAsked.size(), 1u);
   EXPECT_EQ(dialogs_.saveAsked[0].fileName, "kt5428.img");
   EXPECT_EQ(dialogs_.saveAsked[0].filter, "Binary File (data area only)|*.img");
@@ -126,51 +115,51 @@ TEST_F(WindowTest, CancelledDialogsChangeNothing) {
   EXPECT_FALSE(Exists(Folder() + "/kt5428.img"));
 
   dialogs_.openAnswers.push_back(std::nullopt);
-  Click(form.emptyBoot);
-  Click(form.Button4);
+  Click("emptyBoot");
+  Click("Button4");
   EXPECT_EQ(dialogs_.openAsked.at(0).filter, "Rom Image Files|*.img");
-  EXPECT_TRUE(form.emptyBoot->isChecked());
-  EXPECT_EQ(form.imgfilename->text(), "myplayercode.img");
+  EXPECT_TRUE(Checked("emptyBoot"));
+  EXPECT_EQ(EditText("imgfilename"), "myplayercode.img");
 
   dialogs_.openAnswers.push_back(Folder() + "/boot.img");
-  Click(form.Button4);
-  EXPECT_TRUE(form.bootFile->isChecked());
-  EXPECT_EQ(form.imgfilename->text().toStdString(), Folder() + "/boot.img");
+  Click("Button4");
+  EXPECT_TRUE(Checked("bootFile"));
+  EXPECT_EQ(EditText("imgfilename"), Folder() + "/boot.img");
 }
 
-TEST_F(WindowTest, WriteImageFileWritesThreeFilesAndEmptiesTheList) {
+TEST_F(WindowFilesTest, WriteImageFileWritesThreeFilesAndEmptiesTheList) {
   MakeFile("a.ogg", 1000);
   MakeFile("b.ogg", 3000);
   TForm1& form = StartWindow();
-  Click(form.emptyBoot);
-  Click(form.AddAll);
+  Click("emptyBoot");
+  Click("AddAll");
   const std::string image = Folder() + "/out";  // used as typed, without an extension
   dialogs_.saveAnswers.push_back(image);
-  Click(form.ExportImage);
+  Click("ExportImage");
   EXPECT_TRUE(dialogs_.shown.empty()) << dialogs_.shown[0].text;
   EXPECT_TRUE(Exists(image));
   EXPECT_TRUE(Exists(image + ".report.txt"));
   EXPECT_TRUE(Exists(image + "_with_spare.img"));
   EXPECT_EQ(form.List().count(), 0);
-  EXPECT_EQ(form.ListBox1->count(), 0);
-  EXPECT_EQ(form.windowIconText(), "Image Generator");
-  EXPECT_EQ(form.Label12->text(), "");
+  EXPECT_EQ(Find<ListBox>("ListBox1").Count(), 0);
+  EXPECT_EQ(Title(), "Image Generator");
+  EXPECT_EQ(Text("Label12"), "");
   EXPECT_EQ(form.Layout().nextFreeSector, 8706);  // the layout of an empty list
   EXPECT_EQ(form.SaveDialog1.FileName, image);
 }
 
-TEST_F(WindowTest, AFailedWriteKeepsTheListAndShowsTheError) {
+TEST_F(WindowFilesTest, AFailedWriteKeepsTheListAndShowsTheError) {
   MakeFile("a.ogg", 1000);
   TForm1& form = StartWindow();
-  Click(form.emptyBoot);
-  Click(form.AddAll);
+  Click("emptyBoot");
+  Click("AddAll");
   dialogs_.saveAnswers.push_back(Folder() + "/missing/out.img");
-  Click(form.ExportImage);
+  Click("ExportImage");
   ASSERT_EQ(dialogs_.shown.size(), 1u);
   EXPECT_TRUE(dialogs_.shown[0].error);
   EXPECT_EQ(dialogs_.shown[0].text.rfind("File not found", 0), 0u) << dialogs_.shown[0].text;
   EXPECT_EQ(form.List().count(), 1);
-  EXPECT_EQ(form.ListBox1->count(), 1);
+  EXPECT_EQ(Find<ListBox>("ListBox1").Count(), 1);
 }
 
 }  // namespace

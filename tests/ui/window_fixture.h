@@ -1,33 +1,42 @@
-// A window on Qt's offscreen platform, started in a fresh temporary working directory.
+// The window on whichever platform the test program links, started in a fresh temporary working
+// directory. Tests find the controls by their names and drive them as a user does, through the
+// platform interface only, so that every backend runs the same tests.
 #pragma once
 
 #include <gtest/gtest.h>
 
-#include <QDir>
-#include <QTemporaryDir>
-#include <QTest>
+#include <algorithm>
 #include <clocale>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
 
 #include "tests/ui/fake_dialogs.h"
-#include "ui/platform/application.h"
+#include "ui/platform/platform.h"
 #include "ui/unit1.h"
 
 namespace imagegen::ui {
 
+// The platform the test program started, one for the whole run.
+Platform& TestPlatform();
+
 class WindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(folder_.isValid());
-    previousDirectory_ = QDir::currentPath();
-    QDir::setCurrent(folder_.path());
+    const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    folder_ = std::filesystem::temp_directory_path() / ("window_test_" + test);
+    std::filesystem::remove_all(folder_);
+    ASSERT_TRUE(std::filesystem::create_directories(folder_));
+    previousDirectory_ = std::filesystem::current_path();
+    std::filesystem::current_path(folder_);
     previousNumbers_ = std::setlocale(LC_NUMERIC, nullptr);
   }
   void TearDown() override {
-    QDir::setCurrent(previousDirectory_);
+    form_.reset();
+    std::filesystem::current_path(previousDirectory_);
     std::setlocale(LC_NUMERIC, previousNumbers_.c_str());
+    std::filesystem::remove_all(folder_);
   }
 
   // A numeric locale whose decimal separator is a comma; false when none is installed.
@@ -43,29 +52,69 @@ class WindowTest : public ::testing::Test {
     std::ofstream(path, std::ios::binary) << std::string(bytes, 'x');
     return path;
   }
-  std::string Folder() const { return folder_.path().toStdString(); }
+  void MakeFolder(const std::string& name) { std::filesystem::create_directory(folder_ / name); }
+  std::string Folder() const { return folder_.string(); }
+  static bool Exists(const std::string& path) { return std::filesystem::exists(path); }
 
   TForm1& StartWindow() {
-    application_.SetTitle("Image Generator");
-    form_ = std::make_unique<TForm1>(application_, dialogs_);
+    TestPlatform().SetTitle("Image Generator");
+    form_ = std::make_unique<TForm1>(TestPlatform(), dialogs_);
     return *form_;
   }
+  const std::string& Title() const { return TestPlatform().Title(); }
 
-  // Clicks a control as the user does.
-  static void Click(QWidget* control) { QTest::mouseClick(control, Qt::LeftButton); }
-  // Clicks the file list's entry with the given name.
-  void ClickFile(const QString& name) {
-    TFileListBox* list = form_->FileListBox1;
-    const int row = list->Names().indexOf(name);
-    ASSERT_GE(row, 0) << name.toStdString();
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                      list->visualRect(list->model()->index(row, 0)).center());
+  // The window's control of that name, of the kind the test expects.
+  template <class Kind>
+  Kind& Find(const std::string& name) {
+    auto* control = dynamic_cast<Kind*>(form_->Form().FindControl(name));
+    if (!control) throw std::runtime_error("the window has no control " + name + " of that kind");
+    return *control;
+  }
+  std::string Text(const std::string& label) { return Find<Label>(label).Text(); }
+  std::string EditText(const std::string& edit) { return Find<Edit>(edit).Text(); }
+  std::string ChoiceText(const std::string& list) { return Find<ComboBox>(list).Text(); }
+  bool Checked(const std::string& name) {
+    if (auto* radio = dynamic_cast<RadioButton*>(form_->Form().FindControl(name)))
+      return radio->Checked();
+    return Find<CheckBox>(name).Checked();
+  }
+  bool Enabled(const std::string& name) { return Find<Control>(name).Enabled(); }
+
+  // Clicks a button, check box or radio button as the user does.
+  void Click(const std::string& name) {
+    Control* control = form_->Form().FindControl(name);
+    if (auto* button = dynamic_cast<Button*>(control)) return button->Click();
+    if (auto* check = dynamic_cast<CheckBox*>(control)) return check->Click();
+    Find<RadioButton>(name).Click();
+  }
+  void Type(const std::string& edit, const std::string& text) { Find<Edit>(edit).SetText(text); }
+  void Choose(const std::string& list, int index) { Find<ComboBox>(list).Choose(index); }
+  void ChooseMenu(const std::string& item) {
+    MenuItem* menuItem = form_->Form().FindMenuItem(item);
+    ASSERT_NE(menuItem, nullptr) << item;
+    menuItem->Click();
+  }
+  // The row of the file list's entry with that name.
+  int FileRow(const std::string& name) {
+    const std::vector<std::string> names = Find<FileListBox>("FileListBox1").Names();
+    const auto found = std::find(names.begin(), names.end(), name);
+    return found == names.end() ? -1 : int(found - names.begin());
+  }
+  // Clicks the file list's entry with that name.
+  void ClickFile(const std::string& name) {
+    const int row = FileRow(name);
+    ASSERT_GE(row, 0) << name;
+    Find<FileListBox>("FileListBox1").Choose(row);
+  }
+  void DoubleClickFile(const std::string& name) {
+    const int row = FileRow(name);
+    ASSERT_GE(row, 0) << name;
+    Find<FileListBox>("FileListBox1").Open(row);
   }
 
-  QTemporaryDir folder_;
-  QString previousDirectory_;
+  std::filesystem::path folder_;
+  std::filesystem::path previousDirectory_;
   std::string previousNumbers_;
-  Application application_;
   FakeDialogs dialogs_;
   std::unique_ptr<TForm1> form_;
 };

@@ -3,26 +3,25 @@
 // accepted file write to these controls, through the four steps below.
 #pragma once
 
-#include <QLabel>
-#include <QString>
 #include <string>
 
 #include "model/device_layout.h"
 #include "ui/display/layout_texts.h"
 #include "ui/display/usage_bar.h"
+#include "ui/platform/controls.h"
 
 namespace imagegen {
 
 // The window's controls that show the layout, named as the window names them. The window owns
 // them; they must outlive the LayoutDisplay.
 struct LayoutControls {
-  QLabel* Lsectors = nullptr;
-  QLabel* Lpages = nullptr;
-  QLabel* Lblocks = nullptr;
-  QLabel* Lresblocks = nullptr;
-  QLabel* LFree = nullptr;
-  QLabel* fatSectors = nullptr;
-  UsageBar* Image1 = nullptr;
+  ui::Label& Lsectors;
+  ui::Label& Lpages;
+  ui::Label& Lblocks;
+  ui::Label& Lresblocks;
+  ui::Label& LFree;
+  ui::Label& fatSectors;
+  ui::Picture& Image1;
 };
 
 class LayoutDisplay {
@@ -47,11 +46,7 @@ class LayoutDisplay {
  private:
   LayoutControls controls_;
   std::string decimalSeparator_;
+  UsageBar bar_;
 };
-
-// Sets a label's text and fits its width to it, the way the window's labels size themselves: a
-// right-aligned label keeps its right edge where it is and grows to the left, any other label
-// keeps its left edge and grows to the right.
-void SetFittedLabelText(QLabel* label, const QString& text);
 
 }  // namespace imagegen

@@ -1,6 +1,5 @@
 #include "ui/display/usage_bar.h"
 
-#include <QPainter>
 #include <algorithm>
 #include <cmath>
 
@@ -19,14 +18,8 @@ double RoundHalfToEven(double value) {
 
 }  // namespace
 
-UsageBar::UsageBar(QWidget* parent)
-    : QWidget(parent), bitmap_(kWidth, kHeight, QImage::Format_RGB32) {
-  setFixedSize(kWidth, kHeight);
-  bitmap_.fill(kFreeSpaceColour);
-}
-
-void UsageBar::FillBar(const QColor& colour, double fromFraction, double toFraction) {
-  const double width = bitmap_.width();
+void UsageBar::FillBar(ui::Rgb colour, double fromFraction, double toFraction) {
+  const double width = bitmap_.Width();
   // The left edge truncates and the right edge rounds up (W x toFraction is never a whole
   // number inside the bar for a layout's fractions), so a span covers every column that its
   // sectors touch and even one sector shows. A fraction of 0 gives an empty span.
@@ -37,17 +30,7 @@ void UsageBar::FillBar(const QColor& colour, double fromFraction, double toFract
   left = std::clamp(left, 0.0, width);
   right = std::clamp(right, 0.0, width);
   if (!(right > left)) return;
-
-  const int firstColumn = static_cast<int>(left);
-  const int columnCount = static_cast<int>(right) - firstColumn;
-  QPainter painter(&bitmap_);
-  painter.fillRect(firstColumn, 0, columnCount, bitmap_.height(), colour);
-  update();
-}
-
-void UsageBar::paintEvent(QPaintEvent*) {
-  QPainter painter(this);
-  painter.drawImage(0, 0, bitmap_);
+  bitmap_.FillColumns(static_cast<int>(left), static_cast<int>(right), colour);
 }
 
 }  // namespace imagegen

@@ -1,116 +1,206 @@
-// The window's standard controls: thin Qt widgets that carry their control name and raise
-// their events by the rules the window relies on. Each event is a plain callback that the
-// window sets; a control whose callback is empty raises nothing.
+// The window's controls as the platform shows them: named, placed in their parent's client area
+// in pixels, with UTF-8 texts and plain callbacks for their events. The window builds its form
+// from these; a backend (ui/platform/<toolkit>/) implements them on its toolkit's own controls.
+//
+// The methods named after a user's action (Click, Choose, Open) do what the user's mouse or
+// keyboard does, events included, so that tests drive the window the way a user does on any
+// backend. The other setters are the program's own and raise only the events said below.
 #pragma once
 
-#include <QCheckBox>
-#include <QComboBox>
-#include <QGroupBox>
-#include <QImage>
-#include <QLabel>
-#include <QLineEdit>
-#include <QListView>
-#include <QPushButton>
-#include <QRadioButton>
-#include <QWidget>
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "ui/platform/line_list_model.h"
+#include "ui/platform/rgb_bitmap.h"
 
 namespace imagegen::ui {
 
+// A place in the parent's client area, in pixels.
+struct Rect {
+  int left = 0;
+  int top = 0;
+  int width = 0;
+  int height = 0;
+  int Right() const { return left + width; }  // the first column past the control
+  friend bool operator==(const Rect&, const Rect&) = default;
+};
+
+// The window's text face at a size in pixels; the backend picks the face closest to the one the
+// window was drawn for.
+struct Font {
+  int pixelSize = 10;
+  bool bold = false;
+  friend bool operator==(const Font&, const Font&) = default;
+};
+
+// An event handler; an empty one is not called.
 using Event = std::function<void()>;
 
-// Gives a new control its parent, name and place in the parent's client area. The controls are
-// made as children of their parent from the start, so that they take the window's font at once:
-// a control made without a parent would lay out its text in the application's default font,
-// which would be loaded for nothing.
-void PlaceControl(QWidget* control, QWidget* parent, const char* name, int left, int top, int width,
-                  int height);
-
-class TLabel : public QLabel {
- public:
-  TLabel(QWidget* parent, const char* name, const QString& text, int left, int top, int width,
-         int height);
+// Where a new control goes and what it is called.
+struct ControlPlace {
+  std::string name;  // the window's name for it ("Label12"), by which tests find it
+  Rect bounds;
 };
 
-class TEdit : public QLineEdit {
+class Control {
  public:
-  TEdit(QWidget* parent, const char* name, const QString& text, int left, int top, int width,
-        int height);
+  virtual ~Control() = default;
+  virtual const std::string& Name() const = 0;
+  virtual Rect Bounds() const = 0;
+  virtual bool Enabled() const = 0;
+  virtual void SetEnabled(bool enabled) = 0;
+  // Controls take the window's font unless given their own.
+  virtual Font TextFont() const = 0;
+  virtual void SetTextFont(const Font& font) = 0;
+  virtual void SetToolTip(const std::string& text) = 0;
 };
 
-class TButton : public QPushButton {
+enum class Alignment { left, right };
+
+class Label : public Control {
  public:
-  TButton(QWidget* parent, const char* name, const QString& text, int left, int top, int width,
-          int height);
+  virtual std::string Text() const = 0;
+  virtual void SetText(const std::string& text) = 0;
+  // Fits the label's width and height to its text: a right-aligned label keeps its right end
+  // and grows to the left, any other label keeps its left edge.
+  virtual void FitToText() = 0;
+};
+
+// A one-line text field; SetText is what the user's typing does.
+class Edit : public Control {
+ public:
+  virtual std::string Text() const = 0;
+  virtual void SetText(const std::string& text) = 0;
+};
+
+class Button : public Control {
+ public:
+  virtual void Click() = 0;
   Event OnClick;  // the user clicked it
 };
 
-// Raises OnClick whenever it is ticked or cleared, by the user or by the program.
-class TCheckBox : public QCheckBox {
+// OnClick is raised whenever the box is ticked or cleared, by the user or by the program.
+class CheckBox : public Control {
  public:
-  TCheckBox(QWidget* parent, const char* name, const QString& text, int left, int top, int width,
-            int height);
+  virtual bool Checked() const = 0;
+  virtual void SetChecked(bool checked) = 0;
+  virtual void Click() = 0;
   Event OnClick;
 };
 
-// Radio buttons group by their parent group box: selecting one deselects the others of that box
+// Radio buttons group by their parent: selecting one deselects the others of the same parent
 // only. OnClick is raised when the button becomes selected, by the user or by the program; a
 // button that was already selected, or that loses its selection, raises nothing.
-class TRadioButton : public QRadioButton {
+class RadioButton : public Control {
  public:
-  TRadioButton(QWidget* parent, const char* name, const QString& text, int left, int top, int width,
-               int height);
+  virtual bool Checked() const = 0;
+  virtual void Select() = 0;
+  virtual void Click() = 0;
   Event OnClick;
 };
 
-// A choice list of fixed entries. OnChange is raised when the user picks an entry (by mouse,
-// keyboard or wheel), never when the program sets the entry.
-class TComboBox : public QComboBox {
+// A choice list of fixed entries. OnChange is raised when the user picks an entry (Choose, or
+// the mouse, keyboard or wheel), never when the program sets the entry.
+class ComboBox : public Control {
  public:
-  TComboBox(QWidget* parent, const char* name, const std::vector<const char*>& entries, int left,
-            int top, int width, int height);
-  int ItemIndex() const { return currentIndex(); }
-  void SetItemIndex(int index) { setCurrentIndex(index); }
+  virtual int ItemIndex() const = 0;
+  virtual void SetItemIndex(int index) = 0;
+  virtual std::string Text() const = 0;
+  virtual void Choose(int index) = 0;
   Event OnChange;
 };
 
-// A list of text lines, one selectable, shown in the order they were added. The owner keeps the
-// lines; lineText gives the list a line's text when the list shows it.
-class TListBox : public QListView {
+// The text of the line at a row, from 0 to the count shown less one.
+using LineText = std::function<std::string(int row)>;
+
+// A list of text lines, one selectable. The owner keeps the lines; the list asks for a line's
+// text when it shows that line, so that ten thousand lines cost the list no memory of its own.
+class ListBox : public Control {
  public:
-  TListBox(QWidget* parent, const char* name, int left, int top, int width, int height,
-           LineText lineText);
   // The owner's lines now number count: the lines after the ones shown are appended; fewer
   // lines (the owner's were removed) are shown anew.
-  void ShowLines(int count) { lines_->ShowLines(count); }
-  int count() const { return lines_->rowCount(); }
-  QString Line(int row) const { return lines_->index(row).data().toString(); }
-
- private:
-  LineListModel* lines_;
+  virtual void ShowLines(int count) = 0;
+  virtual int Count() const = 0;
+  virtual std::string Line(int row) const = 0;
 };
 
-class TGroupBox : public QGroupBox {
+// Shows a bitmap unscaled from its top left corner, whenever the window is painted.
+class Picture : public Control {
  public:
-  TGroupBox(QWidget* parent, const char* name, const QString& title, int left, int top, int width,
-            int height);
+  virtual void Show(const RgbBitmap& bitmap) = 0;
+  // What the picture shows now, as the backend holds it.
+  virtual RgbBitmap Shown() const = 0;
 };
 
-// A picture with a canvas of its own size, shown unscaled from its top left corner.
-class TImage : public QWidget {
+// Paths in the browsing controls are texts as the user reads them (UTF-8); the platform turns
+// them into the file system's own bytes and back (Platform::LocalPath, Platform::ShownPath).
+
+// The folders from the root down to the current directory, then the current directory's
+// subdirectories. OnChange is raised whenever the directory changes, by the user or by the
+// program.
+class DirectoryListBox : public Control {
  public:
-  TImage(QWidget* parent, const char* name, int left, int top, int width, int height);
-  QImage& Canvas() { return canvas_; }
+  virtual std::string Directory() const = 0;
+  // Opens the folder. Throws FileError "Drive not ready" when it does not exist; the list then
+  // stays where it was.
+  virtual void SetDirectory(const std::string& path) = 0;
+  virtual int Count() const = 0;
+  virtual std::string Line(int row) const = 0;  // the folder's name, indented by its depth
+  virtual int CurrentRow() const = 0;           // the current directory's line
+  // The user's double click on a line: opens that folder, if it still exists.
+  virtual void Open(int row) = 0;
+  Event OnChange;
+};
 
- protected:
-  void paintEvent(QPaintEvent*) override;
+// The files of one directory: regular files only, no hidden ones (names beginning with a dot),
+// sorted by name without regard to case. OnChange is raised when the user moves the focus to
+// another file, and after every re-read; OnDblClick when the user double-clicks a file.
+class FileListBox : public Control {
+ public:
+  virtual std::string Directory() const = 0;
+  // Re-reads the directory, which also becomes the process's current directory. Afterwards no
+  // file is chosen.
+  virtual void SetDirectory(const std::string& path) = 0;
+  virtual int Count() const = 0;
+  // Every name shown, in the order shown.
+  virtual std::vector<std::string> Names() const = 0;
+  // The same names in the file system's own bytes, as add all takes them; valid until the next
+  // re-read.
+  virtual const std::vector<std::string>& LocalNames() const = 0;
+  // The directory and the chosen file's name; empty when no file is chosen.
+  virtual std::string FileName() const = 0;
+  virtual void Choose(int row) = 0;  // the user's click on a file
+  virtual void Open(int row) = 0;    // the user's double click on a file
+  Event OnChange;
+  Event OnDblClick;
+};
 
- private:
-  QImage canvas_;
+class GroupBox;
+
+// Something controls are placed in: the window's client area or a group box. The container
+// owns what it makes, for as long as the window lives.
+class Container {
+ public:
+  virtual ~Container() = default;
+  virtual Label& AddLabel(const ControlPlace& place, const std::string& text,
+                          Alignment alignment = Alignment::left) = 0;
+  virtual Edit& AddEdit(const ControlPlace& place, const std::string& text) = 0;
+  virtual Button& AddButton(const ControlPlace& place, const std::string& text) = 0;
+  virtual CheckBox& AddCheckBox(const ControlPlace& place, const std::string& text) = 0;
+  virtual RadioButton& AddRadioButton(const ControlPlace& place, const std::string& text) = 0;
+  virtual ComboBox& AddComboBox(const ControlPlace& place,
+                                const std::vector<std::string>& entries) = 0;
+  virtual ListBox& AddListBox(const ControlPlace& place, LineText lineText) = 0;
+  virtual GroupBox& AddGroupBox(const ControlPlace& place, const std::string& title) = 0;
+  virtual Picture& AddPicture(const ControlPlace& place) = 0;
+  virtual DirectoryListBox& AddDirectoryListBox(const ControlPlace& place) = 0;
+  virtual FileListBox& AddFileListBox(const ControlPlace& place) = 0;
+};
+
+// A framed box with a title; its controls are placed in its own client area.
+class GroupBox : public Control {
+ public:
+  virtual Container& ClientArea() = 0;
 };
 
 }  // namespace imagegen::ui

@@ -1,4 +1,4 @@
-#include "ui/platform/qt_dialogs.h"
+#include "ui/platform/qt/qt_dialogs.h"
 
 #include <QFileDialog>
 #include <QGuiApplication>

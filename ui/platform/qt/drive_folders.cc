@@ -1,4 +1,4 @@
-#include "ui/platform/drive_folders.h"
+#include "ui/platform/qt/drive_folders.h"
 
 #include <QDir>
 #include <QFile>
@@ -54,7 +54,7 @@ std::string ReadMountTable() {
 
 }  // namespace
 
-QString FirstRemovableVolume(const std::string& mountTable) {
+std::string FirstRemovableVolume(const std::string& mountTable) {
   std::string_view rest = mountTable;
   while (!rest.empty()) {
     const size_t lineEnd = std::min(rest.find('\n'), rest.size());
@@ -63,28 +63,32 @@ QString FirstRemovableVolume(const std::string& mountTable) {
     const std::string_view device = NextField(line);
     const std::string_view mountPoint = NextField(line);
     if (device.empty() || mountPoint.empty()) continue;
-    const std::string unescaped = UnescapeMountPoint(mountPoint);
-    if (UnderRemovableRoot(unescaped)) return QString::fromStdString(unescaped);
+    std::string unescaped = UnescapeMountPoint(mountPoint);
+    if (UnderRemovableRoot(unescaped)) return unescaped;
   }
   return {};
 }
 
-QString DriveFolder(char drive) {
-  switch (drive) {
-    case 'C':
-      return "/";
-    case 'D':
-      return QDir::homePath();
-    default:
-      return FirstRemovableVolume(ReadMountTable());
-  }
+namespace {
+
+// "C:\" is the root, "D:\" the home folder, "E:\" the first removable volume, if any.
+std::string DrivePath(char letter) {
+  if (letter == 'C') return std::string(1, '/');
+  if (letter == 'D') return QDir::homePath().toStdString();
+  return QFile::decodeName(FirstRemovableVolume(ReadMountTable()).c_str()).toStdString();
 }
 
-QString DriveToolTip(char drive) {
-  const QString folder = DriveFolder(drive);
-  if (drive == 'E' && folder.isEmpty())
-    return "The first removable volume under /media or /run/media (none is mounted)";
-  return "Opens " + folder;
+}  // namespace
+
+DriveFolder LinuxDriveFolder(char letter) {
+  DriveFolder drive{DrivePath(letter), {}, {}};
+  if (drive.path.empty()) {
+    drive.toolTip = "The first removable volume under /media or /run/media (none is mounted)";
+    drive.notReadyReason = "no removable volume is mounted under /media or /run/media";
+  } else {
+    drive.toolTip = "Opens " + drive.path;
+  }
+  return drive;
 }
 
 }  // namespace imagegen::ui

@@ -1,15 +1,15 @@
 // The layout display steps that have been asked for but not yet shown. Adding ten thousand files
 // asks for new free-space texts and a new usage bar after every file; only the last of them can
-// be seen, so they are shown when the window is next painted, before a message box and at the
+// be seen, so the window shows them when it is next painted, before a message box and at the
 // end of every event.
 #pragma once
 
 #include <optional>
 
 #include "model/device_layout.h"
-#include "ui/layout_view.h"
+#include "ui/display/layout_display.h"
 
-namespace imagegen::ui {
+namespace imagegen {
 
 class PendingDisplay {
  public:
@@ -24,11 +24,11 @@ class PendingDisplay {
   void FileAdded(const DeviceLayout& layout) { fileAdded_ = layout; }
 
   // Shows the last of each step, the bar before the files painted on it.
-  void Flush(LayoutView& view) {
-    if (figures_) view.ShowDeviceFigures(*figures_);
-    if (bar_) view.ShowUsageBar(*bar_);
-    if (freeSpace_) view.ShowFreeSpaceTexts(*freeSpace_);
-    if (fileAdded_) view.ShowFileAdded(*fileAdded_);
+  void Flush(LayoutDisplay& display) {
+    if (figures_) display.ShowDeviceFigures(*figures_);
+    if (bar_) display.ShowUsageBar(*bar_);
+    if (freeSpace_) display.ShowFreeSpaceTexts(*freeSpace_);
+    if (fileAdded_) display.ShowFileAdded(*fileAdded_);
     figures_.reset();
     bar_.reset();
     freeSpace_.reset();
@@ -42,4 +42,4 @@ class PendingDisplay {
   std::optional<DeviceLayout> fileAdded_;
 };
 
-}  // namespace imagegen::ui
+}  // namespace imagegen

@@ -1,8 +1,8 @@
-#include "ui/platform/line_list_model.h"
+#include "ui/platform/qt/line_list_model.h"
 
 namespace imagegen::ui {
 
-LineListModel::LineListModel(LineText lineText, QObject* parent)
+LineListModel::LineListModel(QtLineText lineText, QObject* parent)
     : QAbstractListModel(parent), lineText_(std::move(lineText)) {}
 
 void LineListModel::SetIcon(const QIcon& icon) {

@@ -1,4 +1,4 @@
-#include "ui/platform/event_runner.h"
+#include "ui/event_runner.h"
 
 #include <stdexcept>
 #include <utility>

@@ -4,8 +4,10 @@
 
 #include <QFont>
 
+#include "ui/platform/controls.h"
+
 namespace imagegen::ui {
 
-QFont WindowFont(int pixelSize, bool bold = false);
+QFont WindowFont(const Font& font);
 
 }  // namespace imagegen::ui

@@ -1,11 +1,8 @@
-// The platform pieces that need no window.
+// The parts of the Qt platform that need no window.
 #include <gtest/gtest.h>
 
-#include <stdexcept>
-
-#include "ui/platform/drive_folders.h"
-#include "ui/platform/event_runner.h"
-#include "ui/platform/qt_dialogs.h"
+#include "ui/platform/qt/drive_folders.h"
+#include "ui/platform/qt/qt_dialogs.h"
 
 namespace imagegen::ui {
 namespace {
@@ -19,22 +16,8 @@ TEST(DriveFolders, RemovableVolumeIsTheFirstMountUnderMedia) {
             "/run/media/ann/CARD");
   EXPECT_EQ(FirstRemovableVolume("/dev/sda1 / ext4 rw 0 0\n/dev/sda2 /mediadata ext4 rw 0 0\n"),
             "");
-  EXPECT_EQ(DriveFolder('C'), "/");
-}
-
-TEST(EventRunner, ShowsTheErrorOfANestedHandlerOnceAndEndsTheOuterOne) {
-  std::vector<std::string> shown;
-  EventRunner runner([&](const std::string& text) { shown.push_back(text); });
-  bool outerGoesOn = false;
-  runner.Run([&] {
-    runner.Run([] { throw std::runtime_error("Disk full"); });
-    runner.RethrowPending();
-    outerGoesOn = true;
-  });
-  EXPECT_FALSE(outerGoesOn);
-  EXPECT_EQ(shown, std::vector<std::string>{"Disk full"});
-  runner.Run([] {});
-  EXPECT_EQ(shown.size(), 1u);
+  EXPECT_EQ(LinuxDriveFolder('C').path, "/");
+  EXPECT_EQ(LinuxDriveFolder('C').toolTip, "Opens /");
 }
 
 TEST(QtDialogs, FilterTextBecomesAQtNameFilter) {

@@ -11,18 +11,18 @@
 namespace imagegen::ui {
 
 // The text of the line at a row, from 0 to the count shown less one.
-using LineText = std::function<QString(int row)>;
+using QtLineText = std::function<QString(int row)>;
 // The icon before the line at a row.
-using LineIcon = std::function<QIcon(int row)>;
+using QtLineIcon = std::function<QIcon(int row)>;
 
 class LineListModel : public QAbstractListModel {
  public:
-  LineListModel(LineText lineText, QObject* parent);
+  LineListModel(QtLineText lineText, QObject* parent);
 
   // Every line shows this icon before its text; one icon shared by all lines.
   void SetIcon(const QIcon& icon);
   // Each line shows the icon that lineIcon gives for it.
-  void SetIcon(LineIcon lineIcon) { lineIcon_ = std::move(lineIcon); }
+  void SetIcon(QtLineIcon lineIcon) { lineIcon_ = std::move(lineIcon); }
   // Shows count lines: a larger count appends the lines after the ones shown, a smaller one
   // shows the list anew from its first line.
   void ShowLines(int count);
@@ -31,8 +31,8 @@ class LineListModel : public QAbstractListModel {
   QVariant data(const QModelIndex& index, int role) const override;
 
  private:
-  LineText lineText_;
-  LineIcon lineIcon_;
+  QtLineText lineText_;
+  QtLineIcon lineIcon_;
   int count_ = 0;
 };
 

@@ -1,4 +1,4 @@
-#include "ui/window_font.h"
+#include "ui/platform/qt/window_font.h"
 
 #include <QFontDatabase>
 #include <QStringList>
@@ -25,10 +25,10 @@ QString WindowFontFamily() {
 
 }  // namespace
 
-QFont WindowFont(int pixelSize, bool bold) {
+QFont WindowFont(const Font& wanted) {
   QFont font(WindowFontFamily());
-  font.setPixelSize(pixelSize);
-  font.setBold(bold);
+  font.setPixelSize(wanted.pixelSize);
+  font.setBold(wanted.bold);
   font.setStyleHint(QFont::SansSerif);
   return font;
 }

@@ -1,4 +1,4 @@
-#include "ui/platform/file_controls.h"
+#include "ui/platform/qt/qt_file_controls.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,40 +21,38 @@ QString CleanDirectory(const QString& path) { return QDir::cleanPath(QDir(path).
 
 }  // namespace
 
-TDirectoryListBox::TDirectoryListBox(QWidget* parent, const char* name, int left, int top,
-                                     int width, int height)
-    : QListView(parent),
+QtDirectoryListBox::QtDirectoryListBox(QWidget* parent, const ControlPlace& place)
+    : QtControl(parent, place),
       openIcon_(style()->standardIcon(QStyle::SP_DirOpenIcon)),
       closedIcon_(style()->standardIcon(QStyle::SP_DirClosedIcon)),
       lines_(new LineListModel([this](int row) { return entries_[row].text; }, this)) {
-  PlaceControl(this, parent, name, left, top, width, height);
   setModel(lines_);
   setIconSize(QSize(16, 16));
   lines_->SetIcon([this](int row) { return entries_[row].open ? openIcon_ : closedIcon_; });
   connect(this, &QAbstractItemView::doubleClicked, this,
-          [this](const QModelIndex& index) { OpenEntry(index); });
+          [this](const QModelIndex& index) { Open(index.row()); });
 }
 
-void TDirectoryListBox::SetDirectory(const QString& path) {
+void QtDirectoryListBox::OpenFolder(const QString& path) {
   const QString cleaned = CleanDirectory(path);
   if (!QFileInfo(cleaned).isDir())
     throw FileError("Drive not ready", cleaned.toStdString(), "no such folder");
   if (cleaned == directory_) return;
   directory_ = cleaned;
   Fill();
-  if (OnChange) OnChange();
+  Raise(OnChange);
 }
 
-void TDirectoryListBox::OpenEntry(const QModelIndex& index) {
+void QtDirectoryListBox::Open(int row) {
   // A folder that vanished since the list was filled is simply not opened. The path is copied:
   // opening the folder fills the entries anew.
   try {
-    SetDirectory(QString(entries_[index.row()].path));
+    OpenFolder(QString(entries_.at(row).path));
   } catch (const FileError&) {
   }
 }
 
-void TDirectoryListBox::Fill() {
+void QtDirectoryListBox::Fill() {
   lines_->ShowLines(0);
   entries_.clear();
   // The chain of folders from the root, each indented one step further.
@@ -73,12 +71,10 @@ void TDirectoryListBox::Fill() {
   setCurrentIndex(lines_->index(current));
 }
 
-TFileListBox::TFileListBox(QWidget* parent, const char* name, int left, int top, int width,
-                           int height)
-    : QListView(parent),
+QtFileListBox::QtFileListBox(QWidget* parent, const ControlPlace& place)
+    : QtControl(parent, place),
       lines_(new LineListModel([this](int row) { return QFile::decodeName(names_[row].c_str()); },
                                this)) {
-  PlaceControl(this, parent, name, left, top, width, height);
   setModel(lines_);
   setSelectionMode(QAbstractItemView::ExtendedSelection);
   setUniformItemSizes(true);
@@ -86,62 +82,73 @@ TFileListBox::TFileListBox(QWidget* parent, const char* name, int left, int top,
   lines_->SetIcon(style()->standardIcon(QStyle::SP_FileIcon));
 }
 
-void TFileListBox::SetDirectory(const QString& path) {
-  directory_ = CleanDirectory(path);
+void QtFileListBox::SetDirectory(const std::string& path) {
+  directory_ = CleanDirectory(ToQt(path));
   QDir::setCurrent(directory_);
   // Emptied first: a folder that cannot be read leaves the list empty.
   lines_->ShowLines(0);
   names_.clear();
   // The same listing as the command line's, so that both put a folder's files in one order.
   names_ = ListImageFiles(QFile::encodeName(directory_).toStdString());
-  lines_->ShowLines(count());
+  lines_->ShowLines(Count());
   clearSelection();
-  if (OnChange) OnChange();
+  Raise(OnChange);
 }
 
-QStringList TFileListBox::Names() const {
-  QStringList names;
-  names.reserve(count());
-  for (const std::string& name : names_) names.append(QFile::decodeName(name.c_str()));
+std::vector<std::string> QtFileListBox::Names() const {
+  std::vector<std::string> names;
+  names.reserve(names_.size());
+  for (const std::string& name : names_) names.push_back(FromQt(QFile::decodeName(name.c_str())));
   return names;
 }
 
-QString TFileListBox::FileName() const {
+std::string QtFileListBox::FileName() const {
   const Focus focus = FocusNow();
   if (focus.row < 0 || !focus.selected) return {};
-  return QDir(directory_).filePath(QFile::decodeName(names_[focus.row].c_str()));
+  return FromQt(QDir(directory_).filePath(QFile::decodeName(names_[focus.row].c_str())));
+}
+
+void QtFileListBox::Choose(int row) {
+  const Focus before = FocusNow();
+  setCurrentIndex(lines_->index(row));  // focuses and selects that file alone
+  RaiseChangeIfFocusMoved(before);
+}
+
+void QtFileListBox::Open(int row) {
+  Choose(row);
+  Raise(OnDblClick);
 }
 
 // The focus moves inside the base class's handling, after the selection has been updated, so the
 // change is raised once the press or key has been handled. A click on the item that already has
 // the focus but is not selected (the list gives the first item the focus when it gets the
 // keyboard focus itself) chooses that item too.
-TFileListBox::Focus TFileListBox::FocusNow() const {
+QtFileListBox::Focus QtFileListBox::FocusNow() const {
   const QModelIndex focused = currentIndex();
   if (!focused.isValid()) return {-1, false};
   return {focused.row(), selectionModel()->isSelected(focused)};
 }
 
-void TFileListBox::RaiseChangeIfFocusMoved(const Focus& before) {
+void QtFileListBox::RaiseChangeIfFocusMoved(const Focus& before) {
   const Focus after = FocusNow();
-  if ((after.row != before.row || after.selected != before.selected) && OnChange) OnChange();
+  if (after.row != before.row || after.selected != before.selected) Raise(OnChange);
 }
 
-void TFileListBox::mousePressEvent(QMouseEvent* event) {
+void QtFileListBox::mousePressEvent(QMouseEvent* event) {
   const Focus before = FocusNow();
   QListView::mousePressEvent(event);
   RaiseChangeIfFocusMoved(before);
 }
 
-void TFileListBox::keyPressEvent(QKeyEvent* event) {
+void QtFileListBox::keyPressEvent(QKeyEvent* event) {
   const Focus before = FocusNow();
   QListView::keyPressEvent(event);
   RaiseChangeIfFocusMoved(before);
 }
 
-void TFileListBox::mouseDoubleClickEvent(QMouseEvent* event) {
+void QtFileListBox::mouseDoubleClickEvent(QMouseEvent* event) {
   QListView::mouseDoubleClickEvent(event);
-  if (OnDblClick) OnDblClick();
+  Raise(OnDblClick);
 }
 
 }  // namespace imagegen::ui

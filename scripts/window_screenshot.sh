@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Takes the picture of the window for the README: the window program's state as
+# tests/ui/window_screenshot.cc sets it, on a private Xvfb screen of the window's size.
+#   scripts/window_screenshot.sh [BUILD_DIR] [OUTPUT.png]   (defaults: build, docs/window.png)
+# Needs Xvfb and ImageMagick's import (apt-get install xvfb imagemagick).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${1:-build}
+out=${2:-docs/window.png}
+cmake --build "$build" --target window_screenshot >/dev/null
+program=$(find "$build" -name window_screenshot -type f -perm -u+x | head -n1)
+
+# The folder's path shows in the picture, so it is always the same one.
+demo=/tmp/ui-helper-demo
+rm -rf "$demo"
+mkdir -p "$demo/Music/Album" "$demo/Music/Jingles"
+head -c $((400 * 512)) /dev/zero >"$demo/Music/01 Welcome.ogg"
+head -c 1048576 /dev/zero >"$demo/Music/02 Menu music.ogg"
+head -c $((300 * 512)) /dev/zero >"$demo/Music/03 Battery low.ogg"
+head -c $((669 * 512)) /dev/zero >"$demo/Music/04 Goodbye.ogg"
+echo "Songs for the player." >"$demo/Music/readme.txt"
+
+# The screen is the window's size (client area and menu bar); without a window manager the
+# window sits at its top left corner, without a frame.
+display=:$((90 + RANDOM % 100))
+timeout 60 Xvfb "$display" -screen 0 846x510x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+trap 'kill $xvfb 2>/dev/null; rm -rf "$demo"' EXIT
+sleep 2
+DISPLAY=$display timeout 30 "$program" "$demo/Music" >/dev/null 2>&1 &
+window=$!
+sleep 5
+DISPLAY=$display timeout 10 import -window root "$out"
+kill $window 2>/dev/null || true
+echo "wrote $out"

@@ -1,0 +1,58 @@
+// What the window needs of the system it runs on, in standard types: the application's title and
+// event loop, the window and its controls, the modal dialogs, the folders behind the drive
+// buttons and the text of paths. A backend in ui/platform/<toolkit>/ implements it; the build
+// links exactly one, which provides StartPlatform.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "ui/platform/dialogs.h"
+#include "ui/platform/window.h"
+
+namespace imagegen::ui {
+
+// The folder behind a drive button ("C:\", "D:\", "E:\").
+struct DriveFolder {
+  std::string path;            // shown text; empty when the drive is not ready
+  std::string toolTip;         // what the button's tooltip says about it
+  std::string notReadyReason;  // why it is not ready, for the error box
+};
+
+class Platform {
+ public:
+  virtual ~Platform() = default;
+
+  // The application title: the program's name on the desktop's task bar and the caption of
+  // every message box.
+  virtual const std::string& Title() const = 0;
+  virtual void SetTitle(const std::string& title) = 0;
+
+  // The first window made is the main window: it bears the application title on the task bar
+  // and owns the dialogs. Its client area is clientWidth x clientHeight pixels; font is the text
+  // font of every control not given its own.
+  virtual std::unique_ptr<Window> CreateMainWindow(const std::string& caption, int clientWidth,
+                                                   int clientHeight, const Font& font) = 0;
+  // The file dialogs and message boxes, modal over the main window.
+  virtual Dialogs& StandardDialogs() = 0;
+  // Runs the event loop until the main window is closed; returns the program's exit code.
+  virtual int Run() = 0;
+
+  // The folder of drive 'C', 'D' or 'E'.
+  virtual DriveFolder Drive(char letter) const = 0;
+  // The program's current directory as shown text; where the browsing controls start.
+  virtual std::string CurrentDirectory() const = 0;
+  // Shown path text to the file system's own bytes and back.
+  virtual std::string LocalPath(const std::string& shown) const = 0;
+  virtual std::string ShownPath(const std::string& local) const = 0;
+};
+
+struct PlatformOptions {
+  bool offscreen = false;  // draw into memory only: for tests, which need no display
+};
+
+// Starts the linked backend, or returns nullptr with the reason in whyNot (no display).
+std::unique_ptr<Platform> StartPlatform(int& argc, char** argv, const PlatformOptions& options,
+                                        std::string& whyNot);
+
+}  // namespace imagegen::ui

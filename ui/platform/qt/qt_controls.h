@@ -1,0 +1,119 @@
+// The standard controls on Qt widgets, and the container that makes them.
+#pragma once
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "ui/platform/qt/line_list_model.h"
+#include "ui/platform/qt/qt_control.h"
+
+namespace imagegen::ui {
+
+class QtLabel : public QtControl<Label, QLabel> {
+ public:
+  QtLabel(QWidget* parent, const ControlPlace& place, const std::string& text, Alignment alignment);
+  std::string Text() const override { return FromQt(text()); }
+  void SetText(const std::string& text) override { setText(ToQt(text)); }
+  void FitToText() override;
+};
+
+class QtEdit : public QtControl<Edit, QLineEdit> {
+ public:
+  QtEdit(QWidget* parent, const ControlPlace& place, const std::string& text);
+  std::string Text() const override { return FromQt(text()); }
+  void SetText(const std::string& text) override { setText(ToQt(text)); }
+};
+
+class QtButton : public QtControl<Button, QPushButton> {
+ public:
+  QtButton(QWidget* parent, const ControlPlace& place, const std::string& text);
+  void Click() override { click(); }
+};
+
+class QtCheckBox : public QtControl<CheckBox, QCheckBox> {
+ public:
+  QtCheckBox(QWidget* parent, const ControlPlace& place, const std::string& text);
+  bool Checked() const override { return isChecked(); }
+  void SetChecked(bool checked) override { setChecked(checked); }
+  void Click() override { click(); }
+};
+
+class QtRadioButton : public QtControl<RadioButton, QRadioButton> {
+ public:
+  QtRadioButton(QWidget* parent, const ControlPlace& place, const std::string& text);
+  bool Checked() const override { return isChecked(); }
+  void Select() override { setChecked(true); }
+  void Click() override { click(); }
+};
+
+class QtComboBox : public QtControl<ComboBox, QComboBox> {
+ public:
+  QtComboBox(QWidget* parent, const ControlPlace& place, const std::vector<std::string>& entries);
+  int ItemIndex() const override { return currentIndex(); }
+  void SetItemIndex(int index) override { setCurrentIndex(index); }
+  std::string Text() const override { return FromQt(currentText()); }
+  void Choose(int index) override;
+};
+
+class QtListBox : public QtControl<ListBox, QListView> {
+ public:
+  QtListBox(QWidget* parent, const ControlPlace& place, LineText lineText);
+  void ShowLines(int count) override { lines_->ShowLines(count); }
+  int Count() const override { return lines_->rowCount(); }
+  std::string Line(int row) const override;
+
+ private:
+  LineListModel* lines_;
+};
+
+class QtPicture : public QtControl<Picture, QWidget> {
+ public:
+  QtPicture(QWidget* parent, const ControlPlace& place);
+  void Show(const RgbBitmap& bitmap) override;
+  RgbBitmap Shown() const override;
+
+ protected:
+  void paintEvent(QPaintEvent*) override;
+
+ private:
+  QImage shown_;
+};
+
+// Makes the controls as children of one widget: the window's client area or a group box.
+class QtContainer : public Container {
+ public:
+  explicit QtContainer(QWidget* widget) : widget_(widget) {}
+  Label& AddLabel(const ControlPlace& place, const std::string& text, Alignment alignment) override;
+  Edit& AddEdit(const ControlPlace& place, const std::string& text) override;
+  Button& AddButton(const ControlPlace& place, const std::string& text) override;
+  CheckBox& AddCheckBox(const ControlPlace& place, const std::string& text) override;
+  RadioButton& AddRadioButton(const ControlPlace& place, const std::string& text) override;
+  ComboBox& AddComboBox(const ControlPlace& place,
+                        const std::vector<std::string>& entries) override;
+  ListBox& AddListBox(const ControlPlace& place, LineText lineText) override;
+  GroupBox& AddGroupBox(const ControlPlace& place, const std::string& title) override;
+  Picture& AddPicture(const ControlPlace& place) override;
+  DirectoryListBox& AddDirectoryListBox(const ControlPlace& place) override;
+  FileListBox& AddFileListBox(const ControlPlace& place) override;
+
+ private:
+  QWidget* widget_;  // owns every control made, as Qt's parent
+};
+
+class QtGroupBox : public QtControl<GroupBox, QGroupBox> {
+ public:
+  QtGroupBox(QWidget* parent, const ControlPlace& place, const std::string& title);
+  Container& ClientArea() override { return controls_; }
+
+ private:
+  QtContainer controls_{this};
+};
+
+}  // namespace imagegen::ui

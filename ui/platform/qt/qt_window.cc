@@ -1,0 +1,64 @@
+#include "ui/platform/qt/qt_window.h"
+
+#include <QMenuBar>
+
+namespace imagegen::ui {
+
+QtMenuItem::QtMenuItem(QAction* action, const std::string& name) : action_(action), name_(name) {
+  action_->setObjectName(ToQt(name));
+  QObject::connect(action_, &QAction::triggered, action_, [this] { Raise(OnClick); });
+}
+
+MenuItem& QtMenu::AddItem(const std::string& name, const std::string& text) {
+  items_.push_back(std::make_unique<QtMenuItem>(menu_->addAction(ToQt(text)), name));
+  return *items_.back();
+}
+
+MenuItem* QtMenu::Find(const std::string& name) {
+  for (const auto& item : items_)
+    if (item->Name() == name) return item.get();
+  return nullptr;
+}
+
+QtWindow::QtWindow(const std::string& caption, int clientWidth, int clientHeight, const Font& font)
+    : window_(std::make_unique<QMainWindow>()),
+      client_(new QWidget(window_.get())),
+      controls_(client_) {
+  window_->setObjectName("Form1");
+  window_->setWindowTitle(ToQt(caption));
+  window_->setFont(WindowFont(font));
+  client_->setObjectName("ClientArea");
+  client_->setFixedSize(clientWidth, clientHeight);
+  window_->setCentralWidget(client_);
+  window_->menuBar()->setObjectName("MainMenu1");
+  // The user cannot resize the window by its edges.
+  window_->setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);
+  FixSize();
+}
+
+void QtWindow::FixSize() {
+  window_->setFixedSize(client_->width(),
+                        client_->height() + window_->menuBar()->sizeHint().height());
+}
+
+Rect QtWindow::ClientBounds() const { return {0, 0, client_->width(), client_->height()}; }
+
+Menu& QtWindow::AddMenu(const std::string& name, const std::string& text) {
+  QMenu* menu = window_->menuBar()->addMenu(ToQt(text));
+  menu->setObjectName(ToQt(name));
+  menus_.push_back(std::make_unique<QtMenu>(menu));
+  FixSize();
+  return *menus_.back();
+}
+
+Control* QtWindow::FindControl(const std::string& name) {
+  return dynamic_cast<Control*>(client_->findChild<QWidget*>(ToQt(name)));
+}
+
+MenuItem* QtWindow::FindMenuItem(const std::string& name) {
+  for (const auto& menu : menus_)
+    if (MenuItem* item = menu->Find(name)) return item;
+  return nullptr;
+}
+
+}  // namespace imagegen::ui

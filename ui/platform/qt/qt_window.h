@@ -1,0 +1,63 @@
+// The main window on a QMainWindow: the client area of fixed size under the menu bar.
+#pragma once
+
+#include <QAction>
+#include <QMainWindow>
+#include <memory>
+
+#include "ui/platform/qt/qt_controls.h"
+#include "ui/platform/window.h"
+
+namespace imagegen::ui {
+
+class QtMenuItem : public MenuItem {
+ public:
+  QtMenuItem(QAction* action, const std::string& name);
+  const std::string& Name() const override { return name_; }
+  void Click() override { action_->trigger(); }
+
+ private:
+  QAction* action_;  // owned by its menu
+  std::string name_;
+};
+
+class QtMenu : public Menu {
+ public:
+  explicit QtMenu(QMenu* menu) : menu_(menu) {}
+  MenuItem& AddItem(const std::string& name, const std::string& text) override;
+  MenuItem* Find(const std::string& name);
+
+ private:
+  QMenu* menu_;  // owned by the menu bar
+  std::vector<std::unique_ptr<QtMenuItem>> items_;
+};
+
+class QtWindow : public Window {
+ public:
+  QtWindow(const std::string& caption, int clientWidth, int clientHeight, const Font& font);
+
+  std::string Caption() const override { return FromQt(window_->windowTitle()); }
+  Container& ClientArea() override { return controls_; }
+  Rect ClientBounds() const override;
+  Menu& AddMenu(const std::string& name, const std::string& text) override;
+  Control* FindControl(const std::string& name) override;
+  MenuItem* FindMenuItem(const std::string& name) override;
+  void Show() override { window_->show(); }
+  bool Visible() const override { return window_->isVisible(); }
+  void Close() override { window_->close(); }
+  void PaintNow() override { window_->repaint(); }
+  void PaintLater() override { window_->update(); }
+
+  QMainWindow* Widget() const { return window_.get(); }
+
+ private:
+  // The menu bar's height is known once it has menus; the window's height follows it.
+  void FixSize();
+
+  std::unique_ptr<QMainWindow> window_;
+  QWidget* client_;
+  QtContainer controls_;
+  std::vector<std::unique_ptr<QtMenu>> menus_;
+};
+
+}  // namespace imagegen::ui

@@ -1,0 +1,120 @@
+// The window on Qt: what the mouse, the keyboard, the task bar and the painting do there.
+#include "ui/platform/qt/qt_window.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QListView>
+#include <QMainWindow>
+#include <QTest>
+
+#include "tests/ui/window_fixture.h"
+#include "ui/platform/qt/qt_controls.h"
+
+namespace imagegen::ui {
+namespace {
+
+class QtWindowTest : public WindowTest {
+ protected:
+  QMainWindow* MainWindow() { return dynamic_cast<QtWindow&>(form_->Form()).Widget(); }
+  template <class Widget = QWidget>
+  Widget* W(const std::string& name) {
+    auto* widget = dynamic_cast<Widget*>(form_->Form().FindControl(name));
+    if (!widget) throw std::runtime_error("no Qt widget " + name);
+    return widget;
+  }
+  // Clicks the middle of a list view's line as the user does.
+  static void ClickLine(QListView* list, int row, bool twice = false) {
+    const QPoint point = list->visualRect(list->model()->index(row, 0)).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, point);
+    // The second press of a double click comes as a double-click event.
+    if (twice) QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, point);
+  }
+};
+
+TEST_F(QtWindowTest, TheTitleIsTheTaskBarNameAndTheWindowHasAFixedSize) {
+  StartWindow();
+  EXPECT_EQ(MainWindow()->windowIconText(), "Image Generator");
+  EXPECT_EQ(MainWindow()->windowTitle(),
+            "KT5428B/KT5428C Pre-Programmed Player Image File Generator");
+  EXPECT_EQ(MainWindow()->centralWidget()->size(), QSize(846, 494));
+  EXPECT_EQ(MainWindow()->minimumSize(), MainWindow()->maximumSize());
+  TestPlatform().SetTitle("3 - Image Generator");
+  EXPECT_EQ(MainWindow()->windowIconText(), "3 - Image Generator");
+  EXPECT_EQ(W<QLabel>("Label12")->font().pixelSize(), 11);
+  EXPECT_TRUE(W<QLabel>("Label12")->font().bold());
+}
+
+TEST_F(QtWindowTest, ClickingTheFirstFileOfAFreshListChoosesIt) {
+  MakeFile("first.ogg", 512);
+  StartWindow();
+  MainWindow()->show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(MainWindow()));
+  // Taking the keyboard focus gives the first item the focus without selecting it.
+  auto* files = W<QListView>("FileListBox1");
+  files->setFocus();
+  ClickLine(files, 0);
+  EXPECT_EQ(Text("Label12"), Folder() + "/first.ogg");
+  EXPECT_EQ(Text("Label13"), "Size: 0.0M (1 sectors) (fits to device)");
+}
+
+TEST_F(QtWindowTest, MouseDoubleClicksOpenAFolderAndAddAFile) {
+  MakeFolder("sub");
+  MakeFile("one.ogg", 700);
+  TForm1& form = StartWindow();
+  ClickLine(W<QListView>("FileListBox1"), 0, true);
+  ASSERT_EQ(form.List().count(), 1);
+  EXPECT_EQ(form.List().entry(0).sectors, 2);
+
+  auto* folders = W<QListView>("DirectoryListBox1");
+  ClickLine(folders, folders->model()->rowCount() - 1, true);
+  EXPECT_EQ(Find<DirectoryListBox>("DirectoryListBox1").Directory(), Folder() + "/sub");
+  EXPECT_EQ(folders->currentIndex().data().toString().trimmed(), "sub");
+  EXPECT_EQ(Find<FileListBox>("FileListBox1").Directory(), Folder() + "/sub");
+}
+
+TEST_F(QtWindowTest, TheKeyboardPicksAChoiceListEntry) {
+  TForm1& form = StartWindow();
+  auto* sizes = W<QComboBox>("ComboBox1");
+  sizes->setCurrentIndex(10);
+  sizes->setFocus();
+  QTest::keyClick(sizes, Qt::Key_Down);
+  EXPECT_EQ(sizes->currentText(), "1 MByte");
+  EXPECT_EQ(form.Layout().totalSectors, 2048);
+}
+
+TEST_F(QtWindowTest, ThePictureShowsItsBitmapUnscaledAtTheTopLeft) {
+  StartWindow();
+  auto* picture = W<QtPicture>("Image1");
+  RgbBitmap bitmap(501, 20, Rgb{239, 255, 239});
+  bitmap.FillColumns(0, 250, Rgb{0, 0, 255});
+  bitmap.Set(7, 3, Rgb{1, 2, 3});
+  picture->Show(bitmap);
+  EXPECT_EQ(picture->Shown(), bitmap);
+  const QImage shown = picture->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  ASSERT_EQ(shown.size(), QSize(501, 20));
+  EXPECT_EQ(shown.pixel(7, 3), qRgb(1, 2, 3));
+  EXPECT_EQ(shown.pixel(249, 19), qRgb(0, 0, 255));
+  EXPECT_EQ(shown.pixel(250, 0), qRgb(239, 255, 239));
+}
+
+TEST_F(QtWindowTest, FittedLabelsKeepTheirAnchoredEdge) {
+  StartWindow();
+  auto* right = W<QtLabel>("fatSectors");  // right-aligned, its right end at x = 833
+  right->SetText("FAT filesystem image is in sectors 512...8705 and a good deal more text");
+  right->FitToText();
+  EXPECT_EQ(right->Bounds().Right(), 833);
+  EXPECT_GE(right->width(), right->sizeHint().width());
+  right->SetText("1");
+  right->FitToText();
+  EXPECT_EQ(right->Bounds().Right(), 833);
+  EXPECT_EQ(right->y(), 262);
+
+  auto* left = W<QtLabel>("LFree");
+  left->SetText("Free Space: 1039870 sectors (507.75 MB) and a good deal more text");
+  left->FitToText();
+  EXPECT_EQ(left->pos(), QPoint(335, 457));
+  EXPECT_GE(left->width(), left->sizeHint().width());
+}
+
+}  // namespace
+}  // namespace imagegen::ui
