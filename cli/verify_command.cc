@@ -1,6 +1,4 @@
 // imagegen-cli verify: reads an image back and checks it before it is burned.
-#include <sys/stat.h>
-
 #include <cstdio>
 
 #include "cli/commands.h"
@@ -57,8 +55,7 @@ VerifyRequest ReadVerifyRequest(ArgumentReader& args) {
 std::vector<std::string> ExpandSources(const std::vector<std::string>& paths) {
   std::vector<std::string> files;
   for (const std::string& path : paths) {
-    struct stat info;
-    if (::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
+    if (IsDirectory(path)) {
       for (const std::string& name : ListImageFiles(path)) files.push_back(JoinPath(path, name));
     } else {
       files.push_back(path);

@@ -1,6 +1,4 @@
 // imagegen-cli write: the three files of "Write Image File", from files and directories.
-#include <sys/stat.h>
-
 #include <cstdio>
 #include <memory>
 
@@ -56,11 +54,6 @@ WriteRequest ReadWriteRequest(ArgumentReader& args) {
     throw UsageError("write takes its files from --list or from the command line, not both; '" +
                      request.sources[0] + "' follows --list");
   return request;
-}
-
-bool IsDirectory(const std::string& path) {
-  struct stat info;
-  return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
 // Adds every source in order, a directory as add all does; false after a refusal, which has

@@ -22,13 +22,6 @@ bool IsSeparator(char c) {
 #endif
 }
 
-bool IsAbsolutePath(std::string_view path) {
-#ifdef _WIN32
-  if (path.size() >= 2 && path[1] == ':') return true;
-#endif
-  return !path.empty() && IsSeparator(path[0]);
-}
-
 // The folder part of path with its last separator ("/" for a file at the root), or empty.
 std::string_view FolderWithSeparator(std::string_view path) {
   for (size_t i = path.size(); i > 0; --i) {
@@ -222,10 +215,30 @@ std::string SettingForList(const DeviceSettings& settings, DeviceOption option,
 
 }  // namespace
 
+bool IsAbsolutePath(std::string_view path) {
+#ifdef _WIN32
+  if (path.size() >= 2 && path[1] == ':') return true;
+#endif
+  return !path.empty() && IsSeparator(path[0]);
+}
+
+namespace {
+
+// "FILE:LINE: ", or "FILE: " for the file as a whole.
+std::string Located(const std::string& fileName, int line) {
+  std::string text = fileName;
+  if (line > 0) {
+    text += ':';
+    text += std::to_string(line);
+  }
+  text += ": ";
+  return text;
+}
+
+}  // namespace
+
 ListFileError::ListFileError(const std::string& fileName, int line, const std::string& problem)
-    : UserError(fileName + (line > 0 ? ":" + std::to_string(line) : std::string()) + ": " +
-                problem),
-      line_(line) {}
+    : UserError(Located(fileName, line) + problem), line_(line) {}
 
 ImageListFile ParseImageListText(std::string_view text, const std::string& fileName) {
   if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());

@@ -79,4 +79,7 @@ std::string ImageListText(const DeviceSettings& settings,
 std::string ImageListText(const DeviceSettings& settings, const ImageList& list,
                           const std::string& listPath);
 
+// True for a path that does not depend on the current folder.
+bool IsAbsolutePath(std::string_view path);
+
 }  // namespace imagegen
