@@ -6,6 +6,8 @@
 #include "model/directory_listing.h"
 #include "model/image_list.h"
 #include "model/image_list_file.h"
+#include "model/path_text.h"
+#include "model/source_file.h"
 #include "output/image_check.h"
 
 namespace imagegen::cli {
@@ -55,7 +57,7 @@ VerifyRequest ReadVerifyRequest(ArgumentReader& args) {
 std::vector<std::string> ExpandSources(const std::vector<std::string>& paths) {
   std::vector<std::string> files;
   for (const std::string& path : paths) {
-    if (IsDirectory(path)) {
+    if (KindOfFile(path) == FileKind::directory) {
       for (const std::string& name : ListImageFiles(path)) files.push_back(JoinPath(path, name));
     } else {
       files.push_back(path);
@@ -86,10 +88,15 @@ int CheckWrittenImage(const std::string& imagePath, const DeviceSettings& settin
     std::printf("FAULT: %s; do not burn this image.\n", check.fault.c_str());
     return 1;
   }
-  std::printf("OK: %s is sound: %d files in %lld sectors%s%s.\n", imagePath.c_str(),
-              static_cast<int>(check.files.size()), static_cast<long long>(check.imageSectors),
+  const std::string names = check.namesComparedWith.empty()
+                                ? "names not compared: no --files and no report beside the image"
+                                : "names compared with " + check.namesComparedWith;
+  std::printf("OK: %s is sound: %d files in %lld sectors%s%s; %s; boot area compared with %s.\n",
+              PrintablePath(imagePath).c_str(), static_cast<int>(check.files.size()),
+              static_cast<long long>(check.imageSectors),
               sources.empty() ? "" : ", each the same as its source",
-              check.spareCopyChecked ? ", and the spare copy agrees" : ", no spare copy beside it");
+              check.spareCopyChecked ? ", and the spare copy agrees" : ", no spare copy beside it",
+              names.c_str(), check.bootContent.c_str());
   return 0;
 }
 

@@ -8,6 +8,8 @@
 #include "model/errors.h"
 #include "model/image_list.h"
 #include "model/image_list_file.h"
+#include "model/path_text.h"
+#include "model/source_file.h"
 #include "output/boot_area.h"
 #include "output/build_report.h"
 #include "output/image_writer.h"
@@ -62,7 +64,7 @@ bool AddSources(const std::vector<std::string>& sources, ImageList& list, Device
                 TerminalHooks& hooks) {
   for (const std::string& source : sources) {
     const int before = list.count();
-    if (IsDirectory(source)) {
+    if (KindOfFile(source) == FileKind::directory) {
       const std::vector<std::string> names = ListImageFiles(source);
       if (AddAllFiles(source, names, list, layout, hooks)) continue;
       std::fprintf(stderr, "error: %s: %s was not added\n", hooks.lastMessage().c_str(),
@@ -81,7 +83,17 @@ bool AddSources(const std::vector<std::string>& sources, ImageList& list, Device
 void PrintList(const ImageList& list) {
   for (int i = 0; i < list.count(); ++i)
     std::printf("%-12s  %s\n", ShortNameShown(list.entry(i).shortName).c_str(),
-                list.entry(i).path.data());
+                PrintablePath(list.entry(i).path).c_str());
+}
+
+// The window shows a message for a missing boot code file and writes on; a script has no one
+// to read it, and an image without its boot code must not come out of it as a success.
+void RefuseMissingBootFile(const DeviceSettings& settings) {
+  if (settings.bootChoice == BootChoice::bootFile &&
+      KindOfFile(settings.bootFileName) == FileKind::missing)
+    throw FileError(kMissingBootFileMessage, settings.bootFileName,
+                    "give --boot with the boot code file, or --boot empty for an image "
+                    "without boot code");
 }
 
 std::string Megabytes(int64_t sectors) {
@@ -102,6 +114,7 @@ int RunWrite(ArgumentReader& args) {
   const auto tables = std::make_unique<ImageTables>();
   TerminalHooks hooks;
 
+  RefuseMissingBootFile(settings);
   RecalcLayout(settings, list, layout, hooks);
   hooks.HoldMessages(true);
   if (request.listPath.empty()) {
@@ -128,9 +141,7 @@ int RunWrite(ArgumentReader& args) {
   }
 
   const SystemClock clock;
-  WriteImage(request.imagePath, settings, list, layout, *tables, hooks, clock);
-  hooks.SetApplicationTitle("Spare creation - " + kApplicationTitle);
-  WriteSpareImage(request.imagePath, *tables, hooks);
+  WriteImageFiles(request.imagePath, settings, list, layout, *tables, hooks, clock);
   hooks.EndProgress();
   std::printf("Wrote %s (%d sectors, %s MB), %s and %s\n", request.imagePath.c_str(),
               layout.nextFreeSector, Megabytes(layout.nextFreeSector).c_str(),

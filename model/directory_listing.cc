@@ -34,11 +34,6 @@ bool NameLessIgnoringCase(const std::string& a, const std::string& b) {
   return a < b;
 }
 
-bool IsDirectory(const std::string& path) {
-  struct stat info;
-  return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
 std::vector<std::string> ListImageFiles(const std::string& directory) {
   DIR* dir = ::opendir(directory.c_str());
   if (!dir) ThrowFileError(directory, errno);

@@ -11,9 +11,6 @@ namespace imagegen {
 // when the directory cannot be read.
 std::vector<std::string> ListImageFiles(const std::string& directory);
 
-// True when path names a folder (links followed).
-bool IsDirectory(const std::string& path);
-
 // Orders names as the file list does: by name without regard to (ASCII) case, ties by bytes.
 bool NameLessIgnoringCase(const std::string& a, const std::string& b);
 

@@ -24,6 +24,7 @@ const char* MessageFor(std::error_code code) {
     return "File access denied";
   if (code == std::errc::no_space_on_device || code == std::errc::file_too_large)
     return "Disk full";
+  if (code == std::errc::filename_too_long) return "File name too long";
 #ifdef EDQUOT
   // A full quota has no portable condition of its own.
   if (code.category() == std::generic_category() && code.value() == EDQUOT) return "Disk full";

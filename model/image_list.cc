@@ -1,9 +1,11 @@
 #include "model/image_list.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 #include "model/errors.h"
+#include "model/path_text.h"
 #include "model/source_file.h"
 
 namespace imagegen {
@@ -63,7 +65,7 @@ void PathStore::Clear() {
 
 std::string ImageList::Line(int index) const {
   const ImageEntry& e = entries_[index];
-  return std::string(e.path) + " --> will be " + ShortNameShown(e.shortName);
+  return PrintablePath(e.path) + " --> will be " + ShortNameShown(e.shortName);
 }
 
 ShortName ImageList::NextShortName(std::string_view path) const {
@@ -108,19 +110,24 @@ bool AddFileToImage(const std::string& path, ImageList& list, DeviceLayout& layo
     hooks.ShowMessage("The image holds at most 10000 files");
     return false;
   }
+  const int32_t rootGrowth = RootSectorsFor(list.count() + 1) - RootSectorsFor(list.count());
+  // A file larger than the free space is refused by its size, without reading it.
+  const int64_t fitBytes =
+      std::max<int64_t>(0, int64_t{layout.freeSectors} - rootGrowth) * kSectorBytes;
   // One open both finds and measures the file. Only when it fails is the existence test
-  // asked, so that a path that names no file is reported as missing whatever the reason.
+  // asked, so that a path that names no file is reported as missing whatever the reason;
+  // a name the system cannot take at all keeps its own reason.
   int64_t bytes;
   try {
-    bytes = ReadThroughFile(path);
-  } catch (const FileError&) {
-    if (!FileExists(path)) throw FileError::NotFound(path);
+    bytes = ReadThroughFile(path, fitBytes);
+  } catch (const FileError& e) {
+    if (e.code() != std::errc::filename_too_long && !FileExists(path))
+      throw FileError::NotFound(path);
     throw;
   }
   if (bytes < 0) throw FileError::NotFound(path);
   layout.currentFileSize = bytes;
   const int32_t sectors = SectorCountForBytes(bytes);
-  const int32_t rootGrowth = RootSectorsFor(list.count() + 1) - RootSectorsFor(list.count());
   const int64_t needed = int64_t{sectors} + rootGrowth;
   if (needed > layout.freeSectors) {
     hooks.ShowMessage("Not enough space on device");

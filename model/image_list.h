@@ -58,8 +58,8 @@ class ImageList {
   int count() const { return static_cast<int>(entries_.size()); }
   bool empty() const { return entries_.empty(); }
   const ImageEntry& entry(int index) const { return entries_[index]; }
-  // The entry as the window shows it: the path, " --> will be " and the ShortName up to its
-  // first NUL byte.
+  // The entry as the window shows it: the path (control bytes as \xHH), " --> will be " and
+  // the ShortName up to its first NUL byte.
   std::string Line(int index) const;
   // The sum of the entries' sector counts as measured when they were added.
   int64_t listedSectors() const { return listedSectors_; }

@@ -265,13 +265,24 @@ ImageListFile ReadImageListFile(const std::string& path, const DeviceOptions& ov
 
   ImageListFile file = ParseImageListText(text, path);
   for (const ListedFile& listed : file.files) {
-    if (!FileExists(listed.path))
-      throw ListFileError(path, listed.line, "File not found: " + listed.path);
+    switch (KindOfFile(listed.path)) {
+      case FileKind::regular:
+        break;
+      case FileKind::missing:
+        throw ListFileError(path, listed.line, "File not found: " + listed.path);
+      case FileKind::directory:
+        throw ListFileError(path, listed.line,
+                            listed.path + " is a folder, not a file; list its files one a line");
+      case FileKind::other:
+        throw ListFileError(path, listed.line,
+                            listed.path + " is not a regular file; copy it to one first");
+    }
   }
   const bool bootOverridden =
       overriding.Given(DeviceOption::boot) || overriding.Given(DeviceOption::preset);
   if (!bootOverridden && file.options.Given(DeviceOption::boot) &&
-      file.settings.bootChoice == BootChoice::bootFile && !FileExists(file.settings.bootFileName))
+      file.settings.bootChoice == BootChoice::bootFile &&
+      KindOfFile(file.settings.bootFileName) == FileKind::missing)
     throw ListFileError(path, file.optionLines[int(DeviceOption::boot)],
                         "Boot code file not found: " + file.settings.bootFileName);
   return file;

@@ -2,11 +2,21 @@
 
 #include <cstring>
 
+#include "model/path_text.h"
+
 namespace imagegen {
 
 namespace {
 
-char UpperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+// A name character as the volume holds it: upper-cased, and "_" for a byte that no file name
+// on the volume's home system can hold (control bytes and " * / : < > ? \ |), so that every
+// name written is one that a reader of the volume, and the image check, accepts.
+char NameCharacter(char c) {
+  if (c >= 'a' && c <= 'z') return static_cast<char>(c - 'a' + 'A');
+  if (IsControlByte(static_cast<unsigned char>(c)) || std::strchr("\"*/:<>?\\|", c) != nullptr)
+    return '_';
+  return c;
+}
 
 size_t FileNameStart(std::string_view path) {
   const size_t separator = path.find_last_of("\\:/");
@@ -19,7 +29,7 @@ ShortName MakeShortName(std::string_view path, int position) {
   ShortName name{};
   const size_t nameStart = FileNameStart(path);
   const std::string padded = std::string(path.substr(nameStart)) + "______";
-  for (int i = 0; i < 5; ++i) name[i] = UpperAscii(padded[i]);
+  for (int i = 0; i < 5; ++i) name[i] = NameCharacter(padded[i]);
   const int digits = position % 1000;
   name[5] = static_cast<char>('0' + digits / 100);
   name[6] = static_cast<char>('0' + digits / 10 % 10);
@@ -31,7 +41,7 @@ ShortName MakeShortName(std::string_view path, int position) {
   const size_t dot = path.find_last_of('.');
   if (dot != std::string::npos && dot >= nameStart) {
     const std::string_view extension = path.substr(dot + 1, 3);
-    for (size_t i = 0; i < extension.size(); ++i) name[9 + i] = UpperAscii(extension[i]);
+    for (size_t i = 0; i < extension.size(); ++i) name[9 + i] = NameCharacter(extension[i]);
   }
   return name;
 }

@@ -13,7 +13,7 @@ using ShortName = std::array<char, 12>;
 
 // Name characters 1-5 from the file's name, 6-8 the position modulo 1000 in three digits;
 // the extension from the first three characters after the file name's last dot. "\", ":" and
-// "/" all end a directory part.
+// "/" all end a directory part. Control bytes and " * < > ? | become "_".
 ShortName MakeShortName(std::string_view path, int position);
 
 // The same name with name characters 5-8 replaced by "~" and three base-36 digits of code,

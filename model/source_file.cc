@@ -5,7 +5,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 
 #include "model/errors.h"
 
@@ -72,20 +74,29 @@ bool FileExists(const std::string& path) {
   return !path.empty() && ::stat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
 }
 
+FileKind KindOfFile(const std::string& path) {
+  struct stat info;
+  if (path.empty() || ::stat(path.c_str(), &info) != 0) return FileKind::missing;
+  if (S_ISREG(info.st_mode)) return FileKind::regular;
+  return S_ISDIR(info.st_mode) ? FileKind::directory : FileKind::other;
+}
+
 namespace {
 
 // Files from this size on are read through by the kernel alone, which reads every page of the
 // file as a read() does but copies nothing out to the program.
 constexpr int64_t kReadInKernelMinBytes = 64 * 1024;
 
-// Reads the rest of the open file inside the kernel, into the null device. Returns the bytes
-// read; stops early, leaving the rest to read(), when the system cannot do this for the file.
-int64_t ReadThroughInKernel(int fd) {
+// Reads up to count bytes of the open file inside the kernel, into the null device. Returns
+// the bytes read; stops early, leaving the rest to read(), when the system cannot do this for
+// the file.
+int64_t ReadThroughInKernel(int fd, int64_t count) {
   const int sink = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
   if (sink < 0) return 0;
   int64_t bytes = 0;
-  for (;;) {
-    const ssize_t got = ::sendfile(sink, fd, nullptr, size_t{1} << 30);
+  while (bytes < count) {
+    const ssize_t got =
+        ::sendfile(sink, fd, nullptr, size_t(std::min<int64_t>(count - bytes, int64_t{1} << 30)));
     if (got < 0 && errno == EINTR) continue;
     if (got <= 0) break;
     bytes += got;
@@ -96,26 +107,37 @@ int64_t ReadThroughInKernel(int fd) {
 
 }  // namespace
 
-int64_t ReadThroughFile(const std::string& path) {
+int64_t ReadThroughFile(const std::string& path, int64_t limitBytes) {
   InputFile file;
   if (!file.Open(path)) return -1;
-  // Read through to the end, so that a file that cannot be read fails now rather than while
-  // its image is written. A failure in the kernel's read leaves the rest to read(), which
-  // reports it.
-  int64_t bytes = file.size() >= kReadInKernelMinBytes ? ReadThroughInKernel(file.descriptor()) : 0;
+  const int64_t size = file.size();
+  if (size > limitBytes) return size;
+  // Reads one byte past the size at most: enough to learn that the content goes on.
+  const int64_t wanted = size + 1;
+  int64_t bytes = size >= kReadInKernelMinBytes ? ReadThroughInKernel(file.descriptor(), size) : 0;
   char piece[64 * 1024];
-  for (;;) {
-    const size_t got = file.Read(piece, sizeof piece);
+  while (bytes < wanted) {
+    const size_t want = size_t(std::min<int64_t>(sizeof piece, wanted - bytes));
+    const size_t got = file.Read(piece, want);
     bytes += static_cast<int64_t>(got);
-    if (got < sizeof piece) break;  // Read stops short only at the end of the file
+    if (got < want) break;  // Read stops short only at the end of the file
   }
   file.Close();
+  if (bytes != size) ThrowSizeMismatch(path, size, bytes);
   return bytes;
+}
+
+void ThrowSizeMismatch(const std::string& path, int64_t size, int64_t bytes) {
+  throw FileError("File size does not match its content", path,
+                  "it says " + std::to_string(size) + " bytes, but holds " +
+                      (bytes > size ? "more" : std::to_string(bytes)) +
+                      "; copy it to a regular file first and add the copy");
 }
 
 int32_t CountSectors(const std::string& path, DeviceLayout& layout) {
   layout.currentFileSize = 0;
-  const int64_t bytes = ReadThroughFile(path);
+  const int64_t bytes =
+      ReadThroughFile(path, std::max<int64_t>(0, int64_t{layout.freeSectors}) * kSectorBytes);
   if (bytes <= 0) return 0;
   layout.currentFileSize = bytes;
   return SectorCountForBytes(bytes);

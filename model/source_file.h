@@ -52,12 +52,25 @@ class InputFile {
 // True when a regular file (or anything but a directory) exists at path.
 bool FileExists(const std::string& path);
 
-// Reads the file at path through to its end and returns its byte count, or -1 when no file
-// exists there (a directory counts as missing). Throws FileError when it cannot be read.
-int64_t ReadThroughFile(const std::string& path);
+// What is at a path, found without opening it, so that looking never blocks.
+enum class FileKind { missing, regular, directory, other };
+FileKind KindOfFile(const std::string& path);
 
-// Measures the file at path by reading it through to its end: its sector count, with its byte
-// size left in layout.currentFileSize. A path that names no file gives 0 and size 0.
+// Measures the file at path: -1 when no file exists there (a directory counts as missing).
+// A file whose size is above limitBytes is not read, and its size is returned at once, so
+// that a file too large for the device is refused without reading it. Any other file is read
+// through to its end, so that a file that cannot be read fails now rather than while its
+// image is written; one that holds more or fewer bytes than its size says (a file of the
+// system's status pages) throws FileError, since its size cannot be trusted when it is copied.
+int64_t ReadThroughFile(const std::string& path, int64_t limitBytes = INT64_MAX);
+
+// The refusal of a file that holds bytes (more than its size when bytes > size) other than
+// its size says.
+[[noreturn]] void ThrowSizeMismatch(const std::string& path, int64_t size, int64_t bytes);
+
+// Measures the file at path as above: its sector count, with its byte size left in
+// layout.currentFileSize. A file larger than the free space is measured by its size alone. A
+// path that names no file gives 0 and size 0.
 int32_t CountSectors(const std::string& path, DeviceLayout& layout);
 
 // The on-disk identity of an existing path, for same-file checks; false when nothing is there.

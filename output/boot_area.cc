@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "model/errors.h"
 #include "model/integer_text.h"
 #include "model/source_file.h"
 #include "output/image_tables.h"
@@ -32,12 +33,24 @@ void CopyPlayerImage(const uint8_t* image, size_t size, uint8_t* buffer) {
 void LoadBootCode(const std::string& name, uint8_t* sectorBuffer, Hooks& hooks) {
   InputFile file;
   if (!file.Open(name)) {
-    hooks.ShowMessage("Can't find boot code image file: " + name);
+    hooks.ShowMessage(std::string(kMissingBootFileMessage) + ": " + name);
     return;
   }
   const size_t got = file.Read(sectorBuffer, kSectorBufferBytes);
   std::memset(sectorBuffer + got, 0xFF, kSectorBufferBytes - got);
   file.Close();
+}
+
+void RefuseBootFileOfWrongKind(const DeviceSettings& settings) {
+  if (settings.bootChoice != BootChoice::bootFile) return;
+  const FileKind kind = KindOfFile(settings.bootFileName);
+  if (kind == FileKind::directory)
+    throw UserError("The boot code file " + settings.bootFileName +
+                    " is a folder; choose the boot code file itself");
+  if (kind == FileKind::other)
+    throw UserError("The boot code file " + settings.bootFileName +
+                    " is not a regular file (a pipe or a device); copy the boot code to a file "
+                    "and choose that");
 }
 
 void PrepareBootArea(const DeviceSettings& settings, const DeviceLayout& layout,

@@ -11,6 +11,13 @@
 
 namespace imagegen {
 
+// The message for a custom boot code file that is not there; the name follows it.
+inline constexpr char kMissingBootFileMessage[] = "Can't find boot code image file";
+
+// Refuses (UserError) a custom boot code file that is a folder, a pipe or a device: reading it
+// could block, and nothing in it is boot code. A missing file is left to PrepareBootArea.
+void RefuseBootFileOfWrongKind(const DeviceSettings& settings);
+
 // Fills the 16,384-byte sector buffer with the boot content for the settings: no code, the
 // custom boot file, or a built-in player image; then for NAND the NandBootHeader over its
 // start. May show the missing-file message or the SPI start-sector warning and go on. Throws

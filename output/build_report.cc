@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "model/path_text.h"
+
 namespace imagegen {
 
 std::tm SystemClock::Now() const {
@@ -43,12 +45,13 @@ void BuildReport::WriteLine(const std::string& text) {
 void BuildReport::Open(const std::string& imagePath, const DeviceSettings& settings) {
   file_.Create(ReportPath(imagePath));
   WriteLine("Starting KT5428 Image Creation at " + FormatTimestamp(clock_.Now()));
-  WriteLine("Creating image " + imagePath);
+  WriteLine("Creating image " + PrintablePath(imagePath));
   WriteLine(std::string("Nominal Size: ") + SizeText(settings.sizeIndex));
   WriteLine(std::string("Erasable Block Size: ") + BlockText(settings.blockIndex));
   WriteLine(std::string("Page Size: ") + PageText(settings.pageKind));
   WriteLine("Bus access time (ns): " + settings.accessTimeText);
-  if (settings.bootChoice == BootChoice::bootFile) WriteLine("Firmware: " + settings.bootFileName);
+  if (settings.bootChoice == BootChoice::bootFile)
+    WriteLine("Firmware: " + PrintablePath(settings.bootFileName));
 }
 
 void BuildReport::WriteLayout(const DeviceLayout& layout) {
@@ -68,8 +71,18 @@ void BuildReport::WriteFileLine(const ShortName& shortName, std::string_view pat
   // Piece by piece, so that a list of many files allocates nothing per line.
   file_.Write(shortName.data(), shortName.size());
   file_.Write(" : ", 3);
-  file_.Write(path.data(), path.size());
+  WritePath(path);
   file_.Write("\r\n", 2);
+}
+
+void BuildReport::WritePath(std::string_view path) {
+  // A path without control bytes, the rule, is written as it is without a copy.
+  if (!HasControlBytes(path)) {
+    file_.Write(path.data(), path.size());
+    return;
+  }
+  const std::string shown = PrintablePath(path);
+  file_.Write(shown.data(), shown.size());
 }
 
 void BuildReport::Finish() {

@@ -41,12 +41,16 @@ class BuildReport {
   // The sector map, a blank line and "Files:".
   void WriteLayout(const DeviceLayout& layout);
   // All twelve characters of the ShortName, NUL bytes included, " : " and the source path.
+  // Control bytes of a path are written as \xHH, so that no path can end a line or forge one.
   void WriteFileLine(const ShortName& shortName, std::string_view path);
-  // The closing time; closes the report.
+  // The closing time; closes the report, still under its temporary name.
   void Finish();
+  // Gives the finished report its own name beside the image.
+  void MoveIntoPlace() { file_.MoveIntoPlace(); }
 
  private:
   void WriteLine(const std::string& text);
+  void WritePath(std::string_view path);
 
   const ReportClock& clock_;
   uint8_t buffer_[16384];

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <unordered_set>
 
 #include "model/device_layout.h"
@@ -54,11 +55,12 @@ std::string ShownName(const uint8_t* entry) {
   return name;
 }
 
-// Characters that no 8.3 name on this volume holds: control bytes, lower-case letters (names
-// are upper-cased), the dot and the space of the name part (made "_"), and path separators.
+// Characters that no 8.3 name on this volume holds: control bytes and DEL, lower-case letters
+// (names are upper-cased), the dot and the space of the name part (made "_"), and the
+// characters that no file name may hold (" * / : < > ? \\ |, made "_").
 bool BadNameByte(uint8_t b, bool extension) {
-  if (b < 0x20 || (b >= 'a' && b <= 'z')) return true;
-  if (b == '.' || b == '/' || b == '\\' || b == ':') return true;
+  if (b < 0x20 || b == 0x7F || (b >= 'a' && b <= 'z')) return true;
+  if (b == '.' || std::strchr("\"*/:<>?\\|", b) != nullptr) return true;
   return !extension && b == ' ';
 }
 
@@ -321,6 +323,7 @@ bool VolumeChecker::CheckLastSectorFills() {
 
 ImageCheck CheckImageBytes(const ImageBytes& image, const DeviceSettings& settings) {
   ImageCheck result;
+  result.bootContent = BootContentName(settings);
   VolumeChecker(image, settings, result).Run();
   return result;
 }
@@ -330,6 +333,7 @@ ImageCheck CheckImage(const std::string& imagePath, const DeviceSettings& settin
   const FileBytes image(imagePath);
   ImageCheck result = CheckImageBytes(image, settings);
   if (result.ok() && !sourcePaths.empty()) CompareSources(image, result, sourcePaths, hooks);
+  if (result.ok() && sourcePaths.empty()) CompareNamesWithReport(imagePath, image, result);
   if (result.ok()) CompareSpareCopy(imagePath, image, result, hooks);
   hooks.SetProgressText("");
   return result;

@@ -56,17 +56,23 @@ struct ImageCheck {
   int64_t faultOffset = -1;        // the byte it names, in the image or the spare copy; or -1
   int64_t imageSectors = 0;        // the image's length, once it has been found right
   bool spareCopyChecked = false;   // a spare copy was found beside the image and compared
+  // What the 8.3 names were compared with: "the given files", the report's name, or empty when
+  // there was nothing to compare them with.
+  std::string namesComparedWith;
+  std::string bootContent;  // the boot content the boot area was compared with, in words
   bool ok() const { return fault.empty(); }
 };
 
 // Checks the image's boot area and volume for the device and boot code that the settings
 // describe. Throws UserError for settings that describe no image this program writes,
 // ConversionError for a setting text that is not a number, FileError when the boot code file
-// cannot be read.
+// is missing or cannot be read.
 ImageCheck CheckImageBytes(const ImageBytes& image, const DeviceSettings& settings);
 
-// Checks the image file as above; then, when sources are given, each file's data against its
-// source in directory order; then the spare copy, when one exists beside the image. Reads
+// Checks the image file as above; then, when sources are given, each file's 8.3 name against
+// the ShortName the writer gives that file at that position, and its data against the source;
+// without sources, the names and their order against the report beside the image, when there
+// is one; then the spare copy, when one exists beside the image. Reads
 // through fixed buffers, whatever the image size, and reports its progress through the hooks.
 // Throws FileError when the image, a source or the spare copy cannot be read.
 ImageCheck CheckImage(const std::string& imagePath, const DeviceSettings& settings,

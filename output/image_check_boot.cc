@@ -4,7 +4,10 @@
 #include <cstring>
 #include <string>
 
+#include "model/errors.h"
 #include "model/integer_text.h"
+#include "model/path_text.h"
+#include "output/boot_area.h"
 #include "output/image_check_files.h"
 #include "output/image_check_parts.h"
 #include "output/player_images.h"
@@ -43,36 +46,51 @@ bool CheckBootHeader(FaultRecorder& faults, const Geometry& g, const DeviceSetti
   return true;
 }
 
-namespace {
-
-constexpr size_t kBootContentBytes = 16384;
-
-// The boot content that the boot option names, before the NandBootHeader, and its name for a
-// fault sentence.
-std::string ExpectedBootContent(const DeviceSettings& settings, uint8_t* content) {
-  std::memset(content, 0, kBootContentBytes);
+std::string BootContentName(const DeviceSettings& settings) {
   switch (settings.bootChoice) {
     case BootChoice::emptyBoot:
       return "no boot code";
     case BootChoice::bootRP_SPI:
+      return "the built-in SPI player";
+    case BootChoice::bootRP_NAND:
+      return "the built-in NAND player";
+    case BootChoice::bootFile:
+      break;
+  }
+  return "the boot code file " + PrintablePath(settings.bootFileName);
+}
+
+namespace {
+
+constexpr size_t kBootContentBytes = 16384;
+
+// The boot content that the boot option names, before the NandBootHeader. A boot code file
+// that is not there is an error: an image checked against nothing would pass for any boot code.
+void ExpectedBootContent(const DeviceSettings& settings, uint8_t* content) {
+  std::memset(content, 0, kBootContentBytes);
+  switch (settings.bootChoice) {
+    case BootChoice::emptyBoot:
+      return;
+    case BootChoice::bootRP_SPI:
       std::memset(content, 0xFF, kBootContentBytes);
       std::memcpy(content, kSpiPlayerImage, kSpiPlayerImageSize);
-      return "the built-in SPI player";
+      return;
     case BootChoice::bootRP_NAND:
       std::memset(content, 0xFF, kBootContentBytes);
       std::memcpy(content, kNandPlayerImage, kNandPlayerImageSize);
-      return "the built-in NAND player";
+      return;
     case BootChoice::bootFile:
       break;
   }
   const std::string& name = settings.bootFileName;
   struct stat info;
   if (name.empty() || ::stat(name.c_str(), &info) != 0 || S_ISDIR(info.st_mode))
-    return "the boot code file " + name + ", which is missing,";
+    throw FileError(kMissingBootFileMessage, name,
+                    "give --boot with the boot code the image was written with, or --boot empty "
+                    "for an image without boot code");
   const FileBytes file(name);
   const size_t got = file.ReadAt(0, content, kBootContentBytes);
   std::memset(content + got, 0xFF, kBootContentBytes - got);
-  return "the boot code file " + name;
 }
 
 }  // namespace
@@ -83,7 +101,8 @@ bool CheckBootContent(FaultRecorder& faults, const Geometry& g, const DeviceSett
   const size_t bytes = size_t(std::min<int64_t>(g.diskStartSector, 32) * kSector);
   if (bytes == 0) return true;
   uint8_t expected[kBootContentBytes], found[kBootContentBytes];
-  const std::string source = ExpectedBootContent(settings, expected);
+  ExpectedBootContent(settings, expected);
+  const std::string source = BootContentName(settings);
   if (!faults.Read(0, found, bytes, "the boot area")) return false;
   const bool header = settings.memoryKind == MemoryKind::nand;
   for (size_t i = 0; i < bytes; ++i) {

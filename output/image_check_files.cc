@@ -8,6 +8,9 @@
 #include <cerrno>
 
 #include "model/errors.h"
+#include "model/image_list.h"
+#include "model/path_text.h"
+#include "output/build_report.h"
 #include "output/spare_image.h"
 
 namespace imagegen {
@@ -25,6 +28,37 @@ void Fail(ImageCheck& result, int64_t offset, const std::string& sentence) {
   result.faultOffset = offset;
 }
 
+// The 11 bytes of a directory entry's name field as the writer fills it for the ShortName.
+std::string NameField(const ShortName& name) {
+  std::string field(name.data(), 8);
+  field.append(name.data() + 9, 3);
+  if (uint8_t(field[0]) == 0xE5) field[0] = char(0x05);
+  return field;
+}
+
+// The name as a fault sentence shows it: NUL bytes of a short extension left out.
+std::string ShownName(const std::string& field) {
+  std::string name = field.substr(0, 8);
+  if (uint8_t(name[0]) == 0x05) name[0] = char(0xE5);
+  name += '.';
+  for (size_t i = 8; i < 11 && field[i] != 0; ++i) name += field[i];
+  return PrintablePath(name);
+}
+
+bool CompareName(const ImageBytes& image, const CheckedFile& file, const std::string& expected,
+                 const std::string& from, ImageCheck& result) {
+  char found[11];
+  image.ReadAt(file.entryOffset, reinterpret_cast<uint8_t*>(found), sizeof found);
+  const auto [mine, theirs] = std::mismatch(found, found + 11, expected.begin());
+  if (mine == found + 11) return true;
+  const int64_t byte = file.entryOffset + (mine - found);
+  Fail(result, byte,
+       "Directory entry " + Dec(file.position) + " holds the name " +
+           ShownName(std::string(found, 11)) + ", but " + from + " gives " + ShownName(expected) +
+           " (first difference at byte " + Dec(byte) + ", sector " + Dec(byte / kSector) + ")");
+  return false;
+}
+
 bool CompareFile(const ImageBytes& image, const CheckedFile& file, const std::string& sourcePath,
                  ImageCheck& result, Hooks& hooks, int64_t& done, int64_t total) {
   const FileBytes source(sourcePath);
@@ -32,6 +66,13 @@ bool CompareFile(const ImageBytes& image, const CheckedFile& file, const std::st
     Fail(result, file.entryOffset + 28,
          file.shortName + " holds " + Dec(file.size) + " bytes, but its source " + sourcePath +
              " has " + Dec(source.size()));
+    return false;
+  }
+  uint8_t probe;
+  if (source.ReadAt(file.size, &probe, 1) != 0) {
+    Fail(result, file.entryOffset + 28,
+         "The source " + sourcePath + " holds more than the " + Dec(source.size()) +
+             " bytes its size says; copy it to a regular file and compare with the copy");
     return false;
   }
   uint8_t fromImage[kChunkSectors * kSector], fromSource[kChunkSectors * kSector];
@@ -105,9 +146,65 @@ void CompareSources(const ImageBytes& image, ImageCheck& result,
   hooks.SetProgressText("Verifying the files against their sources... ");
   int64_t total = 0, done = 0;
   for (const CheckedFile& file : result.files) total += file.size;
+  // The names the writer gives these files in this order, made as the image list makes them.
+  ImageList names;
   for (size_t i = 0; i < sourcePaths.size(); ++i) {
+    const std::string expected = NameField(names.NextShortName(sourcePaths[i]));
+    names.Append(sourcePaths[i], 0);
+    if (!CompareName(image, result.files[i], expected,
+                     "the writer, for " + PrintablePath(sourcePaths[i]) + " at that position,",
+                     result))
+      return;
     if (!CompareFile(image, result.files[i], sourcePaths[i], result, hooks, done, total)) return;
   }
+  result.namesComparedWith = "the given files";
+}
+
+void CompareNamesWithReport(const std::string& imagePath, const ImageBytes& image,
+                            ImageCheck& result) {
+  const std::string reportPath = ReportPath(imagePath);
+  struct stat info;
+  if (::stat(reportPath.c_str(), &info) != 0 && errno == ENOENT) return;
+  const FileBytes report(reportPath);
+  std::string text(size_t(report.size()), '\0');
+  text.resize(report.ReadAt(0, reinterpret_cast<uint8_t*>(text.data()), text.size()));
+  const std::string opening = "\r\nFiles:\r\n", closing = "Creation finished at ";
+  size_t at = text.find(opening);
+  if (at == std::string::npos) {
+    Fail(result, -1,
+         "The report " + reportPath +
+             " has no line \"Files:\"; it is not this "
+             "image's report, or its write did not finish");
+    return;
+  }
+  at += opening.size();
+  size_t line = 0;
+  for (;; ++line) {
+    if (text.compare(at, closing.size(), closing) == 0) break;
+    const size_t end = text.find("\r\n", at);
+    // A file line is the 12 characters of the ShortName, " : " and the path.
+    if (end == std::string::npos || end - at < 15 || text.compare(at + 12, 3, " : ") != 0) {
+      Fail(result, -1,
+           "The report " + reportPath + " ends without its closing line after " +
+               Dec(int64_t(line)) + " file lines; the write that made it did not finish");
+      return;
+    }
+    if (line < result.files.size()) {
+      ShortName name;
+      std::copy_n(text.begin() + std::ptrdiff_t(at), 12, name.begin());
+      if (!CompareName(image, result.files[line], NameField(name),
+                       "line " + Dec(int64_t(line) + 1) + " of the files in " + reportPath, result))
+        return;
+    }
+    at = end + 2;
+  }
+  if (line != result.files.size()) {
+    Fail(result, -1,
+         "The image holds " + Dec(int64_t(result.files.size())) + " files, but the report " +
+             reportPath + " lists " + Dec(int64_t(line)));
+    return;
+  }
+  result.namesComparedWith = reportPath;
 }
 
 void CompareSpareCopy(const std::string& imagePath, const ImageBytes& image, ImageCheck& result,

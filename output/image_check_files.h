@@ -28,10 +28,16 @@ class FileBytes : public ImageBytes {
   std::string path_;
 };
 
-// Compares each file of a sound image with its source, in directory order; records the first
-// difference as the check's fault.
+// Compares each file of a sound image with its source, in directory order: its 8.3 name with
+// the ShortName the writer gives the source at that position, its size and its data. Records
+// the first difference as the check's fault.
 void CompareSources(const ImageBytes& image, ImageCheck& result,
                     const std::vector<std::string>& sourcePaths, Hooks& hooks);
+
+// Compares the 8.3 names of a sound image, in directory order, with the file lines of the
+// report beside it, when there is one. Records the first difference as the check's fault.
+void CompareNamesWithReport(const std::string& imagePath, const ImageBytes& image,
+                            ImageCheck& result);
 
 // Compares the spare copy beside the image, when there is one, with the image: each sector
 // followed by 16 bytes of 0xFF. Records the first difference as the check's fault.

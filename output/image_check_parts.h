@@ -80,5 +80,7 @@ bool CheckBootSector(FaultRecorder& faults, const Geometry& g);
 bool CheckBootHeader(FaultRecorder& faults, const Geometry& g, const DeviceSettings& settings);
 bool CheckBootContent(FaultRecorder& faults, const Geometry& g, const DeviceSettings& settings);
 bool CheckBootAreaFill(FaultRecorder& faults, const Geometry& g);
+// The boot content that the settings name, in words: "no boot code", "the boot code file X".
+std::string BootContentName(const DeviceSettings& settings);
 
 }  // namespace imagegen::checking

@@ -97,7 +97,24 @@ void FillDirectoryEntry(uint8_t* entry, const ShortName& name, int32_t firstClus
 // gets no cluster, as FAT stores an empty file.
 void PlanFile(const ImageEntry& e, int index, DeviceLayout& layout, ImageTables& tables,
               InputFile& file) {
-  const int64_t bytes = file.Open(e.path) ? file.size() : 0;
+  // A listed file that is gone (or has become a folder) would be an empty file on the image.
+  bool found;
+  try {
+    found = file.Open(e.path);
+  } catch (const UserError&) {  // not a regular file
+    throw UserError("Not a regular file: " + std::string(e.path) +
+                    " (it was listed, but is now a pipe or a device; add it again or clear the "
+                    "image)");
+  }
+  if (!found)
+    throw FileError("File not found", std::string(e.path),
+                    "it was listed, but is gone; add it again or clear the image",
+                    std::make_error_code(std::errc::no_such_file_or_directory));
+  const int64_t bytes = file.size();
+  // A file that says it is empty but holds bytes (the system's status pages) would fail only
+  // after the image is complete.
+  char probe;
+  if (bytes == 0 && file.Read(&probe, 1) != 0) ThrowSizeMismatch(std::string(e.path), 0, 1);
   file.Close();
   layout.currentFileSize = bytes;
   const int64_t sectors = SectorsForBytes(bytes);
@@ -171,6 +188,9 @@ void PlanImage(const std::string& imagePath, const DeviceSettings& settings, con
   if (list.count() > kMaxImageFiles)
     throw UserError("The image list has " + Number(list.count()) +
                     " files; an image holds at most 10000");
+  for (const std::string& output : {imagePath, ReportPath(imagePath), SparePath(imagePath)})
+    CheckOutputPath(output);
+  RefuseBootFileOfWrongKind(settings);
   RefuseOwnOutputs(imagePath, settings, list);
   RecalcLayout(settings, list, layout, hooks);
   RefuseLayoutOutsideDevice(layout);
@@ -265,6 +285,22 @@ void WriteImage(const std::string& imagePath, const DeviceSettings& settings, co
   }
   image.Close();
   report.Finish();
+  // The spare copy of an earlier write no longer matches; it goes before the new files take
+  // their names, so that an interruption between leaves no mismatched pair.
+  RemoveFileIfPresent(SparePath(imagePath));
+  report.MoveIntoPlace();
+  image.MoveIntoPlace();
+}
+
+void WriteImageFiles(const std::string& imagePath, const DeviceSettings& settings,
+                     const ImageList& list, DeviceLayout& layout, ImageTables& tables, Hooks& hooks,
+                     const ReportClock& clock) {
+  for (const std::string& output : {imagePath, ReportPath(imagePath), SparePath(imagePath)})
+    CheckOutputPath(output);
+  const ImageWriteLock lock(imagePath);
+  WriteImage(imagePath, settings, list, layout, tables, hooks, clock);
+  hooks.SetApplicationTitle("Spare creation - " + std::string(kApplicationTitle));
+  WriteSpareImage(imagePath, tables, hooks);
 }
 
 }  // namespace imagegen

@@ -18,16 +18,28 @@ namespace imagegen {
 // Everything a write needs but the bytes: recomputes the layout for the list, refuses what
 // cannot be written (UserError: a negative start sector, a volume that does not fit the
 // device, too many files, files that no longer fit, a source or boot file that is one of the
-// write's own output files) and builds the FAT and the root directory in the tables. Creates
-// and changes no file. Throws ConversionError for a setting text that is not a number.
+// write's own output files, an output name that is a folder or a pipe, a boot code file that
+// is a folder or a pipe; FileError: a listed file that is gone, an output folder that is
+// missing or not writable, an output name too long) and builds the FAT and the root directory in
+// the tables. Creates and changes no file. Throws ConversionError for a setting text that is not a
+// number.
 void PlanImage(const std::string& imagePath, const DeviceSettings& settings, const ImageList& list,
                DeviceLayout& layout, ImageTables& tables, Hooks& hooks);
 
-// Plans the image, then writes the build report beside it and the image itself, front to back.
-// Throws FileError on the first file failure, UserError when a source file changed since it was
-// planned; what was written stays on disk.
+// Plans the image, then writes the build report beside it and the image itself, front to back,
+// under temporary names; moves both into place when they are complete and removes the spare
+// copy of an earlier write. Throws FileError on the first file failure, UserError when a source
+// file changed since it was planned; either leaves the earlier files of these names as they
+// were.
 void WriteImage(const std::string& imagePath, const DeviceSettings& settings, const ImageList& list,
                 DeviceLayout& layout, ImageTables& tables, Hooks& hooks, const ReportClock& clock);
+
+// "Write Image File": the image and its report, then the spare copy, while a lock keeps a
+// second write of the same image out (UserError naming the image). The application title
+// says when the spare copy is made.
+void WriteImageFiles(const std::string& imagePath, const DeviceSettings& settings,
+                     const ImageList& list, DeviceLayout& layout, ImageTables& tables, Hooks& hooks,
+                     const ReportClock& clock);
 
 // Appends the source file's data as whole sectors, the last one filled up with 0xFF. The file
 // must still have the size it had when the image was planned (UserError otherwise). Reports the

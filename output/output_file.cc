@@ -1,34 +1,125 @@
 #include "output/output_file.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 
 #include "model/errors.h"
+#include "model/source_file.h"
 
 namespace imagegen {
 
-OutputFile::~OutputFile() {
-  if (fd_ < 0) return;
-  try {
-    Flush();
-  } catch (const FileError&) {
-    // The failure that ended the write is already on its way to the user.
+namespace {
+
+std::string FolderOf(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// Opens path for writing, created anew, without blocking on whatever is there; refuses
+// anything but a regular file.
+int CreateRegularFile(const std::string& path, const std::string& shownPath) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK, 0666);
+  if (fd < 0) ThrowFileError(shownPath, errno);
+  struct stat info;
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(fd);
+    throw UserError("Not a regular file: " + path);
   }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return fd;
+}
+
+}  // namespace
+
+void CheckOutputPath(const std::string& path) {
+  if (path.empty() || path.back() == '/')
+    throw UserError("The output name '" + path +
+                    "' names a folder; give a file name for the image, such as player.img");
+  const FileKind kind = KindOfFile(path);
+  if (kind == FileKind::directory)
+    throw UserError("The output name " + path +
+                    " is a folder; give a file name for the image, such as player.img");
+  if (kind == FileKind::other)
+    throw UserError("The output name " + path +
+                    " is taken by something other than a regular file (a pipe or a device); "
+                    "remove it or choose another image name");
+  const std::string folder = FolderOf(path);
+  struct stat info;
+  if (::stat(folder.c_str(), &info) != 0) ThrowFileError(folder, errno);
+  if (!S_ISDIR(info.st_mode)) ThrowFileError(folder, ENOTDIR);
+  if (::access(folder.c_str(), W_OK | X_OK) != 0) ThrowFileError(folder, errno);
+  const std::string longest = TemporaryPath(path);
+  const size_t nameBytes = longest.size() - (longest.find_last_of('/') + 1);
+  const long nameMax = ::pathconf(folder.c_str(), _PC_NAME_MAX);
+  if ((nameMax > 0 && nameBytes > size_t(nameMax)) || longest.size() >= PATH_MAX)
+    throw FileError("File name too long", path,
+                    "while it is written it is named " +
+                        longest.substr(longest.size() - nameBytes) + ", " +
+                        std::to_string(nameBytes) + " bytes, and this folder takes at most " +
+                        std::to_string(nameMax) + "; choose a shorter image name");
+}
+
+void RemoveFileIfPresent(const std::string& path) {
+  if (::unlink(path.c_str()) != 0 && errno != ENOENT) ThrowFileError(path, errno);
+}
+
+ImageWriteLock::ImageWriteLock(const std::string& imagePath) : path_(imagePath + ".lock") {
+  for (;;) {
+    const int fd = ::open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666);
+    if (fd < 0) ThrowFileError(path_, errno);
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+      const int error = errno;
+      ::close(fd);
+      if (error == EWOULDBLOCK)
+        throw UserError("The image " + imagePath +
+                        " is being written by another run of the program; wait until it has "
+                        "finished, or choose another image name");
+      ThrowFileError(path_, error);
+    }
+    // The lock file may have been removed by the write that held it, between the open and
+    // the lock: then the lock is on a file no longer there, and the open is tried again.
+    struct stat held, named;
+    if (::fstat(fd, &held) == 0 && ::stat(path_.c_str(), &named) == 0 &&
+        held.st_dev == named.st_dev && held.st_ino == named.st_ino) {
+      fd_ = fd;
+      return;
+    }
+    ::close(fd);
+  }
+}
+
+ImageWriteLock::~ImageWriteLock() {
+  ::unlink(path_.c_str());  // while it is held, so that no other write locks the old file
   ::close(fd_);
 }
 
+OutputFile::~OutputFile() {
+  if (fd_ >= 0) ::close(fd_);
+  if (temporaryExists_) ::unlink(TemporaryPath(path_).c_str());
+}
+
 void OutputFile::Create(const std::string& path) {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
   path_ = path;
   used_ = 0;
   flushed_ = 0;
   kernelCopyFailed_ = false;
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) ThrowFileError(path, errno);
-  fd_ = fd;
+  fd_ = CreateRegularFile(TemporaryPath(path), path);
+  temporaryExists_ = true;
+}
+
+void OutputFile::MoveIntoPlace() {
+  if (::rename(TemporaryPath(path_).c_str(), path_.c_str()) != 0) ThrowFileError(path_, errno);
+  temporaryExists_ = false;
 }
 
 void OutputFile::Flush() {

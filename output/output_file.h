@@ -1,5 +1,6 @@
-// A file written front to back through a caller-owned buffer, so that the write path allocates
-// nothing and the system sees few large writes.
+// The output files of a write: written front to back through a caller-owned buffer, so that
+// the write path allocates nothing and the system sees few large writes, under a temporary
+// name until they are complete.
 #pragma once
 
 #include <cstddef>
@@ -8,17 +9,53 @@
 
 namespace imagegen {
 
+// The name under which an output file is written until it is complete; it says what the file
+// is, should an interrupted write leave it behind.
+inline std::string TemporaryPath(const std::string& path) { return path + ".partial"; }
+
+// Refuses, before any file is made, an output path that a write could not complete: a name
+// that is a folder or ends in a separator, an existing file that is not a regular file (a pipe
+// would block the write), a folder that is missing or not writable, and a name (with the
+// ending of its temporary name) longer than the folder takes. Throws UserError or FileError.
+void CheckOutputPath(const std::string& path);
+
+// Removes the file at path when there is one. Throws FileError when it is there but cannot be
+// removed.
+void RemoveFileIfPresent(const std::string& path);
+
+// Keeps a second write of the same image out while this one runs: an exclusive lock on a file
+// beside the image, IMAGE.lock, which is removed when the lock is given up. A lock left by a
+// write that was killed is taken over, since the system releases it with the process.
+class ImageWriteLock {
+ public:
+  // Throws UserError naming the image when another write of it holds the lock.
+  explicit ImageWriteLock(const std::string& imagePath);
+  ~ImageWriteLock();
+  ImageWriteLock(const ImageWriteLock&) = delete;
+  ImageWriteLock& operator=(const ImageWriteLock&) = delete;
+
+ private:
+  int fd_ = -1;
+  std::string path_;
+};
+
+// A file written front to back under its temporary name, moved to its own name only when it
+// is complete, so that a failure or an interruption never leaves a partial file under the
+// name of a finished one.
 class OutputFile {
  public:
   OutputFile(uint8_t* buffer, size_t capacity) : buffer_(buffer), capacity_(capacity) {}
-  // Writes out what is buffered and closes, without reporting: when a write stops on a failure,
-  // what was written before it stays on disk. Call Close() to learn of failures.
+  // Closes and removes the temporary file when it was not moved into place: a write that
+  // stopped on a failure leaves the earlier file of the name as it was.
   ~OutputFile();
   OutputFile(const OutputFile&) = delete;
   OutputFile& operator=(const OutputFile&) = delete;
 
-  // Creates the file anew, replacing an existing one. Throws FileError.
+  // Creates the temporary file for path anew. Failures name path. Throws FileError.
   void Create(const std::string& path);
+  // After Close(): gives the complete file its own name, replacing an earlier file of that
+  // name. Throws FileError.
+  void MoveIntoPlace();
   void Write(const void* data, size_t count);
   void Fill(uint8_t value, size_t count);
   // A run of count bytes (at most the capacity) to be filled in place, then committed.
@@ -46,6 +83,7 @@ class OutputFile {
   int64_t flushed_ = 0;
   int fd_ = -1;
   bool kernelCopyFailed_ = false;  // not tried again for this file once it has failed
+  bool temporaryExists_ = false;   // created, and not yet moved into place
   std::string path_;
 };
 

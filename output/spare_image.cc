@@ -39,14 +39,12 @@ void WriteSpareImage(const std::string& imagePath, ImageTables& tables, Hooks& h
     }
     spare.Commit(sectors * (kSectorBytes + kSpareBytes));
     hooks.ShowByteProgress(spare.bytesWritten(), totalBytes);
-    if (got % kSectorBytes != 0) {
-      spare.Close();  // the whole sectors stay on disk
-      throw FileError::ReadBeyondEnd(imagePath);
-    }
+    if (got % kSectorBytes != 0) throw FileError::ReadBeyondEnd(imagePath);
     if (got < runBytes) break;
   }
   image.Close();
   spare.Close();
+  spare.MoveIntoPlace();
   hooks.SetProgressText("");
 }
 

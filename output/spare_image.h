@@ -13,8 +13,9 @@ constexpr size_t kSpareBytes = 16;
 
 inline std::string SparePath(const std::string& imagePath) { return imagePath + "_with_spare.img"; }
 
-// Writes the spare-area copy of the finished image beside it. Throws FileError; an image that
-// ends inside a sector fails with "Read beyond end of file" after its whole sectors are copied.
+// Writes the spare-area copy of the finished image beside it, under a temporary name until it
+// is complete. Throws FileError; an image that ends inside a sector fails with "Read beyond end
+// of file". A failure leaves no spare copy of this write.
 void WriteSpareImage(const std::string& imagePath, ImageTables& tables, Hooks& hooks);
 
 }  // namespace imagegen

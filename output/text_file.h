@@ -5,7 +5,8 @@
 
 namespace imagegen {
 
-// Creates or replaces the file at path with text. Throws FileError.
+// Creates or replaces the file at path with text, written aside and moved into place only when
+// complete. Throws FileError, or UserError for a path that cannot be written.
 void SaveTextFile(const std::string& path, const std::string& text);
 
 }  // namespace imagegen

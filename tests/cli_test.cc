@@ -115,13 +115,19 @@ TEST_F(CliRun, RefusalsExitNonZeroAndCreateNothing) {
     std::string message;
     int status;
   } cases[] = {
-      {"write --size 16K -o " + Path("x.img") + " " + Path("music/big.ogg"),
+      {"write --boot empty --size 16K -o " + Path("x.img") + " " + Path("music/big.ogg"),
        "error: Not enough space on device", 1},
-      {"write -o " + Path("x.img") + " " + Path("music/none.ogg"), "error: File not found", 1},
-      {"write --start-sector 40x -o " + Path("x.img"), "error: '40x' is not a valid integer value",
-       1},
-      {"write --start-sector 5000 --size 1M -o " + Path("x.img"),
+      {"write --boot empty -o " + Path("x.img") + " " + Path("music/none.ogg"),
+       "error: File not found", 1},
+      {"write --boot empty --start-sector 40x -o " + Path("x.img"),
+       "error: '40x' is not a valid integer value", 1},
+      {"write --boot empty --start-sector 5000 --size 1M -o " + Path("x.img"),
        "error: The volume's boot sector, FAT and root directory end at sector", 1},
+      // A script that forgets --boot gets no image without boot code.
+      {"write -o " + Path("x.img") + " " + Path("music/big.ogg"),
+       "error: Can't find boot code image file: myplayercode.img (give --boot", 1},
+      {"write --dry-run --boot " + Path("music") + " -o " + Path("x.img"),
+       "error: The boot code file " + Path("music") + " is a folder", 1},
       {"write --size 7M -o " + Path("y.img"), "imagegen-cli: unknown nominal size '7M'", 2},
       {"write --bogus -o " + Path("y.img"), "imagegen-cli: unknown option '--bogus'", 2},
       {"write " + Path("music"), "imagegen-cli: write needs the image's name", 2},
@@ -133,7 +139,7 @@ TEST_F(CliRun, RefusalsExitNonZeroAndCreateNothing) {
     EXPECT_FALSE(std::filesystem::exists(Path("x.img"))) << c.arguments;
   }
   // Once the image exists, naming it as the boot file would destroy it before it is read.
-  ASSERT_EQ(0, RunImagegenCli("write --boot " + Path("x.img") + " -o " + Path("x.img")).status);
+  ASSERT_EQ(0, RunImagegenCli("write --boot empty -o " + Path("x.img")).status);
   const auto run = RunImagegenCli("write --boot " + Path("x.img") + " -o " + Path("x.img"));
   EXPECT_EQ(1, run.status);
   EXPECT_NE(std::string::npos, run.output.find("that this write would replace")) << run.output;

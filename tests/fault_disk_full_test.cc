@@ -110,13 +110,15 @@ class DiskFull : public ::testing::TestWithParam<Fill> {
     EXPECT_EQ(v.openBefore, v.openAfter) << "a file was left open";
     for (size_t i = 0; i < sources.size(); ++i)
       EXPECT_TRUE(before[i] == ReadBytes(sources[i])) << sources[i] << " changed";
-    if (std::string(c.fullWhile) == "report") {
-      EXPECT_EQ(-1, v.imageBytes) << "the image is created only after the report's file lines";
-    } else if (std::string(c.fullWhile) == "image") {
+    // A failed file leaves nothing under its name: no partial image can be burned by mistake.
+    if (std::string(c.fullWhile) != "spare") {
+      EXPECT_EQ(-1, v.imageBytes);
+      EXPECT_EQ(-1, v.reportBytes);
       EXPECT_EQ(-1, v.spareBytes);
     } else {
       EXPECT_EQ("OK", v.imageCheck) << "the image was complete before the spare copy";
       EXPECT_GT(v.reportBytes, 0);
+      EXPECT_EQ(-1, v.spareBytes);
     }
   }
 

@@ -6,6 +6,7 @@
 #include "cli_runner.h"
 #include "fault_support.h"
 #include "output/image_check.h"
+#include "output/output_file.h"
 
 namespace imagegen {
 namespace {
@@ -74,32 +75,39 @@ TEST_F(BadInput, ASourceThatIsADirectoryOrAPipe) {
   ExpectNoOutputs();
 }
 
+// A listed file that is gone, a folder or a pipe by the time of the write: refused before any
+// file is created, naming the file, and the earlier image of the name stays as it was.
 TEST_F(BadInput, ASourceReplacedBetweenAddAndWrite) {
   const std::string song = folder_ / "song.ogg";
-  // By a pipe: refused before any file is created.
-  WriteBytes(song, Pattern(3000));
-  Outcome o = AddThenWrite(song, [&] {
-    std::filesystem::remove(song);
-    ::mkfifo(song.c_str(), 0600);
-  });
-  EXPECT_EQ("Not a regular file: " + song, o.error);
-  ExpectNoOutputs();
-  std::filesystem::remove(song);
-
-  // Deleted, or a directory now: a file that no longer exists goes on as an empty file.
-  for (const bool byDirectory : {false, true}) {
-    WriteBytes(song, Pattern(3000));
-    o = AddThenWrite(song, [&] {
-      std::filesystem::remove(song);
-      if (byDirectory) std::filesystem::create_directory(song);
-    });
-    EXPECT_EQ("", o.error);
-    const ImageCheck check = Verify(SmallSpiDevice());
-    EXPECT_TRUE(check.ok()) << check.fault;
-    ASSERT_EQ(1u, check.files.size());
-    EXPECT_EQ(0u, check.files[0].size);
-    EXPECT_EQ(0u, check.files[0].firstCluster);
+  const struct {
+    const char* how;
+    std::function<void()> replace;
+    std::string error;
+  } cases[] = {
+      {"deleted", [&] { std::filesystem::remove(song); },
+       "File not found: " + song +
+           " (it was listed, but is gone; add it again or clear the image)"},
+      {"a folder now",
+       [&] {
+         std::filesystem::remove(song);
+         std::filesystem::create_directory(song);
+       },
+       "File not found: " + song +
+           " (it was listed, but is gone; add it again or clear the image)"},
+      {"a pipe now",
+       [&] {
+         std::filesystem::remove(song);
+         ::mkfifo(song.c_str(), 0600);
+       },
+       "Not a regular file: " + song +
+           " (it was listed, but is now a pipe or a device; add it again or clear the image)"},
+  };
+  for (const auto& c : cases) {
     std::filesystem::remove_all(song);
+    WriteBytes(song, Pattern(3000));
+    const Outcome o = AddThenWrite(song, c.replace);
+    EXPECT_EQ(c.error, o.error) << c.how;
+    ExpectNoOutputs();
   }
 }
 
@@ -139,36 +147,53 @@ TEST_F(BadInput, ASourceThatChangesWhileTheImageIsWritten) {
   }
 }
 
-TEST_F(BadInput, OutputPathsInAMissingFolderOrOnADirectory) {
+// Every output name is checked before any file is made, so that a write that planning allows
+// does not fail half-way, and nothing that is not a regular file is opened for writing (a pipe
+// would block the write for ever).
+TEST_F(BadInput, OutputPathsThatCannotBeWrittenAreRefusedInPlanning) {
   const std::string song = WriteBytes(folder_ / "song.ogg", Pattern(3000));
-  const std::string missing = folder_ / "no-such-folder/x.img";
-  Outcome o = Attempt(SmallSpiDevice(), {song});
-  ASSERT_EQ("", o.error);
-  o = AttemptThreeFiles(missing, SmallSpiDevice(), {song}, hooks_);
-  EXPECT_EQ("File not found", o.message);
-  EXPECT_EQ(ReportPath(missing), o.path);
-  EXPECT_EQ(o.openBefore, o.openAfter);
-  EXPECT_FALSE(Exists(folder_ / "no-such-folder"));
-
+  const auto folder = [&](const std::string& path) { std::filesystem::create_directory(path); };
+  const auto pipe = [&](const std::string& path) { ::mkfifo(path.c_str(), 0600); };
+  // The image's and the report's names fit, and so do their temporary names; the spare copy's
+  // temporary name does not.
+  const std::string longName(236, 'n');
   const struct {
-    std::string directory;  // made a directory before the write
-    std::string failing;    // the file named in the error
-  } cases[] = {{folder_ / "d.img", folder_ / "d.img"},
-               {folder_ / "r.img.report.txt", folder_ / "r.img.report.txt"},
-               {folder_ / "s.img_with_spare.img", folder_ / "s.img_with_spare.img"}};
+    std::string image;
+    std::function<void()> prepare;
+    std::string error;
+  } cases[] = {
+      {folder_ / "no-such-folder/x.img", [] {},
+       "File not found: " + folder_ / "no-such-folder" + " (No such file or directory)"},
+      {folder_ / "sub/", [&] { folder(folder_ / "sub"); },
+       "The output name '" + folder_ / "sub/" +
+           "' names a folder; give a file name for the image, such as player.img"},
+      {folder_.path().string() + "/.", [] {},
+       "The output name " + folder_.path().string() +
+           "/. is a folder; give a file name for the image, such as player.img"},
+      {folder_ / "d.img", [&] { folder(folder_ / "d.img"); },
+       "The output name " + folder_ / "d.img" + " is a folder"},
+      {folder_ / "r.img", [&] { folder(folder_ / "r.img.report.txt"); },
+       "The output name " + folder_ / "r.img.report.txt" + " is a folder"},
+      {folder_ / "s.img", [&] { folder(folder_ / "s.img_with_spare.img"); },
+       "The output name " + folder_ / "s.img_with_spare.img" + " is a folder"},
+      {folder_ / "p.img", [&] { pipe(folder_ / "p.img_with_spare.img"); },
+       "The output name " + folder_ / "p.img_with_spare.img" +
+           " is taken by something other than a regular file (a pipe or a device); remove it "
+           "or choose another image name"},
+      {folder_ / "q.img", [&] { pipe(folder_ / "q.img"); },
+       "The output name " + folder_ / "q.img" + " is taken by something other than"},
+      {folder_ / longName, [] {},
+       "File name too long: " + folder_ / (longName + "_with_spare.img")},
+  };
   for (const auto& c : cases) {
-    std::filesystem::create_directory(c.directory);
-    const std::string image = c.failing.substr(0, c.failing.find(".img") + 4);
-    o = AttemptThreeFiles(image, SmallSpiDevice(), {song}, hooks_);
-    EXPECT_EQ("File access denied", o.message) << c.directory;
-    EXPECT_EQ(c.failing, o.path);
+    c.prepare();
+    const auto before = std::distance(std::filesystem::directory_iterator(folder_.path()), {});
+    const Outcome o = AttemptThreeFiles(c.image, SmallSpiDevice(), {song}, hooks_);
+    EXPECT_EQ(0u, o.error.rfind(c.error, 0)) << c.image << "\n" << o.error;
     EXPECT_EQ(o.openBefore, o.openAfter);
-    EXPECT_TRUE(std::filesystem::is_directory(c.directory)) << "a directory was replaced";
+    EXPECT_EQ(before, std::distance(std::filesystem::directory_iterator(folder_.path()), {}))
+        << "a file was made for " << c.image;
   }
-  // The spare copy failed last: the image was complete.
-  std::filesystem::remove(folder_ / "s.img_with_spare.img");
-  Hooks quiet;
-  EXPECT_TRUE(CheckImage(folder_ / "s.img", SmallSpiDevice(), {song}, quiet).ok());
 }
 
 TEST_F(BadInput, AnOutputFileAsSourceOrBootFileIsRefusedAndKept) {
@@ -304,8 +329,8 @@ TEST_F(BadInput, StartSectorAndAccessTimeTexts) {
     std::filesystem::remove(ReportPath(image_));
     std::filesystem::remove(SparePath(image_));
   }
-  const auto run =
-      RunImagegenCli("write --start-sector '40 ' -o " + Quoted(image_) + " " + Quoted(song));
+  const auto run = RunImagegenCli("write --boot empty --start-sector '40 ' -o " + Quoted(image_) +
+                                  " " + Quoted(song));
   EXPECT_EQ(1, run.status);
   EXPECT_NE(std::string::npos, run.output.find("error: '40 ' is not a valid integer value\n"))
       << run.output;
@@ -347,6 +372,97 @@ TEST_F(BadInput, BootFilesOfNoBytesAFullBufferAndOneByteMore) {
     EXPECT_TRUE(Verify(settings, {song}).ok());
     EXPECT_TRUE(code == ReadBytes(settings.bootFileName));
   }
+}
+
+// A second write of an image that another run is writing is refused, naming the image, and
+// leaves that run's files alone; the lock goes with the run that held it.
+TEST_F(BadInput, ASecondWriteOfTheSameImageIsRefused) {
+  const std::string song = WriteBytes(folder_ / "song.ogg", Pattern(3000));
+  ASSERT_EQ("", Attempt(SmallSpiDevice(), {song}).error);
+  const std::vector<uint8_t> image = ReadBytes(image_);
+  const std::string other = WriteBytes(folder_ / "other.ogg", Pattern(5000));
+  {
+    const ImageWriteLock running(image_);  // this process is the other run
+    const auto run = RunImagegenCli("write --boot empty --memory spi --size 1M --block 8K -o " +
+                                    Quoted(image_) + " " + Quoted(other));
+    EXPECT_EQ(1, run.status);
+    EXPECT_NE(std::string::npos,
+              run.output.find("error: The image " + image_ +
+                              " is being written by another run of the program; wait until it "
+                              "has finished, or choose another image name"))
+        << run.output;
+    EXPECT_TRUE(image == ReadBytes(image_));
+  }
+  EXPECT_FALSE(Exists(image_ + ".lock"));
+  const auto run = RunImagegenCli("write --boot empty --memory spi --size 1M --block 8K -o " +
+                                  Quoted(image_) + " " + Quoted(other));
+  EXPECT_EQ(0, run.status) << run.output;
+
+  // Two runs at once: whichever order they take, each "Wrote" stands for a whole image that
+  // verifies, and no mix of the two is left.
+  const std::string both =
+      "write --boot empty --memory spi --size 1M --block 8K -o " + Quoted(image_) + " ";
+  const auto pair = RunShell(std::string(IMAGEGEN_CLI) + " " + both + Quoted(song) + " & " +
+                             IMAGEGEN_CLI + " " + both + Quoted(other) + "; wait");
+  EXPECT_NE(std::string::npos, pair.output.find("Wrote")) << pair.output;
+  const ImageCheck check = Verify(SmallSpiDevice());
+  EXPECT_TRUE(check.ok()) << check.fault;
+}
+
+// A file whose size says something other than its content, as the system's status pages do,
+// is refused when it is added: it could not be copied as measured.
+TEST_F(BadInput, AFileWhoseSizeIsNotItsContent) {
+  if (!Exists("/proc/cpuinfo")) GTEST_SKIP() << "no /proc here";
+  Outcome o = Attempt(SmallSpiDevice(), {"/proc/cpuinfo"});
+  EXPECT_EQ(0u, o.error.rfind("File size does not match its content: /proc/cpuinfo (it says 0 "
+                              "bytes, but holds more; copy it to a regular file first",
+                              0))
+      << o.error;
+  ExpectNoOutputs();
+  const auto run =
+      RunImagegenCli("write --dry-run --boot empty -o " + Quoted(image_) + " /proc/cpuinfo");
+  EXPECT_EQ(1, run.status) << run.output;
+}
+
+// A file too large for the device is refused by its size, without being read: a terabyte
+// read through would hold this test up for hours.
+TEST_F(BadInput, AHugeFileIsRefusedWithoutReadingIt) {
+  const std::string huge = folder_ / "huge.ogg";
+  WriteBytes(huge, {});
+  std::filesystem::resize_file(huge, uintmax_t{1} << 40);  // sparse: takes no room
+  Outcome o = Attempt(SmallSpiDevice(), {huge});
+  EXPECT_FALSE(o.added);
+  EXPECT_EQ(std::vector<std::string>{"Not enough space on device"}, hooks_.messages);
+  // The window's file information measures it the same way.
+  DeviceLayout layout;
+  Hooks quiet;
+  RecalcLayout(SmallSpiDevice(), ImageList(), layout, quiet);
+  EXPECT_EQ(INT32_MAX, CountSectors(huge, layout));
+}
+
+// Control bytes in a path cannot break or forge a line of the report or of the list.
+TEST_F(BadInput, ControlBytesInAPathAreShownAsHex) {
+  const std::string song = WriteBytes(folder_ / "a\r\nFiles\tb.ogg", Pattern(700));
+  ASSERT_EQ("", Attempt(SmallSpiDevice(), {song}).error);
+  const std::vector<uint8_t> bytes = ReadBytes(ReportPath(image_));
+  const std::string report(bytes.begin(), bytes.end());
+  const std::string shown = folder_ / "a\\x0D\\x0AFiles\\x09b.ogg";
+  EXPECT_NE(std::string::npos, report.find("A__FI001.OGG : " + shown + "\r\n")) << report;
+  EXPECT_EQ(std::string::npos, report.find("\r\nFiles\t"));
+  ImageList list;
+  list.Append(song, 2);
+  EXPECT_EQ(shown + " --> will be A__FI001.OGG", list.Line(0));
+  const ImageCheck check = Verify(SmallSpiDevice());
+  EXPECT_TRUE(check.ok()) << check.fault;
+  EXPECT_EQ(ReportPath(image_), check.namesComparedWith);
+}
+
+// A name longer than the system takes says so, rather than that the file is missing.
+TEST_F(BadInput, APathTooLongForTheSystem) {
+  const std::string tooLong = folder_ / (std::string(300, 'n') + ".ogg");
+  const Outcome o = Attempt(SmallSpiDevice(), {tooLong});
+  EXPECT_EQ("File name too long", o.message) << o.error;
+  EXPECT_EQ(tooLong, o.path);
 }
 
 }  // namespace

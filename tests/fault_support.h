@@ -61,8 +61,7 @@ inline Outcome AttemptThreeFiles(const std::string& imagePath, const DeviceSetti
       }
     }
     if (outcome.added) {
-      WriteImage(imagePath, settings, list, layout, SharedTables(), hooks, FixedClock());
-      WriteSpareImage(imagePath, SharedTables(), hooks);
+      WriteImageFiles(imagePath, settings, list, layout, SharedTables(), hooks, FixedClock());
     }
   } catch (const FileError& e) {
     outcome = {e.what(), "FileError", e.message(), e.path(), outcome.added, outcome.openBefore};

@@ -50,8 +50,8 @@ TEST(ImageCheck, AcceptsEveryImageTheWriterMakes) {
          s.bootChoice = BootChoice::bootRP_SPI;
        }),
        {70000}},
-      {"defaults, no boot file, 17 files with an empty one",
-       With([](DeviceSettings& s) { s.bootFileName = "no-such-boot-file.img"; }),
+      {"defaults, no boot code, 17 files with an empty one",
+       With([](DeviceSettings& s) { s.bootChoice = BootChoice::emptyBoot; }),
        {1, 0, 513, 512, 2048, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}},
       {"1 GByte, 1 MByte blocks, rp_nand",
        With([](DeviceSettings& s) {
@@ -355,8 +355,14 @@ TEST(ImageCheck, ChecksTheBootCodeThatTheOptionsName) {
   EXPECT_EQ("The boot area holds 0xFF at byte 4 (sector 0), where the boot code file " +
                 nand.bootFileName + " puts 0x05; give the boot code the image was written with",
             Check(image, nand).fault);
+  // A boot code file that is not there is no boot code to compare with.
   std::filesystem::remove(nand.bootFileName);
-  EXPECT_NE(std::string::npos, Check(image, nand).fault.find(", which is missing, puts 0x00"));
+  try {
+    Check(image, nand);
+    ADD_FAILURE() << "a missing boot code file was taken as none";
+  } catch (const FileError& e) {
+    EXPECT_EQ("Can't find boot code image file", e.message());
+  }
 }
 
 TEST(ImageCheck, ComparesTheFilesWithTheirSources) {
@@ -369,17 +375,67 @@ TEST(ImageCheck, ComparesTheFilesWithTheirSources) {
 
   std::vector<uint8_t> changed = Pattern(70000, 3);
   changed[66000] ^= 1;
-  const std::string other = WriteBytes(folder / "other.bin", changed);
+  const std::string other = WriteBytes(folder / "other/b.bin", changed);
   const ImageCheck check = Check(image, SmallSpiDevice(), {sources[0], other});
   EXPECT_EQ("B_BIN002.BIN differs from its source " + other +
                 " at byte 66000 of the file, byte 92624 (sector 180) of the image",
             check.fault);
   EXPECT_EQ(92624, check.faultOffset);
-  EXPECT_EQ("A_BIN001.BIN holds 1000 bytes, but its source " + sources[1] + " has 70000",
-            Check(image, SmallSpiDevice(), {sources[1], sources[0]}).fault);
+  const std::string longer = WriteBytes(folder / "longer/a.bin", Pattern(2000));
+  EXPECT_EQ("A_BIN001.BIN holds 1000 bytes, but its source " + longer + " has 2000",
+            Check(image, SmallSpiDevice(), {longer, sources[1]}).fault);
   EXPECT_EQ("The image holds 2 files, but 1 source files were given to compare them with",
             Check(image, SmallSpiDevice(), {sources[0]}).fault);
-  EXPECT_THROW(Check(image, SmallSpiDevice(), {sources[0], folder / "gone.bin"}), FileError);
+  EXPECT_THROW(Check(image, SmallSpiDevice(), {sources[0], folder / "gone/b.bin"}), FileError);
+}
+
+// Each entry's 8.3 name is the one the writer gives that file at that position: with the
+// sources, against the names made for them; without, against the report beside the image.
+TEST(ImageCheck, ComparesTheNamesWithTheSourcesOrTheReport) {
+  ScratchFolder folder;
+  const std::vector<std::string> sources = {WriteBytes(folder / "a.ogg", Pattern(1000)),
+                                            WriteBytes(folder / "b.ogg", Pattern(700, 3))};
+  const std::string image = folder / "x.img";
+  WriteThreeFiles(image, SmallSpiDevice(), sources);
+  EXPECT_EQ("the given files", Check(image, SmallSpiDevice(), sources).namesComparedWith);
+  EXPECT_EQ(ReportPath(image), Check(image, SmallSpiDevice()).namesComparedWith);
+  EXPECT_EQ("Directory entry 1 holds the name A_OGG001.OGG, but the writer, for " + sources[1] +
+                " at that position, gives B_OGG001.OGG (first difference at byte 25088, sector 49)",
+            Check(image, SmallSpiDevice(), {sources[1], sources[0]}).fault);
+
+  // ".OGG" made ".OGW" in the image: another valid name, which only a comparison finds.
+  const int64_t extensionEnd = 49 * 512 + 32 + 10;
+  PokeByte(image, extensionEnd, 'W');
+  std::filesystem::remove(SparePath(image));
+  const ImageCheck withSources = Check(image, SmallSpiDevice(), sources);
+  EXPECT_EQ("Directory entry 2 holds the name B_OGG002.OGW, but the writer, for " + sources[1] +
+                " at that position, gives B_OGG002.OGG (first difference at byte 25130, sector 49)",
+            withSources.fault);
+  EXPECT_EQ(extensionEnd, withSources.faultOffset);
+  const ImageCheck withReport = Check(image, SmallSpiDevice());
+  EXPECT_EQ("Directory entry 2 holds the name B_OGG002.OGW, but line 2 of the files in " +
+                ReportPath(image) +
+                " gives B_OGG002.OGG (first difference at byte 25130, sector 49)",
+            withReport.fault);
+  // A character that the writer never puts in a name is refused without any comparison.
+  PokeByte(image, extensionEnd, '*');
+  EXPECT_NE(std::string::npos,
+            Check(image, SmallSpiDevice())
+                .fault.find("has 0x2A at byte 25130 (sector 49), which is not a valid 8.3"));
+  PokeByte(image, extensionEnd, 'W');
+  std::filesystem::remove(ReportPath(image));
+  const ImageCheck alone = Check(image, SmallSpiDevice());
+  EXPECT_TRUE(alone.ok()) << alone.fault;
+  EXPECT_EQ("", alone.namesComparedWith);
+
+  // A source that says it is empty but holds bytes, as the system's status pages do.
+  const std::string empty = folder / "cpuinfo";
+  WriteBytes(empty, {});
+  WriteThreeFiles(image, SmallSpiDevice(), {empty});
+  EXPECT_EQ(
+      "The source /proc/cpuinfo holds more than the 0 bytes its size says; copy it to a "
+      "regular file and compare with the copy",
+      Check(image, SmallSpiDevice(), {"/proc/cpuinfo"}).fault);
 }
 
 TEST(ImageCheck, ComparesTheSpareCopyWithTheImage) {

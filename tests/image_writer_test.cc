@@ -212,14 +212,10 @@ TEST_F(ImageWriterTest, SixteenFilesTakeASecondRootSector) {
 // A file with no data gets no cluster: first cluster 0, no FAT entry, no data sector, and the
 // next file follows the previous one directly.
 TEST_F(ImageWriterTest, FileWithoutDataGetsNoCluster) {
-  for (const bool removedAfterAdding : {false, true}) {
-    SCOPED_TRACE(removedAfterAdding ? "file removed after adding" : "empty file");
-    list.Clear();
-    Recalc();
+  {
     const std::string before = Add("before.ogg", 1000, 1);
-    const std::string empty = Add("empty.ogg", removedAfterAdding ? 700 : 0);
+    Add("empty.ogg", 0);
     const std::string after = Add("after.ogg", 600, 2);
-    if (removedAfterAdding) std::filesystem::remove(empty);
     const Bytes image = Write();
 
     ASSERT_EQ(54u * 512, image.size());
@@ -348,6 +344,10 @@ TEST_F(ImageWriterTest, SourceFileChangedDuringTheWriteStopsIt) {
     } changingHooks;
     changingHooks.path = changing;
     changingHooks.change = c.change;
+    // The image and report of an earlier write stay as they were, and no partial file is left.
+    const Bytes earlier = test::PatternBytes(1536, 9);
+    test::WriteFileBytes(imagePath, earlier);
+    test::WriteFileBytes(ReportPath(imagePath), earlier);
     try {
       WriteImage(imagePath, settings, list, layout, tables, changingHooks, clock);
       ADD_FAILURE() << "the write went on";
@@ -355,12 +355,10 @@ TEST_F(ImageWriterTest, SourceFileChangedDuringTheWriteStopsIt) {
       EXPECT_EQ(c.message + (": " + changing), e.what());
       EXPECT_EQ(c.systemFailure, dynamic_cast<const FileError*>(&e) != nullptr);
     }
-    // What was written before the failure stays on disk: the image up to the changed file, and
-    // the report without its closing line.
-    EXPECT_EQ(52 * 512, test::FileSize(imagePath));
-    const std::string report = test::ReadFileText(ReportPath(imagePath));
-    EXPECT_NE(std::string::npos, report.find("B_OGG002.OGG : " + changing + "\r\n")) << report;
-    EXPECT_EQ(std::string::npos, report.find("Creation finished at ")) << report;
+    EXPECT_TRUE(earlier == test::ReadFileBytes(imagePath));
+    EXPECT_TRUE(earlier == test::ReadFileBytes(ReportPath(imagePath)));
+    EXPECT_FALSE(test::PathExists(TemporaryPath(imagePath)));
+    EXPECT_FALSE(test::PathExists(TemporaryPath(ReportPath(imagePath))));
   }
 }
 

@@ -96,7 +96,8 @@ TEST_F(LargeFileWriteTest, FileThatShrinksDuringTheCopyStopsTheWrite) {
     EXPECT_EQ("Read beyond end of file", e.message());
   }
   EXPECT_TRUE(hooks.shrunk);
-  EXPECT_LE(test::FileSize(imagePath), (1058 + (20 << 11)) * 512);
+  EXPECT_FALSE(test::PathExists(imagePath));  // nothing that looks finished
+  EXPECT_FALSE(test::PathExists(TemporaryPath(imagePath)));
 }
 
 }  // namespace

@@ -28,6 +28,10 @@ TEST(MakeShortName, BuildsEightThreeNamesFromPathAndPosition) {
       {"a.b c", 4, "A_B_C004.B C"},  // blanks change in the name only
       {"song.ogg", 1000, "SONG_000.OGG"},
       {"song.ogg", 1234, "SONG_234.OGG"},
+      // Bytes that no file name on the volume's home system holds become "_".
+      {"a\tb\nc\x1b.o\x7fg", 1, "A_B_C001.O_G"},
+      {"q\"*<>?|.x|y", 2, "Q____002.X_Y"},
+      {"\r\n", 3, "_____003.\0\0\0"},
       {"\xe4nderung.\xe9gg", 6, "\xe4NDER006.\xe9GG"},  // bytes above 127 stay as they are
   };
   for (const ShortNameCase& c : cases) {

@@ -102,7 +102,7 @@ TEST_F(SpareImageTest, ReplacesAnExistingLongerCopy) {
   EXPECT_TRUE(ExpectedSpare(image) == Spare(image));
 }
 
-TEST_F(SpareImageTest, ImageEndingInsideASectorStopsAfterItsWholeSectors) {
+TEST_F(SpareImageTest, ImageEndingInsideASectorLeavesNoCopy) {
   const Bytes image = test::PatternBytes(700, 5);
   test::WriteFileBytes(imagePath, image);
   try {
@@ -112,8 +112,8 @@ TEST_F(SpareImageTest, ImageEndingInsideASectorStopsAfterItsWholeSectors) {
     EXPECT_EQ("Read beyond end of file", e.message());
     EXPECT_EQ(imagePath, e.path());
   }
-  EXPECT_TRUE(ExpectedSpare(Bytes(image.begin(), image.begin() + 512)) ==
-              test::ReadFileBytes(SparePath(imagePath)));
+  EXPECT_FALSE(test::PathExists(SparePath(imagePath)));
+  EXPECT_FALSE(test::PathExists(TemporaryPath(SparePath(imagePath))));
   EXPECT_EQ(std::vector<std::string>{"Writing image with spares... "}, hooks.progressTexts);
 }
 

@@ -31,7 +31,19 @@ TEST(VerifyCommand, AcceptsAWrittenImageAndNamesTheFirstFault) {
   EXPECT_NE(std::string::npos,
             run.output.find("OK: " + folder / "x.img" +
                             " is sound: 2 files in 429 sectors, each the same as its source, and "
-                            "the spare copy agrees.\n"))
+                            "the spare copy agrees; names compared with the given files; boot "
+                            "area compared with the built-in SPI player.\n"))
+      << run.output;
+  // Without the sources the names are compared with the report; the verdict says which.
+  run = RunImagegenCli("verify " + image + " --preset rp_spi");
+  EXPECT_NE(std::string::npos,
+            run.output.find("; names compared with " + folder / "x.img.report.txt" + ";"))
+      << run.output;
+  // A boot code file that cannot be found is no boot code to compare with.
+  run = RunImagegenCli("verify " + image + " --preset rp_spi --boot " + Quoted(folder / "none"));
+  EXPECT_EQ(1, run.status);
+  EXPECT_NE(std::string::npos,
+            run.output.find("error: Can't find boot code image file: " + folder / "none"))
       << run.output;
 
   // The options of the write decide where the volume lies.
@@ -57,7 +69,8 @@ TEST(VerifyCommand, WriteVerifyChecksWhatItWrote) {
                                   Quoted(folder / "x.img") + " " + Quoted(source));
   EXPECT_EQ(0, run.status) << run.output;
   EXPECT_NE(std::string::npos, run.output.find("each the same as its source, and the spare copy "
-                                               "agrees.\n"))
+                                               "agrees; names compared with the given files; "
+                                               "boot area compared with no boot code.\n"))
       << run.output;
 }
 

@@ -107,8 +107,7 @@ inline void WriteThreeFiles(const std::string& imagePath, const DeviceSettings& 
     if (!AddOneFile(source, list, layout, hooks))
       throw std::runtime_error("the list refused " + source);
   }
-  WriteImage(imagePath, settings, list, layout, SharedTables(), hooks, FixedClock());
-  WriteSpareImage(imagePath, SharedTables(), hooks);
+  WriteImageFiles(imagePath, settings, list, layout, SharedTables(), hooks, FixedClock());
 }
 
 }  // namespace imagegen::testing

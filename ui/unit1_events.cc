@@ -124,9 +124,7 @@ void TForm1::ClearImageClick() {
 void TForm1::ExportImageClick() {
   if (!SaveDialog1.Execute(dialogs_)) return;
   const std::string path = SaveDialog1.FileName;
-  WriteImage(path, CurrentSettings(), imageList_, layout_, tables_, *this, clock_);
-  SetApplicationTitle(kSpareTitle);
-  WriteSpareImage(path, tables_, *this);
+  WriteImageFiles(path, CurrentSettings(), imageList_, layout_, tables_, *this, clock_);
   ClearImageClick();
   SetApplicationTitle(kApplicationTitle);
 }

@@ -3,6 +3,7 @@
 #include "model/directory_listing.h"
 #include "model/image_list_edit.h"
 #include "model/image_list_file.h"
+#include "model/source_file.h"
 #include "output/text_file.h"
 #include "ui/unit1.h"
 
@@ -53,7 +54,7 @@ void TForm1::ListBox1DropPaths(const std::vector<std::string>& paths) {
   // ends the drop, as it ends Add All.
   for (const std::string& shown : paths) {
     const std::string path = platform_.LocalPath(shown);
-    const bool added = IsDirectory(path)
+    const bool added = KindOfFile(path) == FileKind::directory
                            ? AddAllFiles(path, ListImageFiles(path), imageList_, layout_, *this)
                            : AddOneFile(path, imageList_, layout_, *this);
     if (!added) return;
