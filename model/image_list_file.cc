@@ -198,8 +198,16 @@ std::string PathForList(std::string_view path, std::string_view folder, const ch
 std::string SettingForList(const DeviceSettings& settings, DeviceOption option,
                            std::string_view folder) {
   std::string value = DeviceOptionValue(settings, option);
-  if (option == DeviceOption::boot && settings.bootChoice == BootChoice::bootFile)
+  if (option == DeviceOption::boot && settings.bootChoice == BootChoice::bootFile) {
+    if (settings.bootFileName.empty())
+      throw UserError("No custom boot code file is named; choose one before saving the image list");
     value = PathForList(value, folder, "boot code file");
+    // A setting's value loses its blanks at either end when read.
+    if (kBlanks.find(value.back()) != std::string_view::npos)
+      throw UserError("The boot code file '" + settings.bootFileName +
+                      "' ends in a blank and cannot be saved in an image list; rename it");
+    if (kBlanks.find(value.front()) != std::string_view::npos) value = "./" + value;
+  }
   if (option == DeviceOption::startSector || option == DeviceOption::accessTime) {
     try {
       ConvertIntegerText(value);

@@ -36,6 +36,8 @@ TEST(ImageListFile, SettingsAndPathsReadBackAsWritten) {
   DeviceSettings bootFileInFolder;
   bootFileInFolder.bootFileName = "/lists/boot/code.img";
   bootFileInFolder.accessTimeText = "120";
+  DeviceSettings bootFileWithLeadingBlank;
+  bootFileWithLeadingBlank.bootFileName = "/lists/ boot.img";
   DeviceSettings bootFileNamedLikeAChoice;
   bootFileNamedLikeAChoice.bootFileName = "/lists/rp_spi";
   DeviceSettings noBoot;
@@ -52,7 +54,8 @@ TEST(ImageListFile, SettingsAndPathsReadBackAsWritten) {
       "/lists/music/01 intro.ogg"};
   const std::vector<std::string_view> views(paths.begin(), paths.end());
   for (const DeviceSettings& settings :
-       {defaults, spiPlayer, bootFileInFolder, bootFileNamedLikeAChoice, noBoot}) {
+       {defaults, spiPlayer, bootFileInFolder, bootFileWithLeadingBlank, bootFileNamedLikeAChoice,
+        noBoot}) {
     const std::string text = ImageListText(settings, views, "/lists/a.list");
     const ImageListFile file = ParseImageListText(text, "/lists/a.list");
     const DeviceSettings& read = file.settings;

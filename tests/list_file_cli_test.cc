@@ -61,9 +61,10 @@ TEST_F(ListFileCli, CommandLineOptionsReplaceTheFilesSettings) {
   // The command line's boot code replaces a boot file that is not there; without it the list
   // is refused at the boot line.
   std::filesystem::remove(dir.Path("code.img"));
-  run = RunImagegenCli("write --dry-run --list " + Path("a.list") + " --boot empty");
+  run = RunImagegenCli("write --dry-run -o " + Path("x.img") + " --list " + Path("a.list") +
+                       " --boot empty");
   EXPECT_EQ(0, run.status) << run.output;
-  run = RunImagegenCli("write --dry-run --list " + Path("a.list"));
+  run = RunImagegenCli("write --dry-run -o " + Path("x.img") + " --list " + Path("a.list"));
   EXPECT_EQ(1, run.status);
   EXPECT_NE(std::string::npos,
             run.output.find("error: " + dir.Path("a.list") +

@@ -66,7 +66,7 @@ void TForm1::SaveImageList1Click() {
   DeviceSettings settings = CurrentSettings();
   // A relative boot file is found in the current folder when an image is written; the list
   // takes relative names from its own folder, so it keeps the full name.
-  if (!IsAbsolutePath(settings.bootFileName))
+  if (!settings.bootFileName.empty() && !IsAbsolutePath(settings.bootFileName))
     settings.bootFileName =
         JoinPath(platform_.LocalPath(platform_.CurrentDirectory()), settings.bootFileName);
   SaveTextFile(SaveDialog2.FileName, ImageListText(settings, imageList_, SaveDialog2.FileName));
