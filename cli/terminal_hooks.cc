@@ -19,18 +19,24 @@ void TerminalHooks::ShowMessage(const std::string& text) {
   std::fprintf(stderr, "warning: %s\n", shown.c_str());
 }
 
-void TerminalHooks::SetProgressText(const std::string& text) {
-  // "Adding file k/N  " while the image is written, "Writing image with spares... " after.
-  if (text.rfind("Adding file", 0) == 0) {
-    phase_ = "image";
-  } else if (text.rfind("Verifying", 0) == 0) {
-    phase_ = "verify";
-  } else if (!text.empty()) {
-    phase_ = "spare copy";
+namespace {
+
+// The progress bar's label.
+const char* PhaseName(ProgressPhase phase) {
+  switch (phase) {
+    case ProgressPhase::writingImage:
+      return "image";
+    case ProgressPhase::writingSpareCopy:
+      return "spare copy";
+    case ProgressPhase::verifying:
+      return "verify";
   }
+  return "";
 }
 
-void TerminalHooks::ShowByteProgress(int64_t done, int64_t total) {
+}  // namespace
+
+void TerminalHooks::ShowByteProgress(ProgressPhase phase, int64_t done, int64_t total) {
   if (!terminal_ || total <= 0) return;
   const int permille = static_cast<int>(done * 1000 / total);
   const auto now = std::chrono::steady_clock::now();
@@ -41,7 +47,7 @@ void TerminalHooks::ShowByteProgress(int64_t done, int64_t total) {
   lastDraw_ = now;
   constexpr int kWidth = 40;
   const int filled = permille * kWidth / 1000;
-  std::fprintf(stderr, "\r%-10s [%s%s] %3d%%  %lld/%lld MiB", phase_.c_str(),
+  std::fprintf(stderr, "\r%-10s [%s%s] %3d%%  %lld/%lld MiB", PhaseName(phase),
                std::string(filled, '#').c_str(), std::string(kWidth - filled, ' ').c_str(),
                permille / 10, static_cast<long long>(done >> 20),
                static_cast<long long>(total >> 20));

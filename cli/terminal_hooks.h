@@ -14,8 +14,7 @@ class TerminalHooks : public Hooks {
  public:
   TerminalHooks();
   void ShowMessage(const std::string& text) override;
-  void SetProgressText(const std::string& text) override;
-  void ShowByteProgress(int64_t done, int64_t total) override;
+  void ShowByteProgress(ProgressPhase phase, int64_t done, int64_t total) override;
   // Ends the progress line, so that later output starts on a line of its own.
   void EndProgress();
   const std::string& lastMessage() const { return lastMessage_; }
@@ -28,7 +27,6 @@ class TerminalHooks : public Hooks {
   bool drawn_ = false;
   bool holdMessages_ = false;
   int lastPermille_ = -1;
-  std::string phase_;
   std::string lastMessage_;
   std::chrono::steady_clock::time_point lastDraw_;
 };

@@ -5,9 +5,9 @@
 #include "cli/commands.h"
 #include "cli/terminal_hooks.h"
 #include "model/directory_listing.h"
-#include "model/errors.h"
 #include "model/image_list.h"
 #include "model/image_list_file.h"
+#include "model/megabytes_text.h"
 #include "model/path_text.h"
 #include "model/source_file.h"
 #include "output/boot_area.h"
@@ -93,13 +93,8 @@ void RefuseMissingBootFile(const DeviceSettings& settings) {
       KindOfFile(settings.bootFileName) == FileKind::missing)
     throw FileError(kMissingBootFileMessage, settings.bootFileName,
                     "give --boot with the boot code file, or --boot empty for an image "
-                    "without boot code");
-}
-
-std::string Megabytes(int64_t sectors) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.2f", static_cast<double>(sectors) / 2048);
-  return text;
+                    "without boot code",
+                    std::make_error_code(std::errc::no_such_file_or_directory));
 }
 
 }  // namespace
@@ -134,8 +129,8 @@ int RunWrite(ArgumentReader& args) {
         layout.diskStartSector, layout.fatStartSector, layout.fatSectors, layout.rootStartSector,
         layout.rootSectors, layout.rootStartSector + layout.rootSectors);
     std::printf("Image: %d sectors (%s MB); free space: %d sectors (%s MB)\n",
-                layout.nextFreeSector, Megabytes(layout.nextFreeSector).c_str(), layout.freeSectors,
-                Megabytes(layout.freeSectors).c_str());
+                layout.nextFreeSector, MegabytesText(layout.nextFreeSector, 2).c_str(),
+                layout.freeSectors, MegabytesText(layout.freeSectors, 2).c_str());
     std::printf("Dry run: the image can be written.\n");
     return 0;
   }
@@ -144,7 +139,7 @@ int RunWrite(ArgumentReader& args) {
   WriteImageFiles(request.imagePath, settings, list, layout, *tables, hooks, clock);
   hooks.EndProgress();
   std::printf("Wrote %s (%d sectors, %s MB), %s and %s\n", request.imagePath.c_str(),
-              layout.nextFreeSector, Megabytes(layout.nextFreeSector).c_str(),
+              layout.nextFreeSector, MegabytesText(layout.nextFreeSector, 2).c_str(),
               ReportPath(request.imagePath).c_str(), SparePath(request.imagePath).c_str());
   if (request.verify) {
     std::vector<std::string> sources;

@@ -16,16 +16,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!check.ok() && (check.faultOffset < 0 || check.faultOffset > image.size())) std::abort();
   if (check.ok()) {
     if (check.imageSectors * 512 != image.size()) std::abort();
-    int64_t sectors = 0;
     for (const imagegen::CheckedFile& file : check.files) {
       if (file.sectors != (int64_t{file.size} + 511) / 512) std::abort();
       if ((file.sectors == 0) != (file.firstCluster == 0)) std::abort();
-      sectors += file.sectors;
     }
     if (!check.files.empty() && check.files.back().sectors > 0 &&
         check.files.back().firstSector + check.files.back().sectors != check.imageSectors)
       std::abort();
-    (void)sectors;
   }
   return 0;
 }

@@ -4,13 +4,28 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace imagegen {
 
 struct DeviceLayout;
 
-// The program's name: the application title when no long work is running.
+// The application titles. The program's name when no long work is running:
 inline const std::string kApplicationTitle = "Image Generator";
+// While the spare copy is made:
+inline const std::string kSpareCreationTitle = "Spare creation - Image Generator";
+// While files are added or written, the count so far ("12", "3/12") before the program's name.
+// Into a string the caller keeps, so that counting file after file allocates nothing.
+inline void SetCountingTitle(std::string& title, std::string_view count) {
+  title.assign(count).append(" - ").append(kApplicationTitle);
+}
+
+// The long operations that show how many bytes they have done.
+enum class ProgressPhase {
+  writingImage,      // the files' data copied into the image
+  writingSpareCopy,  // the image copied into the form with spare areas
+  verifying,         // an image read back and compared
+};
 
 class Hooks {
  public:
@@ -29,12 +44,13 @@ class Hooks {
   virtual void SetApplicationTitle(const std::string&) {}
   // The bold file-information line, used for progress texts while an image is written.
   virtual void SetProgressText(const std::string&) {}
-  // Show what has changed at once, while the long operation goes on.
+  // Bring the display up to date while the long operation goes on; a window may hold the
+  // repaint back for a moment when the calls come faster than the eye can follow.
   virtual void RepaintNow() {}
   // Empty the two file-information texts (the chosen file's path and size).
   virtual void ClearFileInformation() {}
-  // Bytes of image data written so far out of the expected total, called often while writing.
-  virtual void ShowByteProgress(int64_t /*done*/, int64_t /*total*/) {}
+  // Bytes done so far by the running phase out of its expected total; called often.
+  virtual void ShowByteProgress(ProgressPhase, int64_t /*done*/, int64_t /*total*/) {}
 };
 
 }  // namespace imagegen

@@ -143,9 +143,11 @@ bool AddFileToImage(const std::string& path, ImageList& list, DeviceLayout& layo
 
 bool AddAllFiles(const std::string& directory, const std::vector<std::string>& names,
                  ImageList& list, DeviceLayout& layout, Hooks& hooks) {
+  std::string title;
   for (size_t i = 0; i < names.size(); ++i) {
     if (!AddFileToImage(JoinPath(directory, names[i]), list, layout, hooks)) return false;
-    hooks.SetApplicationTitle(std::to_string(i) + " - " + kApplicationTitle);
+    SetCountingTitle(title, std::to_string(i));
+    hooks.SetApplicationTitle(title);
   }
   hooks.SetApplicationTitle(kApplicationTitle);
   return true;

@@ -56,7 +56,6 @@ class ShortNameSet {
 class ImageList {
  public:
   int count() const { return static_cast<int>(entries_.size()); }
-  bool empty() const { return entries_.empty(); }
   const ImageEntry& entry(int index) const { return entries_[index]; }
   // The entry as the window shows it: the path (control bytes as \xHH), " --> will be " and
   // the ShortName up to its first NUL byte.

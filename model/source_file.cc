@@ -39,8 +39,6 @@ bool InputFile::Open(std::string_view path) {
   }
   fd_ = fd;
   size_ = info.st_size;
-  device_ = info.st_dev;
-  inode_ = info.st_ino;
   return true;
 }
 
@@ -128,10 +126,11 @@ int64_t ReadThroughFile(const std::string& path, int64_t limitBytes) {
 }
 
 void ThrowSizeMismatch(const std::string& path, int64_t size, int64_t bytes) {
-  throw FileError("File size does not match its content", path,
-                  "it says " + std::to_string(size) + " bytes, but holds " +
-                      (bytes > size ? "more" : std::to_string(bytes)) +
-                      "; copy it to a regular file first and add the copy");
+  // The system read the file as it is; it is the file that cannot go onto an image as it is.
+  throw UserError("File size does not match its content: " + path + " (it says " +
+                  std::to_string(size) + " bytes, but holds " +
+                  (bytes > size ? "more" : std::to_string(bytes)) +
+                  "; copy it to a regular file first and add the copy)");
 }
 
 int32_t CountSectors(const std::string& path, DeviceLayout& layout) {

@@ -31,21 +31,15 @@ class InputFile {
   ~InputFile();
 
   int64_t size() const { return size_; }
-  const std::string& path() const { return path_; }
   // The open file's descriptor, for copies and reads that the kernel does in one call.
   int descriptor() const { return fd_; }
   // Reads up to count bytes; fewer only at the end of the file.
   size_t Read(void* buffer, size_t count);
   void Close();
-  // Identity of the open file on disk, for telling whether two paths name one file.
-  uint64_t device() const { return device_; }
-  uint64_t inode() const { return inode_; }
 
  private:
   int fd_ = -1;
   int64_t size_ = 0;
-  uint64_t device_ = 0;
-  uint64_t inode_ = 0;
   std::string path_;
 };
 
@@ -61,11 +55,11 @@ FileKind KindOfFile(const std::string& path);
 // that a file too large for the device is refused without reading it. Any other file is read
 // through to its end, so that a file that cannot be read fails now rather than while its
 // image is written; one that holds more or fewer bytes than its size says (a file of the
-// system's status pages) throws FileError, since its size cannot be trusted when it is copied.
+// system's status pages) throws UserError, since its size cannot be trusted when it is copied.
 int64_t ReadThroughFile(const std::string& path, int64_t limitBytes = INT64_MAX);
 
-// The refusal of a file that holds bytes (more than its size when bytes > size) other than
-// its size says.
+// The refusal (UserError) of a file that holds bytes (more than its size when bytes > size) other
+// than its size says.
 [[noreturn]] void ThrowSizeMismatch(const std::string& path, int64_t size, int64_t bytes);
 
 // Measures the file at path as above: its sector count, with its byte size left in

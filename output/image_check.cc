@@ -1,13 +1,11 @@
 #include "output/image_check.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <unordered_set>
 
 #include "model/device_layout.h"
 #include "model/errors.h"
-#include "model/integer_text.h"
 #include "output/image_check_files.h"
 #include "output/image_check_parts.h"
 

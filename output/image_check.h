@@ -1,7 +1,8 @@
 // Reads a written device image back and checks that it is sound before it is burned: the boot
 // code and header, the volume's boot sector, FAT and root directory, each file's chain and data,
 // and the spare copy beside it. The reader parses the bytes on its own and shares no table or
-// code path with the writer, so that a fault of the writer cannot hide itself from the check.
+// code path with the writer, so that a fault of the writer cannot hide itself from the check;
+// both take the device's sector map from the model's RecalcLayout, the rules' geometry.
 #pragma once
 
 #include <cstdint>

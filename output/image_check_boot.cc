@@ -87,7 +87,8 @@ void ExpectedBootContent(const DeviceSettings& settings, uint8_t* content) {
   if (name.empty() || ::stat(name.c_str(), &info) != 0 || S_ISDIR(info.st_mode))
     throw FileError(kMissingBootFileMessage, name,
                     "give --boot with the boot code the image was written with, or --boot empty "
-                    "for an image without boot code");
+                    "for an image without boot code",
+                    std::make_error_code(std::errc::no_such_file_or_directory));
   const FileBytes file(name);
   const size_t got = file.ReadAt(0, content, kBootContentBytes);
   std::memset(content + got, 0xFF, kBootContentBytes - got);

@@ -95,7 +95,7 @@ bool CompareFile(const ImageBytes& image, const CheckedFile& file, const std::st
     }
     at += int64_t(count);
     done += int64_t(count);
-    hooks.ShowByteProgress(done, total);
+    hooks.ShowByteProgress(ProgressPhase::verifying, done, total);
   }
   return true;
 }
@@ -249,7 +249,7 @@ void CompareSpareCopy(const std::string& imagePath, const ImageBytes& image, Ima
         return;
       }
     }
-    hooks.ShowByteProgress((first + count) * kSpareSector, spare.size());
+    hooks.ShowByteProgress(ProgressPhase::verifying, (first + count) * kSpareSector, spare.size());
   }
 }
 

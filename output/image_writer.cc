@@ -225,7 +225,8 @@ void AppendFileData(std::string_view sourcePath, int64_t plannedBytes, InputFile
       const size_t piece = size_t(std::min<int64_t>(wholeBytes - copied, kKernelCopyPieceBytes));
       const size_t got = image.AppendFromFile(file.descriptor(), piece);
       copied += int64_t(got);
-      if (got > 0) hooks.ShowByteProgress(image.bytesWritten(), totalBytes);
+      if (got > 0)
+        hooks.ShowByteProgress(ProgressPhase::writingImage, image.bytesWritten(), totalBytes);
       if (got < piece) break;
     }
     remaining -= copied;
@@ -241,7 +242,7 @@ void AppendFileData(std::string_view sourcePath, int64_t plannedBytes, InputFile
     std::memset(run + want, 0xFF, fill);
     image.Commit(want + fill);
     remaining -= int64_t(want);
-    hooks.ShowByteProgress(image.bytesWritten(), totalBytes);
+    hooks.ShowByteProgress(ProgressPhase::writingImage, image.bytesWritten(), totalBytes);
   }
   char extra;
   if (file.Read(&extra, 1) != 0)
@@ -275,7 +276,7 @@ void WriteImage(const std::string& imagePath, const DeviceSettings& settings, co
   for (int k = 0; k < n; ++k) {
     char counter[32];  // "k/N"
     const size_t length = FormatCounter(counter, k + 1, n);
-    title.assign(counter, length).append(" - ").append(kApplicationTitle);
+    SetCountingTitle(title, {counter, length});
     status.assign("Adding file ").append(counter, length).append("  ");
     hooks.SetApplicationTitle(title);
     hooks.SetProgressText(status);
@@ -299,7 +300,7 @@ void WriteImageFiles(const std::string& imagePath, const DeviceSettings& setting
     CheckOutputPath(output);
   const ImageWriteLock lock(imagePath);
   WriteImage(imagePath, settings, list, layout, tables, hooks, clock);
-  hooks.SetApplicationTitle("Spare creation - " + std::string(kApplicationTitle));
+  hooks.SetApplicationTitle(kSpareCreationTitle);
   WriteSpareImage(imagePath, tables, hooks);
 }
 

@@ -64,7 +64,8 @@ void CheckOutputPath(const std::string& path) {
                     "while it is written it is named " +
                         longest.substr(longest.size() - nameBytes) + ", " +
                         std::to_string(nameBytes) + " bytes, and this folder takes at most " +
-                        std::to_string(nameMax) + "; choose a shorter image name");
+                        std::to_string(nameMax) + "; choose a shorter image name",
+                    std::make_error_code(std::errc::filename_too_long));
 }
 
 void RemoveFileIfPresent(const std::string& path) {

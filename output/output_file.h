@@ -70,9 +70,7 @@ class OutputFile {
   size_t AppendFromFile(int sourceFd, size_t count);
   // Flushes what is buffered and closes the file. Throws FileError.
   void Close();
-  bool isOpen() const { return fd_ >= 0; }
   int64_t bytesWritten() const { return flushed_ + static_cast<int64_t>(used_); }
-  const std::string& path() const { return path_; }
 
  private:
   void Flush();

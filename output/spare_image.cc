@@ -38,7 +38,7 @@ void WriteSpareImage(const std::string& imagePath, ImageTables& tables, Hooks& h
       out += kSectorBytes + kSpareBytes;
     }
     spare.Commit(sectors * (kSectorBytes + kSpareBytes));
-    hooks.ShowByteProgress(spare.bytesWritten(), totalBytes);
+    hooks.ShowByteProgress(ProgressPhase::writingSpareCopy, spare.bytesWritten(), totalBytes);
     if (got % kSectorBytes != 0) throw FileError::ReadBeyondEnd(imagePath);
     if (got < runBytes) break;
   }

@@ -86,14 +86,14 @@ Prepared Prepare(const DeviceSettings& settings) {
 }
 
 TEST(PrepareBootArea, ComposesTheBootContentForEachChoice) {
-  test::TempDir dir;
-  test::ScopedCurrentDirectory inDir(dir.root());  // myplayercode.img is looked for here
+  test::ScratchFolder dir;
+  test::ScopedCurrentDirectory inDir(dir.path());  // myplayercode.img is looked for here
   const Bytes threeBytes = {1, 2, 3};
-  test::WriteFileBytes(dir.Path("three.bin"), threeBytes);
-  test::WriteFileBytes(dir.Path("empty.bin"), Bytes{});
-  const Bytes longCode = test::PatternBytes(20000, 7);
-  test::WriteFileBytes(dir.Path("long.bin"), longCode);
-  std::filesystem::create_directory(dir.Path("folder"));
+  test::WriteFileBytes(dir / "three.bin", threeBytes);
+  test::WriteFileBytes(dir / "empty.bin", Bytes{});
+  const Bytes longCode = test::Pattern(20000, 7);
+  test::WriteFileBytes(dir / "long.bin", longCode);
+  std::filesystem::create_directory(dir / "folder");
 
   Bytes spiPlayerOnNand = WithPlayer(kSpiPlayerImage, kSpiPlayerImageSize);
   std::memcpy(spiPlayerOnNand.data(), DefaultHeader(0).data(), 10);
@@ -207,9 +207,9 @@ TEST(SpiStartSectorWarning, NamesTheStartSector) {
 // Where the boot content lands in the image: the first min(start, 32) sectors of it, then
 // sectors of 0xFF up to the volume's boot sector.
 TEST(WriteImage, PlacesTheBootContentBeforeTheVolume) {
-  test::TempDir dir;
-  const Bytes code = test::PatternBytes(kBoot, 3);
-  test::WriteFileBytes(dir.Path("code.bin"), code);
+  test::ScratchFolder dir;
+  const Bytes code = test::Pattern(kBoot, 3);
+  test::WriteFileBytes(dir / "code.bin", code);
   const struct {
     const char* name;
     int sizeIndex, blockIndex;
@@ -223,7 +223,7 @@ TEST(WriteImage, PlacesTheBootContentBeforeTheVolume) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     DeviceSettings settings =
-        Spi(c.sizeIndex, c.blockIndex, BootChoice::bootFile, dir.Path("code.bin"));
+        Spi(c.sizeIndex, c.blockIndex, BootChoice::bootFile, dir / "code.bin");
     settings.forceStart = c.forcedStart != nullptr;
     if (c.forcedStart) settings.forcedStartText = c.forcedStart;
     DeviceLayout layout;
@@ -231,8 +231,8 @@ TEST(WriteImage, PlacesTheBootContentBeforeTheVolume) {
     ImageTables tables;
     RecordingHooks hooks;
     const test::FixedClock clock(2026, 1, 2, 3, 4, 5);
-    WriteImage(dir.Path("out.img"), settings, list, layout, tables, hooks, clock);
-    const Bytes image = test::ReadFileBytes(dir.Path("out.img"));
+    WriteImage(dir / "out.img", settings, list, layout, tables, hooks, clock);
+    const Bytes image = test::ReadFileBytes(dir / "out.img");
 
     const size_t fromBuffer = size_t(std::min(c.diskStartSector, 32)) * 512;
     const size_t bootEnd = size_t(c.diskStartSector) * 512;
@@ -248,8 +248,8 @@ TEST(WriteImage, PlacesTheBootContentBeforeTheVolume) {
 }
 
 TEST(WriteImage, DefaultsGiveTheHeaderThenZerosThen480SectorsOfFF) {
-  test::TempDir dir;
-  test::ScopedCurrentDirectory inDir(dir.root());
+  test::ScratchFolder dir;
+  test::ScopedCurrentDirectory inDir(dir.path());
   DeviceSettings settings;
   DeviceLayout layout;
   ImageList list;

@@ -42,7 +42,7 @@ class BuildReportTest : public testing::Test {
   void SetUp() override { std::setlocale(LC_TIME, "C"); }
 
   std::string Add(const std::string& name, int64_t bytes = 100) {
-    const std::string path = test::WriteFileOfSize(dir.Path(name), bytes);
+    const std::string path = test::WriteFileOfSize(dir / name, bytes);
     RecordingHooks hooks;
     EXPECT_TRUE(AddFileToImage(path, list, layout, hooks));
     return path;
@@ -58,8 +58,8 @@ class BuildReportTest : public testing::Test {
     RecalcLayout(settings, list, layout, hooks);
   }
 
-  test::TempDir dir;
-  test::ScopedCurrentDirectory inDir{dir.root()};
+  test::ScratchFolder dir;
+  test::ScopedCurrentDirectory inDir{dir.path()};
   DeviceSettings settings;
   DeviceLayout layout;
   ImageList list;
@@ -162,7 +162,7 @@ TEST_F(BuildReportTest, SixteenFilesMoveTheDataStartByOneRootSector) {
   EXPECT_EQ("Root Sectors: 2", lines[11]);
   EXPECT_EQ("Data Start Sector: 291", lines[12]);
   ASSERT_EQ(15u + 16 + 1, lines.size());  // no firmware line without a boot file
-  EXPECT_EQ("FILE1016.OGG : " + dir.Path("file15.ogg"), lines[30]);
+  EXPECT_EQ("FILE1016.OGG : " + (dir / "file15.ogg"), lines[30]);
 }
 
 TEST_F(BuildReportTest, ForcedStartShowsInTheSectorLines) {
@@ -217,7 +217,7 @@ TEST_F(BuildReportTest, SecondWriteReplacesTheReport) {
   const std::string first = Write();
   list.Clear();
   const std::string second = Write();
-  EXPECT_EQ(first.size() - 2 * (15 + dir.Path("a.ogg").size() + 2), second.size());
+  EXPECT_EQ(first.size() - 2 * (15 + (dir / "a.ogg").size() + 2), second.size());
   EXPECT_EQ(0u, second.find("Starting KT5428 Image Creation at "));
   EXPECT_EQ(second.find("Starting"), second.rfind("Starting"));
 }

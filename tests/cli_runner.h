@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string>
 
-namespace imagegen::testing {
+namespace imagegen::test {
 
 struct CliRun {
   int status = -1;     // the exit code; -1 when it did not exit normally
@@ -37,4 +37,4 @@ inline std::string Quoted(const std::string& text) {
   return quoted + "'";
 }
 
-}  // namespace imagegen::testing
+}  // namespace imagegen::test

@@ -9,6 +9,7 @@
 #include "cli/options.h"
 #include "model/errors.h"
 #include "cli_runner.h"
+#include "test_support.h"
 
 namespace imagegen::cli {
 namespace {
@@ -62,23 +63,15 @@ TEST(CliOptions, PresetAndImpliedSettingsFollowTheWindow) {
   EXPECT_THROW(Resolve({"--size"}), UsageError);
 }
 
-using imagegen::testing::RunImagegenCli;
+using test::RunImagegenCli;
 
 class CliRun : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("imagegen-cli-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_ / "music");
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
-  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+  std::string Path(const std::string& name) const { return dir_ / name; }
   void MakeFile(const std::string& name, size_t bytes) {
-    std::ofstream(Path(name), std::ios::binary) << std::string(bytes, 'a');
+    test::WriteFileOfSize(Path(name), int64_t(bytes));
   }
-  std::filesystem::path dir_;
+  test::ScratchFolder dir_;
 };
 
 TEST_F(CliRun, LayoutPrintsEveryFieldInOrder) {
@@ -110,51 +103,75 @@ TEST_F(CliRun, WriteGivesThreeFilesAndNamesEachEntry) {
 
 TEST_F(CliRun, RefusalsExitNonZeroAndCreateNothing) {
   MakeFile("music/big.ogg", 40 * 512);
+  const std::string usageHint = "\nTry 'imagegen-cli --help'.\n";
   const struct {
     std::string arguments;
-    std::string message;
+    std::string output;
     int status;
   } cases[] = {
       {"write --boot empty --size 16K -o " + Path("x.img") + " " + Path("music/big.ogg"),
-       "error: Not enough space on device", 1},
+       "error: Not enough space on device: " + Path("music/big.ogg") + " was not added\n", 1},
       {"write --boot empty -o " + Path("x.img") + " " + Path("music/none.ogg"),
-       "error: File not found", 1},
+       "error: File not found: " + Path("music/none.ogg") + "\n", 1},
       {"write --boot empty --start-sector 40x -o " + Path("x.img"),
-       "error: '40x' is not a valid integer value", 1},
+       "error: '40x' is not a valid integer value\n", 1},
       {"write --boot empty --start-sector 5000 --size 1M -o " + Path("x.img"),
-       "error: The volume's boot sector, FAT and root directory end at sector", 1},
+       "error: The volume's boot sector, FAT and root directory end at sector 5018, past the end "
+       "of the device at sector 2048; choose a larger device or a smaller start sector\n",
+       1},
       // A script that forgets --boot gets no image without boot code.
       {"write -o " + Path("x.img") + " " + Path("music/big.ogg"),
-       "error: Can't find boot code image file: myplayercode.img (give --boot", 1},
+       "error: Can't find boot code image file: myplayercode.img (give --boot with the boot code "
+       "file, or --boot empty for an image without boot code)\n",
+       1},
       {"write --dry-run --boot " + Path("music") + " -o " + Path("x.img"),
-       "error: The boot code file " + Path("music") + " is a folder", 1},
-      {"write --size 7M -o " + Path("y.img"), "imagegen-cli: unknown nominal size '7M'", 2},
-      {"write --bogus -o " + Path("y.img"), "imagegen-cli: unknown option '--bogus'", 2},
-      {"write " + Path("music"), "imagegen-cli: write needs the image's name", 2},
+       "error: The boot code file " + Path("music") +
+           " is a folder; choose the boot code file itself\n",
+       1},
+      {"write --size 7M -o " + Path("y.img"),
+       "imagegen-cli: unknown nominal size '7M'; choose one of 512 B, 1 KB, 2 KB, 4 KB, 8 KB, "
+       "16 KB, 32 KB, 64 KB, 128 KB, 256 KB, 512 KB, 1 MByte, 2 MBytes, 4 MBytes, 8 MBytes, "
+       "16 MBytes, 32 MBytes, 64 MBytes, 128 MBytes, 256 MBytes, 512 MBytes, 1 GByte (or a "
+       "short form such as 512M, 16K, 512B)" +
+           usageHint,
+       2},
+      {"write --bogus -o " + Path("y.img"),
+       "imagegen-cli: unknown option '--bogus' for write" + usageHint, 2},
+      {"write " + Path("music"), "imagegen-cli: write needs the image's name: -o IMAGE" + usageHint,
+       2},
   };
   for (const auto& c : cases) {
     const auto run = RunImagegenCli(c.arguments);
-    EXPECT_EQ(c.status, run.status) << c.arguments << "\n" << run.output;
-    EXPECT_NE(std::string::npos, run.output.find(c.message)) << run.output;
+    EXPECT_EQ(c.status, run.status) << c.arguments;
+    EXPECT_EQ(c.output, run.output) << c.arguments;
     EXPECT_FALSE(std::filesystem::exists(Path("x.img"))) << c.arguments;
   }
   // Once the image exists, naming it as the boot file would destroy it before it is read.
   ASSERT_EQ(0, RunImagegenCli("write --boot empty -o " + Path("x.img")).status);
   const auto run = RunImagegenCli("write --boot " + Path("x.img") + " -o " + Path("x.img"));
   EXPECT_EQ(1, run.status);
-  EXPECT_NE(std::string::npos, run.output.find("that this write would replace")) << run.output;
+  EXPECT_EQ("error: The boot code file " + Path("x.img") + " is the file " + Path("x.img") +
+                " that this write would replace; choose another image name\n",
+            run.output);
 }
 
 TEST_F(CliRun, DryRunChecksButCreatesNoFile) {
   MakeFile("music/a.ogg", 3000);
   auto run =
       RunImagegenCli("write --dry-run --boot empty -o " + Path("x.img") + " " + Path("music"));
-  EXPECT_EQ(0, run.status) << run.output;
-  EXPECT_NE(std::string::npos, run.output.find("A_OGG001.OGG"));
-  EXPECT_NE(std::string::npos, run.output.find("Dry run: the image can be written."));
+  EXPECT_EQ(0, run.status);
+  EXPECT_EQ("A_OGG001.OGG  " + Path("music/a.ogg") +
+                "\nDisk Start Sector: 512\nFAT Start Sector: 513\nFAT Sectors: 8192\n"
+                "Root Start Sector: 8705\nRoot Sectors: 1\nData Start Sector: 8706\n"
+                "Image: 8712 sectors (4.25 MB); free space: 1039864 sectors (507.75 MB)\n"
+                "Dry run: the image can be written.\n",
+            run.output);
   EXPECT_FALSE(std::filesystem::exists(Path("x.img")));
-  run = RunImagegenCli("write --dry-run --size 16K -o " + Path("x.img") + " " + Path("music"));
-  EXPECT_EQ(1, run.status) << run.output;
+  run = RunImagegenCli("write --dry-run --boot empty --size 16K -o " + Path("x.img") + " " +
+                       Path("music"));
+  EXPECT_EQ(1, run.status);
+  EXPECT_EQ("error: Not enough space on device: " + Path("music/a.ogg") + " was not added\n",
+            run.output);
 }
 
 }  // namespace

@@ -8,12 +8,12 @@
 #include <random>
 
 #include "output/image_check.h"
-#include "written_image.h"
+#include "test_support.h"
 
 namespace imagegen {
 namespace {
 
-using namespace imagegen::testing;
+using namespace imagegen::test;
 
 struct Region {
   const char* name;
@@ -33,7 +33,7 @@ int64_t BytesPerRegion() {
 
 TEST(CorruptionSweep, NoSingleByteChangeEscapesTheCheckWithTheSources) {
   ScratchFolder folder;
-  const std::string bootCode = WriteBytes(folder / "boot.bin", Pattern(3000, 4));
+  const std::string bootCode = WriteFileBytes(folder / "boot.bin", Pattern(3000, 4));
   DeviceSetup setups[2] = {{"SPI player, volume at sector 32", SmallSpiDevice()},
                            {"NAND, boot code file, volume at sector 64", SmallSpiDevice()}};
   setups[0].settings.bootChoice = BootChoice::bootRP_SPI;
@@ -49,7 +49,7 @@ TEST(CorruptionSweep, NoSingleByteChangeEscapesTheCheckWithTheSources) {
   const char* names[] = {"a.ogg", "b.ogg", "empty.ogg", "README", "track.flac", "x.o"};
   for (size_t i = 0; i < std::size(sizes); ++i)
     sources.push_back(
-        WriteBytes(folder / ("in/" + std::string(names[i])), Pattern(sizes[i], int(i))));
+        WriteFileBytes(folder / ("in/" + std::string(names[i])), Pattern(sizes[i], int(i))));
 
   std::mt19937 random(12345);
   int64_t tried = 0;
@@ -57,7 +57,8 @@ TEST(CorruptionSweep, NoSingleByteChangeEscapesTheCheckWithTheSources) {
     SCOPED_TRACE(setup.name);
     const std::string image = folder / "sound.img";
     WriteThreeFiles(image, setup.settings, sources);
-    const std::vector<uint8_t> sound = ReadBytes(image), spare = ReadBytes(SparePath(image));
+    const std::vector<uint8_t> sound = ReadFileBytes(image),
+                               spare = ReadFileBytes(SparePath(image));
     std::filesystem::remove(ReportPath(image));
     Hooks quiet;
     ASSERT_TRUE(CheckImage(image, setup.settings, sources, quiet).ok());
@@ -90,9 +91,9 @@ TEST(CorruptionSweep, NoSingleByteChangeEscapesTheCheckWithTheSources) {
         const uint8_t change = uint8_t(1 + random() % 255);
         std::vector<uint8_t> image = sound, copy = spare;
         (region.inSpareCopy ? copy : image)[size_t(offset)] ^= change;
-        WriteBytes(bad, image);
+        WriteFileBytes(bad, image);
         if (region.inSpareCopy) {
-          WriteBytes(SparePath(bad), copy);
+          WriteFileBytes(SparePath(bad), copy);
         } else {
           std::filesystem::remove(SparePath(bad));
         }

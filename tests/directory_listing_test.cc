@@ -11,18 +11,18 @@ namespace imagegen {
 namespace {
 
 TEST(ListImageFiles, GivesTheVisibleFilesSortedWithoutRegardToCase) {
-  test::TempDir dir;
+  test::ScratchFolder dir;
   for (const char* name : {"b.ogg", "C.ogg", "a.ogg", "B2.ogg", ".hidden.ogg"})
-    test::WriteFileOfSize(dir.Path(name), 1);
-  std::filesystem::create_directory(dir.Path("album"));
+    test::WriteFileOfSize(dir / name, 1);
+  std::filesystem::create_directory(dir / "album");
   EXPECT_EQ((std::vector<std::string>{"a.ogg", "b.ogg", "B2.ogg", "C.ogg"}),
-            ListImageFiles(dir.root()));
+            ListImageFiles(dir.path()));
 }
 
 TEST(ListImageFiles, RefusesADirectoryThatIsNotThere) {
-  test::TempDir dir;
+  test::ScratchFolder dir;
   try {
-    ListImageFiles(dir.Path("missing"));
+    ListImageFiles(dir / "missing");
     ADD_FAILURE() << "listed";
   } catch (const FileError& e) {
     EXPECT_EQ("File not found", e.message());

@@ -16,8 +16,8 @@ namespace {
 
 using test::RecordingHooks;
 
-using imagegen::testing::Quoted;
-using imagegen::testing::RunShell;
+using test::Quoted;
+using test::RunShell;
 
 // The name mtools gives a ShortName: eight name characters, then a dot and the extension up to
 // its first NUL byte, when there is one. 7-Zip keeps the dot of an empty extension, which is
@@ -41,7 +41,7 @@ std::map<std::string, std::string> FilesIn(const std::string& directory) {
 class FatReadersTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::filesystem::create_directory(dir.Path("in"));
+    std::filesystem::create_directory(dir / "in");
     for (const char* tool : {"7z", "mcopy"}) {
       ASSERT_EQ(0, RunShell(std::string("command -v ") + tool).status)
           << tool << " is missing: run ./test.sh, which installs p7zip-full and mtools";
@@ -66,12 +66,12 @@ class FatReadersTest : public ::testing::Test {
     }
   }
   void Add(const std::string& name, int64_t bytes, unsigned seed) {
-    const std::string path = test::WriteFileOfSize(dir.Path("in/" + name), bytes, seed);
+    const std::string path = test::WriteFileOfSize(dir / "in/" + name, bytes, seed);
     RecordingHooks hooks;
     ASSERT_TRUE(AddFileToImage(path, list, layout, hooks)) << name;
   }
   void AddSparse(const std::string& name, int64_t bytes) {
-    const std::string path = test::WriteSparseFile(dir.Path("in/" + name), bytes);
+    const std::string path = test::WriteSparseFile(dir / "in/" + name, bytes);
     RecordingHooks hooks;
     ASSERT_TRUE(AddFileToImage(path, list, layout, hooks)) << name;
   }
@@ -96,7 +96,7 @@ class FatReadersTest : public ::testing::Test {
   // 7-Zip reads the volume alone, at the length its boot sector declares. It warns of a
   // "Headers Error", since the volume has no file system information sector, and exits 0.
   void ExpectSevenZipReadsEveryFile() {
-    const std::string volume = dir.Path("volume.bin");
+    const std::string volume = dir / "volume.bin";
     const int64_t start = int64_t{layout.diskStartSector} * 512;
     {
       std::ifstream in(imagePath, std::ios::binary);
@@ -106,7 +106,7 @@ class FatReadersTest : public ::testing::Test {
     }
     std::filesystem::resize_file(volume,
                                  (int64_t{layout.totalSectors} - layout.diskStartSector) * 512);
-    const std::string out = dir.Path("7z");
+    const std::string out = dir / "7z";
     const auto result = RunShell("7z x -y " + Quoted("-o" + out) + " " + Quoted(volume));
     ASSERT_EQ(0, result.status) << result.output;
     const auto expected = Expected(ShortNameShown);
@@ -118,7 +118,7 @@ class FatReadersTest : public ::testing::Test {
   // or more; it takes smaller ones for FAT16 and silently finds nothing on them.
   void ExpectMtoolsReadsEveryFile() {
     ASSERT_GE(layout.totalSectors - layout.rootStartSector, 65525) << "not an mtools volume";
-    const std::string out = dir.Path("mtools");
+    const std::string out = dir / "mtools";
     std::filesystem::create_directory(out);
     const std::string image =
         imagePath + "@@" + std::to_string(int64_t{layout.diskStartSector} * 512);
@@ -145,8 +145,8 @@ class FatReadersTest : public ::testing::Test {
     return text;
   }
 
-  test::TempDir dir;
-  std::string imagePath = dir.Path("device.img");
+  test::ScratchFolder dir;
+  std::string imagePath = dir / "device.img";
   DeviceSettings settings;
   DeviceLayout layout;
   ImageList list;
@@ -162,7 +162,7 @@ TEST_F(FatReadersTest, SpiPresetWithTheSpiPlayer) {
 }
 
 TEST_F(FatReadersTest, DefaultNandWithACustomBootFile) {
-  settings.bootFileName = test::WriteFileOfSize(dir.Path("code.bin"), 5000, 99);
+  settings.bootFileName = test::WriteFileOfSize(dir / "code.bin", 5000, 99);
   Recalc();
   AddVariety();
   Write();

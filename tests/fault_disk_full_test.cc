@@ -18,7 +18,7 @@
 namespace imagegen {
 namespace {
 
-using namespace imagegen::testing;
+using namespace imagegen::test;
 
 enum class Fill { fileSizeLimit, smallTmpfs };
 
@@ -94,7 +94,7 @@ class DiskFull : public ::testing::TestWithParam<Fill> {
  protected:
   void CheckCase(const DiskFullCase& c, const std::vector<std::string>& sources) {
     std::vector<std::vector<uint8_t>> before;
-    for (const std::string& s : sources) before.push_back(ReadBytes(s));
+    for (const std::string& s : sources) before.push_back(ReadFileBytes(s));
     const std::string outputs = folder_ / "out";
     std::filesystem::create_directory(outputs);
     const ChildView v = WriteOnFullDisk(GetParam(), c, outputs, sources);
@@ -109,7 +109,7 @@ class DiskFull : public ::testing::TestWithParam<Fill> {
     EXPECT_EQ(expectedPath, v.path);
     EXPECT_EQ(v.openBefore, v.openAfter) << "a file was left open";
     for (size_t i = 0; i < sources.size(); ++i)
-      EXPECT_TRUE(before[i] == ReadBytes(sources[i])) << sources[i] << " changed";
+      EXPECT_TRUE(before[i] == ReadFileBytes(sources[i])) << sources[i] << " changed";
     // A failed file leaves nothing under its name: no partial image can be burned by mistake.
     if (std::string(c.fullWhile) != "spare") {
       EXPECT_EQ(-1, v.imageBytes);
@@ -126,12 +126,13 @@ class DiskFull : public ::testing::TestWithParam<Fill> {
 };
 
 TEST_P(DiskFull, WhileTheImageIsWritten) {
-  CheckCase({"image", 64 * 1024, 64 * 1024}, {WriteBytes(folder_ / "song.ogg", Pattern(100000))});
+  CheckCase({"image", 64 * 1024, 64 * 1024},
+            {WriteFileBytes(folder_ / "song.ogg", Pattern(100000))});
 }
 
 TEST_P(DiskFull, WhileTheSpareCopyIsWritten) {
   // The image is 246 sectors (125,952 bytes), its spare copy 129,888 bytes.
-  CheckCase({"spare", 126000, 160 * 1024}, {WriteBytes(folder_ / "song.ogg", Pattern(100000))});
+  CheckCase({"spare", 126000, 160 * 1024}, {WriteFileBytes(folder_ / "song.ogg", Pattern(100000))});
 }
 
 TEST_P(DiskFull, WhileTheReportIsWritten) {
@@ -139,15 +140,15 @@ TEST_P(DiskFull, WhileTheReportIsWritten) {
   // its file lines are written before the image is created.
   std::vector<std::string> sources;
   for (int i = 0; i < 160; ++i)
-    sources.push_back(
-        WriteBytes(folder_ / ("file_" + std::to_string(i) + std::string(200, 'x') + ".ogg"), {}));
+    sources.push_back(WriteFileBytes(
+        folder_ / ("file_" + std::to_string(i) + std::string(200, 'x') + ".ogg"), {}));
   CheckCase({"report", 31000, 20 * 1024}, sources);
 }
 
 // The command line says so and exits 1; it does not claim the three files were written.
 TEST(DiskFullCommandLine, ExitsWithTheMessage) {
   ScratchFolder folder;
-  const std::string song = WriteBytes(folder / "song.ogg", Pattern(100000));
+  const std::string song = WriteFileBytes(folder / "song.ogg", Pattern(100000));
   const std::string image = folder / "x.img";
   // 64 blocks of 512 or 1024 bytes, whichever the shell counts: less than the image's 246 sectors.
   const CliRun run = RunShell("trap '' XFSZ; ulimit -f 64; exec " + std::string(IMAGEGEN_CLI) +

@@ -11,7 +11,7 @@
 namespace imagegen {
 namespace {
 
-using namespace imagegen::testing;
+using namespace imagegen::test;
 
 bool Exists(const std::string& path) { return std::filesystem::exists(path); }
 
@@ -104,7 +104,7 @@ TEST_F(BadInput, ASourceReplacedBetweenAddAndWrite) {
   };
   for (const auto& c : cases) {
     std::filesystem::remove_all(song);
-    WriteBytes(song, Pattern(3000));
+    WriteFileBytes(song, Pattern(3000));
     const Outcome o = AddThenWrite(song, c.replace);
     EXPECT_EQ(c.error, o.error) << c.how;
     ExpectNoOutputs();
@@ -114,8 +114,8 @@ TEST_F(BadInput, ASourceReplacedBetweenAddAndWrite) {
 TEST_F(BadInput, ASourceThatGrowsBetweenAddAndWrite) {
   const std::string song = folder_ / "song.ogg";
   // Still fits: written with its new size.
-  WriteBytes(song, Pattern(3000));
-  Outcome o = AddThenWrite(song, [&] { WriteBytes(song, Pattern(9000)); });
+  WriteFileBytes(song, Pattern(3000));
+  Outcome o = AddThenWrite(song, [&] { WriteFileBytes(song, Pattern(9000)); });
   EXPECT_EQ("", o.error);
   EXPECT_TRUE(Verify(SmallSpiDevice(), {song}).ok());
 
@@ -123,8 +123,8 @@ TEST_F(BadInput, ASourceThatGrowsBetweenAddAndWrite) {
   std::filesystem::remove(image_);
   std::filesystem::remove(ReportPath(image_));
   std::filesystem::remove(SparePath(image_));
-  WriteBytes(song, Pattern(3000));
-  o = AddThenWrite(song, [&] { WriteBytes(song, Pattern(1100000)); });
+  WriteFileBytes(song, Pattern(3000));
+  o = AddThenWrite(song, [&] { WriteFileBytes(song, Pattern(1100000)); });
   EXPECT_EQ("UserError", o.errorKind);
   EXPECT_EQ("Not enough space on device: " + song + " needs 2149 sectors, but only 1998 are left",
             o.error);
@@ -134,16 +134,16 @@ TEST_F(BadInput, ASourceThatGrowsBetweenAddAndWrite) {
 TEST_F(BadInput, ASourceThatChangesWhileTheImageIsWritten) {
   const std::string song = folder_ / "song.ogg";
   for (const size_t newSize : {size_t(4000), size_t(100)}) {
-    WriteBytes(song, Pattern(3000));
+    WriteFileBytes(song, Pattern(3000));
     const std::vector<uint8_t> changed = Pattern(newSize);
     Outcome o = AddThenWrite(song, [&] {
       hooks_.onProgressText = [&](const std::string& text) {
-        if (text.rfind("Adding file", 0) == 0) WriteBytes(song, changed);
+        if (text.rfind("Adding file", 0) == 0) WriteFileBytes(song, changed);
       };
     });
     EXPECT_EQ("File changed while the image was written: " + song, o.error);
     EXPECT_FALSE(Exists(SparePath(image_)));
-    EXPECT_TRUE(changed == ReadBytes(song));
+    EXPECT_TRUE(changed == ReadFileBytes(song));
   }
 }
 
@@ -151,7 +151,7 @@ TEST_F(BadInput, ASourceThatChangesWhileTheImageIsWritten) {
 // does not fail half-way, and nothing that is not a regular file is opened for writing (a pipe
 // would block the write for ever).
 TEST_F(BadInput, OutputPathsThatCannotBeWrittenAreRefusedInPlanning) {
-  const std::string song = WriteBytes(folder_ / "song.ogg", Pattern(3000));
+  const std::string song = WriteFileBytes(folder_ / "song.ogg", Pattern(3000));
   const auto folder = [&](const std::string& path) { std::filesystem::create_directory(path); };
   const auto pipe = [&](const std::string& path) { ::mkfifo(path.c_str(), 0600); };
   // The image's and the report's names fit, and so do their temporary names; the spare copy's
@@ -167,8 +167,8 @@ TEST_F(BadInput, OutputPathsThatCannotBeWrittenAreRefusedInPlanning) {
       {folder_ / "sub/", [&] { folder(folder_ / "sub"); },
        "The output name '" + folder_ / "sub/" +
            "' names a folder; give a file name for the image, such as player.img"},
-      {folder_.path().string() + "/.", [] {},
-       "The output name " + folder_.path().string() +
+      {folder_.path() + "/.", [] {},
+       "The output name " + folder_.path() +
            "/. is a folder; give a file name for the image, such as player.img"},
       {folder_ / "d.img", [&] { folder(folder_ / "d.img"); },
        "The output name " + folder_ / "d.img" + " is a folder"},
@@ -197,27 +197,28 @@ TEST_F(BadInput, OutputPathsThatCannotBeWrittenAreRefusedInPlanning) {
 }
 
 TEST_F(BadInput, AnOutputFileAsSourceOrBootFileIsRefusedAndKept) {
-  const std::string song = WriteBytes(folder_ / "song.ogg", Pattern(3000));
+  const std::string song = WriteFileBytes(folder_ / "song.ogg", Pattern(3000));
   ASSERT_EQ("", Attempt(SmallSpiDevice(), {song}).error);
   std::filesystem::create_symlink(image_, folder_ / "link.ogg");
   const std::string outputs[] = {image_, ReportPath(image_), SparePath(image_),
                                  folder_ / "link.ogg", folder_ / "./x.img"};
   std::vector<uint8_t> before[3];
-  for (int i = 0; i < 3; ++i) before[i] = ReadBytes(outputs[i]);
-  for (const std::string& output : outputs) {
+  for (int i = 0; i < 3; ++i) before[i] = ReadFileBytes(outputs[i]);
+  for (size_t k = 0; k < std::size(outputs); ++k) {
+    const std::string& output = outputs[k];
+    const std::string replaced = k < 3 ? output : image_;  // the link and "./" name the image
+    const std::string rest =
+        " is the file " + replaced + " that this write would replace; choose another image name";
     Outcome o = Attempt(SmallSpiDevice(), {song, output});
     EXPECT_EQ("UserError", o.errorKind) << output;
-    EXPECT_NE(std::string::npos, o.error.find("The listed file " + output + " is the file "))
-        << o.error;
-    EXPECT_NE(std::string::npos, o.error.find("choose another image name")) << o.error;
+    EXPECT_EQ("The listed file " + output + rest, o.error);
 
     DeviceSettings boot = SmallSpiDevice();
     boot.bootChoice = BootChoice::bootFile;
     boot.bootFileName = output;
     o = Attempt(boot, {song});
-    EXPECT_NE(std::string::npos, o.error.find("The boot code file " + output + " is the file "))
-        << o.error;
-    for (int i = 0; i < 3; ++i) EXPECT_TRUE(before[i] == ReadBytes(outputs[i])) << outputs[i];
+    EXPECT_EQ("The boot code file " + output + rest, o.error);
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(before[i] == ReadFileBytes(outputs[i])) << outputs[i];
   }
 }
 
@@ -225,23 +226,23 @@ TEST_F(BadInput, AnOutputFileAsSourceOrBootFileIsRefusedAndKept) {
 // the image, the report would land inside it, and the write would still end as if all went
 // well.
 TEST_F(BadInput, OutputsThatAreOneFileOnDiskAreRefused) {
-  const std::string song = WriteBytes(folder_ / "song.ogg", Pattern(3000));
+  const std::string song = WriteFileBytes(folder_ / "song.ogg", Pattern(3000));
   ASSERT_EQ("", Attempt(SmallSpiDevice(), {song}).error);
-  const std::vector<uint8_t> image = ReadBytes(image_);
+  const std::vector<uint8_t> image = ReadFileBytes(image_);
   std::filesystem::remove(SparePath(image_));
   std::filesystem::create_symlink(image_, SparePath(image_));
   Outcome o = Attempt(SmallSpiDevice(), {song});
   EXPECT_EQ("The files " + image_ + " and " + SparePath(image_) +
                 " are one file on disk; remove the link or choose another image name",
             o.error);
-  EXPECT_TRUE(image == ReadBytes(image_));
+  EXPECT_TRUE(image == ReadFileBytes(image_));
 
   std::filesystem::remove(SparePath(image_));
   std::filesystem::remove(ReportPath(image_));
   std::filesystem::create_hard_link(image_, ReportPath(image_));
   o = Attempt(SmallSpiDevice(), {song});
   EXPECT_EQ("UserError", o.errorKind) << o.error;
-  EXPECT_TRUE(image == ReadBytes(image_));
+  EXPECT_TRUE(image == ReadFileBytes(image_));
 }
 
 TEST_F(BadInput, TheTenThousandAndFirstFile) {
@@ -249,7 +250,7 @@ TEST_F(BadInput, TheTenThousandAndFirstFile) {
   for (int i = 0; i <= 10000; ++i) {
     char name[16];
     std::snprintf(name, sizeof name, "f%05d", i);
-    sources.push_back(WriteBytes(folder_ / ("in/" + std::string(name)), {uint8_t(i)}));
+    sources.push_back(WriteFileBytes(folder_ / ("in/" + std::string(name)), {uint8_t(i)}));
   }
   DeviceSettings settings;
   settings.bootChoice = BootChoice::emptyBoot;
@@ -268,14 +269,13 @@ TEST_F(BadInput, TheTenThousandAndFirstFile) {
   const auto run = RunImagegenCli("write --boot empty -o " + Quoted(folder_ / "cli.img") + " " +
                                   Quoted(folder_ / "in"));
   EXPECT_EQ(1, run.status);
-  EXPECT_NE(std::string::npos, run.output.find("error: The image holds at most 10000 files: " +
-                                               folder_ / "in/f10000 was not added"))
-      << run.output;
+  EXPECT_EQ("error: The image holds at most 10000 files: " + folder_ / "in/f10000 was not added\n",
+            run.output);
   EXPECT_FALSE(Exists(folder_ / "cli.img"));
 }
 
 TEST_F(BadInput, StartSectorAndAccessTimeTexts) {
-  const std::string song = WriteBytes(folder_ / "song.ogg", Pattern(3000));
+  const std::string song = WriteFileBytes(folder_ / "song.ogg", Pattern(3000));
   const struct {
     const char* text;
     int32_t value;        // when the text is a number
@@ -303,7 +303,7 @@ TEST_F(BadInput, StartSectorAndAccessTimeTexts) {
     } else {
       EXPECT_EQ("", o.error);
       EXPECT_TRUE(Verify(start, {song}).ok());
-      const std::vector<uint8_t> image = ReadBytes(image_);
+      const std::vector<uint8_t> image = ReadFileBytes(image_);
       EXPECT_EQ(0xE9, image[size_t(c.value) * 512]) << "the boot sector is at the start sector";
     }
     std::filesystem::remove(image_);
@@ -320,7 +320,7 @@ TEST_F(BadInput, StartSectorAndAccessTimeTexts) {
       ExpectNoOutputs();
     } else {
       EXPECT_EQ("", o.error);
-      const std::vector<uint8_t> image = ReadBytes(image_);
+      const std::vector<uint8_t> image = ReadFileBytes(image_);
       EXPECT_EQ(uint8_t(c.value >> 8), image[8]);  // big-endian
       EXPECT_EQ(uint8_t(c.value), image[9]);
       EXPECT_TRUE(Verify(access, {song}).ok());
@@ -332,8 +332,7 @@ TEST_F(BadInput, StartSectorAndAccessTimeTexts) {
   const auto run = RunImagegenCli("write --boot empty --start-sector '40 ' -o " + Quoted(image_) +
                                   " " + Quoted(song));
   EXPECT_EQ(1, run.status);
-  EXPECT_NE(std::string::npos, run.output.find("error: '40 ' is not a valid integer value\n"))
-      << run.output;
+  EXPECT_EQ("error: '40 ' is not a valid integer value\n", run.output);
   ExpectNoOutputs();
 }
 
@@ -341,7 +340,7 @@ TEST_F(BadInput, AStartSectorBeyondTheDevice) {
   DeviceSettings settings = SmallSpiDevice();
   settings.forceStart = true;
   settings.forcedStartText = "4000";
-  const std::string song = WriteBytes(folder_ / "song.ogg", Pattern(10));
+  const std::string song = WriteFileBytes(folder_ / "song.ogg", Pattern(10));
   Outcome o = Attempt(settings, {song});
   EXPECT_FALSE(o.added);
   EXPECT_EQ(std::vector<std::string>{"Not enough space on device"}, hooks_.messages);
@@ -354,33 +353,33 @@ TEST_F(BadInput, AStartSectorBeyondTheDevice) {
 }
 
 TEST_F(BadInput, BootFilesOfNoBytesAFullBufferAndOneByteMore) {
-  const std::string song = WriteBytes(folder_ / "song.ogg", Pattern(700));
+  const std::string song = WriteFileBytes(folder_ / "song.ogg", Pattern(700));
   for (const size_t size : {size_t(0), size_t(16384), size_t(16385)}) {
     SCOPED_TRACE(size);
     const std::vector<uint8_t> code = Pattern(size, 7);
     DeviceSettings settings = SmallSpiDevice();
     settings.memoryKind = MemoryKind::nand;
     settings.bootChoice = BootChoice::bootFile;
-    settings.bootFileName = WriteBytes(folder_ / "boot.bin", code);
+    settings.bootFileName = WriteFileBytes(folder_ / "boot.bin", code);
     ASSERT_EQ("", Attempt(settings, {song}).error);
     EXPECT_TRUE(hooks_.messages.empty());
-    const std::vector<uint8_t> image = ReadBytes(image_);
+    const std::vector<uint8_t> image = ReadFileBytes(image_);
     for (size_t i = 10; i < 16384; ++i) {
       ASSERT_EQ(i < size ? code[i] : 0xFF, image[i]) << "boot area byte " << i;
     }
     EXPECT_EQ(size > 4 ? code[4] : 0xFF, image[4]);  // the header leaves byte 4 alone
     EXPECT_TRUE(Verify(settings, {song}).ok());
-    EXPECT_TRUE(code == ReadBytes(settings.bootFileName));
+    EXPECT_TRUE(code == ReadFileBytes(settings.bootFileName));
   }
 }
 
 // A second write of an image that another run is writing is refused, naming the image, and
 // leaves that run's files alone; the lock goes with the run that held it.
 TEST_F(BadInput, ASecondWriteOfTheSameImageIsRefused) {
-  const std::string song = WriteBytes(folder_ / "song.ogg", Pattern(3000));
+  const std::string song = WriteFileBytes(folder_ / "song.ogg", Pattern(3000));
   ASSERT_EQ("", Attempt(SmallSpiDevice(), {song}).error);
-  const std::vector<uint8_t> image = ReadBytes(image_);
-  const std::string other = WriteBytes(folder_ / "other.ogg", Pattern(5000));
+  const std::vector<uint8_t> image = ReadFileBytes(image_);
+  const std::string other = WriteFileBytes(folder_ / "other.ogg", Pattern(5000));
   {
     const ImageWriteLock running(image_);  // this process is the other run
     const auto run = RunImagegenCli("write --boot empty --memory spi --size 1M --block 8K -o " +
@@ -391,7 +390,7 @@ TEST_F(BadInput, ASecondWriteOfTheSameImageIsRefused) {
                               " is being written by another run of the program; wait until it "
                               "has finished, or choose another image name"))
         << run.output;
-    EXPECT_TRUE(image == ReadBytes(image_));
+    EXPECT_TRUE(image == ReadFileBytes(image_));
   }
   EXPECT_FALSE(Exists(image_ + ".lock"));
   const auto run = RunImagegenCli("write --boot empty --memory spi --size 1M --block 8K -o " +
@@ -414,10 +413,11 @@ TEST_F(BadInput, ASecondWriteOfTheSameImageIsRefused) {
 TEST_F(BadInput, AFileWhoseSizeIsNotItsContent) {
   if (!Exists("/proc/cpuinfo")) GTEST_SKIP() << "no /proc here";
   Outcome o = Attempt(SmallSpiDevice(), {"/proc/cpuinfo"});
-  EXPECT_EQ(0u, o.error.rfind("File size does not match its content: /proc/cpuinfo (it says 0 "
-                              "bytes, but holds more; copy it to a regular file first",
-                              0))
-      << o.error;
+  EXPECT_EQ("UserError", o.errorKind);
+  EXPECT_EQ(
+      "File size does not match its content: /proc/cpuinfo (it says 0 bytes, but holds more; "
+      "copy it to a regular file first and add the copy)",
+      o.error);
   ExpectNoOutputs();
   const auto run =
       RunImagegenCli("write --dry-run --boot empty -o " + Quoted(image_) + " /proc/cpuinfo");
@@ -428,7 +428,7 @@ TEST_F(BadInput, AFileWhoseSizeIsNotItsContent) {
 // read through would hold this test up for hours.
 TEST_F(BadInput, AHugeFileIsRefusedWithoutReadingIt) {
   const std::string huge = folder_ / "huge.ogg";
-  WriteBytes(huge, {});
+  WriteFileBytes(huge, {});
   std::filesystem::resize_file(huge, uintmax_t{1} << 40);  // sparse: takes no room
   Outcome o = Attempt(SmallSpiDevice(), {huge});
   EXPECT_FALSE(o.added);
@@ -442,9 +442,9 @@ TEST_F(BadInput, AHugeFileIsRefusedWithoutReadingIt) {
 
 // Control bytes in a path cannot break or forge a line of the report or of the list.
 TEST_F(BadInput, ControlBytesInAPathAreShownAsHex) {
-  const std::string song = WriteBytes(folder_ / "a\r\nFiles\tb.ogg", Pattern(700));
+  const std::string song = WriteFileBytes(folder_ / "a\r\nFiles\tb.ogg", Pattern(700));
   ASSERT_EQ("", Attempt(SmallSpiDevice(), {song}).error);
-  const std::vector<uint8_t> bytes = ReadBytes(ReportPath(image_));
+  const std::vector<uint8_t> bytes = ReadFileBytes(ReportPath(image_));
   const std::string report(bytes.begin(), bytes.end());
   const std::string shown = folder_ / "a\\x0D\\x0AFiles\\x09b.ogg";
   EXPECT_NE(std::string::npos, report.find("A__FI001.OGG : " + shown + "\r\n")) << report;

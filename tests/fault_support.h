@@ -13,9 +13,9 @@
 
 #include "model/errors.h"
 #include "model/integer_text.h"
-#include "written_image.h"
+#include "test_support.h"
 
-namespace imagegen::testing {
+namespace imagegen::test {
 
 // The process's open file descriptors, counted in /proc/self/fd.
 inline int CountOpenFiles() {
@@ -24,17 +24,6 @@ inline int CountOpenFiles() {
     ++count;
   return count;
 }
-
-// Keeps the plain messages that the core shows, and can act when a file's data is about to
-// be copied ("Adding file k/N").
-struct RecordingHooks : Hooks {
-  std::vector<std::string> messages;
-  std::function<void(const std::string&)> onProgressText;
-  void ShowMessage(const std::string& text) override { messages.push_back(text); }
-  void SetProgressText(const std::string& text) override {
-    if (onProgressText) onProgressText(text);
-  }
-};
 
 struct Outcome {
   std::string error;      // what() of the error that ended the attempt; empty when it went through
@@ -105,4 +94,4 @@ inline std::string InChildProcess(const std::function<std::string()>& work) {
   return text;
 }
 
-}  // namespace imagegen::testing
+}  // namespace imagegen::test

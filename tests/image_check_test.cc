@@ -10,18 +10,18 @@
 #include "model/errors.h"
 #include "model/integer_text.h"
 #include "output/image_tables.h"
-#include "written_image.h"
+#include "test_support.h"
 
 namespace imagegen {
 namespace {
 
-using testing::Pattern;
-using testing::PokeByte;
-using testing::ReadBytes;
-using testing::ScratchFolder;
-using testing::SmallSpiDevice;
-using testing::WriteBytes;
-using testing::WriteThreeFiles;
+using test::Pattern;
+using test::PokeByte;
+using test::ReadFileBytes;
+using test::ScratchFolder;
+using test::SmallSpiDevice;
+using test::WriteFileBytes;
+using test::WriteThreeFiles;
 
 ImageCheck Check(const std::string& image, const DeviceSettings& settings,
                  const std::vector<std::string>& sources = {}) {
@@ -96,8 +96,8 @@ TEST(ImageCheck, AcceptsEveryImageTheWriterMakes) {
     ScratchFolder folder;
     std::vector<std::string> sources;
     for (size_t i = 0; i < c.sizes.size(); ++i)
-      sources.push_back(WriteBytes(folder / ("file" + std::to_string(i + 1) + ".ogg"),
-                                   Pattern(c.sizes[i], int(i))));
+      sources.push_back(WriteFileBytes(folder / ("file" + std::to_string(i + 1) + ".ogg"),
+                                       Pattern(c.sizes[i], int(i))));
     WriteThreeFiles(folder / "image.img", c.settings, sources);
     const ImageCheck check = Check(folder / "image.img", c.settings, sources);
     EXPECT_TRUE(check.ok()) << c.name << ": " << check.fault;
@@ -109,9 +109,9 @@ TEST(ImageCheck, AcceptsEveryImageTheWriterMakes) {
 
 TEST(ImageCheck, DescribesTheFilesOfTheWorkedExample) {
   ScratchFolder folder;
-  const std::vector<std::string> sources = {WriteBytes(folder / "a/track.bin", Pattern(1000)),
-                                            WriteBytes(folder / "b/track.bin", Pattern(512)),
-                                            WriteBytes(folder / "README", Pattern(1025))};
+  const std::vector<std::string> sources = {WriteFileBytes(folder / "a/track.bin", Pattern(1000)),
+                                            WriteFileBytes(folder / "b/track.bin", Pattern(512)),
+                                            WriteFileBytes(folder / "README", Pattern(1025))};
   WriteThreeFiles(folder / "x.img", SmallSpiDevice(), sources);
   const ImageCheck check = Check(folder / "x.img", SmallSpiDevice());
   ASSERT_TRUE(check.ok()) << check.fault;
@@ -193,16 +193,16 @@ TEST(ImageCheck, FindsEverySingleByteFaultOfTheStructure) {
       {"fill after data", 51 * 512 + 500, 0, "after the file's 1000 bytes", 51 * 512 + 500},
   };
   ScratchFolder folder;
-  const std::vector<std::string> sources = {WriteBytes(folder / "a/track.bin", Pattern(1000)),
-                                            WriteBytes(folder / "b/track.bin", Pattern(512)),
-                                            WriteBytes(folder / "gamma.bin", Pattern(1025))};
+  const std::vector<std::string> sources = {WriteFileBytes(folder / "a/track.bin", Pattern(1000)),
+                                            WriteFileBytes(folder / "b/track.bin", Pattern(512)),
+                                            WriteFileBytes(folder / "gamma.bin", Pattern(1025))};
   const std::string image = folder / "x.img";
   WriteThreeFiles(image, SmallSpiDevice(), sources);
   std::filesystem::remove(SparePath(image));
-  const std::vector<uint8_t> sound = ReadBytes(image);
+  const std::vector<uint8_t> sound = ReadFileBytes(image);
   for (const auto& c : cases) {
     ASSERT_NE(sound[size_t(c.offset)], c.value) << c.what;
-    WriteBytes(image, sound);
+    WriteFileBytes(image, sound);
     PokeByte(image, c.offset, c.value);
     const ImageCheck check = Check(image, SmallSpiDevice());
     EXPECT_NE(std::string::npos, check.fault.find(c.fault)) << c.what << ": " << check.fault;
@@ -216,11 +216,11 @@ TEST(ImageCheck, FindsEverySingleByteFaultOfTheStructure) {
 TEST(ImageCheck, NoticesAChangeOfAnyByteOfTheFatOrTheDirectory) {
   constexpr int64_t F = 33 * 512, R = 49 * 512;
   ScratchFolder folder;
-  const std::vector<std::string> sources = {WriteBytes(folder / "a.bin", Pattern(1000)),
-                                            WriteBytes(folder / "b.bin", Pattern(512)),
-                                            WriteBytes(folder / "c.bin", Pattern(1025))};
+  const std::vector<std::string> sources = {WriteFileBytes(folder / "a.bin", Pattern(1000)),
+                                            WriteFileBytes(folder / "b.bin", Pattern(512)),
+                                            WriteFileBytes(folder / "c.bin", Pattern(1025))};
   WriteThreeFiles(folder / "x.img", SmallSpiDevice(), sources);
-  std::vector<uint8_t> image = ReadBytes(folder / "x.img");
+  std::vector<uint8_t> image = ReadFileBytes(folder / "x.img");
   ASSERT_TRUE(CheckImageBytes(MemoryImageBytes(image.data(), image.size()), SmallSpiDevice()).ok());
 
   std::vector<int64_t> offsets;
@@ -253,7 +253,7 @@ TEST(ImageCheck, NoticesAChangeOfAnyByteOfTheFatOrTheDirectory) {
 TEST(ImageCheck, FindsAnImageOfTheWrongLength) {
   ScratchFolder folder;
   const std::string image = folder / "x.img";
-  WriteThreeFiles(image, SmallSpiDevice(), {WriteBytes(folder / "a.bin", Pattern(1000))});
+  WriteThreeFiles(image, SmallSpiDevice(), {WriteFileBytes(folder / "a.bin", Pattern(1000))});
   std::filesystem::remove(SparePath(image));
   std::filesystem::resize_file(image, 53 * 512);
   EXPECT_EQ(
@@ -279,10 +279,10 @@ TEST(ImageCheck, ChecksTheNandBootHeaderAndTheErasedBootArea) {
   nand.accessTimeText = "300";
   ScratchFolder folder;
   const std::string image = folder / "nand.img";
-  WriteThreeFiles(image, nand, {WriteBytes(folder / "a.bin", Pattern(3000))});
+  WriteThreeFiles(image, nand, {WriteFileBytes(folder / "a.bin", Pattern(3000))});
   std::filesystem::remove(SparePath(image));
   ASSERT_TRUE(Check(image, nand).ok()) << Check(image, nand).fault;
-  const std::vector<uint8_t> sound = ReadBytes(image);
+  const std::vector<uint8_t> sound = ReadFileBytes(image);
   const struct {
     int64_t offset;
     uint8_t value;
@@ -303,14 +303,14 @@ TEST(ImageCheck, ChecksTheNandBootHeaderAndTheErasedBootArea) {
       {40 * 512 + 3, 0, "The boot area holds 0x00 at byte 20483 (sector 40); from sector 32"},
   };
   for (const auto& c : cases) {
-    WriteBytes(image, sound);
+    WriteFileBytes(image, sound);
     PokeByte(image, c.offset, c.value);
     const ImageCheck check = Check(image, nand);
     EXPECT_NE(std::string::npos, check.fault.find(c.fault)) << check.fault;
     EXPECT_EQ(c.faultOffset >= 0 ? c.faultOffset : c.offset, check.faultOffset) << check.fault;
   }
   // The settings the image was written with decide: another access time or device is a fault.
-  WriteBytes(image, sound);
+  WriteFileBytes(image, sound);
   nand.accessTimeText = "0x12C";
   EXPECT_TRUE(Check(image, nand).ok());
   nand.accessTimeText = "70";
@@ -327,7 +327,7 @@ TEST(ImageCheck, ChecksTheNandBootHeaderAndTheErasedBootArea) {
 TEST(ImageCheck, ChecksTheBootCodeThatTheOptionsName) {
   ScratchFolder folder;
   const std::string image = folder / "x.img";
-  const std::string song = WriteBytes(folder / "a.bin", Pattern(1000));
+  const std::string song = WriteFileBytes(folder / "a.bin", Pattern(1000));
   DeviceSettings player;
   ApplySpiPlayerPreset(player);
   player.bootChoice = BootChoice::bootRP_SPI;
@@ -348,10 +348,10 @@ TEST(ImageCheck, ChecksTheBootCodeThatTheOptionsName) {
   DeviceSettings nand = SmallSpiDevice();
   nand.memoryKind = MemoryKind::nand;
   nand.bootChoice = BootChoice::bootFile;
-  nand.bootFileName = WriteBytes(folder / "boot.bin", {1, 2, 3});
+  nand.bootFileName = WriteFileBytes(folder / "boot.bin", {1, 2, 3});
   WriteThreeFiles(image, nand, {song});
   EXPECT_TRUE(Check(image, nand).ok()) << Check(image, nand).fault;
-  WriteBytes(nand.bootFileName, {1, 2, 3, 4, 5});
+  WriteFileBytes(nand.bootFileName, {1, 2, 3, 4, 5});
   EXPECT_EQ("The boot area holds 0xFF at byte 4 (sector 0), where the boot code file " +
                 nand.bootFileName + " puts 0x05; give the boot code the image was written with",
             Check(image, nand).fault);
@@ -367,21 +367,21 @@ TEST(ImageCheck, ChecksTheBootCodeThatTheOptionsName) {
 
 TEST(ImageCheck, ComparesTheFilesWithTheirSources) {
   ScratchFolder folder;
-  const std::vector<std::string> sources = {WriteBytes(folder / "a.bin", Pattern(1000)),
-                                            WriteBytes(folder / "b.bin", Pattern(70000, 3))};
+  const std::vector<std::string> sources = {WriteFileBytes(folder / "a.bin", Pattern(1000)),
+                                            WriteFileBytes(folder / "b.bin", Pattern(70000, 3))};
   const std::string image = folder / "x.img";
   WriteThreeFiles(image, SmallSpiDevice(), sources);
   ASSERT_TRUE(Check(image, SmallSpiDevice(), sources).ok());
 
   std::vector<uint8_t> changed = Pattern(70000, 3);
   changed[66000] ^= 1;
-  const std::string other = WriteBytes(folder / "other/b.bin", changed);
+  const std::string other = WriteFileBytes(folder / "other/b.bin", changed);
   const ImageCheck check = Check(image, SmallSpiDevice(), {sources[0], other});
   EXPECT_EQ("B_BIN002.BIN differs from its source " + other +
                 " at byte 66000 of the file, byte 92624 (sector 180) of the image",
             check.fault);
   EXPECT_EQ(92624, check.faultOffset);
-  const std::string longer = WriteBytes(folder / "longer/a.bin", Pattern(2000));
+  const std::string longer = WriteFileBytes(folder / "longer/a.bin", Pattern(2000));
   EXPECT_EQ("A_BIN001.BIN holds 1000 bytes, but its source " + longer + " has 2000",
             Check(image, SmallSpiDevice(), {longer, sources[1]}).fault);
   EXPECT_EQ("The image holds 2 files, but 1 source files were given to compare them with",
@@ -393,8 +393,8 @@ TEST(ImageCheck, ComparesTheFilesWithTheirSources) {
 // sources, against the names made for them; without, against the report beside the image.
 TEST(ImageCheck, ComparesTheNamesWithTheSourcesOrTheReport) {
   ScratchFolder folder;
-  const std::vector<std::string> sources = {WriteBytes(folder / "a.ogg", Pattern(1000)),
-                                            WriteBytes(folder / "b.ogg", Pattern(700, 3))};
+  const std::vector<std::string> sources = {WriteFileBytes(folder / "a.ogg", Pattern(1000)),
+                                            WriteFileBytes(folder / "b.ogg", Pattern(700, 3))};
   const std::string image = folder / "x.img";
   WriteThreeFiles(image, SmallSpiDevice(), sources);
   EXPECT_EQ("the given files", Check(image, SmallSpiDevice(), sources).namesComparedWith);
@@ -430,7 +430,7 @@ TEST(ImageCheck, ComparesTheNamesWithTheSourcesOrTheReport) {
 
   // A source that says it is empty but holds bytes, as the system's status pages do.
   const std::string empty = folder / "cpuinfo";
-  WriteBytes(empty, {});
+  WriteFileBytes(empty, {});
   WriteThreeFiles(image, SmallSpiDevice(), {empty});
   EXPECT_EQ(
       "The source /proc/cpuinfo holds more than the 0 bytes its size says; copy it to a "
@@ -441,16 +441,16 @@ TEST(ImageCheck, ComparesTheNamesWithTheSourcesOrTheReport) {
 TEST(ImageCheck, ComparesTheSpareCopyWithTheImage) {
   ScratchFolder folder;
   const std::string image = folder / "x.img";
-  WriteThreeFiles(image, SmallSpiDevice(), {WriteBytes(folder / "a.bin", Pattern(1000))});
+  WriteThreeFiles(image, SmallSpiDevice(), {WriteFileBytes(folder / "a.bin", Pattern(1000))});
   const std::string spare = SparePath(image);
-  const std::vector<uint8_t> sound = ReadBytes(spare);
+  const std::vector<uint8_t> sound = ReadFileBytes(spare);
   ASSERT_EQ(52u * 528, sound.size());
   ASSERT_TRUE(Check(image, SmallSpiDevice()).ok());
 
   PokeByte(spare, 50 * 528 + 7, 0);
   EXPECT_EQ("The spare copy " + spare + " differs from the image at its byte 26407, in sector 50",
             Check(image, SmallSpiDevice()).fault);
-  WriteBytes(spare, sound);
+  WriteFileBytes(spare, sound);
   PokeByte(spare, 3 * 528 + 515, 0xFE);
   EXPECT_EQ("The spare copy " + spare +
                 " has a byte other than 0xFF at its byte 2099, in the spare bytes after sector 3",
@@ -479,7 +479,7 @@ TEST(ImageCheck, RefusesWhatIsNoImageFile) {
   } catch (const UserError& e) {
     EXPECT_EQ("Not a regular file: " + folder / "pipe.img", std::string(e.what()));
   }
-  const ImageCheck empty = Check(WriteBytes(folder / "empty.img", {}), SmallSpiDevice());
+  const ImageCheck empty = Check(WriteFileBytes(folder / "empty.img", {}), SmallSpiDevice());
   EXPECT_EQ(
       "The image ends at byte 0, inside the boot sector (sector 32); it was cut short or "
       "written for another device",

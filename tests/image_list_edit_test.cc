@@ -23,7 +23,7 @@ class ImageListEdit : public ::testing::Test {
     settings.blockIndex = 3;
     // Names that share their first five characters, so that positions tell their names apart.
     for (int i = 0; i < 6; ++i)
-      files.push_back(test::WriteFileOfSize(dir.Path("track" + std::to_string(i) + ".ogg"),
+      files.push_back(test::WriteFileOfSize((dir / "track" + std::to_string(i) + ".ogg"),
                                             (i * 700) % 2500, unsigned(i)));
   }
 
@@ -91,7 +91,7 @@ class ImageListEdit : public ::testing::Test {
     }
   }
 
-  test::TempDir dir;
+  test::ScratchFolder dir;
   std::vector<std::string> files;
   DeviceSettings settings;
   RecordingHooks hooks;

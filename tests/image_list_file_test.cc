@@ -11,8 +11,7 @@ namespace imagegen {
 namespace {
 
 using test::RecordingHooks;
-using test::TempDir;
-using test::WriteFileBytes;
+using test::ScratchFolder;
 using test::WriteFileOfSize;
 
 // The message of the error that parsing text as /lists/a.list gives; empty when it parses.
@@ -161,36 +160,36 @@ TEST(ImageListFile, EveryBadLineIsNamedWithWhatIsWrong) {
 }
 
 TEST(ImageListFile, MissingFilesAreNamedWithTheirLine) {
-  TempDir dir;
-  WriteFileOfSize(dir.Path("a.ogg"), 100);
-  const std::string list = dir.Path("a.list");
-  WriteFileBytes(list, "boot = code.img\na.ogg\nb.ogg\n");
+  ScratchFolder dir;
+  WriteFileOfSize(dir / "a.ogg", 100);
+  const std::string list = dir / "a.list";
+  test::WriteFileText(list, "boot = code.img\na.ogg\nb.ogg\n");
   try {
     ReadImageListFile(list);
     ADD_FAILURE() << "no error";
   } catch (const ListFileError& e) {
-    EXPECT_EQ(list + ":3: File not found: " + dir.Path("b.ogg"), e.what());
+    EXPECT_EQ(list + ":3: File not found: " + (dir / "b.ogg"), e.what());
   }
-  WriteFileOfSize(dir.Path("b.ogg"), 100);
+  WriteFileOfSize(dir / "b.ogg", 100);
   try {
     ReadImageListFile(list);
     ADD_FAILURE() << "no error";
   } catch (const ListFileError& e) {
-    EXPECT_EQ(list + ":1: Boot code file not found: " + dir.Path("code.img"), e.what());
+    EXPECT_EQ(list + ":1: Boot code file not found: " + (dir / "code.img"), e.what());
   }
   // The command line's --boot replaces the file's, which then need not be there.
   DeviceOptions overriding;
   SetDeviceOption(overriding, DeviceOption::boot, "rp_nand");
   EXPECT_EQ(2u, ReadImageListFile(list, overriding).files.size());
-  EXPECT_THROW(ReadImageListFile(dir.Path("none.list")), FileError);
+  EXPECT_THROW(ReadImageListFile(dir / "none.list"), FileError);
 }
 
 TEST(ImageListFile, ListedFilesBuildTheListThatAddingThemGives) {
-  TempDir dir;
-  const std::string list = dir.Path("a.list");
-  WriteFileOfSize(dir.Path("a.ogg"), 700 * 512);
-  WriteFileOfSize(dir.Path("b.ogg"), 1000);
-  WriteFileBytes(list, "memory = spi\nsize = 1M\nblock = 8K\na.ogg\nb.ogg\na.ogg\n");
+  ScratchFolder dir;
+  const std::string list = dir / "a.list";
+  WriteFileOfSize(dir / "a.ogg", 700 * 512);
+  WriteFileOfSize(dir / "b.ogg", 1000);
+  test::WriteFileText(list, "memory = spi\nsize = 1M\nblock = 8K\na.ogg\nb.ogg\na.ogg\n");
   const ImageListFile file = ReadImageListFile(list);
 
   RecordingHooks hooks;
@@ -200,21 +199,21 @@ TEST(ImageListFile, ListedFilesBuildTheListThatAddingThemGives) {
   RecalcLayout(file.settings, byHand, handLayout, hooks);
   AddListedFiles(file, fromList, listLayout, hooks);
   for (const char* name : {"a.ogg", "b.ogg", "a.ogg"})
-    ASSERT_TRUE(AddFileToImage(dir.Path(name), byHand, handLayout, hooks));
+    ASSERT_TRUE(AddFileToImage(dir / name, byHand, handLayout, hooks));
   ASSERT_EQ(byHand.count(), fromList.count());
   for (int i = 0; i < byHand.count(); ++i) EXPECT_EQ(byHand.Line(i), fromList.Line(i));
   EXPECT_EQ(handLayout.nextFreeSector, listLayout.nextFreeSector);
   EXPECT_EQ("Image Generator", hooks.titles.back());
 
   // A fourth copy does not fit the 1,998 free sectors: the error names its line.
-  WriteFileBytes(list, "memory = spi\nsize = 1M\nblock = 8K\na.ogg\nb.ogg\na.ogg\n\na.ogg\n");
+  test::WriteFileText(list, "memory = spi\nsize = 1M\nblock = 8K\na.ogg\nb.ogg\na.ogg\n\na.ogg\n");
   ImageList full;
   RecalcLayout(file.settings, full, listLayout, hooks);
   try {
     AddListedFiles(ReadImageListFile(list), full, listLayout, hooks);
     ADD_FAILURE() << "no error";
   } catch (const ListFileError& e) {
-    EXPECT_EQ(list + ":8: Not enough space on device for " + dir.Path("a.ogg") +
+    EXPECT_EQ(list + ":8: Not enough space on device for " + (dir / "a.ogg") +
                   "; choose a larger device or list fewer files",
               e.what());
   }

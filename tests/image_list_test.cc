@@ -11,20 +11,17 @@ namespace imagegen {
 namespace {
 
 using test::RecordingHooks;
-using test::TempDir;
+using test::ScratchFolder;
 using test::WriteFileOfSize;
 
 constexpr int64_t kSector = 512;
 
-// A 1 MByte device with 8 KBytes blocks: the volume's fixed part ends at sector 50, which
-// leaves 1,998 sectors for files.
+// The worked example's device: the volume's fixed part ends at sector 50, which leaves 1,998
+// sectors for files.
 class ImageListTest : public testing::Test {
  protected:
   void SetUp() override {
-    settings.memoryKind = MemoryKind::spi;
-    settings.pageKind = PageKind::small;
-    settings.sizeIndex = 11;
-    settings.blockIndex = 3;
+    settings = test::SmallSpiDevice();
     Recalc();
   }
   void Recalc() {
@@ -32,11 +29,11 @@ class ImageListTest : public testing::Test {
     RecalcLayout(settings, list, layout, ignored);
   }
   std::string File(const std::string& name, int64_t bytes) {
-    return WriteFileOfSize(dir.Path(name), bytes);
+    return WriteFileOfSize(dir / name, bytes);
   }
   bool Add(const std::string& path) { return AddFileToImage(path, list, layout, hooks); }
 
-  TempDir dir;
+  ScratchFolder dir;
   DeviceSettings settings;
   DeviceLayout layout;
   ImageList list;
@@ -65,8 +62,8 @@ TEST_F(ImageListTest, LineOfANameWithoutExtensionEndsWithTheDot) {
   File("x", 1);
   File("y", 1);
   const std::string path = File("README", 10);
-  Add(dir.Path("x"));
-  Add(dir.Path("y"));
+  Add(dir / "x");
+  Add(dir / "y");
   Add(path);
   EXPECT_EQ(path + " --> will be READM003.", list.Line(2));
   EXPECT_EQ(std::string("READM003.\0\0\0", 12), ShortNameText(list.entry(2).shortName));
@@ -146,7 +143,7 @@ TEST_F(ImageListTest, DeviceSmallerThanItsVolumeRefusesEvenAnEmptyFile) {
 }
 
 TEST_F(ImageListTest, PathThatNamesNoFileIsRefusedAsNotFound) {
-  for (const std::string& path : {dir.Path("gone.ogg"), dir.root()}) {
+  for (const std::string& path : {dir / "gone.ogg", dir.path()}) {
     SCOPED_TRACE(path);
     try {
       Add(path);
@@ -172,9 +169,9 @@ TEST_F(ImageListTest, AddOneWithNoFileChosenAddsNothing) {
 
 TEST_F(ImageListTest, AddAllTakesTheNamesInOrderAndCountsInTheTitle) {
   for (const char* name : {"b.ogg", "a.ogg", "c.ogg"}) File(name, 700);
-  EXPECT_TRUE(AddAllFiles(dir.root(), {"b.ogg", "a.ogg", "c.ogg"}, list, layout, hooks));
+  EXPECT_TRUE(AddAllFiles(dir.path(), {"b.ogg", "a.ogg", "c.ogg"}, list, layout, hooks));
   ASSERT_EQ(3, list.count());
-  EXPECT_EQ(dir.Path("b.ogg"), list.entry(0).path);
+  EXPECT_EQ(dir / "b.ogg", list.entry(0).path);
   EXPECT_EQ("A_OGG002.OGG", ShortNameText(list.entry(1).shortName));
   EXPECT_EQ((std::vector<std::string>{"0 - Image Generator", "1 - Image Generator",
                                       "2 - Image Generator", "Image Generator"}),
@@ -186,7 +183,7 @@ TEST_F(ImageListTest, AddAllStopsAtTheFirstFileThatDoesNotFit) {
   for (const char* name : {"1.ogg", "2.ogg", "3.ogg", "4.ogg"}) File(name, 600 * kSector);
   File("5.ogg", 1);  // would fit, but is never tried
   EXPECT_FALSE(
-      AddAllFiles(dir.root(), {"1.ogg", "2.ogg", "3.ogg", "4.ogg", "5.ogg"}, list, layout, hooks));
+      AddAllFiles(dir.path(), {"1.ogg", "2.ogg", "3.ogg", "4.ogg", "5.ogg"}, list, layout, hooks));
   EXPECT_EQ(3, list.count());
   EXPECT_EQ(std::vector<std::string>{"Not enough space on device"}, hooks.messages);
   EXPECT_EQ((std::vector<std::string>{"0 - Image Generator", "1 - Image Generator",
@@ -196,7 +193,7 @@ TEST_F(ImageListTest, AddAllStopsAtTheFirstFileThatDoesNotFit) {
 }
 
 TEST_F(ImageListTest, AddAllOfAnEmptyDirectoryOnlyResetsTheTitle) {
-  EXPECT_TRUE(AddAllFiles(dir.root(), {}, list, layout, hooks));
+  EXPECT_TRUE(AddAllFiles(dir.path(), {}, list, layout, hooks));
   EXPECT_EQ(0, list.count());
   EXPECT_EQ(std::vector<std::string>{"Image Generator"}, hooks.titles);
   EXPECT_TRUE(hooks.messages.empty());
@@ -210,7 +207,7 @@ TEST_F(ImageListTest, ClearEmptiesTheListAndRestartsThePositions) {
   EXPECT_EQ(0, list.listedSectors());
   EXPECT_EQ(50, layout.nextFreeSector);
   EXPECT_EQ(1998, layout.freeSectors);
-  Add(dir.Path("b.ogg"));
+  Add(dir / "b.ogg");
   EXPECT_EQ("B_OGG001.OGG", ShortNameText(list.entry(0).shortName));
 }
 
@@ -229,7 +226,7 @@ class LongImageListTest : public testing::Test {
     state = new State;
     RecordingHooks hooks;
     RecalcLayout(state->settings, state->list, state->layout, hooks);
-    state->path = WriteFileOfSize(state->dir.Path("song~.ogg"), 0);
+    state->path = WriteFileOfSize(state->dir / "song~.ogg", 0);
     for (int i = 0; i < kMaxImageFiles; ++i)
       ASSERT_TRUE(AddFileToImage(state->path, state->list, state->layout, hooks));
     ASSERT_TRUE(hooks.messages.empty());
@@ -237,7 +234,7 @@ class LongImageListTest : public testing::Test {
   static void TearDownTestSuite() { delete state; }
 
   struct State {
-    TempDir dir;
+    ScratchFolder dir;
     DeviceSettings settings;  // 512 MBytes: room for the root directory of 10,000 entries
     DeviceLayout layout;
     ImageList list;
@@ -272,7 +269,7 @@ TEST_F(LongImageListTest, RefusesThe10001stFile) {
   EXPECT_FALSE(AddFileToImage(path, state->list, state->layout, hooks));
   EXPECT_EQ(kMaxImageFiles, list.count());
   ASSERT_EQ(1u, hooks.messages.size());
-  EXPECT_NE(std::string::npos, hooks.messages[0].find("10000")) << hooks.messages[0];
+  EXPECT_EQ("The image holds at most 10000 files", hooks.messages[0]);
   EXPECT_EQ(626, state->layout.rootSectors);
 }
 

@@ -43,28 +43,6 @@ Bytes ExpectedEntry(const std::string& name11, uint32_t firstCluster, uint32_t s
   return entry;
 }
 
-Bytes ExpectedBootSector(uint32_t volumeSectors, uint32_t fatSectors) {
-  Bytes sector(512, 0);
-  const uint8_t head[] = {0xE9, 0,   0,   'M', 'S',  'W',  'I',
-                          'N',  '4', '.', '1', 0x00, 0x02,  // 512 bytes per sector
-                          1,                                // sector per cluster
-                          1,    0,                          // reserved sectors
-                          1,                                // FATs
-                          0,    0,   0,   0,                // root entries, 16-bit sector count
-                          0xFF};                            // media
-  std::memcpy(sector.data(), head, sizeof head);
-  for (int i = 0; i < 4; ++i) {
-    sector[32 + i] = uint8_t(volumeSectors >> (8 * i));
-    sector[36 + i] = uint8_t(fatSectors >> (8 * i));
-  }
-  sector[44] = 2;  // root directory cluster
-  std::memcpy(sector.data() + 71, "QENTDISKIMG", 11);
-  std::memcpy(sector.data() + 82, "FAT32   ", 8);
-  sector[510] = 0x55;
-  sector[511] = 0xAA;
-  return sector;
-}
-
 // The file's bytes from the start of the sector, then 0xFF to the end of its last sector.
 void ExpectFileAt(const Bytes& image, int64_t sector, const Bytes& data) {
   const size_t start = size_t(sector) * 512;
@@ -91,25 +69,20 @@ std::vector<uint32_t> FatOf(const Bytes& image, const DeviceLayout& layout) {
 
 constexpr uint32_t kEnd = 0xFFFFFFFF;
 
-// A small SPI device, "1 MByte" with "8 KBytes" blocks: the volume starts at
-// sector 32, its FAT takes sectors 33-48 and the root directory sector 49. No boot code, so the
-// boot area is all zero.
+// The worked example's device: the volume starts at sector 32, its FAT takes sectors 33-48 and
+// the root directory sector 49. No boot code, so the boot area is all zero.
 class ImageWriterTest : public testing::Test {
  public:
   void SetUp() override {
-    settings.memoryKind = MemoryKind::spi;
-    settings.pageKind = PageKind::small;
-    settings.sizeIndex = 11;
-    settings.blockIndex = 4;
-    settings.bootChoice = BootChoice::emptyBoot;
+    settings = test::SmallSpiDevice();
     Recalc();
   }
   void Recalc() {
     RecordingHooks ignored;
     RecalcLayout(settings, list, layout, ignored);
   }
-  std::string Add(const std::string& name, int64_t bytes, unsigned seed = 0) {
-    const std::string path = test::WriteFileOfSize(dir.Path(name), bytes, seed);
+  std::string Add(const std::string& name, int64_t bytes, int seed = 0) {
+    const std::string path = test::WriteFileOfSize(dir / name, bytes, seed);
     RecordingHooks addHooks;
     EXPECT_TRUE(AddFileToImage(path, list, layout, addHooks)) << name;
     return path;
@@ -119,8 +92,8 @@ class ImageWriterTest : public testing::Test {
     return test::ReadFileBytes(imagePath);
   }
 
-  test::TempDir dir;
-  std::string imagePath = dir.Path("out.img");
+  test::ScratchFolder dir;
+  std::string imagePath = dir / "out.img";
   DeviceSettings settings;
   DeviceLayout layout;
   ImageList list;
@@ -128,35 +101,6 @@ class ImageWriterTest : public testing::Test {
   RecordingHooks hooks;
   test::FixedClock clock{2026, 12, 16, 1, 2, 3};
 };
-
-TEST_F(ImageWriterTest, WritesThreeFilesByteForByte) {
-  const std::string first = Add("first.ogg", 1000, 1);
-  const std::string second = Add("second.ogg", 512, 2);
-  const std::string third = Add("third.ogg", 1025, 3);
-  const Bytes image = Write();
-
-  ASSERT_EQ(56u * 512, image.size());
-  EXPECT_EQ(56, layout.nextFreeSector);
-  EXPECT_TRUE(AllBytesAre(Slice(image, 0, 32 * 512), 0x00)) << "boot area";
-  EXPECT_EQ(ExpectedBootSector(2016, 16), SectorOf(image, 32));
-
-  const std::vector<uint32_t> fat = FatOf(image, layout);
-  const std::vector<uint32_t> used = {kEnd, kEnd, kEnd, 4, kEnd, kEnd, 7, 8, kEnd};
-  EXPECT_EQ(used, std::vector<uint32_t>(fat.begin(), fat.begin() + 9));
-  EXPECT_TRUE(std::all_of(fat.begin() + 9, fat.end(), [](uint32_t e) { return e == 0; }));
-  EXPECT_TRUE(std::equal(used.begin(), used.end(), tables.fatTable.begin()));
-  EXPECT_EQ(size_t(std::count(tables.fatTable.begin(), tables.fatTable.end(), 0u)),
-            tables.fatTable.size() - used.size());
-
-  EXPECT_EQ(ExpectedEntry("FIRST001OGG", 3, 1000), DirectoryEntry(image, 49, 0));
-  EXPECT_EQ(ExpectedEntry("SECON002OGG", 5, 512), DirectoryEntry(image, 49, 1));
-  EXPECT_EQ(ExpectedEntry("THIRD003OGG", 6, 1025), DirectoryEntry(image, 49, 2));
-  EXPECT_TRUE(AllBytesAre(Slice(image, 49 * 512 + 3 * 32, 13 * 32), 0x00)) << "end of directory";
-
-  ExpectFileAt(image, 50, test::ReadFileBytes(first));
-  ExpectFileAt(image, 52, test::ReadFileBytes(second));
-  ExpectFileAt(image, 53, test::ReadFileBytes(third));
-}
 
 TEST_F(ImageWriterTest, ShowsEachFileAsItIsCopied) {
   Add("a.ogg", 10);
@@ -233,10 +177,10 @@ TEST_F(ImageWriterTest, FileWithoutDataGetsNoCluster) {
 TEST_F(ImageWriterTest, FirstClusterAbove65535UsesTheHighWord) {
   settings.sizeIndex = 17;  // 64 MBytes: FAT sectors 33-1056, root directory 1057
   Recalc();
-  test::WriteSparseFile(dir.Path("long.ogg"), int64_t{65533} * 512);  // clusters 3-65535
+  test::WriteSparseFile(dir / "long.ogg", int64_t{65533} * 512);  // clusters 3-65535
   {
     RecordingHooks addHooks;
-    ASSERT_TRUE(AddFileToImage(dir.Path("long.ogg"), list, layout, addHooks));
+    ASSERT_TRUE(AddFileToImage(dir / "long.ogg", list, layout, addHooks));
   }
   const std::string next = Add("next.ogg", 1000, 5);
   WriteImage(imagePath, settings, list, layout, tables, hooks, clock);
@@ -296,10 +240,8 @@ TEST_F(ImageWriterTest, StoresAFirstNameByteE5As05) {
 
 TEST_F(ImageWriterTest, TenThousandFilesFillTheRootDirectoryWithoutRunningPastTheTable) {
   settings.sizeIndex = 15;  // room for 626 root sectors
-  const std::string empty = test::WriteFileOfSize(dir.Path("e.ogg"), 0);
-  for (int i = 0; i < kMaxImageFiles; ++i) list.Append(empty, 0);
-  const std::string last = test::WriteFileOfSize(dir.Path("last.ogg"), 100, 7);
-  list.Clear();
+  const std::string empty = test::WriteFileOfSize(dir / "e.ogg", 0);
+  const std::string last = test::WriteFileOfSize(dir / "last.ogg", 100, 7);
   for (int i = 0; i < kMaxImageFiles - 1; ++i) list.Append(empty, 0);
   list.Append(last, 1);
   const Bytes image = Write();
@@ -335,17 +277,12 @@ TEST_F(ImageWriterTest, SourceFileChangedDuringTheWriteStopsIt) {
     Recalc();
     Add("a.ogg", 1000);
     const std::string changing = Add("b.ogg", 1000);
-    struct ChangingHooks : RecordingHooks {
-      std::string path;
-      void (*change)(const std::string&);
-      void SetProgressText(const std::string& text) override {
-        if (text == "Adding file 2/2  ") change(path);
-      }
-    } changingHooks;
-    changingHooks.path = changing;
-    changingHooks.change = c.change;
+    RecordingHooks changingHooks;
+    changingHooks.onProgressText = [&](const std::string& text) {
+      if (text == "Adding file 2/2  ") c.change(changing);
+    };
     // The image and report of an earlier write stay as they were, and no partial file is left.
-    const Bytes earlier = test::PatternBytes(1536, 9);
+    const Bytes earlier = test::Pattern(1536, 9);
     test::WriteFileBytes(imagePath, earlier);
     test::WriteFileBytes(ReportPath(imagePath), earlier);
     try {
@@ -368,14 +305,14 @@ TEST_F(ImageWriterTest, RefusesWhatCannotBeWrittenBeforeCreatingAnyFile) {
   const struct {
     const char* name;
     void (*prepare)(ImageWriterTest& t);
-    const char* messagePart;
+    const char* message;  // $DIR stands for the test's folder
   } cases[] = {
       {"negative start sector",
        [](ImageWriterTest& t) {
          t.settings.forceStart = true;
          t.settings.forcedStartText = "-1";
        },
-       "-1"},
+       "The start sector -1 is negative; the volume cannot begin before the device"},
       {"forced start that is no number",
        [](ImageWriterTest& t) {
          t.settings.forceStart = true;
@@ -387,31 +324,34 @@ TEST_F(ImageWriterTest, RefusesWhatCannotBeWrittenBeforeCreatingAnyFile) {
          t.settings.sizeIndex = 0;
          t.settings.blockIndex = 0;
        },
-       "35"},
+       "The volume's boot sector, FAT and root directory end at sector 35, past the end of the "
+       "device at sector 1; choose a larger device or a smaller start sector"},
       {"start sector at the top of the number range",
        [](ImageWriterTest& t) {
          t.settings.forceStart = true;
          t.settings.forcedStartText = "2147483647";
        },
-       "past the end of the device"},
+       "The volume's boot sector, FAT and root directory end at sector 2147483648, past the end "
+       "of the device at sector 2048; choose a larger device or a smaller start sector"},
       {"start sector past the device end",
        [](ImageWriterTest& t) {
          t.settings.forceStart = true;
          t.settings.forcedStartText = "2048";
        },
-       "2048"},
+       "The volume's boot sector, FAT and root directory end at sector 2066, past the end of the "
+       "device at sector 2048; choose a larger device or a smaller start sector"},
       {"more than 10000 files",
        [](ImageWriterTest& t) {
-         const std::string empty = test::WriteFileOfSize(t.dir.Path("e.ogg"), 0);
+         const std::string empty = test::WriteFileOfSize(t.dir / "e.ogg", 0);
          for (int i = 0; i <= kMaxImageFiles; ++i) t.list.Append(empty, 0);
        },
-       "10001"},
+       "The image list has 10001 files; an image holds at most 10000"},
       {"file grown since it was added",
        [](ImageWriterTest& t) {
          t.Add("grows.ogg", 1000);
-         test::WriteFileOfSize(t.dir.Path("grows.ogg"), 1999 * 512);
+         test::WriteFileOfSize(t.dir / "grows.ogg", 1999 * 512);
        },
-       "Not enough space on device"},
+       "Not enough space on device: $DIR/grows.ogg needs 1999 sectors, but only 1998 are left"},
       {"files added before the device was made smaller",
        [](ImageWriterTest& t) {
          t.settings.sizeIndex = 12;
@@ -419,7 +359,7 @@ TEST_F(ImageWriterTest, RefusesWhatCannotBeWrittenBeforeCreatingAnyFile) {
          t.Add("big.ogg", 3000 * 512);
          t.settings.sizeIndex = 11;
        },
-       "Not enough space on device"},
+       "Not enough space on device: $DIR/big.ogg needs 3000 sectors, but only 1998 are left"},
       {"access time that is no number (NAND)",
        [](ImageWriterTest& t) {
          t.settings.memoryKind = MemoryKind::nand;
@@ -430,30 +370,34 @@ TEST_F(ImageWriterTest, RefusesWhatCannotBeWrittenBeforeCreatingAnyFile) {
        [](ImageWriterTest& t) {
          test::WriteFileOfSize(t.imagePath, 5000, 3);
          RecordingHooks h;
-         AddFileToImage(t.dir.root() + "/./out.img", t.list, t.layout, h);
+         AddFileToImage(t.dir.path() + "/./out.img", t.list, t.layout, h);
        },
-       "out.img"},
+       "The listed file $DIR/./out.img is the file $DIR/out.img that this write would replace; "
+       "choose another image name"},
       {"listed file is the report", [](ImageWriterTest& t) { t.Add("out.img.report.txt", 300); },
-       "out.img.report.txt"},
+       "The listed file $DIR/out.img.report.txt is the file $DIR/out.img.report.txt that this "
+       "write would replace; choose another image name"},
       {"boot file is the image itself",
        [](ImageWriterTest& t) {
          test::WriteFileOfSize(t.imagePath, 2000, 5);
          t.settings.bootChoice = BootChoice::bootFile;
          t.settings.bootFileName = t.imagePath;
        },
-       "out.img"},
+       "The boot code file $DIR/out.img is the file $DIR/out.img that this write would replace; "
+       "choose another image name"},
       {"boot file is the spare copy",
        [](ImageWriterTest& t) {
          test::WriteFileOfSize(SparePath(t.imagePath), 528, 4);
          t.settings.bootChoice = BootChoice::bootFile;
-         t.settings.bootFileName = t.dir.root() + "//out.img_with_spare.img";
+         t.settings.bootFileName = t.dir.path() + "//out.img_with_spare.img";
        },
-       "out.img_with_spare.img"},
+       "The boot code file $DIR//out.img_with_spare.img is the file $DIR/out.img_with_spare.img "
+       "that this write would replace; choose another image name"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    std::filesystem::remove_all(dir.root());
-    std::filesystem::create_directory(dir.root());
+    std::filesystem::remove_all(dir.path());
+    std::filesystem::create_directory(dir.path());
     settings = DeviceSettings{};
     list.Clear();
     SetUp();
@@ -466,10 +410,11 @@ TEST_F(ImageWriterTest, RefusesWhatCannotBeWrittenBeforeCreatingAnyFile) {
     try {
       WriteImage(imagePath, settings, list, layout, tables, hooks, clock);
       ADD_FAILURE() << "written";
-    } catch (const ConversionError& e) {
-      EXPECT_EQ(c.messagePart, std::string(e.what()));
     } catch (const UserError& e) {
-      EXPECT_NE(std::string::npos, std::string(e.what()).find(c.messagePart)) << e.what();
+      std::string message = c.message;
+      for (size_t at; (at = message.find("$DIR")) != std::string::npos;)
+        message.replace(at, 4, dir.path());
+      EXPECT_EQ(message, e.what());
     }
     for (int i = 0; i < 3; ++i) {
       const std::string after =

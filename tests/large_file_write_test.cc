@@ -20,11 +20,8 @@ using Bytes = std::vector<uint8_t>;
 class LargeFileWriteTest : public testing::Test {
  public:
   LargeFileWriteTest() {
-    settings.memoryKind = MemoryKind::spi;
-    settings.pageKind = PageKind::small;
+    settings = test::SmallSpiDevice();
     settings.sizeIndex = 17;
-    settings.blockIndex = 4;
-    settings.bootChoice = BootChoice::emptyBoot;
     test::RecordingHooks ignored;
     RecalcLayout(settings, list, layout, ignored);
   }
@@ -33,8 +30,8 @@ class LargeFileWriteTest : public testing::Test {
     ASSERT_TRUE(AddFileToImage(path, list, layout, addHooks)) << path;
   }
 
-  test::TempDir dir;
-  std::string imagePath = dir.Path("out.img");
+  test::ScratchFolder dir;
+  std::string imagePath = dir / "out.img";
   DeviceSettings settings;
   DeviceLayout layout;
   ImageList list;
@@ -54,7 +51,7 @@ TEST_F(LargeFileWriteTest, LargeFilesLandByteForByteBetweenSmallOnes) {
       {"exact.ogg", 524288, 3695},      // 1,024 whole sectors, no fill
   };
   unsigned seed = 1;
-  for (const auto& f : files) Add(test::WriteFileOfSize(dir.Path(f.name), f.bytes, seed++));
+  for (const auto& f : files) Add(test::WriteFileOfSize(dir / f.name, f.bytes, seed++));
   test::RecordingHooks hooks;
   WriteImage(imagePath, settings, list, layout, tables, hooks, clock);
 
@@ -62,7 +59,7 @@ TEST_F(LargeFileWriteTest, LargeFilesLandByteForByteBetweenSmallOnes) {
   ASSERT_EQ(size_t(4719) * 512, image.size());
   for (const auto& f : files) {
     SCOPED_TRACE(f.name);
-    const Bytes data = test::ReadFileBytes(dir.Path(f.name));
+    const Bytes data = test::ReadFileBytes(dir / f.name);
     const size_t start = size_t(f.firstSector) * 512;
     const size_t end = start + (data.size() + 511) / 512 * 512;
     ASSERT_LE(end, image.size());
@@ -74,15 +71,15 @@ TEST_F(LargeFileWriteTest, LargeFilesLandByteForByteBetweenSmallOnes) {
 }
 
 TEST_F(LargeFileWriteTest, FileThatShrinksDuringTheCopyStopsTheWrite) {
-  const std::string path = test::WriteSparseFile(dir.Path("long.ogg"), 40 << 20);
+  const std::string path = test::WriteSparseFile(dir / "long.ogg", 40 << 20);
   Add(path);
   // The copy goes in pieces of a few MiB with progress between them; the file loses its second
   // half after the first piece.
   struct ShrinkingHooks : test::RecordingHooks {
     std::string path;
     bool shrunk = false;
-    void ShowByteProgress(int64_t done, int64_t total) override {
-      RecordingHooks::ShowByteProgress(done, total);
+    void ShowByteProgress(ProgressPhase phase, int64_t done, int64_t total) override {
+      RecordingHooks::ShowByteProgress(phase, done, total);
       if (!shrunk && done > (1 << 20)) std::filesystem::resize_file(path, 20 << 20);
       shrunk = shrunk || done > (1 << 20);
     }
@@ -92,8 +89,7 @@ TEST_F(LargeFileWriteTest, FileThatShrinksDuringTheCopyStopsTheWrite) {
     WriteImage(imagePath, settings, list, layout, tables, hooks, clock);
     ADD_FAILURE() << "the write went on";
   } catch (const FileError& e) {
-    EXPECT_EQ(path, e.path());
-    EXPECT_EQ("Read beyond end of file", e.message());
+    EXPECT_STREQ(("Read beyond end of file: " + path).c_str(), e.what());
   }
   EXPECT_TRUE(hooks.shrunk);
   EXPECT_FALSE(test::PathExists(imagePath));  // nothing that looks finished

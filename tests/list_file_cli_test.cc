@@ -8,21 +8,21 @@
 namespace imagegen {
 namespace {
 
-using testing::Quoted;
-using testing::RunImagegenCli;
+using test::Quoted;
+using test::RunImagegenCli;
 
 class ListFileCli : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::filesystem::create_directory(dir.Path("music"));
-    test::WriteFileOfSize(dir.Path("music/b.ogg"), 70000, 1);
-    test::WriteFileOfSize(dir.Path("music/a.ogg"), 1000, 2);
+    std::filesystem::create_directory(dir / "music");
+    test::WriteFileOfSize(dir / "music/b.ogg", 70000, 1);
+    test::WriteFileOfSize(dir / "music/a.ogg", 1000, 2);
   }
-  std::string Path(const std::string& name) const { return Quoted(dir.Path(name)); }
-  void WriteList(const std::string& text) { test::WriteFileBytes(dir.Path("a.list"), text); }
-  std::string Bytes(const std::string& name) const { return test::ReadFileText(dir.Path(name)); }
+  std::string Path(const std::string& name) const { return Quoted(dir / name); }
+  void WriteList(const std::string& text) { test::WriteFileText(dir / "a.list", text); }
+  std::string Bytes(const std::string& name) const { return test::ReadFileText(dir / name); }
 
-  test::TempDir dir;
+  test::ScratchFolder dir;
 };
 
 TEST_F(ListFileCli, WritesTheImageThatTheSameOptionsAndFilesGive) {
@@ -45,7 +45,7 @@ TEST_F(ListFileCli, WritesTheImageThatTheSameOptionsAndFilesGive) {
 TEST_F(ListFileCli, CommandLineOptionsReplaceTheFilesSettings) {
   // The list's device, its forced start and its boot file; the command line changes the size,
   // the start and the boot code, and what it leaves out stays as the list says.
-  test::WriteFileOfSize(dir.Path("code.img"), 100, 3);
+  test::WriteFileOfSize(dir / "code.img", 100, 3);
   WriteList(
       "memory = spi\nsize = 16M\nblock = 4K\nstart-sector = 40\nboot = code.img\n"
       "music/a.ogg\n");
@@ -60,21 +60,21 @@ TEST_F(ListFileCli, CommandLineOptionsReplaceTheFilesSettings) {
 
   // The command line's boot code replaces a boot file that is not there; without it the list
   // is refused at the boot line.
-  std::filesystem::remove(dir.Path("code.img"));
+  std::filesystem::remove(dir / "code.img");
   run = RunImagegenCli("write --dry-run -o " + Path("x.img") + " --list " + Path("a.list") +
                        " --boot empty");
   EXPECT_EQ(0, run.status) << run.output;
   run = RunImagegenCli("write --dry-run -o " + Path("x.img") + " --list " + Path("a.list"));
   EXPECT_EQ(1, run.status);
   EXPECT_NE(std::string::npos,
-            run.output.find("error: " + dir.Path("a.list") +
-                            ":5: Boot code file not found: " + dir.Path("code.img")))
+            run.output.find("error: " + (dir / "a.list") +
+                            ":5: Boot code file not found: " + (dir / "code.img")))
       << run.output;
 }
 
 TEST_F(ListFileCli, EachKindOfBadLineIsRefusedWithItsLine) {
-  const std::string list = dir.Path("a.list");
-  test::WriteFileOfSize(dir.Path("music/big.ogg"), 2000 * 512);  // 1,998 sectors are free
+  const std::string list = dir / "a.list";
+  test::WriteFileOfSize(dir / "music/big.ogg", 2000 * 512);  // 1,998 sectors are free
   const struct {
     std::string text;
     std::string error;
@@ -85,11 +85,11 @@ TEST_F(ListFileCli, EachKindOfBadLineIsRefusedWithItsLine) {
       {"page = medium\n", list + ":1: unknown page size 'medium'; choose small or large for page"},
       {"access-time = 70 ns\nmusic/a.ogg\n",
        list + ":1: '70 ns' is not a valid integer value for access-time"},
-      {"music/a.ogg\nmusic/c.ogg\n", list + ":2: File not found: " + dir.Path("music/c.ogg")},
+      {"music/a.ogg\nmusic/c.ogg\n", list + ":2: File not found: " + (dir / "music/c.ogg")},
       {"music/a.ogg\nmusic/\xFF.ogg\n",
        list + ":2: the text is not UTF-8 (byte 0xFF in column 7); save the list file as UTF-8"},
       {"memory = spi\nsize = 1M\nblock = 8K\nmusic/a.ogg\nmusic/big.ogg\n",
-       list + ":5: Not enough space on device for " + dir.Path("music/big.ogg") +
+       list + ":5: Not enough space on device for " + (dir / "music/big.ogg") +
            "; choose a larger device or list fewer files"},
   };
   for (const auto& c : cases) {
@@ -100,7 +100,7 @@ TEST_F(ListFileCli, EachKindOfBadLineIsRefusedWithItsLine) {
       EXPECT_EQ(1, run.status) << c.text;
       EXPECT_EQ("error: " + c.error + "\n", run.output) << c.text;
     }
-    EXPECT_FALSE(test::PathExists(dir.Path("x.img"))) << c.text;
+    EXPECT_FALSE(test::PathExists(dir / "x.img")) << c.text;
   }
   // A list and files on the command line together are not understood.
   WriteList("music/a.ogg\n");

@@ -4,21 +4,21 @@
 #include <filesystem>
 
 #include "cli_runner.h"
-#include "written_image.h"
+#include "test_support.h"
 
 namespace imagegen {
 namespace {
 
-using testing::Pattern;
-using testing::Quoted;
-using testing::ReadBytes;
-using testing::ScratchFolder;
-using testing::WriteBytes;
+using test::Pattern;
+using test::Quoted;
+using test::ReadFileBytes;
+using test::ScratchFolder;
+using test::WriteFileBytes;
 
 TEST(ReproducibleBuild, SourceDateEpochGivesTheSameThreeFiles) {
   ScratchFolder folder;
-  WriteBytes(folder / "in/one.ogg", Pattern(3000));
-  WriteBytes(folder / "in/two.ogg", Pattern(700, 5));
+  WriteFileBytes(folder / "in/one.ogg", Pattern(3000));
+  WriteFileBytes(folder / "in/two.ogg", Pattern(700, 5));
   const std::string image = folder / "player.img";
   const std::string files[] = {image, image + ".report.txt", image + "_with_spare.img"};
   // 86399 seconds after the epoch: the last second of 1 January 1970, in UTC whatever the zone.
@@ -28,13 +28,13 @@ TEST(ReproducibleBuild, SourceDateEpochGivesTheSameThreeFiles) {
 
   std::vector<uint8_t> first[3];
   ASSERT_EQ(0, std::system((write + " >/dev/null 2>&1").c_str()));
-  for (int i = 0; i < 3; ++i) first[i] = ReadBytes(files[i]);
+  for (int i = 0; i < 3; ++i) first[i] = ReadFileBytes(files[i]);
   for (const std::string& file : files) std::filesystem::remove(file);
   ::sleep(1);  // a clock of the machine would now give another second
   ASSERT_EQ(0, std::system((write + " >/dev/null 2>&1").c_str()));
   for (int i = 0; i < 3; ++i) {
     EXPECT_FALSE(first[i].empty()) << files[i];
-    EXPECT_TRUE(first[i] == ReadBytes(files[i])) << files[i] << " differs between the writes";
+    EXPECT_TRUE(first[i] == ReadFileBytes(files[i])) << files[i] << " differs between the writes";
   }
   const std::string report(first[1].begin(), first[1].end());
   EXPECT_EQ(0u, report.find("Starting KT5428 Image Creation at 01/01/70 23:59:59\r\n")) << report;

@@ -7,14 +7,14 @@ namespace imagegen {
 namespace {
 
 TEST(CountSectors, CountsAPartialLastSectorAsWhole) {
-  test::TempDir dir;
+  test::ScratchFolder dir;
   const struct {
     int64_t bytes;
     int32_t sectors;
   } cases[] = {{0, 0}, {1, 1}, {511, 1}, {512, 1}, {513, 2}, {1048576, 2048}, {1048577, 2049}};
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.bytes << " bytes");
-    const std::string path = test::WriteFileOfSize(dir.Path("f.ogg"), c.bytes);
+    const std::string path = test::WriteFileOfSize(dir / "f.ogg", c.bytes);
     DeviceLayout layout;
     layout.currentFileSize = -7;
     EXPECT_EQ(c.sectors, CountSectors(path, layout));
@@ -23,8 +23,8 @@ TEST(CountSectors, CountsAPartialLastSectorAsWhole) {
 }
 
 TEST(CountSectors, GivesNothingForAPathThatNamesNoFile) {
-  test::TempDir dir;
-  for (const std::string& path : {std::string(), dir.Path("missing.ogg"), dir.root()}) {
+  test::ScratchFolder dir;
+  for (const std::string& path : {std::string(), dir / "missing.ogg", dir.path()}) {
     SCOPED_TRACE("path '" + path + "'");
     DeviceLayout layout;
     layout.currentFileSize = 1234;

@@ -32,8 +32,8 @@ class SpareImageTest : public testing::Test {
     return test::ReadFileBytes(SparePath(imagePath));
   }
 
-  test::TempDir dir;
-  std::string imagePath = dir.Path("player.img");
+  test::ScratchFolder dir;
+  std::string imagePath = dir / "player.img";
   ImageTables tables;
   RecordingHooks hooks;
 };
@@ -48,7 +48,7 @@ TEST_F(SpareImageTest, FollowsEverySectorWithSixteenBytesOfFF) {
                {"past one read buffer", 2 * kIoSectors + 3}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const Bytes image = test::PatternBytes(int64_t(c.sectors) * 512, unsigned(c.sectors));
+    const Bytes image = test::Pattern(int64_t(c.sectors) * 512, unsigned(c.sectors));
     const Bytes spare = Spare(image);
     EXPECT_EQ(c.sectors * 528, spare.size());
     EXPECT_TRUE(ExpectedSpare(image) == spare);
@@ -58,18 +58,14 @@ TEST_F(SpareImageTest, FollowsEverySectorWithSixteenBytesOfFF) {
 }
 
 TEST_F(SpareImageTest, CopiesAWrittenImageOfThreeFiles) {
-  DeviceSettings settings;
-  settings.memoryKind = MemoryKind::spi;
-  settings.pageKind = PageKind::small;
-  settings.sizeIndex = 11;
-  settings.blockIndex = 4;
+  DeviceSettings settings = test::SmallSpiDevice();
   settings.bootChoice = BootChoice::bootFile;
-  settings.bootFileName = test::WriteFileOfSize(dir.Path("code.bin"), 700, 1);  // 0xFF after it
+  settings.bootFileName = test::WriteFileOfSize(dir / "code.bin", 700, 1);  // 0xFF after it
   DeviceLayout layout;
   ImageList list;
   RecalcLayout(settings, list, layout, hooks);
   for (int64_t size : {1000, 512, 1025}) {
-    ASSERT_TRUE(AddFileToImage(test::WriteFileOfSize(dir.Path(std::to_string(size)), size, 2), list,
+    ASSERT_TRUE(AddFileToImage(test::WriteFileOfSize(dir / std::to_string(size), size, 2), list,
                                layout, hooks));
   }
   WriteImage(imagePath, settings, list, layout, tables, hooks,
@@ -98,12 +94,12 @@ TEST_F(SpareImageTest, ShowsItsProgressTextAndClearsItAfterwards) {
 
 TEST_F(SpareImageTest, ReplacesAnExistingLongerCopy) {
   test::WriteFileOfSize(SparePath(imagePath), 100000, 3);
-  const Bytes image = test::PatternBytes(3 * 512, 4);
+  const Bytes image = test::Pattern(3 * 512, 4);
   EXPECT_TRUE(ExpectedSpare(image) == Spare(image));
 }
 
 TEST_F(SpareImageTest, ImageEndingInsideASectorLeavesNoCopy) {
-  const Bytes image = test::PatternBytes(700, 5);
+  const Bytes image = test::Pattern(700, 5);
   test::WriteFileBytes(imagePath, image);
   try {
     WriteSpareImage(imagePath, tables, hooks);

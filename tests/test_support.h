@@ -1,91 +1,87 @@
-// Small helpers shared by the core's tests: a scratch directory, files of a given size, reading
-// files back, hooks that remember what the core told the user, and a fixed clock.
+// The helpers that the core's tests share: a scratch folder, files of known bytes and reading
+// them back, hooks that remember what the core told the user, a fixed clock, the small SPI
+// device of the worked example, and the three files of "Write Image File" written through the
+// core.
 #pragma once
 
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "model/device_settings.h"
 #include "model/hooks.h"
+#include "model/image_list.h"
 #include "output/build_report.h"
+#include "output/image_tables.h"
+#include "output/image_writer.h"
+#include "output/spare_image.h"
 
 namespace imagegen::test {
 
-// A fresh directory under the system's temporary directory, removed with everything in it.
-class TempDir {
+// A folder of its own for one test, removed with everything in it afterwards.
+class ScratchFolder {
  public:
-  TempDir() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "imagegen-test-XXXXXX").string();
+  ScratchFolder() {
+    // In memory where there is a tmpfs for it: a disk mounted with "discard" takes a
+    // millisecond to remove each file that has reached it, and some tests make 10,000 files.
+    std::error_code error;
+    const std::filesystem::path base = std::filesystem::is_directory("/dev/shm", error)
+                                           ? std::filesystem::path("/dev/shm")
+                                           : std::filesystem::temp_directory_path();
+    std::string pattern = (base / "imagegen-test-XXXXXX").string();
     if (!::mkdtemp(pattern.data())) throw std::runtime_error("cannot create " + pattern);
-    root_ = pattern;
+    path_ = pattern;
   }
-  ~TempDir() {
+  ~ScratchFolder() {
     std::error_code ignored;
-    std::filesystem::remove_all(root_, ignored);
+    std::filesystem::remove_all(path_, ignored);
   }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
+  ScratchFolder(const ScratchFolder&) = delete;
+  ScratchFolder& operator=(const ScratchFolder&) = delete;
 
-  const std::string& root() const { return root_; }
-  std::string Path(const std::string& name) const { return root_ + "/" + name; }
+  // The path of a file or folder in this folder.
+  std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+  const std::string& path() const { return path_; }
 
  private:
-  std::string root_;
+  std::string path_;
 };
 
-// The byte that WriteFileOfSize puts at offset i of a file made with the given seed: varied
-// enough that a sector in the wrong place or a shifted byte shows.
-inline uint8_t PatternByte(int64_t i, unsigned seed) {
-  return uint8_t((i * 131 + i / 509 + seed * 17 + 1) & 0xFF);
-}
-
-inline std::vector<uint8_t> PatternBytes(int64_t size, unsigned seed) {
-  std::vector<uint8_t> bytes(static_cast<size_t>(size));
-  for (int64_t i = 0; i < size; ++i) bytes[size_t(i)] = PatternByte(i, seed);
+// Bytes 1 to 251 in turn, shifted by seed: never 0xFF, so that the fill after a file shows, and
+// a period that no sector size divides, so that a sector in the wrong place shows too.
+inline std::vector<uint8_t> Pattern(size_t size, int seed = 0) {
+  std::vector<uint8_t> bytes(size);
+  for (size_t i = 0; i < size; ++i) bytes[i] = uint8_t(1 + (i + size_t(seed)) % 251);
   return bytes;
 }
 
-inline void WriteFileBytes(const std::string& path, const std::string& bytes) {
+// Writes the bytes as the whole file, making its folder if need be; returns the path.
+inline std::string WriteFileBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), std::streamsize(bytes.size()));
+  out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
   if (!out) throw std::runtime_error("cannot write " + path);
-}
-
-inline void WriteFileBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
-  WriteFileBytes(path, std::string(bytes.begin(), bytes.end()));
-}
-
-// A file of size bytes of the seed's pattern; returns the path.
-inline std::string WriteFileOfSize(const std::string& path, int64_t size, unsigned seed = 0) {
-  WriteFileBytes(path, PatternBytes(size, seed));
   return path;
 }
 
-// Runs the enclosed code in another current directory, for names resolved against it.
-class ScopedCurrentDirectory {
- public:
-  explicit ScopedCurrentDirectory(const std::string& directory)
-      : previous_(std::filesystem::current_path()) {
-    std::filesystem::current_path(directory);
-  }
-  ~ScopedCurrentDirectory() {
-    std::error_code ignored;
-    std::filesystem::current_path(previous_, ignored);
-  }
+// Writes text as the whole file; returns the path.
+inline std::string WriteFileText(const std::string& path, const std::string& text) {
+  return WriteFileBytes(path, std::vector<uint8_t>(text.begin(), text.end()));
+}
 
- private:
-  std::filesystem::path previous_;
-};
+// A file of size bytes of the seed's pattern; returns the path.
+inline std::string WriteFileOfSize(const std::string& path, int64_t size, int seed = 0) {
+  return WriteFileBytes(path, Pattern(size_t(size), seed));
+}
 
 // A file of size bytes that takes no room on disk: all zeros, written by no one.
 inline std::string WriteSparseFile(const std::string& path, int64_t size) {
@@ -106,12 +102,6 @@ inline std::vector<uint8_t> ReadFileBytes(const std::string& path) {
   return std::vector<uint8_t>(text.begin(), text.end());
 }
 
-inline bool PathExists(const std::string& path) { return std::filesystem::exists(path); }
-
-inline int64_t FileSize(const std::string& path) {
-  return int64_t(std::filesystem::file_size(path));
-}
-
 // count bytes from offset of a file, without reading the rest of it.
 inline std::vector<uint8_t> ReadFileRange(const std::string& path, int64_t offset, size_t count) {
   std::ifstream in(path, std::ios::binary);
@@ -122,6 +112,19 @@ inline std::vector<uint8_t> ReadFileRange(const std::string& path, int64_t offse
   return bytes;
 }
 
+inline void PokeByte(const std::string& path, int64_t offset, uint8_t value) {
+  std::fstream file(path, std::ios::binary | std::ios::in | std::ios::out);
+  file.seekp(offset);
+  file.put(char(value));
+  if (!file) throw std::runtime_error("cannot change " + path);
+}
+
+inline bool PathExists(const std::string& path) { return std::filesystem::exists(path); }
+
+inline int64_t FileSize(const std::string& path) {
+  return int64_t(std::filesystem::file_size(path));
+}
+
 // Little-endian fields of on-disk structures read back.
 inline uint16_t WordAt(const std::vector<uint8_t>& bytes, size_t offset) {
   return uint16_t(bytes.at(offset) | bytes.at(offset + 1) << 8);
@@ -130,14 +133,33 @@ inline uint32_t LongAt(const std::vector<uint8_t>& bytes, size_t offset) {
   return uint32_t(WordAt(bytes, offset)) | uint32_t(WordAt(bytes, offset + 2)) << 16;
 }
 
-// Hooks that keep everything the core shows, in order.
+// Runs the enclosed code in another current directory, for names resolved against it.
+class ScopedCurrentDirectory {
+ public:
+  explicit ScopedCurrentDirectory(const std::string& directory)
+      : previous_(std::filesystem::current_path()) {
+    std::filesystem::current_path(directory);
+  }
+  ~ScopedCurrentDirectory() {
+    std::error_code ignored;
+    std::filesystem::current_path(previous_, ignored);
+  }
+
+ private:
+  std::filesystem::path previous_;
+};
+
+// Hooks that keep everything the core shows, in order, and can act when a progress text is
+// shown ("Adding file k/N  " comes just before file k's data is copied).
 struct RecordingHooks : Hooks {
   std::vector<std::string> messages;
   std::vector<std::string> titles;
   std::vector<std::string> progressTexts;
+  std::vector<ProgressPhase> phases;  // each phase once, in the order they first showed bytes
   int deviceFigures = 0, usageBars = 0, freeSpaceTexts = 0, filesAdded = 0;
   int repaints = 0, informationClears = 0;
   int64_t bytesDone = -1, bytesTotal = -1;  // as last shown
+  std::function<void(const std::string&)> onProgressText;
 
   void ShowDeviceFigures(const DeviceLayout&) override { ++deviceFigures; }
   void ShowUsageBar(const DeviceLayout&) override { ++usageBars; }
@@ -145,10 +167,14 @@ struct RecordingHooks : Hooks {
   void ShowFileAdded(const DeviceLayout&) override { ++filesAdded; }
   void ShowMessage(const std::string& text) override { messages.push_back(text); }
   void SetApplicationTitle(const std::string& text) override { titles.push_back(text); }
-  void SetProgressText(const std::string& text) override { progressTexts.push_back(text); }
+  void SetProgressText(const std::string& text) override {
+    progressTexts.push_back(text);
+    if (onProgressText) onProgressText(text);
+  }
   void RepaintNow() override { ++repaints; }
   void ClearFileInformation() override { ++informationClears; }
-  void ShowByteProgress(int64_t done, int64_t total) override {
+  void ShowByteProgress(ProgressPhase phase, int64_t done, int64_t total) override {
+    if (phases.empty() || phases.back() != phase) phases.push_back(phase);
     bytesDone = done;
     bytesTotal = total;
   }
@@ -157,7 +183,8 @@ struct RecordingHooks : Hooks {
 // A clock that always gives the same moment, in local broken-down form.
 class FixedClock : public ReportClock {
  public:
-  FixedClock(int year, int month, int day, int hour, int minute, int second) {
+  FixedClock(int year = 2026, int month = 12, int day = 15, int hour = 12, int minute = 0,
+             int second = 0) {
     time_.tm_year = year - 1900;
     time_.tm_mon = month - 1;
     time_.tm_mday = day;
@@ -174,5 +201,37 @@ class FixedClock : public ReportClock {
  private:
   std::tm time_{};
 };
+
+// The writer's tables are large; one set serves every test, as one serves the program.
+inline ImageTables& SharedTables() {
+  static ImageTables tables;
+  return tables;
+}
+
+// The worked example's device: SPI, "1 MByte", "8 KBytes" blocks, no boot code. The volume
+// starts at sector 32, its FAT takes sectors 33-48 and the root directory sector 49.
+inline DeviceSettings SmallSpiDevice() {
+  DeviceSettings settings;
+  settings.memoryKind = MemoryKind::spi;
+  settings.pageKind = PageKind::small;
+  settings.sizeIndex = 11;
+  settings.blockIndex = 4;
+  settings.bootChoice = BootChoice::emptyBoot;
+  return settings;
+}
+
+// Adds the sources and writes the image, its report and its spare copy, as the window does.
+inline void WriteThreeFiles(const std::string& imagePath, const DeviceSettings& settings,
+                            const std::vector<std::string>& sources) {
+  Hooks hooks;
+  DeviceLayout layout;
+  ImageList list;
+  RecalcLayout(settings, list, layout, hooks);
+  for (const std::string& source : sources) {
+    if (!AddOneFile(source, list, layout, hooks))
+      throw std::runtime_error("the list refused " + source);
+  }
+  WriteImageFiles(imagePath, settings, list, layout, SharedTables(), hooks, FixedClock());
+}
 
 }  // namespace imagegen::test

@@ -2,22 +2,22 @@
 #include <gtest/gtest.h>
 
 #include "cli_runner.h"
-#include "written_image.h"
+#include "test_support.h"
 
 namespace imagegen {
 namespace {
 
-using testing::Pattern;
-using testing::PokeByte;
-using testing::Quoted;
-using testing::RunImagegenCli;
-using testing::ScratchFolder;
-using testing::WriteBytes;
+using test::Pattern;
+using test::PokeByte;
+using test::Quoted;
+using test::RunImagegenCli;
+using test::ScratchFolder;
+using test::WriteFileBytes;
 
 TEST(VerifyCommand, AcceptsAWrittenImageAndNamesTheFirstFault) {
   ScratchFolder folder;
-  WriteBytes(folder / "music/b.ogg", Pattern(70000));
-  WriteBytes(folder / "music/a.ogg", Pattern(1000, 1));
+  WriteFileBytes(folder / "music/b.ogg", Pattern(70000));
+  WriteFileBytes(folder / "music/a.ogg", Pattern(1000, 1));
   const std::string image = Quoted(folder / "x.img");
   const std::string music = Quoted(folder / "music");
   ASSERT_EQ(0, RunImagegenCli("write --preset rp_spi -o " + image + " " + music).status);
@@ -64,7 +64,7 @@ TEST(VerifyCommand, AcceptsAWrittenImageAndNamesTheFirstFault) {
 
 TEST(VerifyCommand, WriteVerifyChecksWhatItWrote) {
   ScratchFolder folder;
-  const std::string source = WriteBytes(folder / "song.ogg", Pattern(5000));
+  const std::string source = WriteFileBytes(folder / "song.ogg", Pattern(5000));
   const auto run = RunImagegenCli("write --verify --boot empty --size 4M --block 16K -o " +
                                   Quoted(folder / "x.img") + " " + Quoted(source));
   EXPECT_EQ(0, run.status) << run.output;
@@ -79,21 +79,22 @@ TEST(VerifyCommand, RefusesABadCommandLine) {
     const char* arguments;
     const char* message;
   } cases[] = {
-      {"verify", "verify needs the image's name"},
-      {"verify a.img b.img", "verify takes one image, but 'b.img' follows it"},
-      {"verify a.img --files", "--files needs the source files"},
+      {"verify", "verify needs the image's name: verify IMAGE"},
+      {"verify a.img b.img",
+       "verify takes one image, but 'b.img' follows it; put source files after --files"},
+      {"verify a.img --files", "--files needs the source files, in the order they were written"},
       {"verify a.img --fast", "unknown option '--fast' for verify"},
-      {"verify a.img --size 3M", "unknown nominal size '3M'"},
   };
   for (const auto& c : cases) {
     const auto run = RunImagegenCli(c.arguments);
     EXPECT_EQ(2, run.status) << c.arguments;
-    EXPECT_NE(std::string::npos, run.output.find(c.message)) << run.output;
+    EXPECT_EQ("imagegen-cli: " + std::string(c.message) + "\nTry 'imagegen-cli --help'.\n",
+              run.output);
   }
   const auto missing = RunImagegenCli("verify /nonexistent/a.img");
   EXPECT_EQ(1, missing.status);
-  EXPECT_NE(std::string::npos, missing.output.find("File not found: /nonexistent/a.img"))
-      << missing.output;
+  EXPECT_EQ("error: File not found: /nonexistent/a.img (No such file or directory)\n",
+            missing.output);
 }
 
 }  // namespace

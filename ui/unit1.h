@@ -76,7 +76,7 @@ class TForm1 : public Hooks {
   void SetProgressText(const std::string& text) override;
   void RepaintNow() override;
   void ClearFileInformation() override;
-  void ShowByteProgress(int64_t done, int64_t total) override;
+  void ShowByteProgress(ProgressPhase phase, int64_t done, int64_t total) override;
 
   // The controls, by the names the window's rules give them. The form owns them through its
   // window; they live as long as the form.

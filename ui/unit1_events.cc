@@ -1,5 +1,6 @@
 // The window's event handlers.
 #include "model/errors.h"
+#include "model/megabytes_text.h"
 #include "model/source_file.h"
 #include "output/image_writer.h"
 #include "output/spare_image.h"
@@ -11,13 +12,11 @@ namespace imagegen::ui {
 
 namespace {
 
-// "Size: 1.0M (2048 sectors) (fits to device)": the size in MB of 1,048,576 bytes with one
-// decimal, rounded, and the locale's decimal separator.
+// "Size: 1.0M (2048 sectors) (fits to device)": the size in MB with one decimal and the
+// locale's decimal separator.
 std::string FileSizeText(int32_t sectors, int32_t freeSectors) {
-  const int64_t tenths = (int64_t{sectors} * 10 + 1024) / 2048;
-  const std::string megabytes =
-      std::to_string(tenths / 10) + LocaleDecimalSeparator() + std::to_string(tenths % 10);
-  return "Size: " + megabytes + "M (" + std::to_string(sectors) + " sectors)" +
+  return "Size: " + MegabytesText(sectors, 1, LocaleDecimalSeparator()) + "M (" +
+         std::to_string(sectors) + " sectors)" +
          (sectors <= freeSectors ? " (fits to device)" : " (does not fit to device)");
 }
 

@@ -49,7 +49,7 @@ void TForm1::ClearFileInformation() {
   Label13->SetText({});
 }
 
-void TForm1::ShowByteProgress(int64_t, int64_t) { RepaintThrottled(); }
+void TForm1::ShowByteProgress(ProgressPhase, int64_t, int64_t) { RepaintThrottled(); }
 
 void TForm1::RepaintThrottled() {
   const auto now = std::chrono::steady_clock::now();

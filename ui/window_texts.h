@@ -7,7 +7,6 @@ namespace imagegen::ui {
 
 inline constexpr char kWindowCaption[] =
     "KT5428B/KT5428C Pre-Programmed Player Image File Generator";
-inline constexpr char kSpareTitle[] = "Spare creation - Image Generator";
 inline constexpr char kSaveFilter[] = "Binary File (data area only)|*.img";
 inline constexpr char kOpenFilter[] = "Rom Image Files|*.img";
 inline constexpr char kFirstImageName[] = "kt5428.img";

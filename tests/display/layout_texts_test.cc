@@ -29,21 +29,6 @@ TEST(FreeSpaceTextTest, ShowsSectorsAndMegabytesWithTheGivenSeparator) {
   }
 }
 
-TEST(MegabytesTextTest, RoundsHalfAwayFromZero) {
-  // 256 sectors are exactly 0.125 MB: a half in the third decimal.
-  EXPECT_EQ(MegabytesText(256, "."), "0.13");
-  EXPECT_EQ(MegabytesText(-256, "."), "-0.13");
-  EXPECT_EQ(MegabytesText(255, "."), "0.12");
-  EXPECT_EQ(MegabytesText(2048 * 10 + 20, "."), "10.01");  // 10.0098 rounds up to 10.01
-  EXPECT_EQ(MegabytesText(2048 * 10 + 10, "."), "10.00");  // 10.0049 rounds down
-}
-
-TEST(MegabytesTextTest, KeepsTheMinusOfAnOverfullDeviceAndCoversTheWholeRange) {
-  EXPECT_EQ(MegabytesText(-1, "."), "-0.00");
-  EXPECT_EQ(MegabytesText(INT32_MAX, "."), "1048576.00");
-  EXPECT_EQ(MegabytesText(INT32_MIN, "."), "-1048576.00");
-}
-
 TEST(FatRangeTextTest, NamesFirstAndLastUsedSectorWithTheirByteAddresses) {
   struct Case {
     int32_t diskStartSector;

@@ -2,28 +2,16 @@
 
 #include <clocale>
 #include <cstdio>
-#include <cstdlib>
+
+#include "model/megabytes_text.h"
 
 namespace imagegen {
 
 std::string FigureText(int32_t value) { return std::to_string(value); }
 
-std::string MegabytesText(int32_t sectors, std::string_view decimalSeparator) {
-  // Whole hundredths of a MB in integers, so that no binary fraction can tip a half either way.
-  const int64_t magnitude = std::llabs(int64_t{sectors});
-  const int64_t hundredths = (magnitude * 100 + 1024) / 2048;
-  std::string text = sectors < 0 ? "-" : "";
-  text += std::to_string(hundredths / 100);
-  text += decimalSeparator;
-  const int64_t cents = hundredths % 100;
-  if (cents < 10) text += '0';
-  text += std::to_string(cents);
-  return text;
-}
-
 std::string FreeSpaceText(int32_t freeSectors, std::string_view decimalSeparator) {
   return "Free Space: " + std::to_string(freeSectors) + " sectors (" +
-         MegabytesText(freeSectors, decimalSeparator) + " MB)";
+         MegabytesText(freeSectors, 2, decimalSeparator) + " MB)";
 }
 
 std::string SectorAddressText(int32_t sector) {

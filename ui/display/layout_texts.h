@@ -14,12 +14,7 @@ inline constexpr std::string_view kReservedBlocksText = "2 erasable blocks";
 // A device figure (sectors, pages, blocks): decimal, no grouping, "-" before negatives.
 std::string FigureText(int32_t value);
 
-// sectors / 2048, the size in MB of 1,048,576 bytes, with exactly two decimals rounded half away
-// from zero, no grouping. A negative count keeps its sign even when it rounds to zero, so that
-// an overfull device never reads as empty.
-std::string MegabytesText(int32_t sectors, std::string_view decimalSeparator);
-
-// "Free Space: N sectors (X.XX MB)".
+// "Free Space: N sectors (X.XX MB)", the MB with two decimals as MegabytesText gives them.
 std::string FreeSpaceText(int32_t freeSectors, std::string_view decimalSeparator);
 
 // "FAT filesystem image is in sectors A...B (address 0xHHHHHHHH...0xHHHHHHHH)": the volume from
