@@ -27,12 +27,12 @@ TEST_F(WindowFilesTest, FileListShowsVisibleFilesSortedWithoutRegardToCase) {
 
   // Opening a folder re-reads the file list: no file chosen, Label12 keeps its text.
   ClickFile("A.ogg");
-  ASSERT_EQ(Text("Label12"), Folder() + "/A.ogg");
+  ASSERT_EQ(Text("Label12"), InFolder("A.ogg"));
   Find<DirectoryListBox>("DirectoryListBox1").SetDirectory(Folder() + "/sub");
-  EXPECT_EQ(files.Directory(), Folder() + "/sub");
+  EXPECT_EQ(files.Directory(), InFolder("sub"));
   EXPECT_EQ(std::filesystem::current_path(), folder_ / "sub");
   EXPECT_EQ(files.Count(), 0);
-  EXPECT_EQ(Text("Label12"), Folder() + "/A.ogg");
+  EXPECT_EQ(Text("Label12"), InFolder("A.ogg"));
   EXPECT_EQ(Text("Label13"), "");
 }
 
@@ -46,9 +46,9 @@ TEST_F(WindowFilesTest, DoubleClickOnASubfolderOpensIt) {
   ASSERT_EQ(folders.Line(sub).substr(folders.Line(sub).find_first_not_of(' ')), "sub");
   EXPECT_EQ(folders.CurrentRow(), sub - 1);
   folders.Open(sub);
-  EXPECT_EQ(folders.Directory(), Folder() + "/sub");
+  EXPECT_EQ(folders.Directory(), InFolder("sub"));
   EXPECT_EQ(folders.Line(folders.CurrentRow()).find("sub") != std::string::npos, true);
-  EXPECT_EQ(Find<FileListBox>("FileListBox1").Directory(), Folder() + "/sub");
+  EXPECT_EQ(Find<FileListBox>("FileListBox1").Directory(), InFolder("sub"));
   EXPECT_EQ(Find<FileListBox>("FileListBox1").Count(), 0);
 }
 
@@ -57,11 +57,11 @@ TEST_F(WindowFilesTest, FileInformationShowsSizeAndFit) {
   MakeFile("empty.ogg", 0);
   StartWindow();
   ClickFile("song.ogg");
-  EXPECT_EQ(Text("Label12"), Folder() + "/song.ogg");
+  EXPECT_EQ(Text("Label12"), InFolder("song.ogg"));
   EXPECT_EQ(Text("Label13"), "Size: 1.0M (2048 sectors) (fits to device)");
 
   ClickFile("empty.ogg");
-  EXPECT_EQ(Text("Label12"), Folder() + "/empty.ogg");
+  EXPECT_EQ(Text("Label12"), InFolder("empty.ogg"));
   EXPECT_EQ(Text("Label13"), "");
 
   if (!UseDecimalCommaLocale()) GTEST_SKIP() << "no locale with a decimal comma is installed";

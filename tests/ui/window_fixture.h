@@ -54,6 +54,8 @@ class WindowTest : public ::testing::Test {
   }
   void MakeFolder(const std::string& name) { std::filesystem::create_directory(folder_ / name); }
   std::string Folder() const { return folder_.string(); }
+  // A path in the test's folder as the system writes it, with its own separator.
+  std::string InFolder(const std::string& name) const { return (folder_ / name).string(); }
   static bool Exists(const std::string& path) { return std::filesystem::exists(path); }
 
   TForm1& StartWindow() {

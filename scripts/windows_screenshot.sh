@@ -1,0 +1,74 @@
+#!/usr/bin/env bash
+# Takes the picture of the window on Windows for the README: imagegen.exe under wine, on a
+# private Xvfb screen, in a folder of four songs; the SPI player chosen, Add All clicked and the
+# second song chosen, as scripts/window_screenshot.sh shows the Linux window. Then checks that the
+# usage bar has the same pixels as in the Linux picture.
+#   scripts/windows_screenshot.sh [BUILD_DIR] [OUTPUT.png]   (defaults: build-windows,
+#                                                            docs/window-windows.png)
+# Needs the Windows build (scripts/build_windows.sh), Xvfb, xdotool and ImageMagick.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${1:-build-windows}
+out=${2:-docs/window-windows.png}
+scripts/install_packages.sh xdotool imagemagick
+program=$PWD/$build/ui/imagegen.exe
+[ -f "$program" ] || { echo "no $program: run scripts/build_windows.sh first" >&2; exit 1; }
+source tests/wine_environment.sh
+# Without a window manager wine draws the caption and the frame itself.
+timeout 60 wine reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /t REG_SZ /d N /f \
+  >/dev/null 2>&1
+
+# The folder's path shows in the picture, so it is always the same one.
+demo=/tmp/ui-helper-demo
+rm -rf "$demo"
+mkdir -p "$demo/Music/Album" "$demo/Music/Jingles"
+head -c $((400 * 512)) /dev/zero >"$demo/Music/01 Welcome.ogg"
+head -c 1048576 /dev/zero >"$demo/Music/02 Menu music.ogg"
+head -c $((300 * 512)) /dev/zero >"$demo/Music/03 Battery low.ogg"
+head -c $((669 * 512)) /dev/zero >"$demo/Music/04 Goodbye.ogg"
+
+source tests/windows_display.sh
+StartDisplay
+window_pid=""
+cleanup() {
+  [ -n "$window_pid" ] && kill "$window_pid" 2>/dev/null
+  StopDisplay
+  StopWine
+  rm -rf "$demo"
+}
+trap cleanup EXIT
+
+(cd "$demo/Music" && exec timeout 90 wine "$program" >/dev/null 2>&1) &
+window_pid=$!
+window=""
+for _ in $(seq 300); do
+  window=$(xdotool search --onlyvisible --name '^KT5428B/KT5428C' 2>/dev/null | head -n1) && [ -n "$window" ] && break
+  sleep 0.1
+done
+[ -n "$window" ] || { echo "the window did not open" >&2; exit 1; }
+eval "$(xdotool getwindowgeometry --shell "$window")"
+# The client area (846 x 494) sits inside the frame, under the caption and the menu bar.
+border=$(((WIDTH - 846) / 2))
+left=$((X + border))
+top=$((Y + HEIGHT - 494 - border))
+click() { xdotool mousemove $((left + $1)) $((top + $2)) click 1; sleep 0.3; }
+click 40 97    # "Standard player with SPI memory (rp_spi)"
+click 796 226  # Add All
+click 600 55   # the second song
+sleep 1
+timeout 10 import -window root -crop "${WIDTH}x${HEIGHT}+$X+$Y" +repage "$out"
+echo "wrote $out"
+
+# The usage bar (501 x 20 at 335,431 of the client area) against the Linux picture, whose
+# client area starts under Qt's menu bar of 17 pixels.
+linux=docs/window.png
+if [ -f "$linux" ]; then
+  linux_top=17
+  bars=$(mktemp -d)
+  convert "$linux" -crop 501x20+335+$((linux_top + 431)) +repage "$bars/linux.png"
+  convert "$out" -crop 501x20+$((335 + border))+$((HEIGHT - 494 - border + 431)) +repage \
+    "$bars/windows.png"
+  differing=$(compare -metric AE "$bars/linux.png" "$bars/windows.png" null: 2>&1 || true)
+  rm -rf "$bars"
+  echo "usage bar: $differing pixels differ from $linux"
+fi

@@ -1,0 +1,347 @@
+#include "ui/platform/win32/win32_controls.h"
+
+#include <commctrl.h>
+
+#include <utility>
+
+#include "ui/platform/win32/win32_file_controls.h"
+#include "ui/platform/win32/win32_text.h"
+
+namespace imagegen::ui {
+
+void DrawListLine(const DRAWITEMSTRUCT& item, HFONT font, const std::string& text) {
+  const HDC dc = item.hDC;
+  if (item.itemID == UINT(-1)) {  // an empty list with the focus
+    if (item.itemState & ODS_FOCUS) DrawFocusRect(dc, &item.rcItem);
+    return;
+  }
+  const bool selected = item.itemState & ODS_SELECTED;
+  FillRect(dc, &item.rcItem, GetSysColorBrush(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
+  const HGDIOBJ before = SelectObject(dc, font);
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, GetSysColor(selected                          ? COLOR_HIGHLIGHTTEXT
+                               : (item.itemState & ODS_DISABLED) ? COLOR_GRAYTEXT
+                                                                 : COLOR_WINDOWTEXT));
+  RECT textBox = item.rcItem;
+  textBox.left += 2;
+  const std::wstring line = Wide(text);
+  DrawTextW(dc, line.c_str(), int(line.size()), &textBox,
+            DT_SINGLELINE | DT_NOPREFIX | DT_VCENTER | DT_LEFT);
+  SelectObject(dc, before);
+  if (item.itemState & ODS_FOCUS) DrawFocusRect(dc, &item.rcItem);
+}
+
+// Labels do not wrap, as the window's were drawn: a text too long is cut at the right edge.
+Win32Label::Win32Label(const ControlHost& host, const ControlPlace& place, const std::string& text,
+                       Alignment alignment)
+    : Win32Control(host, place, L"STATIC", text,
+                   SS_NOPREFIX | (alignment == Alignment::right ? SS_RIGHT : SS_LEFTNOWORDWRAP)),
+      alignment_(alignment) {}
+
+std::string Win32Label::Text() const { return WindowText(handle_); }
+
+void Win32Label::SetText(const std::string& text) { SetWindowTextW(handle_, Wide(text).c_str()); }
+
+// Measured on a memory DC in the label's font: a label draws on its parent's DC, whose state
+// is the parent's.
+void Win32Label::FitToText() {
+  const std::wstring text = Wide(Text());
+  const HDC dc = CreateCompatibleDC(nullptr);
+  const HGDIOBJ before = SelectObject(dc, FontHandle());
+  SIZE size{0, 0};
+  GetTextExtentPoint32W(dc, text.c_str(), int(text.size()), &size);
+  TEXTMETRICW metrics{};
+  GetTextMetricsW(dc, &metrics);
+  SelectObject(dc, before);
+  DeleteDC(dc);
+  Rect bounds = Bounds();
+  const int right = bounds.Right();
+  bounds.width = int(size.cx);
+  bounds.height = int(metrics.tmHeight);
+  if (alignment_ == Alignment::right) bounds.left = right - bounds.width;
+  Place(bounds);
+}
+
+Win32Edit::Win32Edit(const ControlHost& host, const ControlPlace& place, const std::string& text)
+    : Win32Control(host, place, L"EDIT", text, WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE) {}
+
+std::string Win32Edit::Text() const { return WindowText(handle_); }
+
+void Win32Edit::SetText(const std::string& text) { SetWindowTextW(handle_, Wide(text).c_str()); }
+
+Win32Button::Win32Button(const ControlHost& host, const ControlPlace& place,
+                         const std::string& text)
+    : Win32Control(host, place, L"BUTTON", text, WS_TABSTOP | BS_PUSHBUTTON) {}
+
+// What the mouse does: a disabled button takes no click.
+void Win32Button::Click() {
+  if (Enabled()) Raise(OnClick);
+}
+
+void Win32Button::Notify(int code) {
+  if (code == BN_CLICKED) Raise(OnClick);
+}
+
+Win32CheckBox::Win32CheckBox(const ControlHost& host, const ControlPlace& place,
+                             const std::string& text)
+    : Win32Control(host, place, L"BUTTON", text, WS_TABSTOP | BS_CHECKBOX) {}
+
+bool Win32CheckBox::Checked() const {
+  return SendMessageW(handle_, BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
+
+void Win32CheckBox::SetChecked(bool checked) {
+  if (checked == Checked()) return;
+  SendMessageW(handle_, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+  Raise(OnClick);
+}
+
+void Win32CheckBox::Click() {
+  if (Enabled()) SetChecked(!Checked());
+}
+
+void Win32CheckBox::Notify(int code) {
+  if (code == BN_CLICKED) SetChecked(!Checked());
+}
+
+Win32RadioButton::Win32RadioButton(const ControlHost& host, const ControlPlace& place,
+                                   const std::string& text)
+    : Win32Control(host, place, L"BUTTON", text, WS_TABSTOP | BS_RADIOBUTTON) {
+  host.radios.push_back(this);
+}
+
+bool Win32RadioButton::Checked() const {
+  return SendMessageW(handle_, BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
+
+void Win32RadioButton::SetMark(bool checked) {
+  SendMessageW(handle_, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+}
+
+// The others are cleared first, so that the click handler sees the new choice alone.
+void Win32RadioButton::Select() {
+  if (Checked()) return;
+  for (Win32RadioButton* other : host_.radios)
+    if (other != this) other->SetMark(false);
+  SetMark(true);
+  Raise(OnClick);
+}
+
+void Win32RadioButton::Click() {
+  if (Enabled()) Select();
+}
+
+void Win32RadioButton::Notify(int code) {
+  if (code == BN_CLICKED) Select();
+}
+
+namespace {
+
+// A drop-down list is made as tall as its open list; the closed box keeps the height placed.
+ControlPlace WithOpenList(ControlPlace place, size_t entries) {
+  place.bounds.height += int(entries) * 16 + 4;
+  return place;
+}
+
+}  // namespace
+
+Win32ComboBox::Win32ComboBox(const ControlHost& host, const ControlPlace& place,
+                             const std::vector<std::string>& entries)
+    : Win32Control(host, WithOpenList(place, entries.size()), L"COMBOBOX", "",
+                   WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST),
+      entries_(entries) {
+  for (const std::string& entry : entries)
+    SendMessageW(handle_, CB_ADDSTRING, 0, LPARAM(Wide(entry).c_str()));
+  // The closed box's height is its text line and a border of three pixels above and below.
+  SendMessageW(handle_, CB_SETITEMHEIGHT, WPARAM(-1), place.bounds.height - 6);
+  Place(place.bounds);
+  MoveWindow(handle_, place.bounds.left, place.bounds.top, place.bounds.width,
+             WithOpenList(place, entries.size()).bounds.height, FALSE);
+}
+
+int Win32ComboBox::ItemIndex() const { return int(SendMessageW(handle_, CB_GETCURSEL, 0, 0)); }
+
+void Win32ComboBox::SetItemIndex(int index) {
+  SendMessageW(handle_, CB_SETCURSEL, WPARAM(index), 0);
+}
+
+std::string Win32ComboBox::Text() const {
+  const int index = ItemIndex();
+  return index >= 0 && index < int(entries_.size()) ? entries_[size_t(index)] : std::string();
+}
+
+void Win32ComboBox::Choose(int index) {
+  SetItemIndex(index);
+  Raise(OnChange);
+}
+
+void Win32ComboBox::Notify(int code) {
+  if (code == CBN_SELCHANGE) Raise(OnChange);
+}
+
+Win32ListBox::Win32ListBox(const ControlHost& host, const ControlPlace& place, LineText lineText)
+    : Win32LineList(host, place), lineText_(std::move(lineText)) {}
+
+namespace {
+
+constexpr wchar_t kPictureClass[] = L"ImagegenPicture";
+
+LRESULT CALLBACK PictureProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  auto* control = reinterpret_cast<NativeControl*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+  if (message == WM_PAINT && control) {
+    control->Paint();
+    return 0;
+  }
+  if (message == WM_ERASEBKGND) return 1;  // the bitmap covers it all
+  return DefWindowProcW(window, message, wParam, lParam);
+}
+
+// Registering a class a second time fails harmlessly; the first registration stays.
+const wchar_t* PictureClass() {
+  WNDCLASSW pictureClass{};
+  pictureClass.lpfnWndProc = PictureProcedure;
+  pictureClass.hInstance = GetModuleHandleW(nullptr);
+  pictureClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+  pictureClass.lpszClassName = kPictureClass;
+  RegisterClassW(&pictureClass);
+  return kPictureClass;
+}
+
+}  // namespace
+
+Win32Picture::Win32Picture(const ControlHost& host, const ControlPlace& place)
+    : Win32Control(host, place, PictureClass(), "", 0) {
+  MakeSection(place.bounds.width, place.bounds.height);
+  for (int i = 0; i < width_ * height_; ++i) pixels_[i] = 0xFFFFFF;
+}
+
+Win32Picture::~Win32Picture() {
+  if (section_) DeleteObject(section_);
+}
+
+void Win32Picture::MakeSection(int width, int height) {
+  if (section_) DeleteObject(section_);
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(info.bmiHeader);
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;  // rows from the top
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  section_ = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  if (!section_) throw std::runtime_error("Cannot make the picture of the usage bar");
+  pixels_ = static_cast<uint32_t*>(bits);
+  width_ = width;
+  height_ = height;
+}
+
+void Win32Picture::Show(const RgbBitmap& bitmap) {
+  if (bitmap.Width() != width_ || bitmap.Height() != height_)
+    MakeSection(bitmap.Width(), bitmap.Height());
+  GdiFlush();  // GDI may still be drawing from the section
+  const std::vector<Rgb>& from = bitmap.Pixels();
+  for (size_t i = 0; i < from.size(); ++i)
+    pixels_[i] = uint32_t(from[i].red) << 16 | uint32_t(from[i].green) << 8 | from[i].blue;
+  InvalidateRect(handle_, nullptr, FALSE);
+}
+
+RgbBitmap Win32Picture::Shown() const {
+  GdiFlush();
+  RgbBitmap bitmap(width_, height_, Rgb{});
+  for (int y = 0; y < height_; ++y) {
+    for (int x = 0; x < width_; ++x) {
+      const uint32_t pixel = pixels_[y * width_ + x];
+      bitmap.Set(x, y, Rgb{uint8_t(pixel >> 16), uint8_t(pixel >> 8), uint8_t(pixel)});
+    }
+  }
+  return bitmap;
+}
+
+void Win32Picture::Paint() {
+  PAINTSTRUCT paint;
+  const HDC dc = BeginPaint(handle_, &paint);
+  const HDC memory = CreateCompatibleDC(dc);
+  const HGDIOBJ before = SelectObject(memory, section_);
+  BitBlt(dc, 0, 0, width_, height_, memory, 0, 0, SRCCOPY);
+  SelectObject(memory, before);
+  DeleteDC(memory);
+  EndPaint(handle_, &paint);
+}
+
+namespace {
+
+LRESULT CALLBACK GroupBoxProcedure(HWND box, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                   DWORD_PTR) {
+  switch (message) {
+    case WM_ERASEBKGND: {
+      RECT inside;
+      GetClientRect(box, &inside);
+      FillRect(HDC(wParam), &inside, GetSysColorBrush(COLOR_BTNFACE));
+      return 1;
+    }
+    case WM_COMMAND:
+    case WM_DRAWITEM:
+    case WM_MEASUREITEM:
+    case WM_CTLCOLORSTATIC:
+      return SendMessageW(GetParent(box), message, wParam, lParam);
+    default:
+      return DefSubclassProc(box, message, wParam, lParam);
+  }
+}
+
+}  // namespace
+
+// Clipping its controls, so that filling its inside leaves them be; a parent of controls that
+// Tab moves into.
+Win32GroupBox::Win32GroupBox(const ControlHost& host, const ControlPlace& place,
+                             const std::string& title)
+    : Win32Control(host, place, L"BUTTON", title, BS_GROUPBOX | WS_CLIPCHILDREN,
+                   WS_EX_CONTROLPARENT),
+      controls_(host.form, handle_) {
+  SetWindowSubclass(handle_, GroupBoxProcedure, 0, 0);
+}
+
+template <class Kind, class... Arguments>
+Kind& Win32Container::Make(Arguments&&... arguments) {
+  auto control = std::make_unique<Kind>(host_, std::forward<Arguments>(arguments)...);
+  Kind& made = *control;
+  host_.form.Adopt(std::move(control));
+  return made;
+}
+
+Label& Win32Container::AddLabel(const ControlPlace& place, const std::string& text,
+                                Alignment alignment) {
+  return Make<Win32Label>(place, text, alignment);
+}
+Edit& Win32Container::AddEdit(const ControlPlace& place, const std::string& text) {
+  return Make<Win32Edit>(place, text);
+}
+Button& Win32Container::AddButton(const ControlPlace& place, const std::string& text) {
+  return Make<Win32Button>(place, text);
+}
+CheckBox& Win32Container::AddCheckBox(const ControlPlace& place, const std::string& text) {
+  return Make<Win32CheckBox>(place, text);
+}
+RadioButton& Win32Container::AddRadioButton(const ControlPlace& place, const std::string& text) {
+  return Make<Win32RadioButton>(place, text);
+}
+ComboBox& Win32Container::AddComboBox(const ControlPlace& place,
+                                      const std::vector<std::string>& entries) {
+  return Make<Win32ComboBox>(place, entries);
+}
+ListBox& Win32Container::AddListBox(const ControlPlace& place, LineText lineText) {
+  return Make<Win32ListBox>(place, std::move(lineText));
+}
+GroupBox& Win32Container::AddGroupBox(const ControlPlace& place, const std::string& title) {
+  return Make<Win32GroupBox>(place, title);
+}
+Picture& Win32Container::AddPicture(const ControlPlace& place) { return Make<Win32Picture>(place); }
+DirectoryListBox& Win32Container::AddDirectoryListBox(const ControlPlace& place) {
+  return Make<Win32DirectoryListBox>(place);
+}
+FileListBox& Win32Container::AddFileListBox(const ControlPlace& place) {
+  return Make<Win32FileListBox>(place);
+}
+
+}  // namespace imagegen::ui

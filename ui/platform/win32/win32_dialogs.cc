@@ -1,0 +1,66 @@
+#include "ui/platform/win32/win32_dialogs.h"
+
+#include <commdlg.h>
+
+#include "ui/platform/win32/win32_text.h"
+
+namespace imagegen::ui {
+
+std::wstring DialogFilter(const std::string& filter) {
+  std::wstring wide = Wide(filter);
+  const size_t bar = wide.find(L'|');
+  if (bar == std::wstring::npos)
+    wide += L'\0' + wide;
+  else
+    wide[bar] = L'\0';
+  wide += L'\0';
+  return wide + L'\0';
+}
+
+namespace {
+
+// The name is used as typed, without an added extension; an existing file is replaced without
+// a question, as on every system the program runs on; the current directory stays where it is,
+// since the file list shows it.
+std::optional<std::string> RunFileDialog(HWND owner, bool save, const std::string& fileName,
+                                         const std::string& filter) {
+  std::wstring chosen = Wide(fileName);
+  chosen.resize(std::max<size_t>(chosen.size() + 1, 32768), L'\0');
+  const std::wstring filters = DialogFilter(filter);
+  OPENFILENAMEW dialog{};
+  dialog.lStructSize = sizeof(dialog);
+  dialog.hwndOwner = owner;
+  dialog.lpstrFilter = filters.c_str();
+  dialog.nFilterIndex = 1;
+  dialog.lpstrFile = chosen.data();
+  dialog.nMaxFile = DWORD(chosen.size());
+  dialog.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_NOCHANGEDIR | OFN_PATHMUSTEXIST |
+                 (save ? 0 : OFN_FILEMUSTEXIST);
+  const BOOL accepted = save ? GetSaveFileNameW(&dialog) : GetOpenFileNameW(&dialog);
+  if (!accepted) return std::nullopt;
+  chosen.resize(chosen.find(L'\0'));
+  return Utf8(chosen);
+}
+
+}  // namespace
+
+std::optional<std::string> Win32Dialogs::AskSavePath(const std::string& fileName,
+                                                     const std::string& filter) {
+  return RunFileDialog(owner_, true, fileName, filter);
+}
+
+std::optional<std::string> Win32Dialogs::AskOpenPath(const std::string& fileName,
+                                                     const std::string& filter) {
+  return RunFileDialog(owner_, false, fileName, filter);
+}
+
+// The program's lines end with a carriage return, which the message box breaks at as it is.
+void Win32Dialogs::ShowMessage(const std::string& caption, const std::string& text) {
+  MessageBoxW(owner_, Wide(text).c_str(), Wide(caption).c_str(), MB_OK);
+}
+
+void Win32Dialogs::ShowError(const std::string& caption, const std::string& text) {
+  MessageBoxW(owner_, Wide(text).c_str(), Wide(caption).c_str(), MB_OK | MB_ICONERROR);
+}
+
+}  // namespace imagegen::ui

@@ -1,0 +1,27 @@
+// The file dialogs and message boxes of Windows itself, modal over the main window.
+#pragma once
+
+#include <windows.h>
+
+#include "ui/platform/dialogs.h"
+
+namespace imagegen::ui {
+
+class Win32Dialogs : public Dialogs {
+ public:
+  void SetOwner(HWND owner) { owner_ = owner; }
+  std::optional<std::string> AskSavePath(const std::string& fileName,
+                                         const std::string& filter) override;
+  std::optional<std::string> AskOpenPath(const std::string& fileName,
+                                         const std::string& filter) override;
+  void ShowMessage(const std::string& caption, const std::string& text) override;
+  void ShowError(const std::string& caption, const std::string& text) override;
+
+ private:
+  HWND owner_ = nullptr;
+};
+
+// "description|pattern" as the file dialogs take it: "description\0pattern\0\0".
+std::wstring DialogFilter(const std::string& filter);
+
+}  // namespace imagegen::ui

@@ -1,0 +1,113 @@
+#include "ui/platform/win32/win32_platform.h"
+
+#include <commctrl.h>
+
+#include "ui/platform/win32/win32_file_controls.h"
+#include "ui/platform/win32/win32_text.h"
+#include "ui/platform/win32/win32_window.h"
+
+namespace imagegen::ui {
+
+namespace {
+
+constexpr wchar_t kApplicationClass[] = L"ImagegenApplication";
+
+// The application's window has no size of its own: it is the task bar button. Minimizing it
+// hides the main window; restoring it shows the main window again. Closing it from the task bar
+// closes the main window.
+LRESULT CALLBACK ApplicationProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  const HWND form = HWND(GetWindowLongPtrW(window, GWLP_USERDATA));
+  if (form && message == WM_SIZE && (wParam == SIZE_MINIMIZED || wParam == SIZE_RESTORED)) {
+    ShowWindow(form, wParam == SIZE_MINIMIZED ? SW_HIDE : SW_SHOW);
+    if (wParam == SIZE_RESTORED) SetForegroundWindow(form);
+    return 0;
+  }
+  if (form && message == WM_CLOSE) {
+    PostMessageW(form, WM_CLOSE, 0, 0);
+    return 0;
+  }
+  if (form && message == WM_ACTIVATE && LOWORD(wParam) != WA_INACTIVE && IsWindowVisible(form)) {
+    SetFocus(form);
+    return 0;
+  }
+  return DefWindowProcW(window, message, wParam, lParam);
+}
+
+HWND CreateApplicationWindow() {
+  WNDCLASSW applicationClass{};
+  applicationClass.lpfnWndProc = ApplicationProcedure;
+  applicationClass.hInstance = GetModuleHandleW(nullptr);
+  applicationClass.hIcon = ProgramIcon();
+  applicationClass.lpszClassName = kApplicationClass;
+  RegisterClassW(&applicationClass);
+  RECT work;
+  SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+  return CreateWindowExW(0, kApplicationClass, L"",
+                         WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX,
+                         (work.left + work.right) / 2, (work.top + work.bottom) / 2, 0, 0, nullptr,
+                         nullptr, GetModuleHandleW(nullptr), nullptr);
+}
+
+}  // namespace
+
+Win32Platform::Win32Platform(const PlatformOptions& options) : options_(options) {
+  INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_WIN95_CLASSES};
+  InitCommonControlsEx(&controls);
+  application_ = CreateApplicationWindow();
+}
+
+Win32Platform::~Win32Platform() {
+  if (application_) DestroyWindow(application_);
+}
+
+void Win32Platform::SetTitle(const std::string& title) {
+  title_ = title;
+  SetWindowTextW(application_, Wide(title).c_str());
+}
+
+std::unique_ptr<Window> Win32Platform::CreateMainWindow(const std::string& caption, int clientWidth,
+                                                        int clientHeight, const Font& font) {
+  auto window = std::make_unique<Win32Window>(caption, clientWidth, clientHeight, font,
+                                              WindowOptions{application_, options_.offscreen});
+  mainWindow_ = window->FormHandle();
+  SetWindowLongPtrW(application_, GWLP_USERDATA, LONG_PTR(mainWindow_));
+  dialogs_.SetOwner(mainWindow_);
+  return window;
+}
+
+int Win32Platform::Run() {
+  MSG message;
+  while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+    // Tab and the arrow keys move between the controls, as in every Windows dialog.
+    if (mainWindow_ && IsDialogMessageW(mainWindow_, &message)) continue;
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+  return int(message.wParam);
+}
+
+// A drive is ready when it exists and has a volume: a card reader without a card is not.
+DriveFolder Win32Platform::Drive(char letter) const {
+  const std::string root = std::string(1, letter) + ":\\";
+  const std::wstring wideRoot = Wide(root);
+  DriveFolder drive{root, "Opens " + root, {}};
+  const UINT errorMode = SetErrorMode(SEM_FAILCRITICALERRORS);  // no "insert a disk" box
+  if (GetDriveTypeW(wideRoot.c_str()) == DRIVE_NO_ROOT_DIR) {
+    drive.notReadyReason = "there is no drive " + root;
+  } else if (!GetVolumeInformationW(wideRoot.c_str(), nullptr, 0, nullptr, nullptr, nullptr,
+                                    nullptr, 0)) {
+    drive.notReadyReason = "drive " + root + " holds no medium";
+  }
+  SetErrorMode(errorMode);
+  if (!drive.notReadyReason.empty()) drive.path.clear();
+  return drive;
+}
+
+std::string Win32Platform::CurrentDirectory() const { return Utf8(FullFolderPath(L".")); }
+
+std::unique_ptr<Platform> StartPlatform(int&, char**, const PlatformOptions& options,
+                                        std::string&) {
+  return std::make_unique<Win32Platform>(options);
+}
+
+}  // namespace imagegen::ui

@@ -1,0 +1,39 @@
+// The platform on the Win32 API, for Windows: classic controls, the system's dialogs, and an
+// application window that bears the program's title on the task bar.
+#pragma once
+
+#include <windows.h>
+
+#include "ui/platform/platform.h"
+#include "ui/platform/win32/win32_dialogs.h"
+
+namespace imagegen::ui {
+
+class Win32Platform : public Platform {
+ public:
+  explicit Win32Platform(const PlatformOptions& options);
+  ~Win32Platform() override;
+
+  const std::string& Title() const override { return title_; }
+  // The title is the caption of the application's window, which the task bar shows; the main
+  // window is owned by it and keeps its own caption.
+  void SetTitle(const std::string& title) override;
+  std::unique_ptr<Window> CreateMainWindow(const std::string& caption, int clientWidth,
+                                           int clientHeight, const Font& font) override;
+  Dialogs& StandardDialogs() override { return dialogs_; }
+  int Run() override;
+  DriveFolder Drive(char letter) const override;
+  std::string CurrentDirectory() const override;
+  // The program's paths are UTF-8 on Windows too; the system's wide calls are made at the edge.
+  std::string LocalPath(const std::string& shown) const override { return shown; }
+  std::string ShownPath(const std::string& local) const override { return local; }
+
+ private:
+  PlatformOptions options_;
+  std::string title_;
+  HWND application_ = nullptr;
+  HWND mainWindow_ = nullptr;
+  Win32Dialogs dialogs_;
+};
+
+}  // namespace imagegen::ui

@@ -1,0 +1,95 @@
+// The main window on a top-level Win32 window: a caption, a menu bar, and a client area of
+// fixed size that holds every control as a child window. Its window procedure passes each
+// control's notifications and owner drawing on to that control.
+#pragma once
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "ui/platform/win32/win32_controls.h"
+#include "ui/platform/window.h"
+
+namespace imagegen::ui {
+
+class Win32MenuItem : public MenuItem {
+ public:
+  Win32MenuItem(std::string name, int id) : name_(std::move(name)), id_(id) {}
+  const std::string& Name() const override { return name_; }
+  void Click() override { Raise(OnClick); }
+  int Id() const { return id_; }
+
+ private:
+  std::string name_;
+  int id_;  // the command its WM_COMMAND carries
+};
+
+class Win32Window;
+
+class Win32Menu : public Menu {
+ public:
+  Win32Menu(Win32Window& window, HMENU popup) : window_(window), popup_(popup) {}
+  MenuItem& AddItem(const std::string& name, const std::string& text) override;
+
+ private:
+  Win32Window& window_;
+  HMENU popup_;  // owned by the menu bar
+};
+
+struct WindowOptions {
+  HWND owner = nullptr;    // the application's window, which bears the task bar button
+  bool offscreen = false;  // never shown: for tests
+};
+
+class Win32Window : public Window, public FormServices {
+ public:
+  Win32Window(const std::string& caption, int clientWidth, int clientHeight, const Font& font,
+              const WindowOptions& options);
+  ~Win32Window() override;
+
+  std::string Caption() const override;
+  Container& ClientArea() override { return *client_; }
+  Rect ClientBounds() const override;
+  Menu& AddMenu(const std::string& name, const std::string& text) override;
+  Control* FindControl(const std::string& name) override;
+  MenuItem* FindMenuItem(const std::string& name) override;
+  void Show() override;
+  bool Visible() const override;
+  void Close() override;
+  void PaintNow() override;
+  void PaintLater() override;
+
+  HWND FormHandle() const override { return handle_; }
+  Font WindowFont() const override { return font_; }
+  HFONT FontHandle(const Font& font) override;
+  void SetToolTip(HWND control, const std::string& text) override;
+  void Adopt(std::unique_ptr<Control> control) override;
+
+  // A new menu item's command.
+  Win32MenuItem& AddMenuItem(HMENU popup, const std::string& name, const std::string& text);
+  // The form's part of its window procedure; false leaves the message to the default.
+  bool Handle(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
+
+ private:
+  // The window's outer size that gives the client area its size, under the menu bar as it is.
+  void FitClientArea();
+
+  HWND handle_ = nullptr;
+  Font font_;
+  WindowOptions options_;
+  int clientWidth_;
+  int clientHeight_;
+  bool shownOffscreen_ = false;
+  HMENU menuBar_ = nullptr;
+  HWND toolTips_ = nullptr;
+  std::vector<std::pair<Font, HFONT>> fonts_;
+  std::vector<std::unique_ptr<Control>> controls_;
+  std::vector<std::unique_ptr<Win32Menu>> menus_;
+  std::vector<std::unique_ptr<Win32MenuItem>> menuItems_;
+  std::unique_ptr<Win32Container> client_;
+};
+
+// The program's icon (resource 1), or the system's default one for a program built without it.
+HICON ProgramIcon();
+
+}  // namespace imagegen::ui
