@@ -16,16 +16,18 @@ namespace {
 const Command kCommands[] = {
     {"layout", "layout [device options] [--files N]",
      "print the device's sector map, one field a line (name=value)", RunLayout},
-    {"write", "write -o IMAGE [device options] [--dry-run] [--verify] PATH...",
+    {"write", "write -o IMAGE [device options] [--dry-run] [--verify] PATH... | --list FILE",
      "write IMAGE, IMAGE.report.txt and IMAGE_with_spare.img from the files and directories\n"
      "      given (a directory adds its files sorted by name, without subdirectories and\n"
-     "      hidden files); --dry-run checks everything and creates no file; --verify then\n"
-     "      checks the image as verify does",
+     "      hidden files), or from the settings and files of an image list file, whose\n"
+     "      settings the device options given replace; --dry-run checks everything and\n"
+     "      creates no file; --verify then checks the image as verify does",
      RunWrite},
-    {"verify", "verify IMAGE [device options] [--files PATH...]",
+    {"verify", "verify IMAGE [device options] [--files PATH... | --list FILE]",
      "read IMAGE back and check its boot header, volume, files and spare copy for the device\n"
      "      options it was written with; --files compares the files with their sources, given\n"
-     "      as for write; exits 0 only when all holds",
+     "      as for write; --list takes the settings and the files from an image list file;\n"
+     "      exits 0 only when all holds",
      RunVerify},
 };
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "model/device_settings.h"
+#include "model/device_options.h"
 #include "model/errors.h"
 
 namespace imagegen::cli {
@@ -30,27 +30,13 @@ class ArgumentReader {
   size_t next_ = 0;
 };
 
-// The device options shared by every command, with the window's defaults.
-struct DeviceOptions {
-  DeviceSettings settings;
-  bool memoryGiven = false;
-  bool sizeGiven = false;
-  bool blockGiven = false;
-  bool pageGiven = false;
-  bool bootGiven = false;
-  std::string preset;
-};
-
 // Takes one device option (and its value) if the next argument is one; false otherwise.
 bool TakeDeviceOption(ArgumentReader& args, DeviceOptions& options);
-// Applies the rules that tie options together, as the window's controls do: a preset first,
-// the built-in NAND player selecting NAND, SPI memory having small pages only.
-DeviceSettings ResolveDeviceOptions(const DeviceOptions& options);
-
-// "512 MBytes", "512M", "512MB", "1G", "16K", "512B" -> sizeIndex; UsageError otherwise.
-int ParseSizeIndex(const std::string& text);
-// "128 KBytes", "128K", "1M", "512B" -> blockIndex; UsageError otherwise.
-int ParseBlockIndex(const std::string& text);
+// The settings that the options give over base (the window's defaults, or a list file's
+// settings), tied together as the window's controls tie them. A large page asked for on the
+// command line with SPI memory is refused.
+DeviceSettings ResolveDeviceOptions(const DeviceOptions& options,
+                                    const DeviceSettings& base = DeviceSettings{});
 
 // The help text of the device options.
 extern const char* const kDeviceOptionsHelp;

@@ -5,8 +5,9 @@
 #include "cli/terminal_hooks.h"
 #include "model/directory_listing.h"
 #include "model/image_list.h"
-#include "model/source_file.h"
+#include "model/image_list_file.h"
 #include "model/path_text.h"
+#include "model/source_file.h"
 #include "output/image_check.h"
 
 namespace imagegen::cli {
@@ -18,6 +19,7 @@ struct VerifyRequest {
   std::string imagePath;
   std::vector<std::string> sources;
   bool filesGiven = false;
+  std::string listPath;  // an image list file that gives the settings and the sources
 };
 
 VerifyRequest ReadVerifyRequest(ArgumentReader& args) {
@@ -30,6 +32,8 @@ VerifyRequest ReadVerifyRequest(ArgumentReader& args) {
       optionsEnded = true;
     } else if (!optionsEnded && word == "--files") {
       request.filesGiven = true;
+    } else if (!optionsEnded && word == "--list") {
+      request.listPath = args.TakeValue(word);
     } else if (!optionsEnded && !word.empty() && word[0] == '-') {
       throw UsageError("unknown option '" + word + "' for verify");
     } else if (request.filesGiven) {
@@ -44,6 +48,8 @@ VerifyRequest ReadVerifyRequest(ArgumentReader& args) {
   if (request.imagePath.empty()) throw UsageError("verify needs the image's name: verify IMAGE");
   if (request.filesGiven && request.sources.empty())
     throw UsageError("--files needs the source files, in the order they were written");
+  if (request.filesGiven && !request.listPath.empty())
+    throw UsageError("verify takes the source files from --list or from --files, not both");
   return request;
 }
 
@@ -96,9 +102,17 @@ int CheckWrittenImage(const std::string& imagePath, const DeviceSettings& settin
 
 int RunVerify(ArgumentReader& args) {
   const VerifyRequest request = ReadVerifyRequest(args);
-  const DeviceSettings settings = ResolveDeviceOptions(request.device);
+  if (request.listPath.empty()) {
+    TerminalHooks hooks;
+    return CheckWrittenImage(request.imagePath, ResolveDeviceOptions(request.device),
+                             ExpandSources(request.sources), hooks);
+  }
+  const ImageListFile listFile = ReadImageListFile(request.listPath, request.device);
+  std::vector<std::string> sources;
+  for (const ListedFile& listed : listFile.files) sources.push_back(listed.path);
   TerminalHooks hooks;
-  return CheckWrittenImage(request.imagePath, settings, ExpandSources(request.sources), hooks);
+  return CheckWrittenImage(request.imagePath,
+                           ResolveDeviceOptions(request.device, listFile.settings), sources, hooks);
 }
 
 }  // namespace imagegen::cli

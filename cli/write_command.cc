@@ -6,6 +6,7 @@
 #include "cli/terminal_hooks.h"
 #include "model/directory_listing.h"
 #include "model/image_list.h"
+#include "model/image_list_file.h"
 #include "model/megabytes_text.h"
 #include "model/path_text.h"
 #include "model/source_file.h"
@@ -22,6 +23,7 @@ struct WriteRequest {
   DeviceOptions device;
   std::string imagePath;
   std::vector<std::string> sources;
+  std::string listPath;  // an image list file in place of the sources
   bool dryRun = false;
   bool verify = false;
 };
@@ -38,6 +40,8 @@ WriteRequest ReadWriteRequest(ArgumentReader& args) {
       optionsEnded = true;
     } else if (word == "-o" || word == "--output") {
       request.imagePath = args.TakeValue(word);
+    } else if (word == "--list") {
+      request.listPath = args.TakeValue(word);
     } else if (word == "--dry-run") {
       request.dryRun = true;
     } else if (word == "--verify") {
@@ -48,6 +52,9 @@ WriteRequest ReadWriteRequest(ArgumentReader& args) {
   }
   if (request.imagePath.empty() && !request.dryRun)
     throw UsageError("write needs the image's name: -o IMAGE");
+  if (!request.listPath.empty() && !request.sources.empty())
+    throw UsageError("write takes its files from --list or from the command line, not both; '" +
+                     request.sources[0] + "' follows --list");
   return request;
 }
 
@@ -57,7 +64,7 @@ bool AddSources(const std::vector<std::string>& sources, ImageList& list, Device
                 TerminalHooks& hooks) {
   for (const std::string& source : sources) {
     const int before = list.count();
-    if (IsDirectory(source)) {
+    if (KindOfFile(source) == FileKind::directory) {
       const std::vector<std::string> names = ListImageFiles(source);
       if (AddAllFiles(source, names, list, layout, hooks)) continue;
       std::fprintf(stderr, "error: %s: %s was not added\n", hooks.lastMessage().c_str(),
@@ -94,7 +101,9 @@ void RefuseMissingBootFile(const DeviceSettings& settings) {
 
 int RunWrite(ArgumentReader& args) {
   const WriteRequest request = ReadWriteRequest(args);
-  const DeviceSettings settings = ResolveDeviceOptions(request.device);
+  ImageListFile listFile;
+  if (!request.listPath.empty()) listFile = ReadImageListFile(request.listPath, request.device);
+  const DeviceSettings settings = ResolveDeviceOptions(request.device, listFile.settings);
   DeviceLayout layout;
   ImageList list;
   const auto tables = std::make_unique<ImageTables>();
@@ -103,7 +112,11 @@ int RunWrite(ArgumentReader& args) {
   RefuseMissingBootFile(settings);
   RecalcLayout(settings, list, layout, hooks);
   hooks.HoldMessages(true);
-  if (!AddSources(request.sources, list, layout, hooks)) return 1;
+  if (request.listPath.empty()) {
+    if (!AddSources(request.sources, list, layout, hooks)) return 1;
+  } else {
+    AddListedFiles(listFile, list, layout, hooks);
+  }
   hooks.HoldMessages(false);
   PrintList(list);
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang and runs each for SECONDS (default 60): the integer
-# texts, the 8.3 names and the image reader of verify. Not part of ./test.sh. A finding stops
-# the run with the fuzzer's report; the input that caused it is left in build-fuzz/findings.
+# texts, the 8.3 names, the image reader of verify and the image list reader. Not part of
+# ./test.sh. A finding stops the run with the fuzzer's report; the input that caused it is
+# left in build-fuzz/findings.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:-60}"
@@ -11,7 +12,7 @@ cmake --build build-fuzz -j"$(nproc)"
 
 mkdir -p build-fuzz/findings
 build-fuzz/make_image_seeds build-fuzz/corpus/image_check_fuzz
-for target in integer_text_fuzz short_name_fuzz image_check_fuzz; do
+for target in integer_text_fuzz short_name_fuzz image_check_fuzz image_list_file_fuzz; do
   corpus="build-fuzz/corpus/$target"
   mkdir -p "$corpus"
   echo "== $target for $seconds s"

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "cli/options.h"
+#include "model/errors.h"
 #include "cli_runner.h"
 #include "test_support.h"
 
@@ -25,8 +26,8 @@ TEST(CliOptions, SizesByTextOrShortForm) {
   EXPECT_EQ(11, ParseBlockIndex("1M"));
   EXPECT_EQ(0, ParseBlockIndex("512B"));
   for (const char* bad : {"3M", "2G", "256", "1T", "", "-512M"})
-    EXPECT_THROW(ParseSizeIndex(bad), UsageError) << bad;
-  EXPECT_THROW(ParseBlockIndex("2M"), UsageError);
+    EXPECT_THROW(ParseSizeIndex(bad), UserError) << bad;
+  EXPECT_THROW(ParseBlockIndex("2M"), UserError);
 }
 
 DeviceSettings Resolve(std::vector<std::string> words) {

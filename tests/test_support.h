@@ -75,6 +75,11 @@ inline std::string WriteFileBytes(const std::string& path, const std::vector<uin
   return path;
 }
 
+// Writes text as the whole file; returns the path.
+inline std::string WriteFileText(const std::string& path, const std::string& text) {
+  return WriteFileBytes(path, std::vector<uint8_t>(text.begin(), text.end()));
+}
+
 // A file of size bytes of the seed's pattern; returns the path.
 inline std::string WriteFileOfSize(const std::string& path, int64_t size, int seed = 0) {
   return WriteFileBytes(path, Pattern(size_t(size), seed));

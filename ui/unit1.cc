@@ -141,9 +141,17 @@ void TForm1::CreateImageList(Container& client) {
 
 void TForm1::CreateMenus() {
   Menu& File1 = window_->AddMenu("File1", "File");
+  OpenImageList1 = &File1.AddItem("OpenImageList1", "Open Image List...");
+  SaveImageList1 = &File1.AddItem("SaveImageList1", "Save Image List...");
   Quit1 = &File1.AddItem("Quit1", "Quit");
   Menu& Help1 = window_->AddMenu("Help1", "Help");
   About1 = &Help1.AddItem("About1", "About");
+  Menu& ListMenu = ListBox1->ContextMenu();
+  RemoveFromImage1 = &ListMenu.AddItem("RemoveFromImage1", "Remove from Image");
+  MoveUp1 = &ListMenu.AddItem("MoveUp1", "Move Up");
+  MoveDown1 = &ListMenu.AddItem("MoveDown1", "Move Down");
+  SaveDialog2.FileName = "image-list.txt";
+  SaveDialog2.Filter = OpenDialog2.Filter = "Image List|*.txt";
 }
 
 void TForm1::ConnectEvents() {
@@ -167,10 +175,20 @@ void TForm1::ConnectEvents() {
   Button4->OnClick = Handler(&TForm1::Button4Click);
   About1->OnClick = Handler(&TForm1::About1Click);
   Quit1->OnClick = Handler(&TForm1::Quit1Click);
+  RemoveFromImage1->OnClick = Handler(&TForm1::RemoveFromImage1Click);
+  MoveUp1->OnClick = Handler(&TForm1::MoveUp1Click);
+  MoveDown1->OnClick = Handler(&TForm1::MoveDown1Click);
+  ListBox1->OnKeyDown = Handler(&TForm1::ListBox1KeyDown);
+  ListBox1->OnDragRows = Handler(&TForm1::ListBox1DragRows);
+  ListBox1->OnDropPaths = Handler(&TForm1::ListBox1DropPaths);
+  OpenImageList1->OnClick = Handler(&TForm1::OpenImageList1Click);
+  SaveImageList1->OnClick = Handler(&TForm1::SaveImageList1Click);
 }
 
 std::function<void()> TForm1::Handler(void (TForm1::*handler)()) {
-  return [this, handler] { runner_.Run([this, handler] { (this->*handler)(); }); };
+  return [this, handler] {
+    if (!eventsHeld_) runner_.Run([this, handler] { (this->*handler)(); });
+  };
 }
 
 }  // namespace imagegen::ui

@@ -56,6 +56,15 @@ class TForm1 : public Hooks {
   void ExportImageClick();
   void Button4Click();
   void Quit1Click();
+  // Shaping the image list (unit1_list_events.cc).
+  void RemoveFromImage1Click();
+  void MoveUp1Click();
+  void MoveDown1Click();
+  void ListBox1KeyDown(ListKey key);
+  void ListBox1DragRows(int target);
+  void ListBox1DropPaths(const std::vector<std::string>& paths);
+  void SaveImageList1Click();
+  void OpenImageList1Click();
 
   // Hooks: what the core shows while it works.
   void ShowDeviceFigures(const DeviceLayout& layout) override;
@@ -123,10 +132,17 @@ class TForm1 : public Hooks {
   Button* ExportImage;  // "Write Image File"
   Label* Label14;       // status line: version and notice of rights
   // Menus and dialogs.
+  MenuItem* OpenImageList1;
+  MenuItem* SaveImageList1;
   MenuItem* Quit1;
   MenuItem* About1;
+  MenuItem* RemoveFromImage1;  // the image list's context menu
+  MenuItem* MoveUp1;
+  MenuItem* MoveDown1;
   TSaveDialog SaveDialog1;
   TOpenDialog OpenDialog1;
+  TSaveDialog SaveDialog2;  // the image list file to save
+  TOpenDialog OpenDialog2;  // the image list file to open
 
  private:
   void CreateFirmwareOptions(Container& client);
@@ -135,8 +151,15 @@ class TForm1 : public Hooks {
   void CreateImageList(Container& client);
   void CreateMenus();
   void ConnectEvents();
-  // Wraps a handler so that an error it raises ends it and shows the error box.
+  // Wraps a handler so that an error it raises ends it and shows the error box. While the
+  // program sets controls from an opened list, their events run nothing.
   std::function<void()> Handler(void (TForm1::*handler)());
+  template <class... Parameters>
+  std::function<void(Parameters...)> Handler(void (TForm1::*handler)(Parameters...));
+  // The image list changed in place: names, counters and displays afresh, the rows selected.
+  void ImageListChanged(const std::vector<int>& selection);
+  // The controls show settings, as an opened list gives them, with no event run.
+  void ShowSettings(const DeviceSettings& settings);
   // Selects a radio button from the program and lets its click handler's error end the caller.
   void Select(RadioButton* button);
   void OpenDrive(char drive);
@@ -157,6 +180,14 @@ class TForm1 : public Hooks {
   ImageTables tables_;
   SystemClock clock_;
   std::optional<std::chrono::steady_clock::time_point> lastRepaint_;
+  bool eventsHeld_ = false;
 };
+
+template <class... Parameters>
+std::function<void(Parameters...)> TForm1::Handler(void (TForm1::*handler)(Parameters...)) {
+  return [this, handler](Parameters... values) {
+    if (!eventsHeld_) runner_.Run([&] { (this->*handler)(values...); });
+  };
+}
 
 }  // namespace imagegen::ui

@@ -29,7 +29,8 @@ void TForm1::FlushDisplay() {
   pendingDisplay_.Flush(*layoutDisplay_);
 }
 
-// ListBox1 shows the image list's lines; entries are only ever appended or all removed.
+// ListBox1 shows the image list's lines as entries are appended or removed; a change of order
+// shows them anew (ImageListChanged).
 void TForm1::ShowImageListLines() { ListBox1->ShowLines(imageList_.count()); }
 
 void TForm1::ShowMessage(const std::string& text) {

@@ -113,15 +113,47 @@ class ComboBox : public Control {
 // The text of the line at a row, from 0 to the count shown less one.
 using LineText = std::function<std::string(int row)>;
 
-// A list of text lines, one selectable. The owner keeps the lines; the list asks for a line's
-// text when it shows that line, so that ten thousand lines cost the list no memory of its own.
+class Menu;
+
+// How a click chooses rows: alone, a range from the last row clicked (Shift), or one row more
+// or less (Ctrl).
+enum class ClickKind { alone, range, toggle };
+
+// The keys a list of lines acts on while it has the focus.
+enum class ListKey { remove, moveUp, moveDown };  // Delete, Ctrl+Up, Ctrl+Down
+
+// A list of text lines. The owner keeps the lines; the list asks for a line's text when it
+// shows that line, so that ten thousand lines cost the list no memory of its own. The user
+// selects rows by click, Shift+click and Ctrl+click, may drag the selected rows to another
+// place, and may drop files and folders from the desktop onto the list.
 class ListBox : public Control {
  public:
   // The owner's lines now number count: the lines after the ones shown are appended; fewer
   // lines (the owner's were removed) are shown anew.
   virtual void ShowLines(int count) = 0;
+  // The owner's lines changed in place (an order changed): all count lines are shown anew.
+  virtual void ShowLinesAnew(int count) = 0;
   virtual int Count() const = 0;
   virtual std::string Line(int row) const = 0;
+
+  // The selected rows, ascending.
+  virtual std::vector<int> SelectedRows() const = 0;
+  // The program's own selection; raises nothing.
+  virtual void SelectRows(const std::vector<int>& rows) = 0;
+  // The menu that the user's right click on the list opens.
+  virtual Menu& ContextMenu() = 0;
+
+  // The user's actions, each raising its event as the mouse or keyboard does.
+  virtual void ClickRow(int row, ClickKind kind) = 0;
+  virtual void PressKey(ListKey key) = 0;
+  // Dragging the selected rows to stand before row target (Count() for the end).
+  virtual void DragSelectedRowsTo(int target) = 0;
+  // Dropping files and folders, as shown paths, from the desktop's file manager.
+  virtual void DropPaths(const std::vector<std::string>& paths) = 0;
+
+  std::function<void(ListKey)> OnKeyDown;
+  std::function<void(int target)> OnDragRows;
+  std::function<void(const std::vector<std::string>& paths)> OnDropPaths;
 };
 
 // Shows a bitmap unscaled from its top left corner, whenever the window is painted.

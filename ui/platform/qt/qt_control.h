@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <QWidget>
+#include <functional>
 #include <string>
 #include <utility>
 
@@ -20,6 +21,10 @@ inline std::string FromQt(const QString& text) { return text.toStdString(); }
 // Calls the event when it is set; the window leaves events without a handler empty.
 inline void Raise(const Event& event) {
   if (event) event();
+}
+template <class... Parameters, class... Values>
+void Raise(const std::function<void(Parameters...)>& event, Values&&... values) {
+  if (event) event(std::forward<Values>(values)...);
 }
 
 template <class Interface, class Widget>

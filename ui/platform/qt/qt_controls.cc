@@ -1,9 +1,18 @@
 #include "ui/platform/qt/qt_controls.h"
 
+#include <QContextMenuEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMimeData>
 #include <QPainter>
+#include <QUrl>
+#include <algorithm>
 #include <utility>
 
 #include "ui/platform/qt/qt_file_controls.h"
+#include "ui/platform/qt/qt_window.h"
 
 namespace imagegen::ui {
 
@@ -67,11 +76,101 @@ QtListBox::QtListBox(QWidget* parent, const ControlPlace& place, LineText lineTe
       lines_(new LineListModel(
           [lineText = std::move(lineText)](int row) { return ToQt(lineText(row)); }, this)) {
   setModel(lines_);
-  setSelectionMode(QAbstractItemView::SingleSelection);
+  setSelectionMode(QAbstractItemView::ExtendedSelection);
   setUniformItemSizes(true);  // ten thousand lines stay quick to show
+  setDragEnabled(true);
+  setAcceptDrops(true);
+  setDropIndicatorShown(true);
+  setDragDropMode(QAbstractItemView::DragDrop);
+  auto* menu = new QMenu(this);
+  menu->setObjectName(ToQt(place.name + "Menu"));
+  contextMenu_ = std::make_unique<QtMenu>(menu);
+}
+
+QtListBox::~QtListBox() = default;
+
+void QtListBox::ShowLinesAnew(int count) {
+  lines_->ShowLines(0);
+  lines_->ShowLines(count);
 }
 
 std::string QtListBox::Line(int row) const { return FromQt(lines_->index(row).data().toString()); }
+
+std::vector<int> QtListBox::SelectedRows() const {
+  std::vector<int> rows;
+  for (const QModelIndex& index : selectionModel()->selectedRows()) rows.push_back(index.row());
+  std::sort(rows.begin(), rows.end());
+  return rows;
+}
+
+void QtListBox::SelectRows(const std::vector<int>& rows) {
+  QItemSelection selection;
+  for (int row : rows) selection.select(lines_->index(row), lines_->index(row));
+  selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+  if (!rows.empty())
+    selectionModel()->setCurrentIndex(lines_->index(rows.front()), QItemSelectionModel::NoUpdate);
+}
+
+Menu& QtListBox::ContextMenu() { return *contextMenu_; }
+
+void QtListBox::ClickRow(int row, ClickKind kind) {
+  const QModelIndex index = lines_->index(row);
+  QItemSelectionModel& selection = *selectionModel();
+  if (kind == ClickKind::range && selection.currentIndex().isValid()) {
+    const QModelIndex anchor = selection.currentIndex();
+    selection.select(QItemSelection(anchor, index), QItemSelectionModel::ClearAndSelect);
+    return;  // the range's anchor stays where the last plain click put it
+  }
+  selection.setCurrentIndex(index, kind == ClickKind::toggle ? QItemSelectionModel::Toggle
+                                                             : QItemSelectionModel::ClearAndSelect);
+}
+
+void QtListBox::keyPressEvent(QKeyEvent* event) {
+  const bool control = event->modifiers() & Qt::ControlModifier;
+  if (event->key() == Qt::Key_Delete) return PressKey(ListKey::remove);
+  if (control && event->key() == Qt::Key_Up) return PressKey(ListKey::moveUp);
+  if (control && event->key() == Qt::Key_Down) return PressKey(ListKey::moveDown);
+  QListView::keyPressEvent(event);
+}
+
+void QtListBox::contextMenuEvent(QContextMenuEvent* event) {
+  const QModelIndex index = indexAt(event->pos());
+  // A right click on a row that is not selected chooses it, as a left click would.
+  if (index.isValid() && !selectionModel()->isSelected(index))
+    ClickRow(index.row(), ClickKind::alone);
+  contextMenu_->Popup(event->globalPos());
+}
+
+void QtListBox::dragEnterEvent(QDragEnterEvent* event) {
+  if (event->source() == this || event->mimeData()->hasUrls()) event->acceptProposedAction();
+}
+
+void QtListBox::dragMoveEvent(QDragMoveEvent* event) {
+  QListView::dragMoveEvent(event);  // draws the drop indicator
+  if (event->source() == this || event->mimeData()->hasUrls()) event->acceptProposedAction();
+}
+
+void QtListBox::dropEvent(QDropEvent* event) {
+  if (event->source() == this) {
+    DragSelectedRowsTo(DropRow(event->position().toPoint()));
+  } else if (event->mimeData()->hasUrls()) {
+    std::vector<std::string> paths;
+    for (const QUrl& url : event->mimeData()->urls()) {
+      if (url.isLocalFile()) paths.push_back(FromQt(url.toLocalFile()));
+    }
+    DropPaths(paths);
+  }
+  // The rows were moved by the owner; the view must not remove any as the end of a move.
+  event->setDropAction(Qt::CopyAction);
+  event->accept();
+}
+
+int QtListBox::DropRow(const QPoint& pos) const {
+  const QModelIndex index = indexAt(pos);
+  if (!index.isValid()) return Count();
+  const QRect rect = visualRect(index);
+  return pos.y() > rect.center().y() ? index.row() + 1 : index.row();
+}
 
 QtPicture::QtPicture(QWidget* parent, const ControlPlace& place)
     : QtControl(parent, place),

@@ -10,6 +10,7 @@
 #include <QListView>
 #include <QPushButton>
 #include <QRadioButton>
+#include <memory>
 
 #include "ui/platform/qt/line_list_model.h"
 #include "ui/platform/qt/qt_control.h"
@@ -62,15 +63,39 @@ class QtComboBox : public QtControl<ComboBox, QComboBox> {
   void Choose(int index) override;
 };
 
+class QtMenu;
+
+// Several rows selectable; Delete and Ctrl+Up/Down, the context menu, dragging rows and dropping
+// files are passed to the owner, which changes its lines and shows them anew.
 class QtListBox : public QtControl<ListBox, QListView> {
  public:
   QtListBox(QWidget* parent, const ControlPlace& place, LineText lineText);
+  ~QtListBox() override;
   void ShowLines(int count) override { lines_->ShowLines(count); }
+  void ShowLinesAnew(int count) override;
   int Count() const override { return lines_->rowCount(); }
   std::string Line(int row) const override;
+  std::vector<int> SelectedRows() const override;
+  void SelectRows(const std::vector<int>& rows) override;
+  Menu& ContextMenu() override;
+  void ClickRow(int row, ClickKind kind) override;
+  void PressKey(ListKey key) override { Raise(OnKeyDown, key); }
+  void DragSelectedRowsTo(int target) override { Raise(OnDragRows, target); }
+  void DropPaths(const std::vector<std::string>& paths) override { Raise(OnDropPaths, paths); }
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private:
+  // The row a drop at pos stands before.
+  int DropRow(const QPoint& pos) const;
+
   LineListModel* lines_;
+  std::unique_ptr<QtMenu> contextMenu_;
 };
 
 class QtPicture : public QtControl<Picture, QWidget> {

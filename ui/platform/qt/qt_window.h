@@ -3,6 +3,7 @@
 
 #include <QAction>
 #include <QMainWindow>
+#include <QMenu>
 #include <memory>
 
 #include "ui/platform/qt/qt_controls.h"
@@ -26,9 +27,11 @@ class QtMenu : public Menu {
   explicit QtMenu(QMenu* menu) : menu_(menu) {}
   MenuItem& AddItem(const std::string& name, const std::string& text) override;
   MenuItem* Find(const std::string& name);
+  // Opens the menu at a place on the screen, as a context menu.
+  void Popup(const QPoint& at) { menu_->popup(at); }
 
  private:
-  QMenu* menu_;  // owned by the menu bar
+  QMenu* menu_;  // owned by the menu bar, or by the control it is the context menu of
   std::vector<std::unique_ptr<QtMenuItem>> items_;
 };
 

@@ -1,0 +1,122 @@
+// The window's events that shape the image list: removing and moving entries, dropping files
+// and folders onto it, and saving and opening it as an image list file.
+#include "model/directory_listing.h"
+#include "model/image_list_edit.h"
+#include "model/image_list_file.h"
+#include "model/source_file.h"
+#include "output/text_file.h"
+#include "ui/unit1.h"
+
+namespace imagegen::ui {
+
+void TForm1::ImageListChanged(const std::vector<int>& selection) {
+  RecalcLayout();
+  // The usage bar as adding the files to a cleared list leaves it: their span green.
+  if (imageList_.count() > 0) ShowFileAdded(layout_);
+  ListBox1->ShowLinesAnew(imageList_.count());
+  ListBox1->SelectRows(selection);
+}
+
+void TForm1::RemoveFromImage1Click() {
+  const std::vector<int> rows = ListBox1->SelectedRows();
+  if (rows.empty()) return;
+  RemoveEntries(imageList_, rows);
+  // The entry that took the first removed one's place is selected, so that Delete goes on.
+  const int next = std::min(rows.front(), imageList_.count() - 1);
+  ImageListChanged(next >= 0 ? std::vector<int>{next} : std::vector<int>{});
+}
+
+void TForm1::MoveUp1Click() {
+  ImageListChanged(MoveEntriesUp(imageList_, ListBox1->SelectedRows()));
+}
+
+void TForm1::MoveDown1Click() {
+  ImageListChanged(MoveEntriesDown(imageList_, ListBox1->SelectedRows()));
+}
+
+void TForm1::ListBox1KeyDown(ListKey key) {
+  switch (key) {
+    case ListKey::remove:
+      return RemoveFromImage1Click();
+    case ListKey::moveUp:
+      return MoveUp1Click();
+    case ListKey::moveDown:
+      return MoveDown1Click();
+  }
+}
+
+void TForm1::ListBox1DragRows(int target) {
+  ImageListChanged(MoveEntriesTo(imageList_, ListBox1->SelectedRows(), target));
+}
+
+void TForm1::ListBox1DropPaths(const std::vector<std::string>& paths) {
+  // In the order dropped; a folder adds its files as Add All does. The first file refused
+  // ends the drop, as it ends Add All.
+  for (const std::string& shown : paths) {
+    const std::string path = platform_.LocalPath(shown);
+    const bool added = KindOfFile(path) == FileKind::directory
+                           ? AddAllFiles(path, ListImageFiles(path), imageList_, layout_, *this)
+                           : AddOneFile(path, imageList_, layout_, *this);
+    if (!added) return;
+  }
+}
+
+void TForm1::SaveImageList1Click() {
+  if (!SaveDialog2.Execute(dialogs_)) return;
+  DeviceSettings settings = CurrentSettings();
+  // A relative boot file is found in the current folder when an image is written; the list
+  // takes relative names from its own folder, so it keeps the full name.
+  if (!settings.bootFileName.empty() && !IsAbsolutePath(settings.bootFileName))
+    settings.bootFileName =
+        JoinPath(platform_.LocalPath(platform_.CurrentDirectory()), settings.bootFileName);
+  SaveTextFile(SaveDialog2.FileName, ImageListText(settings, imageList_, SaveDialog2.FileName));
+}
+
+void TForm1::OpenImageList1Click() {
+  if (!OpenDialog2.Execute(dialogs_)) return;
+  // The list is built aside and takes the window's place only when all of it is good: a bad
+  // list changes nothing.
+  const ImageListFile file = ReadImageListFile(OpenDialog2.FileName);
+  ImageList list;
+  DeviceLayout layout;
+  Hooks noDisplay;
+  imagegen::RecalcLayout(file.settings, list, layout, noDisplay);
+  try {
+    AddListedFiles(file, list, layout, *this);
+  } catch (...) {
+    SetApplicationTitle(kApplicationTitle);
+    throw;
+  }
+  ShowSettings(file.settings);
+  imageList_ = std::move(list);
+  ImageListChanged({});
+}
+
+void TForm1::ShowSettings(const DeviceSettings& settings) {
+  struct HoldEvents {
+    bool& held;
+    explicit HoldEvents(bool& held) : held(held) { held = true; }
+    ~HoldEvents() { held = false; }
+  } hold(eventsHeld_);
+  (settings.memoryKind == MemoryKind::spi ? isSPI : isNand)->Select();
+  ComboBox3->SetEnabled(settings.memoryKind == MemoryKind::nand);
+  ComboBox1->SetItemIndex(settings.sizeIndex);
+  ComboBox2->SetItemIndex(settings.blockIndex);
+  ComboBox3->SetItemIndex(settings.pageKind == PageKind::small ? 0 : 1);
+  Override16k->SetChecked(settings.forceStart);
+  if (settings.forceStart) ManualFatStartSector->SetText(settings.forcedStartText);
+  eNandTime->SetText(settings.accessTimeText);
+  switch (settings.bootChoice) {
+    case BootChoice::emptyBoot:
+      return emptyBoot->Select();
+    case BootChoice::bootFile:
+      bootFile->Select();
+      return imgfilename->SetText(platform_.ShownPath(settings.bootFileName));
+    case BootChoice::bootRP_SPI:
+      return bootRP_SPI->Select();
+    case BootChoice::bootRP_NAND:
+      return bootRP_NAND->Select();
+  }
+}
+
+}  // namespace imagegen::ui
