@@ -19,7 +19,8 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
 
 # Tests and the build's own checks run the programs under wine.
-find_program(IMAGEGEN_WINE wine)
+# Not cached: a build folder configured before wine was installed finds it the next time.
+find_program(IMAGEGEN_WINE wine NO_CACHE)
 if(IMAGEGEN_WINE)
   set(CMAKE_CROSSCOMPILING_EMULATOR ${IMAGEGEN_WINE})
 endif()

@@ -8,7 +8,8 @@ cd "$(dirname "$0")/.."
 tests=OFF
 [ "${1:-}" = "--tests" ] && tests=ON
 packages=(g++-mingw-w64-x86-64-posix cmake make librsvg2-bin icoutils)
-[ "$tests" = ON ] && packages+=(googletest)
+# wine is found when the build is configured, to run the tests: it must be there first.
+[ "$tests" = ON ] && packages+=(googletest wine wine64)
 scripts/install_packages.sh "${packages[@]}"
 
 build=build-windows
