@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "cli/options.h"
+#include "output/image_check.h"
 
 namespace imagegen::cli {
 
@@ -18,10 +19,13 @@ struct Command {
 int RunLayout(ArgumentReader& args);
 int RunWrite(ArgumentReader& args);
 int RunVerify(ArgumentReader& args);
+int RunExtract(ArgumentReader& args);
 
 class TerminalHooks;
 // Checks a written image, prints its file table and a one-line verdict; 0 when all holds.
 int CheckWrittenImage(const std::string& imagePath, const DeviceSettings& settings,
                       const std::vector<std::string>& sources, TerminalHooks& hooks);
+// For a dump of 528-byte sectors: says so, and which sectors' spare bytes are not 0xFF.
+void PrintDumpFindings(const ImageCheck& check);
 
 }  // namespace imagegen::cli
