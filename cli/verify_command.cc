@@ -103,9 +103,8 @@ std::string DisagreementWithPlan(const ImageCheck& check, const ImagePlan& plan)
     const std::string plannedNumbers =
         Numbers(planned.firstCluster, planned.firstSector, planned.sectors, planned.bytes);
     if (found.shortName != plannedName || foundNumbers != plannedNumbers)
-      return "File " + std::to_string(i + 1) + " is " + found.shortName + " with " +
-             foundNumbers + " on the image, but the write planned " + plannedName + " with " +
-             plannedNumbers;
+      return "File " + std::to_string(i + 1) + " is " + found.shortName + " with " + foundNumbers +
+             " on the image, but the write planned " + plannedName + " with " + plannedNumbers;
   }
   return "";
 }

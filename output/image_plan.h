@@ -25,8 +25,8 @@ struct ImagePlan {
   // As RecalcLayout left it for the list, but nextFreeSector: the first sector after the last
   // file.
   DeviceLayout layout;
-  int32_t dataStartSector = 0;  // the first sector after the root directory
-  int32_t imageSectors = 0;     // the image's length
+  int32_t dataStartSector = 0;     // the first sector after the root directory
+  int32_t imageSectors = 0;        // the image's length
   std::vector<PlannedFile> files;  // in list order; sized for the list when it is planned
 };
 

@@ -274,7 +274,8 @@ ImagePlan WriteImage(const std::string& imagePath, const DeviceSettings& setting
   BuildReport report(clock);
   report.Open(imagePath, settings);
   report.WriteLayout(plan);
-  for (int k = 0; k < n; ++k) report.WriteFileLine(plan.files[size_t(k)].shortName, list.entry(k).path);
+  for (int k = 0; k < n; ++k)
+    report.WriteFileLine(plan.files[size_t(k)].shortName, list.entry(k).path);
 
   OutputFile image(tables.outputBuffer.data(), tables.outputBuffer.size());
   image.Create(imagePath);
