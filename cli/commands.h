@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "cli/options.h"
+#include "output/image_plan.h"
 
 namespace imagegen::cli {
 
@@ -21,7 +22,9 @@ int RunVerify(ArgumentReader& args);
 
 class TerminalHooks;
 // Checks a written image, prints its file table and a one-line verdict; 0 when all holds.
+// With the plan it was written from, the files the check found must also be the planned ones.
 int CheckWrittenImage(const std::string& imagePath, const DeviceSettings& settings,
-                      const std::vector<std::string>& sources, TerminalHooks& hooks);
+                      const std::vector<std::string>& sources, TerminalHooks& hooks,
+                      const ImagePlan* plan = nullptr);
 
 }  // namespace imagegen::cli
