@@ -26,7 +26,8 @@ scripts/check_deb.sh build
 # The core and the command line once more, under AddressSanitizer and UndefinedBehaviorSanitizer.
 tests/run_sanitizers.sh
 
-# Windows: the core's tests cross-built and run under wine, and the zip's imagegen-cli.exe
+# Windows: both programs cross-built, the tests of the core, the window, the layout display and
+# the Win32 platform run under wine on a display of their own, and the zip's imagegen-cli.exe
 # writing the same bytes as the Linux build.
 scripts/build_windows.sh --tests
 tests/run_windows_tests.sh

@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
-# Cross-builds the command line for 64-bit Windows with Debian's MinGW-w64 into build-windows/
-# and packs dist/imagegen-VERSION-windows-x86_64.zip: imagegen-cli.exe (no DLLs needed) and a
-# short README. With --tests it also builds the tests, which tests/run_windows_tests.sh runs.
+# Cross-builds both programs for 64-bit Windows with Debian's MinGW-w64 into build-windows/: the
+# window (imagegen.exe, on the Win32 API) and the command line (imagegen-cli.exe), each static,
+# with the icon and the version as resources. Packs dist/imagegen-VERSION-windows-x86_64.zip: the
+# two programs (no DLLs needed) and a short README. With --tests it also builds the tests (the
+# core's, the window's, the layout display's and the Win32 platform's), which
+# tests/run_windows_tests.sh runs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -14,9 +17,10 @@ scripts/install_packages.sh "${packages[@]}"
 
 build=build-windows
 cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
-  -DCMAKE_BUILD_TYPE=Release -DIMAGEGEN_BUILD_UI=OFF -DIMAGEGEN_BUILD_TESTS="$tests" >/dev/null
-targets=(imagegen-cli)
-[ "$tests" = ON ] && targets+=(core_tests)
+  -DCMAKE_BUILD_TYPE=Release -DIMAGEGEN_BUILD_UI=ON -DIMAGEGEN_UI_PLATFORM=win32 \
+  -DIMAGEGEN_BUILD_TESTS="$tests" >/dev/null
+targets=(imagegen-cli imagegen)
+[ "$tests" = ON ] && targets+=(core_tests window_tests display_tests win32_platform_tests)
 cmake --build "$build" -j"$(nproc)" --target "${targets[@]}"
 
 version=$(sed -n 's/^project(ImageGenerator VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
@@ -25,6 +29,26 @@ stage="$build/package/$name"
 rm -rf "$build/package"
 mkdir -p "$stage" dist
 x86_64-w64-mingw32-strip -o "$stage/imagegen-cli.exe" "$build/cli/imagegen-cli.exe"
+x86_64-w64-mingw32-strip -o "$stage/imagegen.exe" "$build/ui/imagegen.exe"
+
+# Both programs as packed: the icon and the version as resources, no DLL beyond Windows' own,
+# and the window without a console.
+CheckProgram() {
+  local program=$1 subsystem=$2 kind resources headers foreign
+  resources=$(wrestool -l "$program")
+  for kind in group_icon icon version; do
+    grep -q "\[type=$kind " <<<"$resources" ||
+      { echo "$program has no $kind resource" >&2; exit 1; }
+  done
+  headers=$(x86_64-w64-mingw32-objdump -p "$program")
+  foreign=$(sed -n 's/^\tDLL Name: //p' <<<"$headers" |
+    grep -viE '^(kernel32|user32|gdi32|comctl32|comdlg32|shell32|advapi32|msvcrt)\.dll$' || true)
+  [ -z "$foreign" ] || { echo "$program needs DLLs beside it: $foreign" >&2; exit 1; }
+  grep -q "^Subsystem.*($subsystem)" <<<"$headers" ||
+    { echo "$program is not a $subsystem program" >&2; exit 1; }
+}
+CheckProgram "$stage/imagegen-cli.exe" "Windows CUI"
+CheckProgram "$stage/imagegen.exe" "Windows GUI"
 # Windows line ends, so that Notepad shows the README as it is meant.
 sed 's/$/\r/' scripts/windows_readme.txt >"$stage/README.txt"
 rm -f "dist/$name.zip"

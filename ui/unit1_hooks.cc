@@ -14,7 +14,12 @@ constexpr std::chrono::milliseconds kRepaintInterval{50};
 void TForm1::ShowDeviceFigures(const DeviceLayout& layout) {
   pendingDisplay_.DeviceFigures(layout);
 }
-void TForm1::ShowUsageBar(const DeviceLayout& layout) { pendingDisplay_.UsageBar(layout); }
+void TForm1::ShowUsageBar(const DeviceLayout& layout) {
+  pendingDisplay_.UsageBar(layout);
+  // The layout counts the listed files, so the bar draws them as adding them to a cleared list
+  // leaves it: their span green over the blue of the boot sector and FAT.
+  if (imageList_.count() > 0) pendingDisplay_.FileAdded(layout);
+}
 void TForm1::ShowFreeSpaceTexts(const DeviceLayout& layout) {
   pendingDisplay_.FreeSpaceTexts(layout);
 }

@@ -12,8 +12,6 @@ namespace imagegen::ui {
 
 void TForm1::ImageListChanged(const std::vector<int>& selection) {
   RecalcLayout();
-  // The usage bar as adding the files to a cleared list leaves it: their span green.
-  if (imageList_.count() > 0) ShowFileAdded(layout_);
   ListBox1->ShowLinesAnew(imageList_.count());
   ListBox1->SelectRows(selection);
 }

@@ -102,6 +102,30 @@ TEST_F(WindowFilesTest, DoubleClickAddsTheChosenFileAndPaintsItsSpan) {
   EXPECT_EQ(bar.At(6, 0), (Rgb{239, 255, 239}));
 }
 
+// A recomputation draws the listed files as adding them drew them, whatever setting caused it:
+// the boot sector and FAT blue, the root directory and the files green.
+TEST_F(WindowFilesTest, RecomputationKeepsTheListedFilesGreen) {
+  MakeFile("one.ogg", 2048 * 512);
+  StartWindow();
+  DoubleClickFile("one.ogg");
+  const RgbBitmap added = Find<Picture>("Image1").Shown();
+  ASSERT_EQ(added.At(4, 0), (Rgb{0, 128, 0}));
+
+  Click("Override16k");
+  Click("Override16k");
+  EXPECT_TRUE(Find<Picture>("Image1").Shown() == added) << "after the force-start box, twice";
+  Choose("ComboBox1", 21);
+  Choose("ComboBox1", 20);
+  EXPECT_TRUE(Find<Picture>("Image1").Shown() == added) << "after a size and back";
+
+  // On a device twice the size the FAT grows and the file shrinks to one column, still green.
+  Choose("ComboBox1", 21);
+  const RgbBitmap larger = Find<Picture>("Image1").Shown();
+  EXPECT_EQ(larger.At(3, 0), (Rgb{0, 0, 255}));
+  EXPECT_EQ(larger.At(4, 19), (Rgb{0, 128, 0}));
+  EXPECT_EQ(larger.At(5, 0), (Rgb{239, 255, 239}));
+}
+
 TEST_F(WindowFilesTest, CancelledDialogsChangeNothing) {
   MakeFile("a.ogg", 10);
   TForm1& form = StartWindow();

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ui/platform/controls.h"
+#include "ui/platform/window.h"
 
 namespace imagegen::ui {
 
@@ -40,6 +41,11 @@ class FormServices {
   virtual void SetToolTip(HWND control, const std::string& text) = 0;
   // The form owns every control for as long as it lives.
   virtual void Adopt(std::unique_ptr<Control> control) = 0;
+  // A menu that a control opens where the user right-clicks; its items' commands go to the
+  // form, like those of the menu bar. The form keeps it as long as it lives.
+  virtual Menu& AddContextMenu() = 0;
+  // Opens a context menu at a point on the screen.
+  virtual void OpenContextMenu(Menu& menu, POINT at) = 0;
 };
 
 class Win32RadioButton;
@@ -55,8 +61,9 @@ struct ControlHost {
 };
 
 // Calls the event when it is set; the window leaves events without a handler empty.
-inline void Raise(const Event& event) {
-  if (event) event();
+template <class Handler, class... Arguments>
+void Raise(const Handler& event, const Arguments&... arguments) {
+  if (event) event(arguments...);
 }
 
 // Makes the native child window of control, placed in its container and in the form's font.

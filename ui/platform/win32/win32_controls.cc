@@ -179,9 +179,6 @@ void Win32ComboBox::Notify(int code) {
   if (code == CBN_SELCHANGE) Raise(OnChange);
 }
 
-Win32ListBox::Win32ListBox(const ControlHost& host, const ControlPlace& place, LineText lineText)
-    : Win32LineList(host, place), lineText_(std::move(lineText)) {}
-
 namespace {
 
 constexpr wchar_t kPictureClass[] = L"ImagegenPicture";

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "ui/platform/win32/win32_control.h"
-#include "ui/platform/win32/win32_line_list.h"
+#include "ui/platform/win32/win32_list_box.h"
 
 namespace imagegen::ui {
 
@@ -71,19 +71,6 @@ class Win32ComboBox : public Win32Control<ComboBox> {
 
  private:
   std::vector<std::string> entries_;
-};
-
-class Win32ListBox : public Win32LineList<ListBox> {
- public:
-  Win32ListBox(const ControlHost& host, const ControlPlace& place, LineText lineText);
-  void ShowLines(int count) override { SetLineCount(count); }
-  int Count() const override { return LineCount(); }
-  std::string Line(int row) const override { return lineText_(row); }
-
- private:
-  std::string LineAt(int row) const override { return lineText_(row); }
-
-  LineText lineText_;
 };
 
 // Shows its bitmap from a 32-bit DIB section, which also is what Shown reads back.

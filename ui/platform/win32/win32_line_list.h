@@ -13,10 +13,11 @@ void DrawListLine(const DRAWITEMSTRUCT& item, HFONT font, const std::string& tex
 template <class Interface>
 class Win32LineList : public Win32Control<Interface> {
  public:
-  Win32LineList(const ControlHost& host, const ControlPlace& place)
+  // selection: 0 for one line at a time, LBS_EXTENDEDSEL for several (click, Shift, Ctrl).
+  Win32LineList(const ControlHost& host, const ControlPlace& place, DWORD selection = 0)
       : Win32Control<Interface>(host, place, L"LISTBOX", "",
                                 WS_VSCROLL | WS_TABSTOP | LBS_NODATA | LBS_OWNERDRAWFIXED |
-                                    LBS_NOINTEGRALHEIGHT | LBS_NOTIFY,
+                                    LBS_NOINTEGRALHEIGHT | LBS_NOTIFY | selection,
                                 WS_EX_CLIENTEDGE) {
     FontChanged();
   }

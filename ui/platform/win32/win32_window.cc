@@ -64,7 +64,8 @@ Win32Window::Win32Window(const std::string& caption, int clientWidth, int client
   handle_ = CreateWindowExW(0, kFormClass, Wide(caption).c_str(), kFormStyle, CW_USEDEFAULT,
                             CW_USEDEFAULT, clientWidth, clientHeight, options.owner, nullptr,
                             GetModuleHandleW(nullptr), this);
-  if (!handle_) throw std::runtime_error("Cannot create the window");
+  if (!handle_)
+    throw std::runtime_error("Cannot create the window (error " + std::to_string(GetLastError()) + ")");
   client_ = std::make_unique<Win32Container>(*this, handle_);
   FitClientArea();
 }
@@ -73,6 +74,7 @@ Win32Window::~Win32Window() {
   // The children go with the window; no message reaches this object after.
   SetWindowLongPtrW(handle_, GWLP_USERDATA, 0);
   DestroyWindow(handle_);
+  for (HMENU menu : contextMenus_) DestroyMenu(menu);
   for (const auto& font : fonts_) DeleteObject(font.second);
 }
 
@@ -112,6 +114,18 @@ Menu& Win32Window::AddMenu(const std::string& name, const std::string& text) {
   FitClientArea();
   menus_.push_back(std::make_unique<Win32Menu>(*this, popup));
   return *menus_.back();
+}
+
+Menu& Win32Window::AddContextMenu() {
+  contextMenus_.push_back(CreatePopupMenu());
+  menus_.push_back(std::make_unique<Win32Menu>(*this, contextMenus_.back()));
+  return *menus_.back();
+}
+
+// The chosen item's command comes to the form as a menu bar's does.
+void Win32Window::OpenContextMenu(Menu& menu, POINT at) {
+  TrackPopupMenu(static_cast<Win32Menu&>(menu).Popup(), TPM_LEFTALIGN | TPM_RIGHTBUTTON, at.x,
+                 at.y, 0, handle_, nullptr);
 }
 
 Win32MenuItem& Win32Window::AddMenuItem(HMENU popup, const std::string& name,

@@ -30,10 +30,11 @@ class Win32Menu : public Menu {
  public:
   Win32Menu(Win32Window& window, HMENU popup) : window_(window), popup_(popup) {}
   MenuItem& AddItem(const std::string& name, const std::string& text) override;
+  HMENU Popup() const { return popup_; }
 
  private:
   Win32Window& window_;
-  HMENU popup_;  // owned by the menu bar
+  HMENU popup_;  // owned by the menu bar, or by the window for a context menu
 };
 
 struct WindowOptions {
@@ -64,6 +65,8 @@ class Win32Window : public Window, public FormServices {
   HFONT FontHandle(const Font& font) override;
   void SetToolTip(HWND control, const std::string& text) override;
   void Adopt(std::unique_ptr<Control> control) override;
+  Menu& AddContextMenu() override;
+  void OpenContextMenu(Menu& menu, POINT at) override;
 
   // A new menu item's command.
   Win32MenuItem& AddMenuItem(HMENU popup, const std::string& name, const std::string& text);
@@ -85,6 +88,7 @@ class Win32Window : public Window, public FormServices {
   std::vector<std::pair<Font, HFONT>> fonts_;
   std::vector<std::unique_ptr<Control>> controls_;
   std::vector<std::unique_ptr<Win32Menu>> menus_;
+  std::vector<HMENU> contextMenus_;  // not in the menu bar: destroyed with the window
   std::vector<std::unique_ptr<Win32MenuItem>> menuItems_;
   std::unique_ptr<Win32Container> client_;
 };

@@ -3,6 +3,7 @@
 // and a list of ten thousand lines that holds no item.
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <shlobj.h>
 
 #include "tests/ui/window_fixture.h"
 #include "ui/platform/win32/win32_control.h"
@@ -103,6 +104,66 @@ TEST_F(Win32WindowTest, ListsHoldTenThousandLinesWithoutItems) {
   EXPECT_EQ(SendMessageW(HandleOf(lines), LB_GETCOUNT, 0, 0), 10000);
   lines.ShowLines(0);
   EXPECT_EQ(lines.Count(), 0);
+}
+
+// The image list's own messages: the native selection, the keys, a drag with the mouse and
+// files dropped from the Explorer reach the window's events.
+TEST_F(Win32WindowTest, TheImageListTakesKeysDragsAndDroppedFiles) {
+  for (const char* name : {"a.ogg", "b.ogg", "c.ogg", "d.ogg"}) MakeFile(name, 1000);
+  TForm1& form = StartWindow();
+  Click("AddAll");
+  ListBox& list = Find<ListBox>("ListBox1");
+  const HWND handle = HandleOf(list);
+  EXPECT_TRUE(GetWindowLongW(handle, GWL_STYLE) & LBS_EXTENDEDSEL);
+  auto paths = [&] {
+    std::string names;
+    for (int i = 0; i < form.List().count(); ++i)
+      names += std::filesystem::path(form.List().entry(i).path).filename().string();
+    return names;
+  };
+  ASSERT_EQ(paths(), "a.oggb.oggc.oggd.ogg");
+
+  // Ctrl+Down moves the entry selected natively; Delete removes it.
+  SendMessageW(handle, LB_SETSEL, TRUE, 0);
+  BYTE keys[256];
+  GetKeyboardState(keys);
+  keys[VK_CONTROL] = 0x80;
+  SetKeyboardState(keys);
+  SendMessageW(handle, WM_KEYDOWN, VK_DOWN, 0);
+  keys[VK_CONTROL] = 0;
+  SetKeyboardState(keys);
+  EXPECT_EQ(paths(), "b.ogga.oggc.oggd.ogg");
+  EXPECT_EQ(list.SelectedRows(), (std::vector<int>{1}));
+  SendMessageW(handle, WM_KEYDOWN, VK_DELETE, 0);
+  EXPECT_EQ(paths(), "b.oggc.oggd.ogg");
+
+  // Pressed on the selected first line, dragged and let go in the lower half of the last.
+  list.SelectRows({0});
+  const int line = int(SendMessageW(handle, LB_GETITEMHEIGHT, 0, 0));
+  SendMessageW(handle, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, line / 2));
+  SendMessageW(handle, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(5, 2 * line + line - 2));
+  SendMessageW(handle, WM_LBUTTONUP, 0, MAKELPARAM(5, 2 * line + line - 2));
+  EXPECT_EQ(paths(), "c.oggd.oggb.ogg");
+  // Pressed and let go without a move: a plain click, which chooses that line alone.
+  list.SelectRows({0, 1});
+  SendMessageW(handle, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, line + 1));
+  SendMessageW(handle, WM_LBUTTONUP, 0, MAKELPARAM(5, line + 1));
+  EXPECT_EQ(list.SelectedRows(), (std::vector<int>{1}));
+  EXPECT_EQ(paths(), "c.oggd.oggb.ogg");
+
+  // Files dropped from the Explorer: a DROPFILES block of wide paths, each ended by a zero.
+  MakeFolder("more");
+  MakeFile("more/e.ogg", 1000);
+  std::wstring dropped = Wide(InFolder("a.ogg")) + L'\0' + Wide(InFolder("more")) + L'\0' + L'\0';
+  const HGLOBAL drop = GlobalAlloc(GHND, sizeof(DROPFILES) + dropped.size() * sizeof(wchar_t));
+  auto* files = static_cast<DROPFILES*>(GlobalLock(drop));
+  files->pFiles = sizeof(DROPFILES);
+  files->fWide = TRUE;
+  std::copy(dropped.begin(), dropped.end(), reinterpret_cast<wchar_t*>(files + 1));
+  GlobalUnlock(drop);
+  SendMessageW(handle, WM_DROPFILES, WPARAM(drop), 0);
+  EXPECT_EQ(paths(), "c.oggd.oggb.ogga.ogge.ogg");
+  EXPECT_TRUE(dialogs_.shown.empty());
 }
 
 TEST_F(Win32WindowTest, AMissingDriveIsNotReady) {
