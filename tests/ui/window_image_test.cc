@@ -1,6 +1,8 @@
 // File > "Open Image...": the files of an image, or of a chip's dump, listed "(in image)" and
 // written again from the image's bytes, with files added after them; an image that does not
 // read for the device settings is a message, and the list stays.
+#include <iterator>
+
 #include "model/source_file.h"
 #include "output/image_check.h"
 #include "tests/ui/window_fixture.h"
@@ -11,6 +13,7 @@ namespace {
 class WindowImageTest : public WindowTest {
  protected:
   ListBox& List() { return Find<ListBox>("ListBox1"); }
+  std::string Path(const std::string& name) const { return Folder() + "/" + name; }
   // Writes the listed files to image through "Write Image File".
   void WriteImageFile(const std::string& image) {
     dialogs_.saveAnswers.push_back(image);
@@ -24,8 +27,8 @@ class WindowImageTest : public WindowTest {
   // An image of a.ogg, an empty file and b.ogg, without boot code.
   std::string WriteFirstImage() {
     Click("emptyBoot");
-    List().DropPaths({InFolder("a.ogg"), InFolder("empty.ogg"), InFolder("b.ogg")});
-    const std::string image = InFolder("first.img");
+    List().DropPaths({Path("a.ogg"), Path("empty.ogg"), Path("b.ogg")});
+    const std::string image = Path("first.img");
     WriteImageFile(image);
     return image;
   }
@@ -49,10 +52,10 @@ TEST_F(WindowImageTest, OpenedImageIsWrittenAgainWithAnAddedFile) {
   ASSERT_EQ(List().Count(), 3);
   EXPECT_EQ(List().Line(0), "(in image) --> will be A_OGG001.OGG");
   EXPECT_EQ(List().Line(2), "(in image) --> will be B_OGG003.OGG");
-  List().DropPaths({InFolder("new.ogg")});
-  EXPECT_EQ(List().Line(3), InFolder("new.ogg") + " --> will be NEW_O004.OGG");
+  List().DropPaths({Path("new.ogg")});
+  EXPECT_EQ(List().Line(3), Path("new.ogg") + " --> will be NEW_O004.OGG");
 
-  const std::string second = InFolder("second.img");
+  const std::string second = Path("second.img");
   const DeviceSettings settings = form.CurrentSettings();
   WriteImageFile(second);
   EXPECT_EQ(form.List().count(), 0);
@@ -60,7 +63,7 @@ TEST_F(WindowImageTest, OpenedImageIsWrittenAgainWithAnAddedFile) {
   Hooks quiet;
   const ImageCheck check = CheckImage(
       second, settings,
-      {InFolder("a.ogg"), InFolder("empty.ogg"), InFolder("b.ogg"), InFolder("new.ogg")}, quiet);
+      {Path("a.ogg"), Path("empty.ogg"), Path("b.ogg"), Path("new.ogg")}, quiet);
   EXPECT_TRUE(check.ok()) << check.fault;
   EXPECT_EQ(check.files.size(), 4u);
 }
@@ -71,16 +74,16 @@ TEST_F(WindowImageTest, OpenedDumpWritesTheSameImage) {
   MakeFile("b.ogg", 70000);
   StartWindow();
   const std::string first = WriteFirstImage();
-  std::filesystem::rename(first + "_with_spare.img", InFolder("chip.bin"));
-  OpenImage(InFolder("chip.bin"));
+  std::filesystem::rename(InFolder("first.img_with_spare.img"), InFolder("chip.bin"));
+  OpenImage(Path("chip.bin"));
   ASSERT_TRUE(dialogs_.shown.empty()) << dialogs_.shown.back().text;
   ASSERT_EQ(List().Count(), 3);
   // Moved down and back, the entries still take their bytes from the dump.
   List().ClickRow(0, ClickKind::alone);
   ChooseMenu("MoveDown1");
   ChooseMenu("MoveUp1");
-  WriteImageFile(InFolder("again.img"));
-  EXPECT_TRUE(Bytes(first) == Bytes(InFolder("again.img")));
+  WriteImageFile(Path("again.img"));
+  EXPECT_TRUE(Bytes(first) == Bytes(Path("again.img")));
 }
 
 TEST_F(WindowImageTest, AnImageThatDoesNotReadIsAMessageAndTheListStays) {
@@ -89,7 +92,7 @@ TEST_F(WindowImageTest, AnImageThatDoesNotReadIsAMessageAndTheListStays) {
   MakeFile("b.ogg", 70000);
   StartWindow();
   const std::string first = WriteFirstImage();
-  List().DropPaths({InFolder("a.ogg")});
+  List().DropPaths({Path("a.ogg")});
   const std::string line = List().Line(0);
   Choose("ComboBox1", 19);  // another device size than the image was written for
   OpenImage(first);
@@ -108,11 +111,11 @@ TEST_F(WindowImageTest, AnImageThatDoesNotReadIsAMessageAndTheListStays) {
   Choose("ComboBox1", 20);
   OpenImage(first);
   ASSERT_EQ(List().Count(), 3);
-  dialogs_.saveAnswers.push_back(InFolder("list.txt"));
+  dialogs_.saveAnswers.push_back(Path("list.txt"));
   ChooseMenu("SaveImageList1");
   ASSERT_EQ(dialogs_.shown.size(), 2u);
   EXPECT_NE(dialogs_.shown[1].text.find("which a list file cannot name"), std::string::npos);
-  EXPECT_FALSE(Exists(InFolder("list.txt")));
+  EXPECT_FALSE(Exists(Path("list.txt")));
 }
 
 }  // namespace
