@@ -66,7 +66,8 @@ void PathStore::Clear() {
 
 std::string ImageList::Line(int index) const {
   const ImageEntry& e = entries_[index];
-  return PrintablePath(e.path) + " --> will be " + ShortNameShown(e.shortName);
+  return (e.inImage() ? std::string(kInImageText) : PrintablePath(e.path)) + " --> will be " +
+         ShortNameShown(e.shortName);
 }
 
 ShortName ImageList::NextShortName(std::string_view path) const {
@@ -89,7 +90,14 @@ void ImageList::Append(std::string_view path, int32_t sectors) {
   listedSectors_ += sectors;
 }
 
+void ImageList::AppendFromImage(std::string_view name, int64_t offset, int64_t bytes) {
+  Append(name, SectorCountForBytes(bytes));
+  entries_.back().imageOffset = offset;
+  entries_.back().imageBytes = bytes;
+}
+
 void ImageList::Clear() {
+  sourceImage_ = {};
   entries_.clear();
   paths_.Clear();
   names_.Clear();
@@ -101,20 +109,53 @@ void RecalcLayout(const DeviceSettings& settings, const ImageList& list, DeviceL
   RecalcLayout(settings, list.count(), list.listedSectors(), layout, hooks);
 }
 
-bool AddFileToImage(const std::string& path, ImageList& list, DeviceLayout& layout, Hooks& hooks) {
-  struct ClearInformationLast {
-    Hooks& hooks;
-    ~ClearInformationLast() { hooks.ClearFileInformation(); }
-  } clearLast{hooks};
+namespace {
 
-  if (list.count() >= kMaxImageFiles) {
-    hooks.ShowMessage("The image holds at most 10000 files");
+// The window's file information is emptied after every attempt to add a file, taken or not.
+struct ClearInformationLast {
+  Hooks& hooks;
+  ~ClearInformationLast() { hooks.ClearFileInformation(); }
+};
+
+bool ListIsFull(const ImageList& list, Hooks& hooks) {
+  if (list.count() < kMaxImageFiles) return false;
+  hooks.ShowMessage("The image holds at most 10000 files");
+  return true;
+}
+
+// The sector by which the root directory grows with the next entry, or none.
+int32_t RootGrowth(const ImageList& list) {
+  return RootSectorsFor(list.count() + 1) - RootSectorsFor(list.count());
+}
+
+// Takes an entry of that many bytes when it fits the free space: append puts it in the list,
+// then the counters and the displays follow.
+template <class Append>
+bool AcceptEntry(int64_t bytes, ImageList& list, DeviceLayout& layout, Hooks& hooks,
+                 Append append) {
+  layout.currentFileSize = bytes;
+  const int32_t sectors = SectorCountForBytes(bytes);
+  const int64_t needed = int64_t{sectors} + RootGrowth(list);
+  if (needed > layout.freeSectors) {
+    hooks.ShowMessage("Not enough space on device");
     return false;
   }
-  const int32_t rootGrowth = RootSectorsFor(list.count() + 1) - RootSectorsFor(list.count());
+  append(sectors);
+  layout.rootSectors = RootSectorsFor(list.count());
+  layout.nextFreeSector += static_cast<int32_t>(needed);
+  ShowFreeSpace(layout, hooks);
+  hooks.ShowFileAdded(layout);
+  return true;
+}
+
+}  // namespace
+
+bool AddFileToImage(const std::string& path, ImageList& list, DeviceLayout& layout, Hooks& hooks) {
+  ClearInformationLast clearLast{hooks};
+  if (ListIsFull(list, hooks)) return false;
   // A file larger than the free space is refused by its size, without reading it.
   const int64_t fitBytes =
-      std::max<int64_t>(0, int64_t{layout.freeSectors} - rootGrowth) * kSectorBytes;
+      std::max<int64_t>(0, int64_t{layout.freeSectors} - RootGrowth(list)) * kSectorBytes;
   // One open both finds and measures the file. Only when it fails is the existence test
   // asked, so that a path that names no file is reported as missing whatever the reason;
   // a name the system cannot take at all keeps its own reason.
@@ -127,19 +168,15 @@ bool AddFileToImage(const std::string& path, ImageList& list, DeviceLayout& layo
     throw;
   }
   if (bytes < 0) throw FileError::NotFound(path);
-  layout.currentFileSize = bytes;
-  const int32_t sectors = SectorCountForBytes(bytes);
-  const int64_t needed = int64_t{sectors} + rootGrowth;
-  if (needed > layout.freeSectors) {
-    hooks.ShowMessage("Not enough space on device");
-    return false;
-  }
-  list.Append(path, sectors);
-  layout.rootSectors = RootSectorsFor(list.count());
-  layout.nextFreeSector += static_cast<int32_t>(needed);
-  ShowFreeSpace(layout, hooks);
-  hooks.ShowFileAdded(layout);
-  return true;
+  return AcceptEntry(bytes, list, layout, hooks, [&](int32_t sectors) { list.Append(path, sectors); });
+}
+
+bool AddImageFile(const std::string& name, int64_t offset, int64_t bytes, ImageList& list,
+                  DeviceLayout& layout, Hooks& hooks) {
+  ClearInformationLast clearLast{hooks};
+  if (ListIsFull(list, hooks)) return false;
+  return AcceptEntry(bytes, list, layout, hooks,
+                     [&](int32_t) { list.AppendFromImage(name, offset, bytes); });
 }
 
 bool AddAllFiles(const std::string& directory, const std::vector<std::string>& names,

@@ -16,9 +16,26 @@ namespace imagegen {
 constexpr int kMaxImageFiles = 10000;
 
 struct ImageEntry {
-  std::string_view path;  // the source file as it was added; NUL-terminated, held by the list
-  ShortName shortName;    // the name the file gets on the volume
-  int32_t sectors = 0;    // measured when the file was added
+  // The source file as it was added; for a file of the image the list was opened from, its
+  // 8.3 name as a file name ("SONG0001.OGG"). NUL-terminated, held by the list.
+  std::string_view path;
+  ShortName shortName;   // the name the file gets on the volume
+  int32_t sectors = 0;   // measured when the file was added
+  // For a file of the opened image: where its bytes begin in the image's data, and how many
+  // there are; -1 for a file on disk.
+  int64_t imageOffset = -1;
+  int64_t imageBytes = 0;
+  bool inImage() const { return imageOffset >= 0; }
+};
+
+// What the window shows in place of the source path of a file of the opened image.
+inline constexpr char kInImageText[] = "(in image)";
+
+// The image a list was opened from, whose files it holds with their bytes still in it.
+struct SourceImage {
+  std::string path;        // empty when the list holds no file of an image
+  bool spareDump = false;  // a file of 528-byte sectors, each with 16 spare bytes after its data
+  int64_t fileBytes = 0;   // its length when it was opened: a changed image is not read
 };
 
 // The list's paths, packed one after the other into blocks that never move, so that a list of
@@ -67,13 +84,20 @@ class ImageList {
   // form that no entry of the list already has.
   ShortName NextShortName(std::string_view path) const;
   void Append(std::string_view path, int32_t sectors);
+  // A file of the source image: its 8.3 name as a file name, where its bytes lie and how many.
+  void AppendFromImage(std::string_view name, int64_t offset, int64_t bytes);
+  // Empties the list, the source image too.
   void Clear();
+
+  const SourceImage& sourceImage() const { return sourceImage_; }
+  void SetSourceImage(SourceImage image) { sourceImage_ = std::move(image); }
 
  private:
   std::vector<ImageEntry> entries_;
   PathStore paths_;
   ShortNameSet names_;
   int64_t listedSectors_ = 0;
+  SourceImage sourceImage_;
 };
 
 // RecalcLayout for the settings and the whole list.
@@ -90,6 +114,11 @@ bool AddFileToImage(const std::string& path, ImageList& list, DeviceLayout& layo
 // application title counts the files added. Returns false when a file was refused.
 bool AddAllFiles(const std::string& directory, const std::vector<std::string>& names,
                  ImageList& list, DeviceLayout& layout, Hooks& hooks);
+
+// Appends a file of the list's source image as AddFileToImage appends a file on disk, by the
+// size it has there.
+bool AddImageFile(const std::string& name, int64_t offset, int64_t bytes, ImageList& list,
+                  DeviceLayout& layout, Hooks& hooks);
 
 // Adds one file; an empty path (no file chosen) adds nothing. Returns false when refused.
 bool AddOneFile(const std::string& path, ImageList& list, DeviceLayout& layout, Hooks& hooks);

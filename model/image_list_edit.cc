@@ -39,7 +39,15 @@ std::vector<int> Identity(const ImageList& list) {
 
 void ReorderImageList(ImageList& list, const std::vector<int>& order) {
   ImageList rebuilt;
-  for (int index : order) rebuilt.Append(list.entry(index).path, list.entry(index).sectors);
+  rebuilt.SetSourceImage(list.sourceImage());
+  for (int index : order) {
+    const ImageEntry& e = list.entry(index);
+    if (e.inImage()) {
+      rebuilt.AppendFromImage(e.path, e.imageOffset, e.imageBytes);
+    } else {
+      rebuilt.Append(e.path, e.sectors);
+    }
+  }
   list = std::move(rebuilt);
 }
 

@@ -340,6 +340,12 @@ std::string ImageListText(const DeviceSettings& settings,
 
 std::string ImageListText(const DeviceSettings& settings, const ImageList& list,
                           const std::string& listPath) {
+  for (int i = 0; i < list.count(); ++i) {
+    if (list.entry(i).inImage())
+      throw UserError("The image list holds files of the image " + list.sourceImage().path +
+                      ", which a list file cannot name; write the image first, or take its "
+                      "files out with imagegen-cli extract");
+  }
   std::vector<std::string_view> paths;
   paths.reserve(size_t(list.count()));
   for (int i = 0; i < list.count(); ++i) paths.push_back(list.entry(i).path);

@@ -76,6 +76,7 @@ void AddListedFiles(const ImageListFile& file, ImageList& list, DeviceLayout& la
 // (a line break in it, or bytes that are not UTF-8).
 std::string ImageListText(const DeviceSettings& settings,
                           const std::vector<std::string_view>& paths, const std::string& listPath);
+// The list's form refuses (UserError) a list that holds files of an opened image.
 std::string ImageListText(const DeviceSettings& settings, const ImageList& list,
                           const std::string& listPath);
 

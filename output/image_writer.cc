@@ -67,7 +67,11 @@ void RefuseOwnOutputs(const std::string& imagePath, const DeviceSettings& settin
                         " that this write would replace; choose another image name");
     }
   };
-  for (int i = 0; i < list.count(); ++i) check(list.entry(i).path.data(), "The listed file");
+  // A file of the opened image is read from it before the outputs take their names, so the
+  // image may be written over itself.
+  for (int i = 0; i < list.count(); ++i) {
+    if (!list.entry(i).inImage()) check(list.entry(i).path.data(), "The listed file");
+  }
   if (settings.bootChoice == BootChoice::bootFile)
     check(settings.bootFileName.c_str(), "The boot code file");
 }
@@ -95,10 +99,8 @@ void FillDirectoryEntry(uint8_t* entry, const ShortName& name, int32_t firstClus
   PutLong(entry, kEntrySize, uint32_t(bytes));
 }
 
-// Measures one listed file and gives it a chain of consecutive clusters; a file of no sectors
-// gets no cluster, as FAT stores an empty file.
-void PlanFile(const ImageEntry& e, int index, DeviceLayout& layout, ImageTables& tables,
-              InputFile& file, PlannedFile& planned) {
+// The byte size of a listed file on disk, which must still be there.
+int64_t MeasureListedFile(const ImageEntry& e, InputFile& file) {
   // A listed file that is gone (or has become a folder) would be an empty file on the image.
   bool found;
   try {
@@ -118,6 +120,32 @@ void PlanFile(const ImageEntry& e, int index, DeviceLayout& layout, ImageTables&
   char probe;
   if (bytes == 0 && file.Read(&probe, 1) != 0) ThrowSizeMismatch(std::string(e.path), 0, 1);
   file.Close();
+  return bytes;
+}
+
+// The files of an opened image are read from it as it was when it was opened.
+void RefuseChangedSourceImage(const ImageList& list) {
+  const SourceImage& source = list.sourceImage();
+  bool used = false;
+  for (int i = 0; i < list.count() && !used; ++i) used = list.entry(i).inImage();
+  if (!used) return;
+  InputFile image;
+  if (!image.Open(source.path))
+    throw FileError("File not found", source.path,
+                    "the image whose files are listed \"(in image)\" is gone; open it again "
+                    "or clear the image",
+                    std::make_error_code(std::errc::no_such_file_or_directory));
+  if (image.size() != source.fileBytes)
+    throw UserError("The image " + source.path + " changed since its files were listed (it was " +
+                    Number(source.fileBytes) + " bytes, now " + Number(image.size()) +
+                    "); open it again");
+}
+
+// Measures one listed file (a file of the opened image by its size there) and gives it a chain
+// of consecutive clusters; a file of no sectors gets no cluster, as FAT stores an empty file.
+void PlanFile(const ImageEntry& e, int index, DeviceLayout& layout, ImageTables& tables,
+              InputFile& file, PlannedFile& planned) {
+  const int64_t bytes = e.inImage() ? e.imageBytes : MeasureListedFile(e, file);
   layout.currentFileSize = bytes;
   const int64_t sectors = SectorsForBytes(bytes);
   const int64_t remaining = int64_t{layout.totalSectors} - layout.nextFreeSector;
@@ -200,6 +228,7 @@ ImagePlan PlanImage(const std::string& imagePath, const DeviceSettings& settings
     CheckOutputPath(output);
   RefuseBootFileOfWrongKind(settings);
   RefuseOwnOutputs(imagePath, settings, list);
+  RefuseChangedSourceImage(list);
   RecalcLayout(settings, list, layout, hooks);
   RefuseLayoutOutsideDevice(layout);
   // Settings texts are checked now, so that a typing error creates no file.
@@ -265,6 +294,41 @@ void AppendFileData(std::string_view sourcePath, int64_t plannedBytes, InputFile
   file.Close();
 }
 
+void AppendImageFileData(const SourceImage& source, const ImageEntry& entry, InputFile& file,
+                         OutputFile& image, Hooks& hooks, int64_t totalBytes) {
+  if (entry.imageBytes == 0) return;
+  if (!file.Open(source.path)) throw FileError::NotFound(source.path);
+  if (file.size() != source.fileBytes)
+    throw UserError("The image " + source.path + " changed while its files were read");
+  // A dump keeps 16 spare bytes after each sector's 512 data bytes: its data is read sector by
+  // sector. A plain image holds the file's bytes in one run.
+  const int64_t record = source.spareDump ? kSectorBytes + 16 : kSectorBytes;
+  const size_t chunkBytes = image.capacity() / kSectorBytes * kSectorBytes - kSectorBytes;
+  const size_t tailFill =
+      size_t(SectorsForBytes(entry.imageBytes) * kSectorBytes - entry.imageBytes);
+  for (int64_t done = 0; done < entry.imageBytes;) {
+    const int64_t left = entry.imageBytes - done;
+    const size_t want = size_t(std::min<int64_t>(left, int64_t(chunkBytes)));
+    const size_t fill = int64_t(want) == left ? tailFill : 0;
+    uint8_t* run = image.Reserve(want + fill);
+    for (size_t got = 0; got < want;) {
+      const int64_t at = entry.imageOffset + done + int64_t(got);
+      const size_t piece = source.spareDump
+                               ? std::min(want - got, size_t(kSectorBytes - at % kSectorBytes))
+                               : want - got;
+      const int64_t offset = at / kSectorBytes * record + at % kSectorBytes;
+      if (file.ReadAt(offset, run + got, piece) != piece)
+        throw FileError::ReadBeyondEnd(source.path);
+      got += piece;
+    }
+    std::memset(run + want, 0xFF, fill);
+    image.Commit(want + fill);
+    done += int64_t(want);
+    hooks.ShowByteProgress(ProgressPhase::writingImage, image.bytesWritten(), totalBytes);
+  }
+  file.Close();
+}
+
 ImagePlan WriteImage(const std::string& imagePath, const DeviceSettings& settings,
                      const ImageList& list, DeviceLayout& layout, ImageTables& tables, Hooks& hooks,
                      const ReportClock& clock) {
@@ -274,8 +338,11 @@ ImagePlan WriteImage(const std::string& imagePath, const DeviceSettings& setting
   BuildReport report(clock);
   report.Open(imagePath, settings);
   report.WriteLayout(plan);
-  for (int k = 0; k < n; ++k)
-    report.WriteFileLine(plan.files[size_t(k)].shortName, list.entry(k).path);
+  for (int k = 0; k < n; ++k) {
+    const ImageEntry& e = list.entry(k);
+    report.WriteFileLine(plan.files[size_t(k)].shortName,
+                         e.inImage() ? std::string_view(kInImageText) : e.path);
+  }
 
   OutputFile image(tables.outputBuffer.data(), tables.outputBuffer.size());
   image.Create(imagePath);
@@ -298,8 +365,12 @@ ImagePlan WriteImage(const std::string& imagePath, const DeviceSettings& setting
     hooks.SetApplicationTitle(title);
     hooks.SetProgressText(status);
     hooks.RepaintNow();
-    AppendFileData(list.entry(k).path, plan.files[size_t(k)].bytes, source, image, hooks,
-                   totalBytes);
+    if (list.entry(k).inImage()) {
+      AppendImageFileData(list.sourceImage(), list.entry(k), source, image, hooks, totalBytes);
+    } else {
+      AppendFileData(list.entry(k).path, plan.files[size_t(k)].bytes, source, image, hooks,
+                     totalBytes);
+    }
   }
   image.Close();
   report.Finish();

@@ -50,6 +50,11 @@ ImagePlan WriteImageFiles(const std::string& imagePath, const DeviceSettings& se
 void AppendFileData(std::string_view sourcePath, int64_t plannedBytes, InputFile& file,
                     OutputFile& image, Hooks& hooks, int64_t totalBytes);
 
+// Appends the bytes of a file of the list's source image, read from it, as AppendFileData
+// appends a file on disk.
+void AppendImageFileData(const SourceImage& source, const ImageEntry& entry, InputFile& file,
+                         OutputFile& image, Hooks& hooks, int64_t totalBytes);
+
 // The 512 bytes of the volume's FAT32 boot sector.
 void ComposeBootSector(const DeviceLayout& layout, uint8_t* sector);
 

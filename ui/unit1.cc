@@ -141,6 +141,7 @@ void TForm1::CreateImageList(Container& client) {
 
 void TForm1::CreateMenus() {
   Menu& File1 = window_->AddMenu("File1", "File");
+  OpenImage1 = &File1.AddItem("OpenImage1", "Open Image...");
   OpenImageList1 = &File1.AddItem("OpenImageList1", "Open Image List...");
   SaveImageList1 = &File1.AddItem("SaveImageList1", "Save Image List...");
   Quit1 = &File1.AddItem("Quit1", "Quit");
@@ -152,6 +153,7 @@ void TForm1::CreateMenus() {
   MoveDown1 = &ListMenu.AddItem("MoveDown1", "Move Down");
   SaveDialog2.FileName = "image-list.txt";
   SaveDialog2.Filter = OpenDialog2.Filter = "Image List|*.txt";
+  OpenDialog3.Filter = "Device Image or Dump|*.img;*.bin";
 }
 
 void TForm1::ConnectEvents() {
@@ -181,6 +183,7 @@ void TForm1::ConnectEvents() {
   ListBox1->OnKeyDown = Handler(&TForm1::ListBox1KeyDown);
   ListBox1->OnDragRows = Handler(&TForm1::ListBox1DragRows);
   ListBox1->OnDropPaths = Handler(&TForm1::ListBox1DropPaths);
+  OpenImage1->OnClick = Handler(&TForm1::OpenImage1Click);
   OpenImageList1->OnClick = Handler(&TForm1::OpenImageList1Click);
   SaveImageList1->OnClick = Handler(&TForm1::SaveImageList1Click);
 }

@@ -65,6 +65,7 @@ class TForm1 : public Hooks {
   void ListBox1DropPaths(const std::vector<std::string>& paths);
   void SaveImageList1Click();
   void OpenImageList1Click();
+  void OpenImage1Click();
 
   // Hooks: what the core shows while it works.
   void ShowDeviceFigures(const DeviceLayout& layout) override;
@@ -132,6 +133,7 @@ class TForm1 : public Hooks {
   Button* ExportImage;  // "Write Image File"
   Label* Label14;       // status line: version and notice of rights
   // Menus and dialogs.
+  MenuItem* OpenImage1;
   MenuItem* OpenImageList1;
   MenuItem* SaveImageList1;
   MenuItem* Quit1;
@@ -143,6 +145,7 @@ class TForm1 : public Hooks {
   TOpenDialog OpenDialog1;
   TSaveDialog SaveDialog2;  // the image list file to save
   TOpenDialog OpenDialog2;  // the image list file to open
+  TOpenDialog OpenDialog3;  // the image, or a chip's dump, whose files the list takes
 
  private:
   void CreateFirmwareOptions(Container& client);

@@ -4,6 +4,7 @@
 #include "model/image_list_edit.h"
 #include "model/image_list_file.h"
 #include "model/source_file.h"
+#include "output/image_check.h"
 #include "output/text_file.h"
 #include "ui/unit1.h"
 
@@ -86,6 +87,32 @@ void TForm1::OpenImageList1Click() {
     throw;
   }
   ShowSettings(file.settings);
+  imageList_ = std::move(list);
+  ImageListChanged({});
+}
+
+void TForm1::OpenImage1Click() {
+  if (!OpenDialog3.Execute(dialogs_)) return;
+  const std::string path = OpenDialog3.FileName;
+  const DeviceSettings settings = CurrentSettings();
+  const ImageCheck check = CheckImage(path, settings, {}, *this);
+  if (!check.ok())
+    throw UserError("The image " + path + " cannot be opened with these device settings: " +
+                    check.fault);
+  // As an opened list: built aside, it takes the window's place only when all of it is good.
+  InputFile image;
+  if (!image.Open(path)) throw FileError::NotFound(path);
+  ImageList list;
+  list.SetSourceImage({path, check.spareDump, image.size()});
+  image.Close();
+  DeviceLayout layout;
+  Hooks noDisplay;
+  imagegen::RecalcLayout(settings, list, layout, noDisplay);
+  for (const CheckedFile& file : check.files) {
+    if (!AddImageFile(file.shortName, file.firstSector * kSectorBytes, file.size, list, layout,
+                      noDisplay))
+      throw UserError("Not enough space on device for the files of " + path);
+  }
   imageList_ = std::move(list);
   ImageListChanged({});
 }

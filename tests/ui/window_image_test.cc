@@ -1,0 +1,122 @@
+// File > "Open Image...": the files of an image, or of a chip's dump, listed "(in image)" and
+// written again from the image's bytes, with files added after them; an image that does not
+// read for the device settings is a message, and the list stays.
+#include <iterator>
+
+#include "model/source_file.h"
+#include "output/image_check.h"
+#include "tests/ui/window_fixture.h"
+
+namespace imagegen::ui {
+namespace {
+
+class WindowImageTest : public WindowTest {
+ protected:
+  ListBox& List() { return Find<ListBox>("ListBox1"); }
+  std::string Path(const std::string& name) const { return Folder() + "/" + name; }
+  // Writes the listed files to image through "Write Image File".
+  void WriteImageFile(const std::string& image) {
+    dialogs_.saveAnswers.push_back(image);
+    Click("ExportImage");
+    ASSERT_TRUE(dialogs_.shown.empty()) << dialogs_.shown.back().text;
+  }
+  void OpenImage(const std::string& image) {
+    dialogs_.openAnswers.push_back(image);
+    ChooseMenu("OpenImage1");
+  }
+  // An image of a.ogg, an empty file and b.ogg, without boot code.
+  std::string WriteFirstImage() {
+    Click("emptyBoot");
+    List().DropPaths({Path("a.ogg"), Path("empty.ogg"), Path("b.ogg")});
+    const std::string image = Path("first.img");
+    WriteImageFile(image);
+    return image;
+  }
+  static std::string Bytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+};
+
+TEST_F(WindowImageTest, OpenedImageIsWrittenAgainWithAnAddedFile) {
+  MakeFile("a.ogg", 1000);
+  MakeFile("empty.ogg", 0);
+  MakeFile("b.ogg", 70000);
+  MakeFile("new.ogg", 513);
+  TForm1& form = StartWindow();
+  const std::string first = WriteFirstImage();
+
+  OpenImage(first);
+  ASSERT_TRUE(dialogs_.shown.empty()) << dialogs_.shown.back().text;
+  EXPECT_EQ(dialogs_.openAsked.back().filter, "Device Image or Dump|*.img;*.bin");
+  ASSERT_EQ(List().Count(), 3);
+  EXPECT_EQ(List().Line(0), "(in image) --> will be A_OGG001.OGG");
+  EXPECT_EQ(List().Line(2), "(in image) --> will be B_OGG003.OGG");
+  List().DropPaths({Path("new.ogg")});
+  EXPECT_EQ(List().Line(3), Path("new.ogg") + " --> will be NEW_O004.OGG");
+
+  const std::string second = Path("second.img");
+  const DeviceSettings settings = form.CurrentSettings();
+  WriteImageFile(second);
+  EXPECT_EQ(form.List().count(), 0);
+  // What verify --files checks: each file's name, size and bytes against its source.
+  Hooks quiet;
+  const ImageCheck check = CheckImage(
+      second, settings,
+      {Path("a.ogg"), Path("empty.ogg"), Path("b.ogg"), Path("new.ogg")}, quiet);
+  EXPECT_TRUE(check.ok()) << check.fault;
+  EXPECT_EQ(check.files.size(), 4u);
+}
+
+TEST_F(WindowImageTest, OpenedDumpWritesTheSameImage) {
+  MakeFile("a.ogg", 1000);
+  MakeFile("empty.ogg", 0);
+  MakeFile("b.ogg", 70000);
+  StartWindow();
+  const std::string first = WriteFirstImage();
+  std::filesystem::rename(InFolder("first.img_with_spare.img"), InFolder("chip.bin"));
+  OpenImage(Path("chip.bin"));
+  ASSERT_TRUE(dialogs_.shown.empty()) << dialogs_.shown.back().text;
+  ASSERT_EQ(List().Count(), 3);
+  // Moved down and back, the entries still take their bytes from the dump.
+  List().ClickRow(0, ClickKind::alone);
+  ChooseMenu("MoveDown1");
+  ChooseMenu("MoveUp1");
+  WriteImageFile(Path("again.img"));
+  EXPECT_TRUE(Bytes(first) == Bytes(Path("again.img")));
+}
+
+TEST_F(WindowImageTest, AnImageThatDoesNotReadIsAMessageAndTheListStays) {
+  MakeFile("a.ogg", 1000);
+  MakeFile("empty.ogg", 0);
+  MakeFile("b.ogg", 70000);
+  StartWindow();
+  const std::string first = WriteFirstImage();
+  List().DropPaths({Path("a.ogg")});
+  const std::string line = List().Line(0);
+  Choose("ComboBox1", 19);  // another device size than the image was written for
+  OpenImage(first);
+  ASSERT_EQ(dialogs_.shown.size(), 1u);
+  EXPECT_TRUE(dialogs_.shown[0].error);
+  EXPECT_EQ(dialogs_.shown[0].text.rfind("The image " + first +
+                                             " cannot be opened with these device settings: The "
+                                             "boot sector's total sector count",
+                                         0),
+            0u)
+      << dialogs_.shown[0].text;
+  ASSERT_EQ(List().Count(), 1);
+  EXPECT_EQ(List().Line(0), line);
+
+  // Files of an image cannot be named in a list file.
+  Choose("ComboBox1", 20);
+  OpenImage(first);
+  ASSERT_EQ(List().Count(), 3);
+  dialogs_.saveAnswers.push_back(Path("list.txt"));
+  ChooseMenu("SaveImageList1");
+  ASSERT_EQ(dialogs_.shown.size(), 2u);
+  EXPECT_NE(dialogs_.shown[1].text.find("which a list file cannot name"), std::string::npos);
+  EXPECT_FALSE(Exists(Path("list.txt")));
+}
+
+}  // namespace
+}  // namespace imagegen::ui
