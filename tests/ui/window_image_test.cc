@@ -80,8 +80,9 @@ TEST_F(WindowImageTest, OpenedDumpWritesTheSameImage) {
   ASSERT_EQ(List().Count(), 3);
   // Moved down and back, the entries still take their bytes from the dump.
   List().ClickRow(0, ClickKind::alone);
-  ChooseMenu("MoveDown1");
-  ChooseMenu("MoveUp1");
+  List().PressKey(ListKey::moveDown);
+  EXPECT_EQ(List().Line(1), "(in image) --> will be A_OGG002.OGG");
+  List().PressKey(ListKey::moveUp);
   WriteImageFile(Path("again.img"));
   EXPECT_TRUE(Bytes(first) == Bytes(Path("again.img")));
 }
