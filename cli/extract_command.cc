@@ -29,8 +29,7 @@ ExtractRequest ReadExtractRequest(ArgumentReader& args) {
       words.push_back(word);
     }
   }
-  if (words.size() != 2)
-    throw UsageError("extract takes an image and a folder: extract IMAGE DIR");
+  if (words.size() != 2) throw UsageError("extract takes an image and a folder: extract IMAGE DIR");
   request.imagePath = words[0];
   request.folder = words[1];
   request.settings = ResolveDeviceOptions(device);
@@ -57,11 +56,10 @@ std::string SectorRanges(const std::vector<SectorRange>& ranges) {
 void PrintDumpFindings(const ImageCheck& check) {
   if (!check.spareDump) return;
   std::printf("Read as a dump of 528-byte sectors (512 data bytes and 16 spare bytes each)%s.\n",
-              check.erasedSectorsAfter > 0
-                  ? (", with " + std::to_string(check.erasedSectorsAfter) +
-                     " erased sectors after the image")
-                        .c_str()
-                  : "");
+              check.erasedSectorsAfter > 0 ? (", with " + std::to_string(check.erasedSectorsAfter) +
+                                              " erased sectors after the image")
+                                                 .c_str()
+                                           : "");
   if (check.markedSpareSectors == 0) {
     std::printf("Every spare byte is 0xFF.\n");
     return;

@@ -168,7 +168,8 @@ bool AddFileToImage(const std::string& path, ImageList& list, DeviceLayout& layo
     throw;
   }
   if (bytes < 0) throw FileError::NotFound(path);
-  return AcceptEntry(bytes, list, layout, hooks, [&](int32_t sectors) { list.Append(path, sectors); });
+  return AcceptEntry(bytes, list, layout, hooks,
+                     [&](int32_t sectors) { list.Append(path, sectors); });
 }
 
 bool AddImageFile(const std::string& name, int64_t offset, int64_t bytes, ImageList& list,

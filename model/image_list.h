@@ -19,8 +19,8 @@ struct ImageEntry {
   // The source file as it was added; for a file of the image the list was opened from, its
   // 8.3 name as a file name ("SONG0001.OGG"). NUL-terminated, held by the list.
   std::string_view path;
-  ShortName shortName;   // the name the file gets on the volume
-  int32_t sectors = 0;   // measured when the file was added
+  ShortName shortName;  // the name the file gets on the volume
+  int32_t sectors = 0;  // measured when the file was added
   // For a file of the opened image: where its bytes begin in the image's data, and how many
   // there are; -1 for a file on disk.
   int64_t imageOffset = -1;

@@ -77,8 +77,8 @@ class VolumeChecker {
     // The boot sector first: when it is not where the settings put it, the settings are wrong.
     if (CheckBootSector(faults_, g_) && CheckBootHeader(faults_, g_, settings_) &&
         (options_.bootContentFromImage || CheckBootContent(faults_, g_, settings_)) &&
-        CheckBootAreaFill(faults_, g_) && ReadFat() &&
-        CheckRootChain() && CheckDirectory() && CheckFreeEntries() && CheckLength())
+        CheckBootAreaFill(faults_, g_) && ReadFat() && CheckRootChain() && CheckDirectory() &&
+        CheckFreeEntries() && CheckLength())
       CheckLastSectorFills();
   }
 
@@ -316,8 +316,7 @@ bool VolumeChecker::CheckErasedTail(int64_t imageBytes) {
   for (int64_t offset = imageBytes; offset < image_.size();) {
     const size_t count = size_t(std::min<int64_t>(sizeof buffer, image_.size() - offset));
     if (!Read(offset, buffer, count, "the free space")) return false;
-    const uint8_t* data =
-        std::find_if(buffer, buffer + count, [](uint8_t b) { return b != 0xFF; });
+    const uint8_t* data = std::find_if(buffer, buffer + count, [](uint8_t b) { return b != 0xFF; });
     if (data != buffer + count) {
       const int64_t at = offset + (data - buffer);
       return Fail(at, "The free space after the image's last sector " +
@@ -354,8 +353,8 @@ bool VolumeChecker::CheckLastSectorFills() {
 ImageCheck CheckImageBytes(const ImageBytes& image, const DeviceSettings& settings,
                            const CheckOptions& options) {
   ImageCheck result;
-  result.bootContent = options.bootContentFromImage ? "the boot code the image holds"
-                                                    : BootContentName(settings);
+  result.bootContent =
+      options.bootContentFromImage ? "the boot code the image holds" : BootContentName(settings);
   VolumeChecker(image, settings, options, result).Run();
   return result;
 }

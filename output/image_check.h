@@ -107,7 +107,8 @@ ImageCheck CheckImage(const std::string& imagePath, const DeviceSettings& settin
 // The boot choice whose content the image's boot area holds: no boot code or a built-in
 // player when it holds exactly theirs, otherwise a boot code file. bootCode gets the bytes of
 // a boot code file that gives the same boot area: its content without the 0xFF that the writer
-// puts after a short file. An image without a boot area has no boot code. Throws UserError as CheckImageBytes does.
+// puts after a short file. An image without a boot area has no boot code. Throws UserError as
+// CheckImageBytes does.
 BootChoice FindBootChoice(const ImageBytes& image, const DeviceSettings& settings,
                           std::vector<uint8_t>& bootCode);
 

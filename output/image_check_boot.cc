@@ -209,7 +209,8 @@ BootChoice FindBootChoice(const ImageBytes& image, const DeviceSettings& setting
                           std::vector<uint8_t>& bootCode) {
   using namespace checking;
   bootCode.clear();
-  const size_t bytes = size_t(std::min<int64_t>(GeometryFor(settings).diskStartSector, 32) * kSector);
+  const size_t bytes =
+      size_t(std::min<int64_t>(GeometryFor(settings).diskStartSector, 32) * kSector);
   uint8_t found[kBootContentBytes];
   if (bytes == 0 || image.ReadAt(0, found, bytes) != bytes) return BootChoice::emptyBoot;
   // The writer fills the rest of the boot content after a short file with 0xFF, so the file

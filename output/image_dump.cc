@@ -16,8 +16,7 @@ constexpr size_t kRecordsAtOnce = 128;
 bool BootSectorAt(const ImageBytes& file, int64_t offset) {
   uint8_t sector[kSector];
   if (file.ReadAt(offset, sector, kSector) != size_t(kSector)) return false;
-  return std::memcmp(sector + 82, "FAT32   ", 8) == 0 && sector[510] == 0x55 &&
-         sector[511] == 0xAA;
+  return std::memcmp(sector + 82, "FAT32   ", 8) == 0 && sector[510] == 0x55 && sector[511] == 0xAA;
 }
 
 }  // namespace
@@ -29,10 +28,11 @@ size_t SpareDumpBytes::ReadAt(int64_t offset, uint8_t* buffer, size_t count) con
   size_t done = 0;
   while (done < count && offset < size()) {
     const int64_t firstSector = offset / kSector;
-    const int64_t sectors = std::min<int64_t>(
-        int64_t(kRecordsAtOnce), (offset % kSector + int64_t(count - done) + kSector - 1) / kSector);
-    const size_t got =
-        dump_.ReadAt(firstSector * kDumpSectorBytes, records_.data(), size_t(sectors * kDumpSectorBytes));
+    const int64_t sectors =
+        std::min<int64_t>(int64_t(kRecordsAtOnce),
+                          (offset % kSector + int64_t(count - done) + kSector - 1) / kSector);
+    const size_t got = dump_.ReadAt(firstSector * kDumpSectorBytes, records_.data(),
+                                    size_t(sectors * kDumpSectorBytes));
     const int64_t whole = int64_t(got) / kDumpSectorBytes;
     if (whole == 0) break;
     for (int64_t s = 0; s < whole && done < count; ++s) {

@@ -68,7 +68,8 @@ std::vector<CheckedFile> ReadableFiles(const ImageBytes& image, const DeviceSett
   std::vector<std::string> names;
   for (int index = 0; index < kMaxImageFiles; ++index) {
     const int64_t offset = g.rootStartSector * kSector + int64_t(index) * 32;
-    if (index % kEntriesPerSector == 0 && image.ReadAt(offset, sector, kSector) != size_t(kSector)) {
+    if (index % kEntriesPerSector == 0 &&
+        image.ReadAt(offset, sector, kSector) != size_t(kSector)) {
       notTaken.push_back("the root directory is cut short at entry " + Dec(index + 1));
       break;
     }
@@ -199,9 +200,8 @@ ExtractResult ExtractImage(const ExtractRequest& request, Hooks& hooks) {
   const ImageFileView view(file, form);
   const ImageBytes& image = view.image();
 
-  std::vector<CheckedFile> files = result.check.ok()
-                                       ? result.check.files
-                                       : ReadableFiles(image, settings, result.notTaken);
+  std::vector<CheckedFile> files =
+      result.check.ok() ? result.check.files : ReadableFiles(image, settings, result.notTaken);
   std::vector<std::string> names;
   for (auto it = files.begin(); it != files.end();) {
     const std::string name = FileNameFor(it->shortName);

@@ -72,8 +72,7 @@ class ExtractTest : public ::testing::Test {
   test::ScratchFolder dir;
 };
 
-class ExtractRoundTrip : public ExtractTest,
-                         public ::testing::WithParamInterface<RoundTripCase> {};
+class ExtractRoundTrip : public ExtractTest, public ::testing::WithParamInterface<RoundTripCase> {};
 
 TEST_P(ExtractRoundTrip, TheListWritesTheSameThreeFiles) {
   const RoundTripCase& c = GetParam();
@@ -102,8 +101,7 @@ INSTANTIATE_TEST_SUITE_P(
         RoundTripCase{"NoBootCodeOnSmallSpi", "--memory spi --size 1M --block 8K --boot empty",
                       "--memory spi --size 1M --block 8K", 0},
         RoundTripCase{"SpiPlayerPreset", "--preset rp_spi", "--preset rp_spi", 0},
-        RoundTripCase{"NandPlayerFoundInTheBootArea", "--boot rp_nand --size 64M",
-                      "--size 64M", 0},
+        RoundTripCase{"NandPlayerFoundInTheBootArea", "--boot rp_nand --size 64M", "--size 64M", 0},
         RoundTripCase{"BootFileTakenOutOfNand", "--size 64M --boot code.bin", "--size 64M", 0},
         RoundTripCase{"BootFileGivenToExtract", "--size 64M --access-time 0x50 --boot code.bin",
                       "--size 64M --access-time 0x50 --boot code.bin", 0},
@@ -125,8 +123,8 @@ class DumpTest : public ExtractTest {
   void SetUp() override {
     ExtractTest::SetUp();
     WriteSources(20);
-    const auto run = RunImagegenCli("write -o " + Path("one.img") + " " + kDevice + " " +
-                                    Path("src"));
+    const auto run =
+        RunImagegenCli("write -o " + Path("one.img") + " " + kDevice + " " + Path("src"));
     ASSERT_EQ(0, run.status) << run.output;
     std::string dump = Bytes("one.img_with_spare.img");
     for (int64_t sector : {3, 4, 5, 40}) dump[size_t(sector * 528 + 512 + 7)] = 0x00;
@@ -204,10 +202,11 @@ TEST_F(ExtractTest, ADamagedImageIsRefusedAndForceTakesOutWhatCanBeRead) {
   EXPECT_NE(std::string::npos, run.output.find(sentence + "; nothing was taken out")) << run.output;
   EXPECT_TRUE(!test::PathExists(dir / "out") || std::filesystem::is_empty(dir / "out"));
 
-  run = RunImagegenCli("extract " + Path("one.img") + " " + Path("out") +
-                       " --preset rp_spi --force");
+  run =
+      RunImagegenCli("extract " + Path("one.img") + " " + Path("out") + " --preset rp_spi --force");
   EXPECT_EQ(1, run.status);
-  EXPECT_NE(std::string::npos, run.output.find("Not taken out: directory entry 4 (READM004.")) << run.output;
+  EXPECT_NE(std::string::npos, run.output.find("Not taken out: directory entry 4 (READM004."))
+      << run.output;
   EXPECT_NE(std::string::npos, run.output.find("does not make the same image")) << run.output;
   EXPECT_EQ(Bytes("src/a.ogg"), Bytes("out/A_OGG001.OGG"));
   EXPECT_EQ(Bytes("src/c.a"), Bytes("out/C_A__003.A"));

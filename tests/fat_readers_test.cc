@@ -118,8 +118,8 @@ class FatReadersTest : public ::testing::Test {
   // dot that 7-Zip keeps, beside its list file and the boot code it found.
   void ExpectExtractTakesOutWhatSevenZipReads() {
     const std::string out = dir / "extracted";
-    const auto result = RunShell(std::string(IMAGEGEN_CLI) + " extract " + Quoted(imagePath) +
-                                 " " + Quoted(out));
+    const auto result =
+        RunShell(std::string(IMAGEGEN_CLI) + " extract " + Quoted(imagePath) + " " + Quoted(out));
     ASSERT_EQ(0, result.status) << result.output;
     std::map<std::string, std::string> sevenZip;
     for (auto [name, content] : FilesIn(dir / "7z"))

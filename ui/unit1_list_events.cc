@@ -97,8 +97,8 @@ void TForm1::OpenImage1Click() {
   const DeviceSettings settings = CurrentSettings();
   const ImageCheck check = CheckImage(path, settings, {}, *this);
   if (!check.ok())
-    throw UserError("The image " + path + " cannot be opened with these device settings: " +
-                    check.fault);
+    throw UserError("The image " + path +
+                    " cannot be opened with these device settings: " + check.fault);
   // As an opened list: built aside, it takes the window's place only when all of it is good.
   InputFile image;
   if (!image.Open(path)) throw FileError::NotFound(path);
