@@ -7,6 +7,7 @@
 #include "model/image_list.h"
 #include "model/image_list_file.h"
 #include "model/path_text.h"
+#include "model/short_name.h"
 #include "model/source_file.h"
 #include "output/image_check.h"
 
@@ -77,13 +78,47 @@ void PrintFileTable(const ImageCheck& check) {
   }
 }
 
+std::string Numbers(int64_t firstCluster, int64_t firstSector, int64_t sectors, int64_t bytes) {
+  return "first cluster " + std::to_string(firstCluster) + ", first sector " +
+         std::to_string(firstSector) + ", " + std::to_string(sectors) + " sectors and " +
+         std::to_string(bytes) + " bytes";
+}
+
+// The first way in which the files the check read back differ from those the write planned;
+// empty when they agree. The check reads the image on its own, so a disagreement is a fault of
+// the writer.
+std::string DisagreementWithPlan(const ImageCheck& check, const ImagePlan& plan) {
+  if (check.files.size() != plan.files.size())
+    return "The image holds " + std::to_string(check.files.size()) +
+           " files, but the write planned " + std::to_string(plan.files.size());
+  if (check.imageSectors != plan.imageSectors)
+    return "The image is " + std::to_string(check.imageSectors) +
+           " sectors long, but the write planned " + std::to_string(plan.imageSectors);
+  for (size_t i = 0; i < plan.files.size(); ++i) {
+    const CheckedFile& found = check.files[i];
+    const PlannedFile& planned = plan.files[i];
+    const std::string plannedName = PrintablePath(ShortNameShown(planned.shortName));
+    const std::string foundNumbers =
+        Numbers(found.firstCluster, found.firstSector, found.sectors, found.size);
+    const std::string plannedNumbers =
+        Numbers(planned.firstCluster, planned.firstSector, planned.sectors, planned.bytes);
+    if (found.shortName != plannedName || foundNumbers != plannedNumbers)
+      return "File " + std::to_string(i + 1) + " is " + found.shortName + " with " + foundNumbers +
+             " on the image, but the write planned " + plannedName + " with " + plannedNumbers;
+  }
+  return "";
+}
+
 }  // namespace
 
 int CheckWrittenImage(const std::string& imagePath, const DeviceSettings& settings,
-                      const std::vector<std::string>& sources, TerminalHooks& hooks) {
-  const ImageCheck check = CheckImage(imagePath, settings, sources, hooks);
+                      const std::vector<std::string>& sources, TerminalHooks& hooks,
+                      const ImagePlan* plan) {
+  ImageCheck check = CheckImage(imagePath, settings, sources, hooks);
   hooks.EndProgress();
   PrintFileTable(check);
+  PrintDumpFindings(check);
+  if (check.ok() && plan) check.fault = DisagreementWithPlan(check, *plan);
   if (!check.ok()) {
     std::printf("FAULT: %s; do not burn this image.\n", check.fault.c_str());
     return 1;
@@ -95,7 +130,9 @@ int CheckWrittenImage(const std::string& imagePath, const DeviceSettings& settin
               PrintablePath(imagePath).c_str(), static_cast<int>(check.files.size()),
               static_cast<long long>(check.imageSectors),
               sources.empty() ? "" : ", each the same as its source",
-              check.spareCopyChecked ? ", and the spare copy agrees" : ", no spare copy beside it",
+              check.spareDump          ? ", read through the data bytes of the dump"
+              : check.spareCopyChecked ? ", and the spare copy agrees"
+                                       : ", no spare copy beside it",
               names.c_str(), check.bootContent.c_str());
   return 0;
 }

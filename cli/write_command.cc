@@ -12,6 +12,7 @@
 #include "model/source_file.h"
 #include "output/boot_area.h"
 #include "output/build_report.h"
+#include "output/image_plan.h"
 #include "output/image_writer.h"
 #include "output/spare_image.h"
 
@@ -121,30 +122,31 @@ int RunWrite(ArgumentReader& args) {
   PrintList(list);
 
   if (request.dryRun) {
-    PlanImage(request.imagePath, settings, list, layout, *tables, hooks);
-    PrepareBootArea(settings, layout, tables->sectorBuffer.data(), hooks);
+    const ImagePlan plan = PlanImage(request.imagePath, settings, list, layout, *tables, hooks);
+    PrepareBootArea(settings, plan.layout, tables->sectorBuffer.data(), hooks);
     std::printf(
         "Disk Start Sector: %d\nFAT Start Sector: %d\nFAT Sectors: %d\n"
         "Root Start Sector: %d\nRoot Sectors: %d\nData Start Sector: %d\n",
-        layout.diskStartSector, layout.fatStartSector, layout.fatSectors, layout.rootStartSector,
-        layout.rootSectors, layout.rootStartSector + layout.rootSectors);
-    std::printf("Image: %d sectors (%s MB); free space: %d sectors (%s MB)\n",
-                layout.nextFreeSector, MegabytesText(layout.nextFreeSector, 2).c_str(),
-                layout.freeSectors, MegabytesText(layout.freeSectors, 2).c_str());
+        plan.layout.diskStartSector, plan.layout.fatStartSector, plan.layout.fatSectors,
+        plan.layout.rootStartSector, plan.layout.rootSectors, plan.dataStartSector);
+    std::printf("Image: %d sectors (%s MB); free space: %d sectors (%s MB)\n", plan.imageSectors,
+                MegabytesText(plan.imageSectors, 2).c_str(), plan.layout.freeSectors,
+                MegabytesText(plan.layout.freeSectors, 2).c_str());
     std::printf("Dry run: the image can be written.\n");
     return 0;
   }
 
   const SystemClock clock;
-  WriteImageFiles(request.imagePath, settings, list, layout, *tables, hooks, clock);
+  const ImagePlan plan =
+      WriteImageFiles(request.imagePath, settings, list, layout, *tables, hooks, clock);
   hooks.EndProgress();
   std::printf("Wrote %s (%d sectors, %s MB), %s and %s\n", request.imagePath.c_str(),
-              layout.nextFreeSector, MegabytesText(layout.nextFreeSector, 2).c_str(),
+              plan.imageSectors, MegabytesText(plan.imageSectors, 2).c_str(),
               ReportPath(request.imagePath).c_str(), SparePath(request.imagePath).c_str());
   if (request.verify) {
     std::vector<std::string> sources;
     for (int i = 0; i < list.count(); ++i) sources.emplace_back(list.entry(i).path);
-    return CheckWrittenImage(request.imagePath, settings, sources, hooks);
+    return CheckWrittenImage(request.imagePath, settings, sources, hooks, &plan);
   }
   return 0;
 }

@@ -43,15 +43,15 @@ void BuildReport::Open(const std::string& imagePath, const DeviceSettings& setti
     WriteLine("Firmware: " + PrintablePath(settings.bootFileName));
 }
 
-void BuildReport::WriteLayout(const DeviceLayout& layout) {
-  const int64_t rootStart = int64_t{layout.fatStartSector} + layout.fatSectors;
+void BuildReport::WriteLayout(const ImagePlan& plan) {
+  const DeviceLayout& layout = plan.layout;
   WriteLine("Nand type: " + std::to_string(layout.nandType));
   WriteLine("Disk Start Sector: " + std::to_string(layout.diskStartSector));
   WriteLine("FAT Start Sector: " + std::to_string(layout.fatStartSector));
   WriteLine("FAT Sectors: " + std::to_string(layout.fatSectors));
-  WriteLine("Root Start Sector: " + std::to_string(rootStart));
+  WriteLine("Root Start Sector: " + std::to_string(layout.rootStartSector));
   WriteLine("Root Sectors: " + std::to_string(layout.rootSectors));
-  WriteLine("Data Start Sector: " + std::to_string(rootStart + layout.rootSectors));
+  WriteLine("Data Start Sector: " + std::to_string(plan.dataStartSector));
   WriteLine("");
   WriteLine("Files:");
 }

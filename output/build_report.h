@@ -8,6 +8,7 @@
 #include "model/device_layout.h"
 #include "model/device_settings.h"
 #include "model/short_name.h"
+#include "output/image_plan.h"
 #include "output/output_file.h"
 
 namespace imagegen {
@@ -38,8 +39,8 @@ class BuildReport {
 
   // Creates the report and writes its opening lines: the time, the image and the settings.
   void Open(const std::string& imagePath, const DeviceSettings& settings);
-  // The sector map, a blank line and "Files:".
-  void WriteLayout(const DeviceLayout& layout);
+  // The plan's sector map, a blank line and "Files:".
+  void WriteLayout(const ImagePlan& plan);
   // All twelve characters of the ShortName, NUL bytes included, " : " and the source path.
   // Control bytes of a path are written as \xHH, so that no path can end a line or forge one.
   void WriteFileLine(const ShortName& shortName, std::string_view path);

@@ -98,7 +98,7 @@ void FillDirectoryEntry(uint8_t* entry, const ShortName& name, int32_t firstClus
 // Measures one listed file and gives it a chain of consecutive clusters; a file of no sectors
 // gets no cluster, as FAT stores an empty file.
 void PlanFile(const ImageEntry& e, int index, DeviceLayout& layout, ImageTables& tables,
-              InputFile& file) {
+              InputFile& file, PlannedFile& planned) {
   // A listed file that is gone (or has become a folder) would be an empty file on the image.
   bool found;
   try {
@@ -124,8 +124,12 @@ void PlanFile(const ImageEntry& e, int index, DeviceLayout& layout, ImageTables&
   if (sectors > remaining)
     throw UserError("Not enough space on device: " + std::string(e.path) + " needs " +
                     Number(sectors) + " sectors, but only " + Number(remaining) + " are left");
-  const int32_t firstCluster = sectors == 0 ? 0 : SectorToCluster(layout, layout.nextFreeSector);
-  FillDirectoryEntry(tables.directoryEntry(index), e.shortName, firstCluster, bytes);
+  planned.shortName = e.shortName;
+  planned.bytes = bytes;
+  planned.sectors = int32_t(sectors);
+  planned.firstSector = sectors == 0 ? 0 : layout.nextFreeSector;
+  planned.firstCluster = sectors == 0 ? 0 : SectorToCluster(layout, layout.nextFreeSector);
+  FillDirectoryEntry(tables.directoryEntry(index), e.shortName, planned.firstCluster, bytes);
   if (sectors == 0) return;
   for (int64_t i = 1; i < sectors; ++i) ChainNext(layout, tables);
   ChainEnd(layout, tables);
@@ -139,11 +143,12 @@ void WriteBootArea(const DeviceLayout& layout, ImageTables& tables, OutputFile& 
     image.Fill(0xFF, size_t(layout.diskStartSector - bufferSectors) * kSectorBytes);
 }
 
-// The FAT as the plan left it: entries after the cluster at nextFreeSector were never set
+// The FAT as the plan left it: entries after the image's last cluster were never set
 // after the tables were reset, so those sectors are written as zeros without reading them.
-void WriteFat(const DeviceLayout& layout, const ImageTables& tables, OutputFile& image) {
+void WriteFat(const ImagePlan& plan, const ImageTables& tables, OutputFile& image) {
+  const DeviceLayout& layout = plan.layout;
   const int64_t entriesPerSector = kSectorBytes / 4;
-  const int64_t usedEntries = SectorToCluster(layout, layout.nextFreeSector);
+  const int64_t usedEntries = SectorToCluster(layout, plan.imageSectors);
   int32_t s = 0;
   for (; s < layout.fatSectors && s * entriesPerSector < usedEntries; ++s) {
     const uint32_t* entries = &tables.fatTable[size_t(s * entriesPerSector)];
@@ -185,8 +190,9 @@ void ComposeBootSector(const DeviceLayout& layout, uint8_t* sector) {
   sector[511] = 0xAA;
 }
 
-void PlanImage(const std::string& imagePath, const DeviceSettings& settings, const ImageList& list,
-               DeviceLayout& layout, ImageTables& tables, Hooks& hooks) {
+ImagePlan PlanImage(const std::string& imagePath, const DeviceSettings& settings,
+                    const ImageList& list, DeviceLayout& layout, ImageTables& tables,
+                    Hooks& hooks) {
   if (list.count() > kMaxImageFiles)
     throw UserError("The image list has " + Number(list.count()) +
                     " files; an image holds at most 10000");
@@ -205,8 +211,15 @@ void PlanImage(const std::string& imagePath, const DeviceSettings& settings, con
   tables.fatTable[1] = kEndOfChain;
   for (int32_t i = 1; i < layout.rootSectors; ++i) ChainNext(layout, tables);
   ChainEnd(layout, tables);
+  ImagePlan plan;
+  plan.dataStartSector = layout.nextFreeSector;
+  plan.files.resize(size_t(list.count()));
   InputFile file;  // one for all, so that its path allocates nothing per file
-  for (int k = 0; k < list.count(); ++k) PlanFile(list.entry(k), k, layout, tables, file);
+  for (int k = 0; k < list.count(); ++k)
+    PlanFile(list.entry(k), k, layout, tables, file, plan.files[size_t(k)]);
+  plan.imageSectors = layout.nextFreeSector;
+  plan.layout = layout;
+  return plan;
 }
 
 void AppendFileData(std::string_view sourcePath, int64_t plannedBytes, InputFile& file,
@@ -252,26 +265,28 @@ void AppendFileData(std::string_view sourcePath, int64_t plannedBytes, InputFile
   file.Close();
 }
 
-void WriteImage(const std::string& imagePath, const DeviceSettings& settings, const ImageList& list,
-                DeviceLayout& layout, ImageTables& tables, Hooks& hooks, const ReportClock& clock) {
-  PlanImage(imagePath, settings, list, layout, tables, hooks);
+ImagePlan WriteImage(const std::string& imagePath, const DeviceSettings& settings,
+                     const ImageList& list, DeviceLayout& layout, ImageTables& tables, Hooks& hooks,
+                     const ReportClock& clock) {
+  ImagePlan plan = PlanImage(imagePath, settings, list, layout, tables, hooks);
   const int n = list.count();
 
   BuildReport report(clock);
   report.Open(imagePath, settings);
-  report.WriteLayout(layout);
-  for (int k = 0; k < n; ++k) report.WriteFileLine(list.entry(k).shortName, list.entry(k).path);
+  report.WriteLayout(plan);
+  for (int k = 0; k < n; ++k)
+    report.WriteFileLine(plan.files[size_t(k)].shortName, list.entry(k).path);
 
   OutputFile image(tables.outputBuffer.data(), tables.outputBuffer.size());
   image.Create(imagePath);
-  PrepareBootArea(settings, layout, tables.sectorBuffer.data(), hooks);
-  WriteBootArea(layout, tables, image);
-  ComposeBootSector(layout, tables.sectorBuffer.data());
+  PrepareBootArea(settings, plan.layout, tables.sectorBuffer.data(), hooks);
+  WriteBootArea(plan.layout, tables, image);
+  ComposeBootSector(plan.layout, tables.sectorBuffer.data());
   image.Write(tables.sectorBuffer.data(), kSectorBytes);
-  WriteFat(layout, tables, image);
-  WriteRootDirectory(layout, tables, image);
+  WriteFat(plan, tables, image);
+  WriteRootDirectory(plan.layout, tables, image);
 
-  const int64_t totalBytes = int64_t{layout.nextFreeSector} * kSectorBytes;
+  const int64_t totalBytes = int64_t{plan.imageSectors} * kSectorBytes;
   // Reused for every file, so that the copy allocates nothing per file once they have grown.
   InputFile source;
   std::string title, status;
@@ -283,8 +298,8 @@ void WriteImage(const std::string& imagePath, const DeviceSettings& settings, co
     hooks.SetApplicationTitle(title);
     hooks.SetProgressText(status);
     hooks.RepaintNow();
-    const int64_t plannedBytes = GetLong(tables.directoryEntry(k), kEntrySize);
-    AppendFileData(list.entry(k).path, plannedBytes, source, image, hooks, totalBytes);
+    AppendFileData(list.entry(k).path, plan.files[size_t(k)].bytes, source, image, hooks,
+                   totalBytes);
   }
   image.Close();
   report.Finish();
@@ -293,17 +308,19 @@ void WriteImage(const std::string& imagePath, const DeviceSettings& settings, co
   RemoveFileIfPresent(SparePath(imagePath));
   report.MoveIntoPlace();
   image.MoveIntoPlace();
+  return plan;
 }
 
-void WriteImageFiles(const std::string& imagePath, const DeviceSettings& settings,
-                     const ImageList& list, DeviceLayout& layout, ImageTables& tables, Hooks& hooks,
-                     const ReportClock& clock) {
+ImagePlan WriteImageFiles(const std::string& imagePath, const DeviceSettings& settings,
+                          const ImageList& list, DeviceLayout& layout, ImageTables& tables,
+                          Hooks& hooks, const ReportClock& clock) {
   for (const std::string& output : {imagePath, ReportPath(imagePath), SparePath(imagePath)})
     CheckOutputPath(output);
   const ImageWriteLock lock(imagePath);
-  WriteImage(imagePath, settings, list, layout, tables, hooks, clock);
+  ImagePlan plan = WriteImage(imagePath, settings, list, layout, tables, hooks, clock);
   hooks.SetApplicationTitle(kSpareCreationTitle);
   WriteSpareImage(imagePath, tables, hooks);
+  return plan;
 }
 
 }  // namespace imagegen

@@ -10,6 +10,7 @@
 #include "model/image_list.h"
 #include "model/source_file.h"
 #include "output/build_report.h"
+#include "output/image_plan.h"
 #include "output/image_tables.h"
 #include "output/output_file.h"
 
@@ -22,24 +23,25 @@ namespace imagegen {
 // is a folder or a pipe; FileError: a listed file that is gone, an output folder that is
 // missing or not writable, an output name too long) and builds the FAT and the root directory in
 // the tables. Creates and changes no file. Throws ConversionError for a setting text that is not a
-// number.
-void PlanImage(const std::string& imagePath, const DeviceSettings& settings, const ImageList& list,
-               DeviceLayout& layout, ImageTables& tables, Hooks& hooks);
+// number. Returns the plan; layout ends as the plan's layout.
+ImagePlan PlanImage(const std::string& imagePath, const DeviceSettings& settings,
+                    const ImageList& list, DeviceLayout& layout, ImageTables& tables, Hooks& hooks);
 
 // Plans the image, then writes the build report beside it and the image itself, front to back,
 // under temporary names; moves both into place when they are complete and removes the spare
 // copy of an earlier write. Throws FileError on the first file failure, UserError when a source
 // file changed since it was planned; either leaves the earlier files of these names as they
-// were.
-void WriteImage(const std::string& imagePath, const DeviceSettings& settings, const ImageList& list,
-                DeviceLayout& layout, ImageTables& tables, Hooks& hooks, const ReportClock& clock);
+// were. Returns the plan it wrote.
+ImagePlan WriteImage(const std::string& imagePath, const DeviceSettings& settings,
+                     const ImageList& list, DeviceLayout& layout, ImageTables& tables, Hooks& hooks,
+                     const ReportClock& clock);
 
 // "Write Image File": the image and its report, then the spare copy, while a lock keeps a
 // second write of the same image out (UserError naming the image). The application title
-// says when the spare copy is made.
-void WriteImageFiles(const std::string& imagePath, const DeviceSettings& settings,
-                     const ImageList& list, DeviceLayout& layout, ImageTables& tables, Hooks& hooks,
-                     const ReportClock& clock);
+// says when the spare copy is made. Returns the plan the files were written from.
+ImagePlan WriteImageFiles(const std::string& imagePath, const DeviceSettings& settings,
+                          const ImageList& list, DeviceLayout& layout, ImageTables& tables,
+                          Hooks& hooks, const ReportClock& clock);
 
 // Appends the source file's data as whole sectors, the last one filled up with 0xFF. The file
 // must still have the size it had when the image was planned (UserError otherwise). Reports the

@@ -118,6 +118,40 @@ TEST_F(ImageWriterTest, ShowsEachFileAsItIsCopied) {
   EXPECT_EQ(hooks.bytesTotal, hooks.bytesDone);
 }
 
+// The worked example with an empty file between: the plan holds every file's place and size,
+// the empty one without a cluster, and the image is written as planned.
+TEST_F(ImageWriterTest, PlanGivesEachFilePlaceAndSize) {
+  Add("first.ogg", 1000);
+  Add("empty.ogg", 0);
+  Add("other.ogg", 512);
+  Add("third.ogg", 1025);
+  const ImagePlan plan = PlanImage(imagePath, settings, list, layout, tables, hooks);
+  EXPECT_EQ(50, plan.dataStartSector);
+  EXPECT_EQ(56, plan.imageSectors);
+  EXPECT_EQ(56, plan.layout.nextFreeSector);
+  EXPECT_EQ(49, plan.layout.rootStartSector);
+  struct Expected {
+    const char* name;
+    int32_t firstCluster, firstSector, sectors;
+    int64_t bytes;
+  } const expected[] = {
+      {"FIRST001.OGG", 3, 50, 2, 1000},
+      {"EMPTY002.OGG", 0, 0, 0, 0},
+      {"OTHER003.OGG", 5, 52, 1, 512},
+      {"THIRD004.OGG", 6, 53, 3, 1025},
+  };
+  ASSERT_EQ(std::size(expected), plan.files.size());
+  for (size_t i = 0; i < plan.files.size(); ++i) {
+    const PlannedFile& f = plan.files[i];
+    EXPECT_EQ(expected[i].name, ShortNameShown(f.shortName)) << i;
+    EXPECT_EQ(expected[i].firstCluster, f.firstCluster) << i;
+    EXPECT_EQ(expected[i].firstSector, f.firstSector) << i;
+    EXPECT_EQ(expected[i].sectors, f.sectors) << i;
+    EXPECT_EQ(expected[i].bytes, f.bytes) << i;
+  }
+  EXPECT_EQ(56u * 512, Write().size());
+}
+
 TEST_F(ImageWriterTest, EmptyListEndsWithTheRootDirectory) {
   const Bytes image = Write();
   ASSERT_EQ(50u * 512, image.size());

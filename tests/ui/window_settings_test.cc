@@ -1,4 +1,5 @@
 // The window at start and the events of the device settings.
+#include "tests/display/bar_runs.h"
 #include "tests/ui/window_fixture.h"
 
 namespace imagegen::ui {
@@ -83,6 +84,20 @@ TEST_F(WindowTest, SpiPlayerSelectsSpiMemoryAndItsPreset) {
   EXPECT_TRUE(Enabled("ComboBox3"));
   EXPECT_EQ(ChoiceText("ComboBox3"), "Small Page (512 B)");
   EXPECT_EQ(form.Layout().totalSectors, 32768);
+}
+
+// The whole usage bar, column by column, as every platform shows it: the SPI player with four
+// songs, as in the pictures of the README.
+TEST_F(WindowTest, UsageBarOfTheSpiPlayerWithFourSongs) {
+  MakeFile("01 Welcome.ogg", 400 * 512);
+  MakeFile("02 Menu music.ogg", 1048576);
+  MakeFile("03 Battery low.ogg", 300 * 512);
+  MakeFile("04 Goodbye.ogg", 669 * 512);
+  StartWindow();
+  Click("bootRP_SPI");
+  Click("AddAll");
+  EXPECT_EQ(BarRuns(Find<Picture>("Image1").Shown()),
+            "black 0 | blue 1-3 | green 4-56 | pale 57-500");
 }
 
 TEST_F(WindowTest, SpiMemoryWithLargePagesSwitchesToSmallPagesAtOnce) {

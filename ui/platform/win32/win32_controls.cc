@@ -219,6 +219,11 @@ LRESULT CALLBACK PictureProcedure(HWND window, UINT message, WPARAM wParam, LPAR
     control->Paint();
     return 0;
   }
+  // Drawn into another's device context: a picture of the window, or a test reading it back.
+  if (message == WM_PRINTCLIENT && control) {
+    static_cast<Win32Picture*>(control)->PaintOn(HDC(wParam));
+    return 0;
+  }
   if (message == WM_ERASEBKGND) return 1;  // the bitmap covers it all
   return DefWindowProcW(window, message, wParam, lParam);
 }
@@ -287,13 +292,16 @@ RgbBitmap Win32Picture::Shown() const {
 
 void Win32Picture::Paint() {
   PAINTSTRUCT paint;
-  const HDC dc = BeginPaint(handle_, &paint);
+  PaintOn(BeginPaint(handle_, &paint));
+  EndPaint(handle_, &paint);
+}
+
+void Win32Picture::PaintOn(HDC dc) const {
   const HDC memory = CreateCompatibleDC(dc);
   const HGDIOBJ before = SelectObject(memory, section_);
   BitBlt(dc, 0, 0, width_, height_, memory, 0, 0, SRCCOPY);
   SelectObject(memory, before);
   DeleteDC(memory);
-  EndPaint(handle_, &paint);
 }
 
 namespace {

@@ -86,6 +86,8 @@ class Win32Picture : public Win32Control<Picture> {
   void Show(const RgbBitmap& bitmap) override;
   RgbBitmap Shown() const override;
   void Paint() override;
+  // Draws the bitmap from the top left corner of dc.
+  void PaintOn(HDC dc) const;
 
  private:
   void MakeSection(int width, int height);

@@ -166,6 +166,47 @@ TEST_F(Win32WindowTest, TheImageListTakesKeysDragsAndDroppedFiles) {
   EXPECT_TRUE(dialogs_.shown.empty());
 }
 
+// What the usage bar paints on the screen is the bitmap the layout display drew, pixel for pixel.
+TEST_F(Win32WindowTest, TheUsageBarPaintsTheDisplaysPixels) {
+  MakeFile("a.ogg", 400 * 512);
+  MakeFile("b.ogg", 1048576);
+  StartWindow();
+  Click("bootRP_SPI");
+  Click("AddAll");
+  Picture& picture = Find<Picture>("Image1");
+  const RgbBitmap shown = picture.Shown();
+  ASSERT_EQ(shown.Width(), 501);
+  ASSERT_EQ(shown.Height(), 20);
+
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(info.bmiHeader);
+  info.bmiHeader.biWidth = shown.Width();
+  info.bmiHeader.biHeight = -shown.Height();  // rows from the top
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  const HBITMAP screen = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  const HDC dc = CreateCompatibleDC(nullptr);
+  const HGDIOBJ before = SelectObject(dc, screen);
+  SendMessageW(HandleOf(picture), WM_PRINTCLIENT, WPARAM(dc), PRF_CLIENT);
+  GdiFlush();
+  const auto* painted = static_cast<const uint32_t*>(bits);
+  int differing = 0;
+  for (int y = 0; y < shown.Height(); ++y) {
+    for (int x = 0; x < shown.Width(); ++x) {
+      const Rgb pixel = shown.At(x, y);
+      const uint32_t expected = uint32_t(pixel.red) << 16 | uint32_t(pixel.green) << 8 | pixel.blue;
+      differing += (painted[y * shown.Width() + x] & 0xFFFFFF) != expected;
+    }
+  }
+  SelectObject(dc, before);
+  DeleteDC(dc);
+  DeleteObject(screen);
+  EXPECT_EQ(differing, 0);
+  EXPECT_EQ(shown.At(4, 0), (Rgb{0, 128, 0}));  // the files' green, so the bar is not blank
+}
+
 TEST_F(Win32WindowTest, AMissingDriveIsNotReady) {
   StartWindow();
   EXPECT_EQ(TestPlatform().Drive('C').path, "C:\\");

@@ -1,0 +1,45 @@
+// One image list file, two ways to the image: the window that saved the list writes the same
+// bytes as imagegen-cli write --list of it.
+#include <fstream>
+#include <iterator>
+
+#include "tests/cli_runner.h"
+#include "tests/ui/window_fixture.h"
+
+namespace imagegen::ui {
+namespace {
+
+std::string Contents(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+TEST_F(WindowTest, AListFileMakesTheSameImageInTheWindowAndOnTheCommandLine) {
+  MakeFile("a.ogg", 1000);
+  MakeFile("b.ogg", 70000);
+  MakeFile("c.ogg", 300000);
+  StartWindow();
+  Click("bootRP_SPI");
+  Click("AddAll");
+  ListBox& list = Find<ListBox>("ListBox1");
+  list.ClickRow(2, ClickKind::alone);
+  list.DragSelectedRowsTo(0);  // c.ogg first: the list's order is the one written
+  dialogs_.saveAnswers.push_back(InFolder("player.txt"));
+  ChooseMenu("SaveImageList1");
+  dialogs_.saveAnswers.push_back(InFolder("window.img"));
+  Click("ExportImage");
+  ASSERT_TRUE(dialogs_.shown.empty()) << dialogs_.shown.back().text;
+
+  const test::CliRun run = test::RunImagegenCli("write --list " +
+                                                test::Quoted(InFolder("player.txt")) + " -o " +
+                                                test::Quoted(InFolder("cli.img")));
+  ASSERT_EQ(run.status, 0) << run.output;
+  for (const char* suffix : {"", "_with_spare.img"}) {
+    const std::string window = Contents(InFolder("window.img") + suffix);
+    ASSERT_GT(window.size(), 371000u) << suffix;
+    EXPECT_TRUE(window == Contents(InFolder("cli.img") + suffix)) << "differs: " << suffix;
+  }
+}
+
+}  // namespace
+}  // namespace imagegen::ui
