@@ -1,17 +1,19 @@
 #!/usr/bin/env bash
-# Measures the write path against the floor (reading the files and writing the bytes once with
-# cat and dd) and against the tools a user would pick instead (mkfs.fat + mcopy), side by side
-# with hyperfine, and prints a table of medians and ratios plus the peak memory of every run of
+# Measures the write path against the limit of the work (reading the sources once and writing
+# as many bytes as the image and its spare copy hold) and against the tools a user would pick
+# instead (mkfs.fat + mcopy), side by side with hyperfine, in two protocols: warm (the outputs
+# of the last run removed before each run) and sync (the same, then sync, so that no run pays
+# for the write-back of another). Prints a table of medians and ratios, the bytes each of our
+# runs read and wrote beside the bytes the work needs, and the peak memory of every run of
 # ours. Builds in Release first and makes all its data in a temporary folder.
 #
-#   bench/run.sh [RUNS]        about RUNS timed runs per command (default 15), in 5 rounds
-#                              that alternate the order of the commands, each after a warm-up
+#   bench/run.sh [RUNS]        about RUNS timed runs per command and protocol (default 15), in
+#                              5 rounds that alternate the order of the commands, each after a
+#                              warm-up
 #
 # Environment: BUILD_DIR (default build-bench), TMPDIR (where the data goes; default /tmp).
-# The page cache cannot be dropped without privileges a benchmark should not need, so every
-# figure is for a warm cache: the sources are read once by the warm-ups before timing starts.
-# Before every timed run the outputs of the last run are removed and the disk is synced, so
-# that no run waits for the write-back of another.
+# The page cache is not dropped (that needs privileges a benchmark should not need), so the
+# sources are in memory for every timed run, ours and the references alike.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 repo=$PWD
@@ -24,14 +26,13 @@ export PATH=$PATH:/usr/sbin:/sbin
 
 echo "Building in Release ($build)..."
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DIMAGEGEN_BUILD_TESTS=OFF >/dev/null
-targets=(imagegen-cli spare_copy image_only)
+targets=(imagegen-cli write_list)
 if cmake --build "$build" --target help 2>/dev/null | grep 'bench_window_add_all' >/dev/null; then
   targets+=(bench_window_add_all)
 fi
 cmake --build "$build" -j2 --target "${targets[@]}" >/dev/null
 cli=$repo/$build/cli/imagegen-cli
-spare_copy=$repo/$build/bench/spare_copy
-image_only=$repo/$build/bench/image_only
+write_list=$repo/$build/bench/write_list
 window=$(find "$repo/$build" -name bench_window_add_all -type f -perm -u+x 2>/dev/null | head -n1)
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/imagegen-bench.XXXXXX")
@@ -47,7 +48,11 @@ if [ -n "$window" ]; then
   head -c $((10000 * 4096)) /dev/urandom | split -b 4096 -d -a 5 --additional-suffix=.ogg - small10k/s
 fi
 
-clean="bash -c 'rm -rf $work/out; mkdir -p $work/out; sync'"
+declare -A prepare=(
+  [warm]="bash -c 'rm -rf $work/out; mkdir -p $work/out'"
+  [sync]="bash -c 'rm -rf $work/out; mkdir -p $work/out; sync'"
+)
+protocols=(warm sync)
 rows=()
 # The runs of a comparison are split into rounds that alternate the order of its commands, so
 # that a change in the machine's load while it runs touches every command alike.
@@ -101,20 +106,23 @@ row() {
   rows+=("$1|$2|$3|$4|$5|$6")
 }
 
-echo
-echo "== large files: 500 x 1 MiB, default 512 MBytes NAND"
-large_ours="$cli write --boot empty -o $work/out/large.img $work/large"
-large_image="$image_only $work/large $work/out/large.img"
-large_floor="bash -c 'cat $work/large/* > $work/out/one && dd bs=1M if=$work/out/one of=$work/out/two status=none'"
-large_cat="bash -c 'cat $work/large/* > $work/out/one'"
-mapfile -t m < <(measure "$clean" "imagegen-cli write (image, report, spare)" "$large_ours" \
-  "cat files > one; dd bs=1M one two" "$large_floor" \
-  "image_only (image and report)" "$large_image" "cat files > one" "$large_cat")
-row "large: write vs cat + dd" "imagegen-cli write" "cat + dd bs=1M" "${m[0]}" "${m[1]}" "1.3"
-row "large: image only vs cat" "image_only" "cat" "${m[2]}" "${m[3]}" "1.3"
+# The limit of a write of the files in a folder: cat of the sources into one file, then as many
+# bytes of zeros as the spare copy holds; the image is that of our write of the same folder.
+limit_of() {
+  "$cli" write --boot empty -o "$work/out/sized.img" "$work/$1" >/dev/null
+  local spare_bytes
+  spare_bytes=$(stat -c %s "$work/out/sized.img_with_spare.img")
+  rm -rf "$work/out"; mkdir -p "$work/out"
+  echo "bash -c 'cat $work/$1/* > $work/out/one && dd if=/dev/zero of=$work/out/two bs=1M count=$spare_bytes iflag=count_bytes status=none'"
+}
 
-echo
-echo "== small files: 5,000 x 4 KiB, default 512 MBytes NAND"
+large_ours="$cli write --boot empty -o $work/out/large.img $work/large"
+large_window="$write_list files $work/large $work/out/large.img"
+large_limit=$(limit_of large)
+small_ours="$cli write --boot empty -o $work/out/small.img $work/small"
+small_window="$write_list files $work/small $work/out/small.img"
+small_limit=$(limit_of small)
+
 "$cli" write --boot empty -o "$work/out/small.img" "$work/small" >/dev/null
 image_kib=$(($(stat -c %s "$work/out/small.img") / 1024))
 # FAT32 needs at least 65,525 clusters; below that mtools takes the volume for FAT16.
@@ -124,29 +132,69 @@ rm -f "$work/out/fat.img"
 eval "$peer" || { echo "mkfs.fat + mcopy failed"; exit 1; }
 copied=$(MTOOLS_SKIP_CHECK=1 mdir -b -i "$work/out/fat.img" ::/ | wc -l)
 [ "$copied" -eq 5000 ] || { echo "mcopy stored $copied files, not 5000"; exit 1; }
-small_ours="$cli write --boot empty -o $work/out/small.img $work/small"
-small_floor="bash -c 'cat $work/small/* > $work/out/one && dd bs=1M if=$work/out/one of=$work/out/two status=none'"
-mapfile -t m < <(measure "$clean" "imagegen-cli write (image, report, spare)" "$small_ours" \
-  "cat files > one; dd bs=1M one two" "$small_floor" \
-  "mkfs.fat + mcopy ($fat_kib KiB)" "$peer")
-row "small: write vs cat + dd" "imagegen-cli write" "cat + dd bs=1M" "${m[0]}" "${m[1]}" "1.5"
-row "small: write vs mkfs.fat + mcopy" "imagegen-cli write" "mkfs.fat + mcopy" "${m[0]}" "${m[2]}" "1/3"
+
+for protocol in "${protocols[@]}"; do
+  echo
+  echo "== large files: 500 x 1 MiB, default 512 MBytes NAND, $protocol"
+  mapfile -t m < <(measure "${prepare[$protocol]}" "imagegen-cli write (add, image, report, spare)" "$large_ours" \
+    "write_list files (the window's write)" "$large_window" "limit: cat files > one; dd zeros" "$large_limit")
+  row "large, $protocol: write vs limit" "imagegen-cli write" "limit" "${m[0]}" "${m[2]}" "1.15"
+  row "large, $protocol: window's write vs limit" "write_list files" "limit" "${m[1]}" "${m[2]}" "1.15"
+
+  echo
+  echo "== small files: 5,000 x 4 KiB, default 512 MBytes NAND, $protocol"
+  mapfile -t m < <(measure "${prepare[$protocol]}" "imagegen-cli write (add, image, report, spare)" "$small_ours" \
+    "write_list files (the window's write)" "$small_window" "limit: cat files > one; dd zeros" "$small_limit" \
+    "mkfs.fat + mcopy ($fat_kib KiB)" "$peer")
+  row "small, $protocol: write vs limit" "imagegen-cli write" "limit" "${m[0]}" "${m[2]}" "1.15"
+  row "small, $protocol: window's write vs limit" "write_list files" "limit" "${m[1]}" "${m[2]}" "1.15"
+  row "small, $protocol: write vs mkfs.fat + mcopy" "imagegen-cli write" "mkfs.fat + mcopy" "${m[0]}" "${m[3]}" "1/3"
+done
 
 echo
-echo "== spare copy of the 512 MBytes NAND image of the large files"
-"$cli" write --boot empty -o "$work/image.img" "$work/large" >/dev/null
-rm -f "$work/image.img_with_spare.img" "$work/image.img.report.txt"
-spare_clean="bash -c 'rm -f $work/image.img_with_spare.img $work/copy.img; sync'"
-mapfile -t m < <(measure "$spare_clean" "spare_copy" "$spare_copy $work/image.img" \
-  "dd bs=1M" "dd bs=1M if=$work/image.img of=$work/copy.img status=none")
-row "spare copy vs dd" "spare_copy" "dd bs=1M" "${m[0]}" "${m[1]}" "1.5"
+echo "== bytes read and written per run (/proc/PID/io of the run, taken when it has ended)"
+# The run is a child of a shell that waits for it, so its counts are added to the shell's.
+# rchar and wchar count the bytes passed through read and write calls (and the system's own
+# copies), whatever the page cache held; the shell's own share is a few KiB.
+io_of() {
+  rm -rf "$work/out"; mkdir -p "$work/out"
+  bash -c '"$@" >/dev/null; cat /proc/$$/io' io "$@" | awk '/^rchar|^wchar/ { printf "%s ", $2 }'
+}
+ios=()
+io_row() {
+  local what=$1 folder=$2; shift 2
+  local counts sources image_bytes spare_bytes report_bytes
+  counts=$(io_of "$@")
+  sources=$(cat "$work/$folder"/* | wc -c)
+  image_bytes=$(stat -c %s "$work/out/io.img")
+  spare_bytes=$(stat -c %s "$work/out/io.img_with_spare.img" 2>/dev/null || echo 0)
+  report_bytes=$(stat -c %s "$work/out/io.img.report.txt")
+  # The fixed part: what the image holds that is not the sources' data (boot area, boot
+  # sector, FAT, root directory and the 0xFF after each file's last byte).
+  ios+=("$what|$counts|$sources|$((image_bytes - sources))|$((image_bytes + spare_bytes + report_bytes))")
+}
+io_row "imagegen-cli write, large files" large "$cli" write --boot empty -o "$work/out/io.img" "$work/large"
+io_row "write_list files, large files" large "$write_list" files "$work/large" "$work/out/io.img"
+io_row "imagegen-cli write, small files" small "$cli" write --boot empty -o "$work/out/io.img" "$work/small"
+io_row "write_list files, small files" small "$write_list" files "$work/small" "$work/out/io.img"
+printf '  %-32s %11s %11s %11s %9s %11s %8s %8s %8s\n' "run" "read" "written" "sources" "fixed" "outputs" \
+  "r/src" "r/need" "w/need"
+for r in "${ios[@]}"; do
+  IFS='|' read -r what counts sources fixed outputs <<<"$r"
+  read -r rchar wchar <<<"$counts"
+  awk -v what="$what" -v r="$rchar" -v w="$wchar" -v s="$sources" -v f="$fixed" -v o="$outputs" 'BEGIN {
+    printf "  %-32s %11d %11d %11d %9d %11d %8.3f %8.3f %8.3f\n", what, r, w, s, f, o, r / s, r / (s + f), w / o }'
+done
+echo "  (r/src: bytes read over the sources' bytes; r/need: over the sources plus the image's fixed"
+echo "   part, target <= 1.05 per write; w/need: bytes written over image, spare copy and report."
+echo "   The command line also reads each source through when it adds it, before the write.)"
 
 if [ -n "$window" ]; then
   for set in small small10k; do
     count=$(ls "$work/$set" | wc -l)
     echo
     echo "== window add all of $count files (offscreen) vs imagegen-cli write --dry-run"
-    mapfile -t m < <(QT_QPA_PLATFORM=offscreen measure "$clean" "window: whole program" "$window $work/$set" \
+    mapfile -t m < <(QT_QPA_PLATFORM=offscreen measure "${prepare[warm]}" "window: whole program" "$window $work/$set" \
       "imagegen-cli write --dry-run" "$cli write --dry-run --boot empty $work/$set")
     row "window add all, $count files" "window program" "cli --dry-run" "${m[0]}" "${m[1]}" "1.5"
     # The window also times the click on "Add All" alone, without starting Qt and the window.
@@ -181,8 +229,7 @@ mkdir -p "$work/full"
 truncate -s $((1000 * 1048576)) "$work/full/whole.ogg"  # sparse: fills a 1 GByte device cheaply
 peak "imagegen-cli write, 1,000 MiB on a 1 GByte device" "$cli" write --boot empty --size 1G -o "$work/out/e.img" "$work/full"
 rm -rf "$work/out" "$work/full"
-peak "image_only, large files" "$image_only" "$work/large" "$work/out/d.img"
-peak "spare_copy, 512 MBytes image" "$spare_copy" "$work/image.img"
+peak "write_list files, large files" "$write_list" files "$work/large" "$work/out/d.img"
 if [ -n "$window" ]; then
   mkdir -p "$work/empty"
   QT_QPA_PLATFORM=offscreen peak "window: empty folder (Qt and the window alone)" "$window" "$work/empty"
@@ -191,7 +238,7 @@ if [ -n "$window" ]; then
 fi
 
 echo
-echo "== results (medians of $((rounds * per_round)) runs each, warm cache)"
+echo "== results (medians of $((rounds * per_round)) runs each; warm: outputs removed before each run, sync: and synced)"
 printf '%-34s %-20s %10s %-18s %10s %8s %8s %s\n' "comparison" "ours" "median" "reference" "median" "ratio" "target" ""
 for r in "${rows[@]}"; do
   IFS='|' read -r what ours theirs a b target <<<"$r"

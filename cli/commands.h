@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "cli/options.h"
+#include "output/image_check.h"
 #include "output/image_plan.h"
 
 namespace imagegen::cli {
@@ -19,6 +20,7 @@ struct Command {
 int RunLayout(ArgumentReader& args);
 int RunWrite(ArgumentReader& args);
 int RunVerify(ArgumentReader& args);
+int RunExtract(ArgumentReader& args);
 
 class TerminalHooks;
 // Checks a written image, prints its file table and a one-line verdict; 0 when all holds.
@@ -26,5 +28,7 @@ class TerminalHooks;
 int CheckWrittenImage(const std::string& imagePath, const DeviceSettings& settings,
                       const std::vector<std::string>& sources, TerminalHooks& hooks,
                       const ImagePlan* plan = nullptr);
+// For a dump of 528-byte sectors: says so, and which sectors' spare bytes are not 0xFF.
+void PrintDumpFindings(const ImageCheck& check);
 
 }  // namespace imagegen::cli

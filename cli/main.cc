@@ -27,8 +27,18 @@ const Command kCommands[] = {
      "read IMAGE back and check its boot header, volume, files and spare copy for the device\n"
      "      options it was written with; --files compares the files with their sources, given\n"
      "      as for write; --list takes the settings and the files from an image list file;\n"
-     "      exits 0 only when all holds",
+     "      exits 0 only when all holds. IMAGE may be a dump of 528-byte sectors (512 data\n"
+     "      bytes and 16 spare bytes, as the spare copy and NAND programmers have them): its\n"
+     "      spare bytes are not data, and the sectors whose spare bytes are not 0xFF are listed",
      RunVerify},
+    {"extract", "extract IMAGE DIR [device options] [--force]",
+     "check IMAGE (or a dump of 528-byte sectors) as verify does, then write each of its files\n"
+     "      into DIR under its 8.3 name, in directory order, and DIR/image.list with the device\n"
+     "      options and the files, so that write --list DIR/image.list makes the same image;\n"
+     "      without --boot the boot area says which boot code it holds, and a boot code file\n"
+     "      goes to DIR/boot.img. Nothing in DIR is replaced. A damaged image is refused;\n"
+     "      --force takes out the files that can be read and says which could not",
+     RunExtract},
 };
 
 void PrintHelp() {

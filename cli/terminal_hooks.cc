@@ -30,6 +30,8 @@ const char* PhaseName(ProgressPhase phase) {
       return "spare copy";
     case ProgressPhase::verifying:
       return "verify";
+    case ProgressPhase::extracting:
+      return "extract";
   }
   return "";
 }

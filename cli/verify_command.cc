@@ -117,6 +117,7 @@ int CheckWrittenImage(const std::string& imagePath, const DeviceSettings& settin
   ImageCheck check = CheckImage(imagePath, settings, sources, hooks);
   hooks.EndProgress();
   PrintFileTable(check);
+  PrintDumpFindings(check);
   if (check.ok() && plan) check.fault = DisagreementWithPlan(check, *plan);
   if (!check.ok()) {
     std::printf("FAULT: %s; do not burn this image.\n", check.fault.c_str());
@@ -129,7 +130,9 @@ int CheckWrittenImage(const std::string& imagePath, const DeviceSettings& settin
               PrintablePath(imagePath).c_str(), static_cast<int>(check.files.size()),
               static_cast<long long>(check.imageSectors),
               sources.empty() ? "" : ", each the same as its source",
-              check.spareCopyChecked ? ", and the spare copy agrees" : ", no spare copy beside it",
+              check.spareDump          ? ", read through the data bytes of the dump"
+              : check.spareCopyChecked ? ", and the spare copy agrees"
+                                       : ", no spare copy beside it",
               names.c_str(), check.bootContent.c_str());
   return 0;
 }

@@ -25,6 +25,7 @@ enum class ProgressPhase {
   writingImage,      // the files' data copied into the image
   writingSpareCopy,  // the image copied into the form with spare areas
   verifying,         // an image read back and compared
+  extracting,        // the files of an image copied out into a folder
 };
 
 class Hooks {

@@ -15,6 +15,9 @@ std::error_code CheckWritableFolder(const std::string& folder);
 size_t LongestName(const std::string& folder);
 // The longest whole path the system's calls take.
 size_t LongestPath();
+// Makes the folder at path (its parent must be there); a folder already there is no error.
+std::error_code CreateFolder(const std::string& path);
+
 // Gives the file at from the name to, replacing a file there.
 std::error_code MoveIntoPlace(const std::string& from, const std::string& to);
 // Removes the file at path; nothing there is an error too (no_such_file_or_directory).

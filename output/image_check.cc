@@ -8,6 +8,7 @@
 #include "model/errors.h"
 #include "output/image_check_files.h"
 #include "output/image_check_parts.h"
+#include "output/image_dump.h"
 
 namespace imagegen {
 
@@ -64,13 +65,19 @@ bool BadNameByte(uint8_t b, bool extension) {
 
 class VolumeChecker {
  public:
-  VolumeChecker(const ImageBytes& image, const DeviceSettings& settings, ImageCheck& result)
-      : image_(image), settings_(settings), g_(GeometryFor(settings)), result_(result) {}
+  VolumeChecker(const ImageBytes& image, const DeviceSettings& settings,
+                const CheckOptions& options, ImageCheck& result)
+      : image_(image),
+        settings_(settings),
+        options_(options),
+        g_(GeometryFor(settings)),
+        result_(result) {}
 
   void Run() {
     // The boot sector first: when it is not where the settings put it, the settings are wrong.
     if (CheckBootSector(faults_, g_) && CheckBootHeader(faults_, g_, settings_) &&
-        CheckBootContent(faults_, g_, settings_) && CheckBootAreaFill(faults_, g_) && ReadFat() &&
+        (options_.bootContentFromImage || CheckBootContent(faults_, g_, settings_)) &&
+        CheckBootAreaFill(faults_, g_) && ReadFat() &&
         CheckRootChain() && CheckDirectory() && CheckFreeEntries() && CheckLength())
       CheckLastSectorFills();
   }
@@ -89,10 +96,12 @@ class VolumeChecker {
   bool CheckChain(const CheckedFile& file, int64_t entryOffset);
   bool CheckFreeEntries();
   bool CheckLength();
+  bool CheckErasedTail(int64_t imageBytes);
   bool CheckLastSectorFills();
 
   const ImageBytes& image_;
   const DeviceSettings& settings_;
+  const CheckOptions& options_;
   const Geometry g_;
   ImageCheck& result_;
   FaultRecorder faults_{image_, result_};
@@ -288,14 +297,37 @@ bool VolumeChecker::CheckFreeEntries() {
 // The image ends with the last sector of the last chain.
 bool VolumeChecker::CheckLength() {
   const int64_t expected = g_.SectorOf(nextCluster_) * kSector;
-  if (image_.size() == expected) {
+  if (image_.size() == expected ||
+      (options_.erasedTailAllowed && image_.size() > expected && CheckErasedTail(expected))) {
     result_.imageSectors = g_.SectorOf(nextCluster_);
     return true;
   }
+  if (result_.faultOffset >= 0) return false;
   return Fail(
       std::min(image_.size(), expected),
       "The image is " + Dec(image_.size()) + " bytes long, but its last chain ends with sector " +
           Dec(g_.SectorOf(nextCluster_) - 1) + ", so it must be " + Dec(expected) + " bytes");
+}
+
+// A chip read back whole goes on after the image with its free space, which the programmer
+// left erased: every byte 0xFF.
+bool VolumeChecker::CheckErasedTail(int64_t imageBytes) {
+  uint8_t buffer[64 * kSector];
+  for (int64_t offset = imageBytes; offset < image_.size();) {
+    const size_t count = size_t(std::min<int64_t>(sizeof buffer, image_.size() - offset));
+    if (!Read(offset, buffer, count, "the free space")) return false;
+    const uint8_t* data =
+        std::find_if(buffer, buffer + count, [](uint8_t b) { return b != 0xFF; });
+    if (data != buffer + count) {
+      const int64_t at = offset + (data - buffer);
+      return Fail(at, "The free space after the image's last sector " +
+                          Dec(imageBytes / kSector - 1) + " holds " + Hex(*data, 2) + " at " +
+                          At(at) + "; a chip read back has it erased, every byte 0xFF");
+    }
+    offset += int64_t(count);
+  }
+  result_.erasedSectorsAfter = (image_.size() - imageBytes) / kSector;
+  return true;
 }
 
 // After a file's last byte, the rest of its last sector is 0xFF.
@@ -319,20 +351,44 @@ bool VolumeChecker::CheckLastSectorFills() {
 
 }  // namespace
 
-ImageCheck CheckImageBytes(const ImageBytes& image, const DeviceSettings& settings) {
+ImageCheck CheckImageBytes(const ImageBytes& image, const DeviceSettings& settings,
+                           const CheckOptions& options) {
   ImageCheck result;
-  result.bootContent = BootContentName(settings);
-  VolumeChecker(image, settings, result).Run();
+  result.bootContent = options.bootContentFromImage ? "the boot code the image holds"
+                                                    : BootContentName(settings);
+  VolumeChecker(image, settings, options, result).Run();
   return result;
 }
 
 ImageCheck CheckImage(const std::string& imagePath, const DeviceSettings& settings,
-                      const std::vector<std::string>& sourcePaths, Hooks& hooks) {
-  const FileBytes image(imagePath);
-  ImageCheck result = CheckImageBytes(image, settings);
+                      const std::vector<std::string>& sourcePaths, Hooks& hooks,
+                      const CheckOptions& options) {
+  const FileBytes file(imagePath);
+  ImageForm form = FindImageForm(file, settings);
+  CheckOptions dumpOptions = options;
+  dumpOptions.erasedTailAllowed = true;
+  ImageCheck result;
+  if (form != ImageForm::spareDump) {
+    result = CheckImageBytes(file, settings, options);
+    form = result.ok() ? ImageForm::plain : form;
+  }
+  if (form != ImageForm::plain) {
+    // A volume at sector 0 in a file that both forms fit is taken as a dump when it reads
+    // as one; otherwise the plain reading's fault stands.
+    ImageCheck dump = CheckImageBytes(SpareDumpBytes(file), settings, dumpOptions);
+    if (form == ImageForm::spareDump || dump.ok()) {
+      result = std::move(dump);
+      form = ImageForm::spareDump;
+    }
+  }
+  const ImageFileView view(file, form);
+  const ImageBytes& image = view.image();
+  result.spareDump = view.spareDump();
   if (result.ok() && !sourcePaths.empty()) CompareSources(image, result, sourcePaths, hooks);
   if (result.ok() && sourcePaths.empty()) CompareNamesWithReport(imagePath, image, result);
-  if (result.ok()) CompareSpareCopy(imagePath, image, result, hooks);
+  // A dump holds its spare bytes itself; the spare copy beside an image is the image's own.
+  if (result.ok() && !view.spareDump()) CompareSpareCopy(imagePath, image, result, hooks);
+  if (view.spareDump()) FindMarkedSpareAreas(file, result, hooks);
   hooks.SetProgressText("");
   return result;
 }

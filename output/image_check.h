@@ -51,6 +51,19 @@ struct CheckedFile {
   int64_t entryOffset = 0;  // where its directory entry lies in the image
 };
 
+// Sectors first to last, both included.
+struct SectorRange {
+  int64_t first = 0, last = 0;
+};
+
+// How the image file is to be read.
+struct CheckOptions {
+  // A chip read back whole: the sectors after the image's end may follow, erased (all 0xFF).
+  bool erasedTailAllowed = false;
+  // The boot content was taken out of this very image, so there is nothing to compare it with.
+  bool bootContentFromImage = false;
+};
+
 struct ImageCheck {
   std::vector<CheckedFile> files;  // the directory's files, up to the first fault
   std::string fault;               // the first fault found, one sentence; empty when all holds
@@ -61,6 +74,14 @@ struct ImageCheck {
   // there was nothing to compare them with.
   std::string namesComparedWith;
   std::string bootContent;  // the boot content the boot area was compared with, in words
+  // A file of 528-byte sectors, as NAND programmers read chips back: 512 data bytes and 16
+  // spare bytes each. Its data bytes are the image; its spare bytes are never taken as data.
+  bool spareDump = false;
+  int64_t erasedSectorsAfter = 0;  // sectors after the image's end, all 0xFF (a whole chip read)
+  // The dump's sectors whose spare bytes are not all 0xFF, as ranges in sector order; the
+  // spare copy this program writes has 0xFF in every spare byte, so it shows none.
+  std::vector<SectorRange> markedSpareRanges;
+  int64_t markedSpareSectors = 0;
   bool ok() const { return fault.empty(); }
 };
 
@@ -68,7 +89,8 @@ struct ImageCheck {
 // describe. Throws UserError for settings that describe no image this program writes,
 // ConversionError for a setting text that is not a number, FileError when the boot code file
 // is missing or cannot be read.
-ImageCheck CheckImageBytes(const ImageBytes& image, const DeviceSettings& settings);
+ImageCheck CheckImageBytes(const ImageBytes& image, const DeviceSettings& settings,
+                           const CheckOptions& options = {});
 
 // Checks the image file as above; then, when sources are given, each file's 8.3 name against
 // the ShortName the writer gives that file at that position, and its data against the source;
@@ -76,7 +98,17 @@ ImageCheck CheckImageBytes(const ImageBytes& image, const DeviceSettings& settin
 // is one; then the spare copy, when one exists beside the image. Reads
 // through fixed buffers, whatever the image size, and reports its progress through the hooks.
 // Throws FileError when the image, a source or the spare copy cannot be read.
+// A file of 528-byte sectors is checked through its data bytes, with the sectors after the
+// image's end allowed when erased, and its spare bytes are scanned (no spare copy beside it).
 ImageCheck CheckImage(const std::string& imagePath, const DeviceSettings& settings,
-                      const std::vector<std::string>& sourcePaths, Hooks& hooks);
+                      const std::vector<std::string>& sourcePaths, Hooks& hooks,
+                      const CheckOptions& options = {});
+
+// The boot choice whose content the image's boot area holds: no boot code or a built-in
+// player when it holds exactly theirs, otherwise a boot code file. bootCode gets the bytes of
+// a boot code file that gives the same boot area: its content without the 0xFF that the writer
+// puts after a short file. An image without a boot area has no boot code. Throws UserError as CheckImageBytes does.
+BootChoice FindBootChoice(const ImageBytes& image, const DeviceSettings& settings,
+                          std::vector<uint8_t>& bootCode);
 
 }  // namespace imagegen

@@ -202,3 +202,33 @@ bool CheckBootSector(FaultRecorder& faults, const Geometry& g) {
 }
 
 }  // namespace imagegen::checking
+
+namespace imagegen {
+
+BootChoice FindBootChoice(const ImageBytes& image, const DeviceSettings& settings,
+                          std::vector<uint8_t>& bootCode) {
+  using namespace checking;
+  bootCode.clear();
+  const size_t bytes = size_t(std::min<int64_t>(GeometryFor(settings).diskStartSector, 32) * kSector);
+  uint8_t found[kBootContentBytes];
+  if (bytes == 0 || image.ReadAt(0, found, bytes) != bytes) return BootChoice::emptyBoot;
+  // The writer fills the rest of the boot content after a short file with 0xFF, so the file
+  // without its last 0xFF bytes gives the same boot area.
+  size_t end = bytes;
+  while (end > 0 && found[end - 1] == 0xFF) --end;
+  bootCode.assign(found, found + end);
+  const bool header = settings.memoryKind == MemoryKind::nand;
+  for (const BootChoice choice :
+       {BootChoice::emptyBoot, BootChoice::bootRP_SPI, BootChoice::bootRP_NAND}) {
+    DeviceSettings named = settings;
+    named.bootChoice = choice;
+    uint8_t expected[kBootContentBytes];
+    ExpectedBootContent(named, expected);
+    size_t i = 0;
+    while (i < bytes && (found[i] == expected[i] || (header && i < 10 && i != 4))) ++i;
+    if (i == bytes) return choice;
+  }
+  return BootChoice::bootFile;
+}
+
+}  // namespace imagegen

@@ -9,8 +9,8 @@ ImageTables::ImageTables()
     : fatTable(kFatEntries),
       directoryTable(size_t(kDirectoryEntries) * kDirectoryEntryBytes),
       sectorBuffer(kSectorBufferBytes),
-      inputBuffer(kIoSectors * kSectorBytes),
-      outputBuffer(kIoSectors * (kSectorBytes + 16)) {}
+      imageBuffer(kIoSectors * kSectorBytes),
+      spareBuffer(kIoSectors * (kSectorBytes + 16)) {}
 
 void ImageTables::Reset() {
   os::ZeroPages(fatTable.data(), fatTable.size() * sizeof(uint32_t));

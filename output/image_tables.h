@@ -14,7 +14,8 @@ constexpr int32_t kDirectoryEntries = 10001;
 constexpr int32_t kDirectoryEntryBytes = 32;
 constexpr size_t kSectorBufferBytes = 16384;  // 32 sectors: the boot content
 constexpr uint32_t kEndOfChain = 0xFFFFFFFF;
-// Image data goes out and comes in through buffers of this many sectors.
+// The image goes out through a buffer of this many sectors, and its spare copy through one of as
+// many sectors with their spare bytes.
 constexpr size_t kIoSectors = 2048;
 
 struct ImageTables {
@@ -24,8 +25,8 @@ struct ImageTables {
   SystemPagesVector<uint32_t> fatTable;       // by cluster: 0 free, next cluster, or end mark
   SystemPagesVector<uint8_t> directoryTable;  // entry i describes file i + 1 of the list
   SystemPagesVector<uint8_t> sectorBuffer;    // the boot content, then every sector composed
-  SystemPagesVector<uint8_t> inputBuffer;     // kIoSectors sectors read from a file
-  SystemPagesVector<uint8_t> outputBuffer;    // kIoSectors sectors of 528 bytes, written to a file
+  SystemPagesVector<uint8_t> imageBuffer;     // kIoSectors sectors of the image as it is composed
+  SystemPagesVector<uint8_t> spareBuffer;     // kIoSectors sectors of 528 bytes of the spare copy
 
   uint8_t* directoryEntry(int index) {
     return &directoryTable[size_t(index) * kDirectoryEntryBytes];

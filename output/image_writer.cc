@@ -20,8 +20,9 @@ constexpr int kEntryClusterHigh = 20;  // 2 bytes: first cluster, high 16 bits
 constexpr int kEntryClusterLow = 26;   // 2 bytes: first cluster, low 16 bits
 constexpr int kEntrySize = 28;         // 4 bytes: file size in bytes
 
-// Files with at least this many bytes of whole sectors are copied inside the system; smaller
-// ones go through the output buffer, which gathers many of them into one write.
+// Files with at least this many bytes of whole sectors are copied inside the system, unless a
+// spare copy is made from the same bytes; smaller ones go through the image's buffer, which
+// gathers many of them into one write.
 constexpr int64_t kKernelCopyMinBytes = 256 * 1024;
 constexpr int64_t kKernelCopyPieceBytes = 16 * 1024 * 1024;
 
@@ -265,9 +266,13 @@ void AppendFileData(std::string_view sourcePath, int64_t plannedBytes, InputFile
   file.Close();
 }
 
-ImagePlan WriteImage(const std::string& imagePath, const DeviceSettings& settings,
-                     const ImageList& list, DeviceLayout& layout, ImageTables& tables, Hooks& hooks,
-                     const ReportClock& clock) {
+namespace {
+
+// The image and its report; with a spare copy, that copy too, made from the image's buffer as
+// each run of the image's bytes is written. Leaves the spare copy to be closed.
+ImagePlan WriteOutputs(const std::string& imagePath, const DeviceSettings& settings,
+                       const ImageList& list, DeviceLayout& layout, ImageTables& tables,
+                       Hooks& hooks, const ReportClock& clock, SpareImageCopy* spare) {
   ImagePlan plan = PlanImage(imagePath, settings, list, layout, tables, hooks);
   const int n = list.count();
 
@@ -277,8 +282,12 @@ ImagePlan WriteImage(const std::string& imagePath, const DeviceSettings& setting
   for (int k = 0; k < n; ++k)
     report.WriteFileLine(plan.files[size_t(k)].shortName, list.entry(k).path);
 
-  OutputFile image(tables.outputBuffer.data(), tables.outputBuffer.size());
+  OutputFile image(tables.imageBuffer.data(), tables.imageBuffer.size());
   image.Create(imagePath);
+  if (spare) {
+    spare->Create(imagePath);
+    image.CopyTo(spare);
+  }
   PrepareBootArea(settings, plan.layout, tables.sectorBuffer.data(), hooks);
   WriteBootArea(plan.layout, tables, image);
   ComposeBootSector(plan.layout, tables.sectorBuffer.data());
@@ -311,15 +320,31 @@ ImagePlan WriteImage(const std::string& imagePath, const DeviceSettings& setting
   return plan;
 }
 
+}  // namespace
+
+ImagePlan WriteImage(const std::string& imagePath, const DeviceSettings& settings,
+                     const ImageList& list, DeviceLayout& layout, ImageTables& tables, Hooks& hooks,
+                     const ReportClock& clock) {
+  return WriteOutputs(imagePath, settings, list, layout, tables, hooks, clock, nullptr);
+}
+
 ImagePlan WriteImageFiles(const std::string& imagePath, const DeviceSettings& settings,
                           const ImageList& list, DeviceLayout& layout, ImageTables& tables,
                           Hooks& hooks, const ReportClock& clock) {
   for (const std::string& output : {imagePath, ReportPath(imagePath), SparePath(imagePath)})
     CheckOutputPath(output);
   const ImageWriteLock lock(imagePath);
-  ImagePlan plan = WriteImage(imagePath, settings, list, layout, tables, hooks, clock);
+  SpareImageCopy spare(tables.spareBuffer.data(), tables.spareBuffer.size());
+  ImagePlan plan = WriteOutputs(imagePath, settings, list, layout, tables, hooks, clock, &spare);
+  // The image is in place; a failure of the spare copy, kept until now, leaves it so.
   hooks.SetApplicationTitle(kSpareCreationTitle);
-  WriteSpareImage(imagePath, tables, hooks);
+  hooks.SetProgressText(kSpareProgressText);
+  hooks.RepaintNow();
+  spare.Close();
+  hooks.ShowByteProgress(ProgressPhase::writingSpareCopy, spare.bytesWritten(),
+                         spare.bytesWritten());
+  spare.MoveIntoPlace();
+  hooks.SetProgressText("");
   return plan;
 }
 

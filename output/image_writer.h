@@ -36,9 +36,11 @@ ImagePlan WriteImage(const std::string& imagePath, const DeviceSettings& setting
                      const ImageList& list, DeviceLayout& layout, ImageTables& tables, Hooks& hooks,
                      const ReportClock& clock);
 
-// "Write Image File": the image and its report, then the spare copy, while a lock keeps a
-// second write of the same image out (UserError naming the image). The application title
-// says when the spare copy is made. Returns the plan the files were written from.
+// "Write Image File": the image, its report and the spare copy in one pass, the spare copy made
+// from the image's bytes as they are written, while a lock keeps a second write of the same
+// image out (UserError naming the image). The application title and the progress text then
+// say that the spare copy is finished. A failure of the spare copy alone leaves the image and
+// its report in place, and no spare copy. Returns the plan the files were written from.
 ImagePlan WriteImageFiles(const std::string& imagePath, const DeviceSettings& settings,
                           const ImageList& list, DeviceLayout& layout, ImageTables& tables,
                           Hooks& hooks, const ReportClock& clock);

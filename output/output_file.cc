@@ -70,9 +70,13 @@ ImageWriteLock::ImageWriteLock(const std::string& imagePath) : path_(imagePath +
                     "finished, or choose another image name");
 }
 
-OutputFile::~OutputFile() {
+OutputFile::~OutputFile() { Discard(); }
+
+void OutputFile::Discard() {
   file_.Close();
   if (temporaryExists_) os::RemoveFile(TemporaryPath(path_));
+  temporaryExists_ = false;
+  used_ = 0;
 }
 
 void OutputFile::Create(const std::string& path) {
@@ -98,6 +102,7 @@ void OutputFile::MoveIntoPlace() {
 }
 
 void OutputFile::Flush() {
+  if (copy_ && used_ > 0) copy_->Take(buffer_, used_);
   if (const std::error_code error = file_.Write(buffer_, used_)) throw FileError(error, path_);
   flushed_ += static_cast<int64_t>(used_);
   used_ = 0;
@@ -131,7 +136,7 @@ void OutputFile::Fill(uint8_t value, size_t count) {
 }
 
 size_t OutputFile::AppendFromFile(os::File& source, size_t count) {
-  if (systemCopyFailed_ || count == 0) return 0;
+  if (systemCopyFailed_ || copy_ || count == 0) return 0;
   Flush();
   const size_t done = file_.CopyFrom(source, count, systemCopyFailed_);
   flushed_ += static_cast<int64_t>(done);

@@ -43,6 +43,14 @@ class ImageWriteLock {
   std::string path_;
 };
 
+// Takes the bytes an OutputFile writes, just before it writes them, so that a second file can
+// be made from the same bytes without reading the first back.
+class WrittenBytesCopy {
+ public:
+  virtual ~WrittenBytesCopy() = default;
+  virtual void Take(const uint8_t* data, size_t count) = 0;
+};
+
 // A file written front to back under its temporary name, moved to its own name only when it
 // is complete, so that a failure or an interruption never leaves a partial file under the
 // name of a finished one.
@@ -60,6 +68,11 @@ class OutputFile {
   // After Close(): gives the complete file its own name, replacing an earlier file of that
   // name. Throws FileError.
   void MoveIntoPlace();
+  // Closes the file and removes it under its temporary name, giving up what was written.
+  void Discard();
+  // Every byte written from now on goes to copy first; a copy from the system (AppendFromFile)
+  // then copies nothing, since the bytes would not pass through here.
+  void CopyTo(WrittenBytesCopy* copy) { copy_ = copy; }
   void Write(const void* data, size_t count);
   void Fill(uint8_t value, size_t count);
   // A run of count bytes (at most the capacity) to be filled in place, then committed.
@@ -84,6 +97,7 @@ class OutputFile {
   size_t used_ = 0;
   int64_t flushed_ = 0;
   os::File file_;
+  WrittenBytesCopy* copy_ = nullptr;
   bool systemCopyFailed_ = false;  // not tried again for this file once it has failed
   bool temporaryExists_ = false;   // created, and not yet moved into place
   std::string path_;

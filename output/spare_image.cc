@@ -3,44 +3,99 @@
 #include <algorithm>
 #include <cstring>
 
-#include "model/errors.h"
 #include "model/source_file.h"
-#include "output/output_file.h"
 
 namespace imagegen {
 
 namespace {
 
+constexpr size_t kRecordBytes = kSectorBytes + kSpareBytes;
 constexpr size_t kSpareReadRunBytes = 256 * 1024;
 
 }  // namespace
 
+void SpareImageCopy::Create(const std::string& imagePath) {
+  imagePath_ = imagePath;
+  partialBytes_ = 0;
+  failure_.reset();
+  try {
+    file_.Create(SparePath(imagePath));
+  } catch (const FileError& e) {
+    failure_.emplace(e);
+  }
+}
+
+void SpareImageCopy::AppendSectors(const uint8_t* sectors, size_t count) {
+  const size_t perRun = file_.capacity() / kRecordBytes;
+  while (count > 0) {
+    const size_t n = std::min(count, perRun);
+    uint8_t* out = file_.Reserve(n * kRecordBytes);
+    for (size_t s = 0; s < n; ++s) {
+      std::memcpy(out, sectors, kSectorBytes);
+      std::memset(out + kSectorBytes, 0xFF, kSpareBytes);
+      out += kRecordBytes;
+      sectors += kSectorBytes;
+    }
+    file_.Commit(n * kRecordBytes);
+    count -= n;
+  }
+}
+
+void SpareImageCopy::Take(const uint8_t* data, size_t count) {
+  if (failure_) return;
+  try {
+    if (partialBytes_ > 0) {
+      const size_t piece = std::min(count, kSectorBytes - partialBytes_);
+      std::memcpy(partialSector_ + partialBytes_, data, piece);
+      partialBytes_ += piece;
+      data += piece;
+      count -= piece;
+      if (partialBytes_ < kSectorBytes) return;
+      AppendSectors(partialSector_, 1);
+      partialBytes_ = 0;
+    }
+    const size_t whole = count / kSectorBytes;
+    AppendSectors(data, whole);
+    partialBytes_ = count - whole * kSectorBytes;
+    std::memcpy(partialSector_, data + whole * kSectorBytes, partialBytes_);
+  } catch (const FileError& e) {
+    failure_.emplace(e);
+    file_.Discard();
+  }
+}
+
+void SpareImageCopy::Close() {
+  if (!failure_) {
+    try {
+      if (partialBytes_ > 0) throw FileError::ReadBeyondEnd(imagePath_);
+      file_.Close();
+    } catch (const FileError& e) {
+      failure_.emplace(e);
+      file_.Discard();
+    }
+  }
+  if (failure_) throw *failure_;
+}
+
 void WriteSpareImage(const std::string& imagePath, ImageTables& tables, Hooks& hooks) {
-  hooks.SetProgressText("Writing image with spares... ");
+  hooks.SetProgressText(kSpareProgressText);
   hooks.RepaintNow();
   InputFile image;
   if (!image.Open(imagePath)) throw FileError::NotFound(imagePath);
-  OutputFile spare(tables.outputBuffer.data(), tables.outputBuffer.size());
-  spare.Create(SparePath(imagePath));
+  SpareImageCopy spare(tables.spareBuffer.data(), tables.spareBuffer.size());
+  spare.Create(imagePath);
 
-  const int64_t totalBytes = image.size() / kSectorBytes * (kSectorBytes + kSpareBytes);
-  uint8_t* in = tables.inputBuffer.data();
+  const int64_t totalBytes = image.size() / kSectorBytes * int64_t{kRecordBytes};
+  uint8_t* in = tables.imageBuffer.data();
   // The image is read in runs that stay in the processor's cache while they are spread out
-  // into records; the records gather in the whole output buffer, written in large pieces.
-  const size_t runBytes = std::min(tables.inputBuffer.size(), kSpareReadRunBytes);
+  // into records; the records gather in the copy's whole buffer, written in large pieces.
+  const size_t runBytes = std::min(tables.imageBuffer.size(), kSpareReadRunBytes);
   for (;;) {
     const size_t got = image.Read(in, runBytes);
-    const size_t sectors = got / kSectorBytes;
-    uint8_t* out = spare.Reserve(sectors * (kSectorBytes + kSpareBytes));
-    for (size_t s = 0; s < sectors; ++s) {
-      std::memcpy(out, in + s * kSectorBytes, kSectorBytes);
-      std::memset(out + kSectorBytes, 0xFF, kSpareBytes);
-      out += kSectorBytes + kSpareBytes;
-    }
-    spare.Commit(sectors * (kSectorBytes + kSpareBytes));
-    hooks.ShowByteProgress(ProgressPhase::writingSpareCopy, spare.bytesWritten(), totalBytes);
     if (got % kSectorBytes != 0) throw FileError::ReadBeyondEnd(imagePath);
-    if (got < runBytes) break;
+    spare.Take(in, got);
+    hooks.ShowByteProgress(ProgressPhase::writingSpareCopy, spare.bytesWritten(), totalBytes);
+    if (got < runBytes || spare.failed()) break;
   }
   image.Close();
   spare.Close();

@@ -2,18 +2,53 @@
 // programmers take it.
 #pragma once
 
+#include <optional>
 #include <string>
 
+#include "model/errors.h"
 #include "model/hooks.h"
 #include "output/image_tables.h"
+#include "output/output_file.h"
 
 namespace imagegen {
 
 constexpr size_t kSpareBytes = 16;
 
+// The progress text while the spare copy is finished.
+inline const std::string kSpareProgressText = "Writing image with spares... ";
+
 inline std::string SparePath(const std::string& imagePath) { return imagePath + "_with_spare.img"; }
 
-// Writes the spare-area copy of the finished image beside it, under a temporary name until it
+// The spare copy made from the image's bytes while the image is written: each whole sector the
+// image writes goes into the copy, followed by 16 bytes of 0xFF. A failure of the copy's own
+// file stops the copy alone and removes what it wrote, so that the image can still be
+// completed; Close() throws that failure afterwards.
+class SpareImageCopy : public WrittenBytesCopy {
+ public:
+  SpareImageCopy(uint8_t* buffer, size_t capacity) : file_(buffer, capacity) {}
+
+  // Creates the copy beside the image, under its temporary name.
+  void Create(const std::string& imagePath);
+  void Take(const uint8_t* data, size_t count) override;
+  bool failed() const { return failure_.has_value(); }
+  // After the image's last byte: writes what is left and closes the copy, still under its
+  // temporary name. Throws the failure that stopped the copy; an image that ended inside a
+  // sector fails with "Read beyond end of file", naming the image.
+  void Close();
+  void MoveIntoPlace() { file_.MoveIntoPlace(); }
+  int64_t bytesWritten() const { return file_.bytesWritten(); }
+
+ private:
+  void AppendSectors(const uint8_t* sectors, size_t count);
+
+  OutputFile file_;
+  std::string imagePath_;
+  uint8_t partialSector_[kSectorBytes];  // the start of a sector split between two runs
+  size_t partialBytes_ = 0;
+  std::optional<FileError> failure_;
+};
+
+// Writes the spare copy of an image already on disk beside it, under a temporary name until it
 // is complete. Throws FileError; an image that ends inside a sector fails with "Read beyond end
 // of file". A failure leaves no spare copy of this write.
 void WriteSpareImage(const std::string& imagePath, ImageTables& tables, Hooks& hooks);

@@ -114,6 +114,22 @@ class FatReadersTest : public ::testing::Test {
         << ListDifference(FilesIn(out), expected) << result.output;
   }
 
+  // imagegen-cli extract takes out what 7-Zip reads, a name without an extension without the
+  // dot that 7-Zip keeps, beside its list file and the boot code it found.
+  void ExpectExtractTakesOutWhatSevenZipReads() {
+    const std::string out = dir / "extracted";
+    const auto result = RunShell(std::string(IMAGEGEN_CLI) + " extract " + Quoted(imagePath) +
+                                 " " + Quoted(out));
+    ASSERT_EQ(0, result.status) << result.output;
+    std::map<std::string, std::string> sevenZip;
+    for (auto [name, content] : FilesIn(dir / "7z"))
+      sevenZip[name.back() == '.' ? name.substr(0, name.size() - 1) : name] = content;
+    auto extracted = FilesIn(out);
+    extracted.erase("image.list");
+    extracted.erase("boot.img");
+    EXPECT_TRUE(extracted == sevenZip) << ListDifference(extracted, sevenZip);
+  }
+
   // mtools reads the whole image at the volume's offset, but only volumes of 65,525 clusters
   // or more; it takes smaller ones for FAT16 and silently finds nothing on them.
   void ExpectMtoolsReadsEveryFile() {
@@ -168,6 +184,7 @@ TEST_F(FatReadersTest, DefaultNandWithACustomBootFile) {
   Write();
   ExpectSevenZipReadsEveryFile();
   ExpectMtoolsReadsEveryFile();
+  ExpectExtractTakesOutWhatSevenZipReads();
 }
 
 // A file of 65,533 sectors puts the next file at cluster 65,536, whose number needs the high

@@ -57,38 +57,74 @@ TEST_F(SpareImageTest, FollowsEverySectorWithSixteenBytesOfFF) {
   EXPECT_EQ("player.img_with_spare.img", SparePath("player.img"));
 }
 
-TEST_F(SpareImageTest, CopiesAWrittenImageOfThreeFiles) {
+// The copy made in the same pass as the image, for the worked example with boot code, and for
+// files that take the image's buffer more than once, end inside a sector and are empty.
+TEST_F(SpareImageTest, IsMadeWithTheImageFromTheSameBytes) {
   DeviceSettings settings = test::SmallSpiDevice();
   settings.bootChoice = BootChoice::bootFile;
   settings.bootFileName = test::WriteFileOfSize(dir / "code.bin", 700, 1);  // 0xFF after it
-  DeviceLayout layout;
-  ImageList list;
-  RecalcLayout(settings, list, layout, hooks);
-  for (int64_t size : {1000, 512, 1025}) {
-    ASSERT_TRUE(AddFileToImage(test::WriteFileOfSize(dir / std::to_string(size), size, 2), list,
-                               layout, hooks));
+  const struct {
+    const char* name;
+    int sizeIndex;
+    std::vector<int64_t> sizes;
+    size_t imageBytes;
+  } cases[] = {
+      {"worked example", settings.sizeIndex, {1000, 512, 1025}, 28672},
+      {"past the image's buffer, 8 MBytes",
+       14,
+       {int64_t(2 * kIoSectors * 512 + 77), 0, 3, 300000},
+       0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> sources;
+    for (size_t i = 0; i < c.sizes.size(); ++i)
+      sources.push_back(test::WriteFileOfSize(dir / (std::to_string(i) + ".ogg"), c.sizes[i], 2));
+    hooks = RecordingHooks();
+    settings.sizeIndex = c.sizeIndex;
+    DeviceLayout layout;
+    ImageList list;
+    RecalcLayout(settings, list, layout, hooks);
+    for (const std::string& source : sources)
+      ASSERT_TRUE(AddFileToImage(source, list, layout, hooks));
+    WriteImageFiles(imagePath, settings, list, layout, tables, hooks,
+                    test::FixedClock(2026, 1, 1, 1, 1, 1));
+    const Bytes image = test::ReadFileBytes(imagePath);
+    if (c.imageBytes > 0) {
+      ASSERT_EQ(c.imageBytes, image.size());
+    }
+    const Bytes spare = test::ReadFileBytes(SparePath(imagePath));
+    ASSERT_EQ(image.size() / 512 * 528, spare.size());
+    // Sector 2 of the boot area is all 0xFF in the image: 528 bytes of 0xFF in the copy.
+    EXPECT_TRUE(std::all_of(spare.begin() + 2 * 528, spare.begin() + 3 * 528,
+                            [](uint8_t b) { return b == 0xFF; }));
+    EXPECT_TRUE(ExpectedSpare(image) == spare);
+    EXPECT_FALSE(test::PathExists(TemporaryPath(SparePath(imagePath))));
+    EXPECT_EQ(kSpareCreationTitle, hooks.titles.back());
+    EXPECT_EQ((std::vector<std::string>{kSpareProgressText, ""}),
+              std::vector<std::string>(hooks.progressTexts.end() - 2, hooks.progressTexts.end()));
   }
-  WriteImage(imagePath, settings, list, layout, tables, hooks,
-             test::FixedClock(2026, 1, 1, 1, 1, 1));
-  const Bytes image = test::ReadFileBytes(imagePath);
-  ASSERT_EQ(28672u, image.size());
+}
 
-  WriteSpareImage(imagePath, tables, hooks);
-  const Bytes spare = test::ReadFileBytes(SparePath(imagePath));
-  ASSERT_EQ(29568u, spare.size());
-  EXPECT_TRUE(
-      std::all_of(spare.begin() + 512, spare.begin() + 528, [](uint8_t b) { return b == 0xFF; }));
-  EXPECT_TRUE(
-      std::all_of(spare.begin() + 1040, spare.begin() + 1056, [](uint8_t b) { return b == 0xFF; }));
-  // Sector 2 of the boot area is all 0xFF in the image: 528 bytes of 0xFF in the copy.
-  EXPECT_TRUE(std::all_of(spare.begin() + 2 * 528, spare.begin() + 3 * 528,
-                          [](uint8_t b) { return b == 0xFF; }));
-  EXPECT_TRUE(ExpectedSpare(image) == spare);
+// Runs of the image's bytes may split a sector; the copy joins its two parts.
+TEST_F(SpareImageTest, JoinsSectorsSplitBetweenRuns) {
+  const Bytes image = test::Pattern(7 * 512, 6);
+  SpareImageCopy copy(tables.spareBuffer.data(), 3 * 528);  // fills its buffer more than once
+  copy.Create(imagePath);
+  size_t at = 0;
+  for (size_t run : {100, 700, 0, 412, 1, 1535, 836}) {
+    copy.Take(image.data() + at, run);
+    at += run;
+  }
+  ASSERT_EQ(image.size(), at);
+  copy.Close();
+  copy.MoveIntoPlace();
+  EXPECT_TRUE(ExpectedSpare(image) == test::ReadFileBytes(SparePath(imagePath)));
 }
 
 TEST_F(SpareImageTest, ShowsItsProgressTextAndClearsItAfterwards) {
   Spare(Bytes(1024, 7));
-  EXPECT_EQ((std::vector<std::string>{"Writing image with spares... ", ""}), hooks.progressTexts);
+  EXPECT_EQ((std::vector<std::string>{kSpareProgressText, ""}), hooks.progressTexts);
   EXPECT_GE(hooks.repaints, 1);
 }
 

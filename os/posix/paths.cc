@@ -31,6 +31,14 @@ size_t LongestName(const std::string& folder) {
 
 size_t LongestPath() { return PATH_MAX - 1; }
 
+std::error_code CreateFolder(const std::string& path) {
+  if (::mkdir(path.c_str(), 0777) == 0) return {};
+  const std::error_code error = LastError();
+  struct stat info;
+  if (errno == EEXIST && ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) return {};
+  return error;
+}
+
 std::error_code MoveIntoPlace(const std::string& from, const std::string& to) {
   return ::rename(from.c_str(), to.c_str()) == 0 ? std::error_code() : LastError();
 }

@@ -22,6 +22,16 @@ size_t LongestName(const std::string&) { return 255; }
 // backslashes: the classic limit holds.
 size_t LongestPath() { return MAX_PATH - 1; }
 
+std::error_code CreateFolder(const std::string& path) {
+  if (::CreateDirectoryW(Wide(path).c_str(), nullptr)) return {};
+  const DWORD error = ::GetLastError();
+  PathFacts facts;
+  if (error == ERROR_ALREADY_EXISTS && !Inspect(path.c_str(), facts) &&
+      facts.kind == PathKind::directory)
+    return {};
+  return WindowsError(error);
+}
+
 std::error_code MoveIntoPlace(const std::string& from, const std::string& to) {
   if (::MoveFileExW(Wide(from).c_str(), Wide(to).c_str(),
                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))

@@ -1,0 +1,251 @@
+#include "output/image_extract.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "model/errors.h"
+#include "model/image_list.h"
+#include "model/image_list_file.h"
+#include "model/path_text.h"
+#include "model/source_file.h"
+#include "model/utf8_text.h"
+#include "os/paths.h"
+#include "output/image_check_files.h"
+#include "output/image_check_parts.h"
+#include "output/image_dump.h"
+#include "output/output_file.h"
+
+namespace imagegen {
+
+namespace {
+
+using checking::Dec;
+constexpr int64_t kSector = 512;
+constexpr size_t kCopyBytes = 1 << 20;
+constexpr int kEntriesPerSector = 16;
+constexpr uint32_t kEndMark = 0xFFFFFFFF;
+
+// The file name for an 8.3 name as made: a name without an extension has no dot.
+std::string FileNameFor(const std::string& shortName) {
+  return shortName.back() == '.' ? shortName.substr(0, shortName.size() - 1) : shortName;
+}
+
+// Why a file cannot carry this name into the list, or empty. The list is UTF-8 text; Windows
+// drops a blank at the end of a name, and the 8.3 name made from it again would lose it.
+std::string NameProblem(const std::string& name) {
+  if (FirstInvalidUtf8(name) != std::string::npos)
+    return "its name " + PrintablePath(name) +
+           " is not UTF-8 text, which no file name in an image list holds";
+#ifdef _WIN32
+  if (name.back() == ' ')
+    return "its name '" + name + "' ends in a blank, which Windows drops from a file name";
+#endif
+  return "";
+}
+
+// The files of a damaged image that can still be read: each directory entry up to the end mark
+// with a valid name not met before, whose chain in the FAT runs over the consecutive clusters
+// its size takes, inside the image. What cannot be read is said in notTaken.
+std::vector<CheckedFile> ReadableFiles(const ImageBytes& image, const DeviceSettings& settings,
+                                       std::vector<std::string>& notTaken) {
+  const checking::Geometry g = checking::GeometryFor(settings);
+  std::vector<CheckedFile> files;
+  uint8_t sector[kSector];
+  const int64_t bootSector = g.diskStartSector * kSector;
+  if (image.ReadAt(bootSector, sector, kSector) != size_t(kSector) ||
+      std::memcmp(sector + 82, "FAT32   ", 8) != 0) {
+    notTaken.push_back("no volume begins at sector " + Dec(g.diskStartSector) +
+                       ", where these device options put it, so no file can be read");
+    return files;
+  }
+  auto fatEntry = [&](int64_t cluster) {
+    uint8_t bytes[4];
+    if (cluster < 0 || cluster >= g.fatEntries() ||
+        image.ReadAt(g.FatEntryOffset(cluster), bytes, 4) != 4)
+      return uint32_t{0};
+    return checking::Little(bytes, 4);
+  };
+  std::vector<std::string> names;
+  for (int index = 0; index < kMaxImageFiles; ++index) {
+    const int64_t offset = g.rootStartSector * kSector + int64_t(index) * 32;
+    if (index % kEntriesPerSector == 0 && image.ReadAt(offset, sector, kSector) != size_t(kSector)) {
+      notTaken.push_back("the root directory is cut short at entry " + Dec(index + 1));
+      break;
+    }
+    const uint8_t* entry = sector + (index % kEntriesPerSector) * 32;
+    if (entry[0] == 0) break;
+    CheckedFile file;
+    file.position = index + 1;
+    file.entryOffset = offset;
+    file.shortName = std::string(reinterpret_cast<const char*>(entry), 8) + ".";
+    if (uint8_t(file.shortName[0]) == 0x05) file.shortName[0] = char(0xE5);
+    for (int i = 8; i < 11 && entry[i] != 0; ++i) file.shortName += char(entry[i]);
+    file.firstCluster = checking::Little(entry + 20, 2) << 16 | checking::Little(entry + 26, 2);
+    file.size = checking::Little(entry + 28, 4);
+    file.sectors = SectorsForBytes(file.size);
+    const std::string which = "directory entry " + Dec(index + 1) + " (" +
+                              PrintablePath(file.shortName) + ", at byte " + Dec(offset) + ")";
+    const bool badName =
+        std::any_of(entry, entry + 8, [](uint8_t b) { return b < 0x20 || b == '/' || b == '\\'; });
+    if (entry[0] == 0xE5 || badName ||
+        std::find(names.begin(), names.end(), file.shortName) != names.end()) {
+      notTaken.push_back(which + ": deleted, a repeated name or not a valid 8.3 name");
+      continue;
+    }
+    if (file.sectors > 0) {
+      file.firstSector = g.SectorOf(file.firstCluster);
+      const int64_t end = (file.firstSector + file.sectors) * kSector;
+      if (file.firstCluster < 3 || end > image.size()) {
+        notTaken.push_back(which + ": its " + Dec(file.size) + " bytes from cluster " +
+                           Dec(file.firstCluster) + " do not lie inside the image of " +
+                           Dec(image.size()) + " bytes");
+        continue;
+      }
+      int64_t c = file.firstCluster;
+      const int64_t last = c + file.sectors - 1;
+      while (c < last && fatEntry(c) == uint32_t(c + 1)) ++c;
+      if (c < last || fatEntry(c) != kEndMark) {
+        notTaken.push_back(which + ": its chain in the FAT leaves the consecutive clusters " +
+                           Dec(file.firstCluster) + " to " + Dec(last) + " at cluster " + Dec(c));
+        continue;
+      }
+    }
+    names.push_back(file.shortName);
+    files.push_back(file);
+  }
+  return files;
+}
+
+class FolderWriter {
+ public:
+  FolderWriter(const std::string& folder, Hooks& hooks)
+      : folder_(folder), hooks_(hooks), buffer_(kCopyBytes) {}
+
+  // Refuses, before anything is written, to replace any of the names in the folder.
+  void RefuseExisting(const std::vector<std::string>& names) const {
+    std::vector<std::string> taken;
+    for (const std::string& name : names) {
+      if (KindOfFile(JoinPath(folder_, name)) != FileKind::missing) taken.push_back(name);
+    }
+    if (taken.empty()) return;
+    const std::string more =
+        taken.size() > 1 ? " and " + Dec(int64_t(taken.size()) - 1) + " more of its names" : "";
+    throw UserError("The folder " + PrintablePath(folder_) + " already holds " +
+                    PrintablePath(taken[0]) + more +
+                    "; nothing was taken out, so that nothing there is replaced: extract into "
+                    "an empty or new folder");
+  }
+
+  void MakeFolder() const {
+    if (const std::error_code error = os::CreateFolder(folder_)) throw FileError(error, folder_);
+  }
+
+  // Copies count bytes of the image from offset into the folder's file name.
+  void CopyOut(const ImageBytes& image, int64_t offset, int64_t count, const std::string& name,
+               int64_t& done, int64_t total) {
+    OutputFile out(buffer_.data(), buffer_.size() / 2);
+    out.Create(JoinPath(folder_, name));
+    uint8_t* piece = buffer_.data() + buffer_.size() / 2;
+    const size_t pieceBytes = buffer_.size() / 2;
+    for (int64_t left = count; left > 0;) {
+      const size_t want = size_t(std::min<int64_t>(left, int64_t(pieceBytes)));
+      if (image.ReadAt(offset, piece, want) != want)
+        throw InternalError("the checked image ends inside " + name);
+      out.Write(piece, want);
+      offset += int64_t(want);
+      left -= int64_t(want);
+      done += int64_t(want);
+      hooks_.ShowByteProgress(ProgressPhase::extracting, done, total);
+    }
+    out.Close();
+    out.MoveIntoPlace();
+  }
+
+  void WriteBytes(const std::string& name, const void* data, size_t count) {
+    OutputFile out(buffer_.data(), buffer_.size());
+    out.Create(JoinPath(folder_, name));
+    out.Write(data, count);
+    out.Close();
+    out.MoveIntoPlace();
+  }
+
+ private:
+  const std::string& folder_;
+  Hooks& hooks_;
+  std::vector<uint8_t> buffer_;
+};
+
+}  // namespace
+
+ExtractResult ExtractImage(const ExtractRequest& request, Hooks& hooks) {
+  ExtractResult result;
+  DeviceSettings& settings = result.listSettings;
+  settings = request.settings;
+  const FileBytes file(request.imagePath);
+  ImageForm form = FindImageForm(file, settings);
+  std::vector<uint8_t> bootCode;
+  CheckOptions options;
+  {
+    const ImageFileView view(file, form);
+    const BootChoice found = FindBootChoice(view.image(), settings, bootCode);
+    if (!request.bootGiven) {
+      settings.bootChoice = found;
+      options.bootContentFromImage = found == BootChoice::bootFile;
+    }
+  }
+  result.check = CheckImage(request.imagePath, settings, {}, hooks, options);
+  if (!result.check.ok() && !request.force) return result;
+  form = result.check.spareDump ? ImageForm::spareDump : ImageForm::plain;
+  const ImageFileView view(file, form);
+  const ImageBytes& image = view.image();
+
+  std::vector<CheckedFile> files = result.check.ok()
+                                       ? result.check.files
+                                       : ReadableFiles(image, settings, result.notTaken);
+  std::vector<std::string> names;
+  for (auto it = files.begin(); it != files.end();) {
+    const std::string name = FileNameFor(it->shortName);
+    const std::string problem = NameProblem(name);
+    if (problem.empty()) {
+      names.push_back(name);
+      ++it;
+      continue;
+    }
+    const std::string which = "Directory entry " + Dec(it->position);
+    if (!request.force)
+      throw UserError(which + " cannot be taken out: " + problem +
+                      "; --force takes out the other files");
+    result.notTaken.push_back(which + ": " + problem);
+    it = files.erase(it);
+  }
+
+  if (settings.bootChoice == BootChoice::bootFile)
+    settings.bootFileName = JoinPath(request.folder, kExtractedBootName);
+  std::vector<std::string> outputs = names;
+  outputs.push_back(kExtractedListName);
+  if (settings.bootChoice == BootChoice::bootFile) outputs.push_back(kExtractedBootName);
+  FolderWriter writer(request.folder, hooks);
+  writer.MakeFolder();
+  writer.RefuseExisting(outputs);
+  result.listPath = JoinPath(request.folder, kExtractedListName);
+  std::vector<std::string> paths;
+  for (const std::string& name : names) paths.push_back(JoinPath(request.folder, name));
+  std::vector<std::string_view> listed(paths.begin(), paths.end());
+  // The list's text first: a name it cannot hold stops the extraction before any file is made.
+  const std::string listText = ImageListText(settings, listed, result.listPath);
+
+  int64_t total = 0, done = 0;
+  for (const CheckedFile& f : files) total += f.size;
+  for (size_t i = 0; i < files.size(); ++i)
+    writer.CopyOut(image, files[i].firstSector * kSector, files[i].size, names[i], done, total);
+  if (settings.bootChoice == BootChoice::bootFile) {
+    writer.WriteBytes(kExtractedBootName, bootCode.data(), bootCode.size());
+    result.bootCodePath = settings.bootFileName;
+  }
+  writer.WriteBytes(kExtractedListName, listText.data(), listText.size());
+  result.files = std::move(names);
+  result.extracted = true;
+  return result;
+}
+
+}  // namespace imagegen
