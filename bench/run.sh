@@ -195,7 +195,7 @@ if [ -n "$window" ]; then
     echo
     echo "== window add all of $count files (offscreen) vs imagegen-cli write --dry-run"
     mapfile -t m < <(QT_QPA_PLATFORM=offscreen measure "${prepare[warm]}" "window: whole program" "$window $work/$set" \
-      "imagegen-cli write --dry-run" "$cli write --dry-run --boot empty $work/$set")
+      "imagegen-cli write --dry-run" "$cli write --dry-run --boot empty -o $work/out/dry.img $work/$set")
     row "window add all, $count files" "window program" "cli --dry-run" "${m[0]}" "${m[1]}" "1.5"
     # The window also times the click on "Add All" alone, without starting Qt and the window.
     for ((i = 0; i < rounds * per_round; i++)); do
@@ -224,7 +224,7 @@ peaks=()
 peak "imagegen-cli write, large files" "$cli" write --boot empty -o "$work/out/a.img" "$work/large"
 peak "imagegen-cli write, large files, 1 GByte device" "$cli" write --boot empty --size 1G -o "$work/out/b.img" "$work/large"
 peak "imagegen-cli write, small files" "$cli" write --boot empty -o "$work/out/c.img" "$work/small"
-peak "imagegen-cli write --dry-run, small files" "$cli" write --dry-run --boot empty "$work/small"
+peak "imagegen-cli write --dry-run, small files" "$cli" write --dry-run --boot empty -o "$work/out/dry.img" "$work/small"
 mkdir -p "$work/full"
 truncate -s $((1000 * 1048576)) "$work/full/whole.ogg"  # sparse: fills a 1 GByte device cheaply
 peak "imagegen-cli write, 1,000 MiB on a 1 GByte device" "$cli" write --boot empty --size 1G -o "$work/out/e.img" "$work/full"

@@ -119,6 +119,9 @@ void TForm1::CreateBrowsing(Container& client) {
   Label12 = &client.AddLabel(Place("Label12", 335, 216, 415, 16), kFileInfoHint);
   Label12->SetTextFont(kInfoFont);
   Label13 = &client.AddLabel(Place("Label13", 335, 236, 415, 14), "");
+  // A long path would be cut at the Add All button, hiding the file's name.
+  Label12->ElidePathsInTheMiddle();
+  Label13->ElidePathsInTheMiddle();
 }
 
 void TForm1::CreateImageList(Container& client) {
@@ -140,16 +143,16 @@ void TForm1::CreateImageList(Container& client) {
 }
 
 void TForm1::CreateMenus() {
-  Menu& File1 = window_->AddMenu("File1", "File");
-  OpenImageList1 = &File1.AddItem("OpenImageList1", "Open Image List...");
-  SaveImageList1 = &File1.AddItem("SaveImageList1", "Save Image List...");
-  Quit1 = &File1.AddItem("Quit1", "Quit");
-  Menu& Help1 = window_->AddMenu("Help1", "Help");
-  About1 = &Help1.AddItem("About1", "About");
+  Menu& File1 = window_->AddMenu("File1", {"File", 'F'});
+  OpenImageList1 = &File1.AddItem("OpenImageList1", {"Open Image List...", 'O'});
+  SaveImageList1 = &File1.AddItem("SaveImageList1", {"Save Image List...", 'S'});
+  Quit1 = &File1.AddItem("Quit1", {"Quit", 'Q'});
+  Menu& Help1 = window_->AddMenu("Help1", {"Help", 'H'});
+  About1 = &Help1.AddItem("About1", {"About", 'A'});
   Menu& ListMenu = ListBox1->ContextMenu();
-  RemoveFromImage1 = &ListMenu.AddItem("RemoveFromImage1", "Remove from Image");
-  MoveUp1 = &ListMenu.AddItem("MoveUp1", "Move Up");
-  MoveDown1 = &ListMenu.AddItem("MoveDown1", "Move Down");
+  RemoveFromImage1 = &ListMenu.AddItem("RemoveFromImage1", {"Remove from Image", 'R'});
+  MoveUp1 = &ListMenu.AddItem("MoveUp1", {"Move Up", 'U'});
+  MoveDown1 = &ListMenu.AddItem("MoveDown1", {"Move Down", 'D'});
   SaveDialog2.FileName = "image-list.txt";
   SaveDialog2.Filter = OpenDialog2.Filter = "Image List|*.txt";
 }

@@ -75,8 +75,10 @@ void TForm1::DirectoryListBox1Change() {
 void TForm1::About1Click() { ShowMessage(kAboutText); }
 
 void TForm1::AddAllClick() {
-  AddAllFiles(platform_.LocalPath(DirectoryListBox1->Directory()), FileListBox1->LocalNames(),
-              imageList_, layout_, *this);
+  // A copy: the file list may read its folder again while the window paints during the work.
+  const std::vector<std::string> names = FileListBox1->LocalNames();
+  AddAllFiles(platform_.LocalPath(DirectoryListBox1->Directory()), names, imageList_, layout_,
+              *this);
 }
 
 void TForm1::bootRP_NANDClick() { Select(isNand); }
@@ -123,7 +125,11 @@ void TForm1::ClearImageClick() {
 void TForm1::ExportImageClick() {
   if (!SaveDialog1.Execute(dialogs_)) return;
   const std::string path = SaveDialog1.FileName;
+  // The dialog's picture goes before the work starts, which keeps the event loop from painting.
+  window_->PaintNow();
   WriteImageFiles(path, CurrentSettings(), imageList_, layout_, tables_, *this, clock_);
+  // The new image and its report show in the file list when they went into its folder.
+  FileListBox1->Reread();
   ClearImageClick();
   SetApplicationTitle(kApplicationTitle);
 }

@@ -22,6 +22,7 @@ class FakeControl : public Interface {
   ui::Font TextFont() const override { return {}; }
   void SetTextFont(const ui::Font&) override {}
   void SetToolTip(const std::string&) override {}
+  std::string ToolTip() const override { return {}; }
 
  private:
   std::string name_ = "fake";
@@ -35,6 +36,9 @@ class FakeLabel : public FakeControl<ui::Label> {
     fitted_ = false;
   }
   void FitToText() override { fitted_ = true; }
+  int TextWidth(const std::string& text) const override { return int(text.size()); }
+  void ElidePathsInTheMiddle() override {}
+  std::string ShownText() const override { return text_; }
   bool Fitted() const { return fitted_; }
 
  private:

@@ -1,5 +1,6 @@
 // Browsing, the file information, adding files and writing the image from the window.
 #include "tests/ui/window_fixture.h"
+#include "ui/platform/elided_path.h"
 
 namespace imagegen::ui {
 namespace {
@@ -68,6 +69,62 @@ TEST_F(WindowFilesTest, FileInformationShowsSizeAndFit) {
   ChooseSmallDevice();
   ClickFile("song.ogg");
   EXPECT_EQ(Text("Label13"), "Size: 1,0M (2048 sectors) (does not fit to device)");
+}
+
+TEST(ElidePathMiddle, DropsMiddleFoldersFirstThenTheNamesBeginning) {
+  struct Case {
+    const char* path;
+    size_t room;  // in bytes, the ellipsis taking three
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"/home/user/Music/Album/07 Song.ogg", 34, "/home/user/Music/Album/07 Song.ogg"},
+      {"/home/user/Music/Album/07 Song.ogg", 33, "/home/\u2026/Music/Album/07 Song.ogg"},
+      {"/home/user/Music/Album/07 Song.ogg", 28, "/home/\u2026/Album/07 Song.ogg"},
+      {"/home/user/Music/Album/07 Song.ogg", 22, "/home/\u2026/07 Song.ogg"},
+      {"/home/user/Music/Album/07 Song.ogg", 15, "\u2026/07 Song.ogg"},
+      {"/home/user/Music/Album/07 Song.ogg", 11, "\u2026Song.ogg"},
+      {"C:\\Users\\me\\Album\\07 Song.ogg", 24, "C:\\\u2026\\Album\\07 Song.ogg"},
+      {"/a/\u00e9t\u00e9.ogg", 8, "\u2026.ogg"},  // never half a character
+  };
+  for (const Case& c : cases) {
+    const std::string shown = ElidePathMiddle(
+        c.path, [&](const std::string& text) { return text.size() <= c.room; });
+    EXPECT_EQ(shown, c.shown) << c.path << " in " << c.room;
+  }
+}
+
+TEST_F(WindowFilesTest, ALongPathLosesItsMiddleFoldersAndIsWholeInTheTooltip) {
+  const char separator = char(std::filesystem::path::preferred_separator);
+  std::string deep;
+  for (int i = 0; i < 8; ++i) deep += "folder number " + std::to_string(i) + separator;
+  deep += "Album";
+  std::filesystem::create_directories(folder_ / deep);
+  std::ofstream(InFolder(deep + separator + "07 Song.ogg"), std::ios::binary) << "x";
+  StartWindow();
+  auto& info = Find<Label>("Label12");
+  info.SetText("/a/b.ogg");
+  EXPECT_EQ(info.ShownText(), "/a/b.ogg");
+  EXPECT_EQ(info.ToolTip(), "");
+
+  Find<DirectoryListBox>("DirectoryListBox1").SetDirectory(InFolder(deep));
+  ClickFile("07 Song.ogg");
+  const std::string full = InFolder(deep + separator + "07 Song.ogg");
+  const std::string shown = info.ShownText();
+  EXPECT_EQ(info.Text(), full);
+  EXPECT_EQ(info.ToolTip(), full);
+  EXPECT_LE(info.TextWidth(shown), info.Bounds().width) << shown;
+  EXPECT_LE(info.Bounds().Right(), Find<Button>("AddAll").Bounds().left);
+  const std::string end = std::string(1, separator) + "Album" + separator + "07 Song.ogg";
+  ASSERT_GE(shown.size(), end.size());
+  EXPECT_EQ(shown.substr(shown.size() - end.size()), end) << shown;
+  EXPECT_NE(shown.find("\u2026"), std::string::npos) << shown;
+  EXPECT_EQ(full.rfind(shown.substr(0, shown.find("\u2026")), 0), 0u) << shown;
+
+  // The tooltip goes with the path.
+  DoubleClickFile("07 Song.ogg");
+  EXPECT_EQ(info.ShownText(), "");
+  EXPECT_EQ(info.ToolTip(), "");
 }
 
 TEST_F(WindowFilesTest, AddAllStopsAtTheFirstFileThatDoesNotFit) {
@@ -170,6 +227,30 @@ TEST_F(WindowFilesTest, WriteImageFileWritesThreeFilesAndEmptiesTheList) {
   EXPECT_EQ(Text("Label12"), "");
   EXPECT_EQ(form.Layout().nextFreeSector, 8706);  // the layout of an empty list
   EXPECT_EQ(form.SaveDialog1.FileName, image);
+}
+
+// The save dialog's picture does not stay on the window while the image is written: the window
+// is painted after the dialog has closed and before the first output file is made.
+TEST_F(WindowFilesTest, TheWindowIsPaintedBetweenTheSaveDialogAndTheWrite) {
+  MakeFile("a.ogg", 1000);
+  TForm1& form = StartWindow();
+  Click("emptyBoot");
+  Click("AddAll");
+  const auto entries = [this] {
+    return std::distance(std::filesystem::directory_iterator(folder_),
+                         std::filesystem::directory_iterator());
+  };
+  const auto before = entries();
+  std::vector<bool> untouched;  // for each paint after the dialog: no output file yet
+  form.Form().OnPainted = [&] {
+    if (!dialogs_.saveAsked.empty()) untouched.push_back(entries() == before);
+  };
+  dialogs_.saveAnswers.push_back(InFolder("out.img"));
+  Click("ExportImage");
+  form.Form().OnPainted = nullptr;
+  ASSERT_TRUE(dialogs_.shown.empty()) << dialogs_.shown[0].text;
+  ASSERT_FALSE(untouched.empty()) << "not painted during the write";
+  EXPECT_TRUE(untouched.front()) << "first painted after the write had begun";
 }
 
 TEST_F(WindowFilesTest, AFailedWriteKeepsTheListAndShowsTheError) {

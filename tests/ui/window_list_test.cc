@@ -67,6 +67,17 @@ TEST_F(WindowListTest, ClicksSelectOneRowARangeOrSeveral) {
   EXPECT_EQ(List().SelectedRows(), (Rows{4}));
 }
 
+TEST_F(WindowListTest, TheNewestEntryIsScrolledIntoView) {
+  StartWithFiles(30);  // three times what the list shows at once
+  EXPECT_TRUE(List().RowShown(29));
+  EXPECT_FALSE(List().RowShown(0));
+  // Changes in place leave the list where it is.
+  List().ClickRow(29, ClickKind::alone);
+  Click("ClearImage");
+  Click("AddAll");
+  EXPECT_TRUE(List().RowShown(29));
+}
+
 TEST_F(WindowListTest, RemoveAndMoveShowTheListBuiltAfresh) {
   StartWithFiles(6);
   List().ClickRow(1, ClickKind::alone);

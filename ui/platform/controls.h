@@ -53,17 +53,26 @@ class Control {
   virtual Font TextFont() const = 0;
   virtual void SetTextFont(const Font& font) = 0;
   virtual void SetToolTip(const std::string& text) = 0;
+  virtual std::string ToolTip() const = 0;
 };
 
 enum class Alignment { left, right };
 
 class Label : public Control {
  public:
+  // The text as given, whether or not it is shortened when shown.
   virtual std::string Text() const = 0;
   virtual void SetText(const std::string& text) = 0;
+  // From now on a text wider than the label is shown shortened as ElidePathMiddle shortens a
+  // path, and whole as the label's tooltip; a text that fits has no tooltip.
+  virtual void ElidePathsInTheMiddle() = 0;
+  // The text as the label shows it.
+  virtual std::string ShownText() const = 0;
   // Fits the label's width and height to its text: a right-aligned label keeps its right end
   // and grows to the left, any other label keeps its left edge.
   virtual void FitToText() = 0;
+  // The width in pixels that a text takes in the label's font.
+  virtual int TextWidth(const std::string& text) const = 0;
 };
 
 // A one-line text field; SetText is what the user's typing does.
@@ -128,13 +137,16 @@ enum class ListKey { remove, moveUp, moveDown };  // Delete, Ctrl+Up, Ctrl+Down
 // place, and may drop files and folders from the desktop onto the list.
 class ListBox : public Control {
  public:
-  // The owner's lines now number count: the lines after the ones shown are appended; fewer
-  // lines (the owner's were removed) are shown anew.
+  // The owner's lines now number count: the lines after the ones shown are appended, and the
+  // list scrolls to show the last of them; fewer lines (the owner's were removed) are shown
+  // anew.
   virtual void ShowLines(int count) = 0;
   // The owner's lines changed in place (an order changed): all count lines are shown anew.
   virtual void ShowLinesAnew(int count) = 0;
   virtual int Count() const = 0;
   virtual std::string Line(int row) const = 0;
+  // Whether the row is in the part of the list scrolled into view.
+  virtual bool RowShown(int row) const = 0;
 
   // The selected rows, ascending.
   virtual std::vector<int> SelectedRows() const = 0;
@@ -167,9 +179,16 @@ class Picture : public Control {
 // Paths in the browsing controls are texts as the user reads them (UTF-8); the platform turns
 // them into the file system's own bytes and back (Platform::LocalPath, Platform::ShownPath).
 
+// The keys the browsing lists act on while they have the focus.
+enum class BrowseKey {
+  open,    // Enter: as a double click on the focused line
+  reread,  // F5: the folder is read again
+};
+
 // The folders from the root down to the current directory, then the current directory's
 // subdirectories. OnChange is raised whenever the directory changes, by the user or by the
-// program.
+// program, and when the user has the current directory read again (a double click on it, or
+// F5).
 class DirectoryListBox : public Control {
  public:
   virtual std::string Directory() const = 0;
@@ -179,20 +198,30 @@ class DirectoryListBox : public Control {
   virtual int Count() const = 0;
   virtual std::string Line(int row) const = 0;  // the folder's name, indented by its depth
   virtual int CurrentRow() const = 0;           // the current directory's line
-  // The user's double click on a line: opens that folder, if it still exists.
+  // The user's double click on a line: opens that folder, if it still exists; the current
+  // directory's line reads it again.
   virtual void Open(int row) = 0;
+  // The user's arrow keys: the focus on a line, which Enter opens.
+  virtual void FocusRow(int row) = 0;
+  virtual void PressKey(BrowseKey key) = 0;
   Event OnChange;
 };
 
 // The files of one directory: regular files only, no hidden ones (names beginning with a dot),
-// sorted by name without regard to case. OnChange is raised when the user moves the focus to
-// another file, and after every re-read; OnDblClick when the user double-clicks a file.
+// sorted by name without regard to case. OnChange is raised when the user clicks a file (the
+// chosen one too) or moves the focus to another file, and after every re-read but one that keeps the chosen file;
+// OnDblClick when
+// the user double-clicks a file or presses Enter on it. The list reads its directory again by
+// itself when the directory's entries change on disk, once the event loop runs.
 class FileListBox : public Control {
  public:
   virtual std::string Directory() const = 0;
   // Re-reads the directory, which also becomes the process's current directory. Afterwards no
   // file is chosen.
   virtual void SetDirectory(const std::string& path) = 0;
+  // Reads the same directory again. The chosen file stays chosen while it is still there, and
+  // then OnChange is not raised. A directory that can no longer be read leaves the list empty.
+  virtual void Reread() = 0;
   virtual int Count() const = 0;
   // Every name shown, in the order shown.
   virtual std::vector<std::string> Names() const = 0;
@@ -203,6 +232,7 @@ class FileListBox : public Control {
   virtual std::string FileName() const = 0;
   virtual void Choose(int row) = 0;  // the user's click on a file
   virtual void Open(int row) = 0;    // the user's double click on a file
+  virtual void PressKey(BrowseKey key) = 0;
   Event OnChange;
   Event OnDblClick;
 };

@@ -37,6 +37,9 @@ class Platform {
   virtual Dialogs& StandardDialogs() = 0;
   // Runs the event loop until the main window is closed; returns the program's exit code.
   virtual int Run() = 0;
+  // Runs what has come in for the event loop so far (notices from the file system among them)
+  // and returns.
+  virtual void ProcessEvents() = 0;
 
   // The folder of drive 'C', 'D' or 'E'.
   virtual DriveFolder Drive(char letter) const = 0;

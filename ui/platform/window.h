@@ -3,15 +3,42 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "ui/platform/controls.h"
 
 namespace imagegen::ui {
 
+// A menu's or item's text, and its access key: the letter of the text that Alt (in the menu
+// bar) or the key alone (in an open menu) chooses it by, underlined where the system shows it.
+// The text stays as given; the backend marks the letter in its own way.
+struct MenuText {
+  std::string text;
+  char accessKey = 0;  // a letter of text, or 0 for none
+};
+
+// The text as Qt and Windows take it: '&' before the access key's first place in the text, any
+// '&' of the text itself doubled.
+inline std::string AmpersandMarkedText(const MenuText& menuText) {
+  const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+  std::string marked;
+  bool placed = menuText.accessKey == 0;
+  for (const char c : menuText.text) {
+    if (!placed && lower(c) == lower(menuText.accessKey)) {
+      marked += '&';
+      placed = true;
+    }
+    if (c == '&') marked += '&';
+    marked += c;
+  }
+  return marked;
+}
+
 class MenuItem {
  public:
   virtual ~MenuItem() = default;
   virtual const std::string& Name() const = 0;
+  virtual MenuText Text() const = 0;
   virtual void Click() = 0;  // the user chose it
   Event OnClick;
 };
@@ -19,7 +46,8 @@ class MenuItem {
 class Menu {
  public:
   virtual ~Menu() = default;
-  virtual MenuItem& AddItem(const std::string& name, const std::string& text) = 0;
+  virtual MenuItem& AddItem(const std::string& name, const MenuText& text) = 0;
+  virtual MenuText Text() const = 0;
 };
 
 class Window {
@@ -30,11 +58,18 @@ class Window {
   // The area under the menu bar that holds the controls; the user cannot resize it.
   virtual Container& ClientArea() = 0;
   virtual Rect ClientBounds() const = 0;
-  virtual Menu& AddMenu(const std::string& name, const std::string& text) = 0;
+  virtual Menu& AddMenu(const std::string& name, const MenuText& text) = 0;
+  // The menu bar's menus, in order.
+  virtual std::vector<Menu*> Menus() = 0;
 
   // The control or menu item of that name, or nullptr.
   virtual Control* FindControl(const std::string& name) = 0;
   virtual MenuItem* FindMenuItem(const std::string& name) = 0;
+
+  // What the Tab key does: the focus moves to the next control that takes it. The control with
+  // the focus, or nullptr when none has it.
+  virtual void PressTab() = 0;
+  virtual Control* FocusedControl() = 0;
 
   virtual void Show() = 0;
   virtual bool Visible() const = 0;
@@ -45,6 +80,8 @@ class Window {
   // returns, PaintLater leaves it to the next pass of the event loop.
   virtual void PaintNow() = 0;
   virtual void PaintLater() = 0;
+  // Raised when PaintNow has painted.
+  Event OnPainted;
 };
 
 }  // namespace imagegen::ui

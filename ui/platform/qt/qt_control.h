@@ -48,6 +48,7 @@ class QtControl : public Widget, public Interface {
   Font TextFont() const override { return {this->font().pixelSize(), this->font().bold()}; }
   void SetTextFont(const Font& font) override { this->setFont(WindowFont(font)); }
   void SetToolTip(const std::string& text) override { this->setToolTip(ToQt(text)); }
+  std::string ToolTip() const override { return FromQt(this->toolTip()); }
 
  private:
   std::string name_;

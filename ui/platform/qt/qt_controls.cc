@@ -14,12 +14,29 @@
 #include "ui/platform/qt/qt_file_controls.h"
 #include "ui/platform/qt/qt_window.h"
 
+#include "ui/platform/elided_path.h"
+
 namespace imagegen::ui {
 
 QtLabel::QtLabel(QWidget* parent, const ControlPlace& place, const std::string& text,
                  Alignment alignment)
     : QtControl(parent, place, ToQt(text)) {
   if (alignment == Alignment::right) setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+}
+
+void QtLabel::SetText(const std::string& text) {
+  if (!elides_) return setText(ToQt(text));
+  text_ = text;
+  const int room = width();
+  const std::string shown =
+      ElidePathMiddle(text, [&](const std::string& t) { return TextWidth(t) <= room; });
+  setText(ToQt(shown));
+  setToolTip(shown == text ? QString() : ToQt(text));
+}
+
+void QtLabel::ElidePathsInTheMiddle() {
+  elides_ = true;
+  SetText(FromQt(text()));
 }
 
 void QtLabel::FitToText() {
@@ -84,10 +101,21 @@ QtListBox::QtListBox(QWidget* parent, const ControlPlace& place, LineText lineTe
   setDragDropMode(QAbstractItemView::DragDrop);
   auto* menu = new QMenu(this);
   menu->setObjectName(ToQt(place.name + "Menu"));
-  contextMenu_ = std::make_unique<QtMenu>(menu);
+  contextMenu_ = std::make_unique<QtMenu>(menu, MenuText{});
 }
 
 QtListBox::~QtListBox() = default;
+
+void QtListBox::ShowLines(int count) {
+  const int before = lines_->rowCount();
+  lines_->ShowLines(count);
+  if (count > before) scrollTo(lines_->index(count - 1));  // the newest line in view
+}
+
+bool QtListBox::RowShown(int row) const {
+  const QRect line = visualRect(lines_->index(row));
+  return line.isValid() && viewport()->rect().contains(line);
+}
 
 void QtListBox::ShowLinesAnew(int count) {
   lines_->ShowLines(0);

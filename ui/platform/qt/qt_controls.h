@@ -20,9 +20,18 @@ namespace imagegen::ui {
 class QtLabel : public QtControl<Label, QLabel> {
  public:
   QtLabel(QWidget* parent, const ControlPlace& place, const std::string& text, Alignment alignment);
-  std::string Text() const override { return FromQt(text()); }
-  void SetText(const std::string& text) override { setText(ToQt(text)); }
+  std::string Text() const override { return elides_ ? text_ : FromQt(text()); }
+  void SetText(const std::string& text) override;
   void FitToText() override;
+  int TextWidth(const std::string& text) const override {
+    return fontMetrics().horizontalAdvance(ToQt(text));
+  }
+  void ElidePathsInTheMiddle() override;
+  std::string ShownText() const override { return FromQt(text()); }
+
+ private:
+  bool elides_ = false;
+  std::string text_;  // as given, when it is shown shortened
 };
 
 class QtEdit : public QtControl<Edit, QLineEdit> {
@@ -71,10 +80,11 @@ class QtListBox : public QtControl<ListBox, QListView> {
  public:
   QtListBox(QWidget* parent, const ControlPlace& place, LineText lineText);
   ~QtListBox() override;
-  void ShowLines(int count) override { lines_->ShowLines(count); }
+  void ShowLines(int count) override;
   void ShowLinesAnew(int count) override;
   int Count() const override { return lines_->rowCount(); }
   std::string Line(int row) const override;
+  bool RowShown(int row) const override;
   std::vector<int> SelectedRows() const override;
   void SelectRows(const std::vector<int>& rows) override;
   Menu& ContextMenu() override;

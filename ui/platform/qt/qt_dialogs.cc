@@ -1,5 +1,7 @@
 #include "ui/platform/qt/qt_dialogs.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QMessageBox>
@@ -8,6 +10,18 @@
 namespace imagegen::ui {
 
 namespace {
+
+constexpr qint64 kUncoverMilliseconds = 100;
+
+// The caller's work may start at once and keep the event loop from running: the window paints
+// what the dialog covered first. The display tells it so a moment after the dialog is gone.
+void UncoverOwner(QDialog& dialog) {
+  dialog.hide();
+  QElapsedTimer waited;
+  waited.start();
+  while (waited.elapsed() < kUncoverMilliseconds)
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
+}
 
 std::optional<std::string> RunFileDialog(QWidget* owner, QFileDialog::AcceptMode mode,
                                          const std::string& fileName, const std::string& filter) {
@@ -23,7 +37,9 @@ std::optional<std::string> RunFileDialog(QWidget* owner, QFileDialog::AcceptMode
   dialog.setDefaultSuffix(QString());
   dialog.setOption(QFileDialog::DontConfirmOverwrite);
   if (!fileName.empty()) dialog.selectFile(QString::fromStdString(fileName));
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  const bool accepted = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
+  UncoverOwner(dialog);
+  if (!accepted) return std::nullopt;
   return QFile::encodeName(dialog.selectedFiles().first()).toStdString();
 }
 

@@ -3,7 +3,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeyEvent>
+#include <QMetaObject>
 #include <QStyle>
+#include <algorithm>
+#include <optional>
 
 #include "model/directory_listing.h"
 #include "model/errors.h"
@@ -19,6 +23,15 @@ QStringList Subdirectories(const QString& path) {
 
 QString CleanDirectory(const QString& path) { return QDir::cleanPath(QDir(path).absolutePath()); }
 
+// The keys the browsing lists take for themselves: Enter and F5.
+std::optional<BrowseKey> BrowseKeyOf(const QKeyEvent& event) {
+  const Qt::KeyboardModifiers modifiers = event.modifiers();
+  if (modifiers != Qt::NoModifier && modifiers != Qt::KeypadModifier) return std::nullopt;
+  if (event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter) return BrowseKey::open;
+  if (event.key() == Qt::Key_F5) return BrowseKey::reread;
+  return std::nullopt;
+}
+
 }  // namespace
 
 QtDirectoryListBox::QtDirectoryListBox(QWidget* parent, const ControlPlace& place)
@@ -33,11 +46,11 @@ QtDirectoryListBox::QtDirectoryListBox(QWidget* parent, const ControlPlace& plac
           [this](const QModelIndex& index) { Open(index.row()); });
 }
 
-void QtDirectoryListBox::OpenFolder(const QString& path) {
+void QtDirectoryListBox::OpenFolder(const QString& path, bool again) {
   const QString cleaned = CleanDirectory(path);
   if (!QFileInfo(cleaned).isDir())
     throw FileError("Drive not ready", cleaned.toStdString(), "no such folder");
-  if (cleaned == directory_) return;
+  if (cleaned == directory_ && !again) return;
   directory_ = cleaned;
   Fill();
   Raise(OnChange);
@@ -47,9 +60,25 @@ void QtDirectoryListBox::Open(int row) {
   // A folder that vanished since the list was filled is simply not opened. The path is copied:
   // opening the folder fills the entries anew.
   try {
-    OpenFolder(QString(entries_.at(row).path));
+    OpenFolder(QString(entries_.at(row).path), true);
   } catch (const FileError&) {
   }
+}
+
+void QtDirectoryListBox::PressKey(BrowseKey key) {
+  const int row = currentIndex().row();
+  if (key == BrowseKey::open && row >= 0) Open(row);
+  if (key == BrowseKey::reread) {
+    try {
+      OpenFolder(QString(directory_), true);
+    } catch (const FileError&) {  // gone: the list stays as it was
+    }
+  }
+}
+
+void QtDirectoryListBox::keyPressEvent(QKeyEvent* event) {
+  if (const std::optional<BrowseKey> key = BrowseKeyOf(*event)) return PressKey(*key);
+  QListView::keyPressEvent(event);
 }
 
 void QtDirectoryListBox::Fill() {
@@ -80,19 +109,61 @@ QtFileListBox::QtFileListBox(QWidget* parent, const ControlPlace& place)
   setUniformItemSizes(true);
   setIconSize(QSize(16, 16));
   lines_->SetIcon(style()->standardIcon(QStyle::SP_FileIcon));
+  connect(&watcher_, &QFileSystemWatcher::directoryChanged, this, [this] {
+    // Several changes in a row (a write's temporary files, then their new names) read the
+    // folder once, when the event loop comes back to its queue.
+    if (rereadPosted_) return;
+    rereadPosted_ = true;
+    QMetaObject::invokeMethod(this, [this] { Reread(); }, Qt::QueuedConnection);
+  });
 }
 
 void QtFileListBox::SetDirectory(const std::string& path) {
   directory_ = CleanDirectory(ToQt(path));
   QDir::setCurrent(directory_);
+  Watch();
+  ReadDirectory();
+  clearSelection();
+  Raise(OnChange);
+}
+
+void QtFileListBox::Watch() {
+  if (!watcher_.directories().isEmpty()) watcher_.removePaths(watcher_.directories());
+  watcher_.addPath(directory_);  // a folder that cannot be watched is read on F5 only
+}
+
+void QtFileListBox::ReadDirectory() {
   // Emptied first: a folder that cannot be read leaves the list empty.
   lines_->ShowLines(0);
   names_.clear();
   // The same listing as the command line's, so that both put a folder's files in one order.
   names_ = ListImageFiles(QFile::encodeName(directory_).toStdString());
   lines_->ShowLines(Count());
+}
+
+void QtFileListBox::Reread() {
+  rereadPosted_ = false;
+  const Focus before = FocusNow();
+  const std::string chosen = before.row >= 0 && before.selected ? names_[before.row] : std::string();
+  const int top = indexAt(QPoint(0, 0)).row();
+  try {
+    ReadDirectory();
+  } catch (const FileError&) {  // the folder went away: nothing to list
+  }
+  if (top > 0) scrollTo(lines_->index(std::min(top, Count() - 1)), PositionAtTop);
+  const auto found = std::find(names_.begin(), names_.end(), chosen);
+  if (!chosen.empty() && found != names_.end()) {
+    setCurrentIndex(lines_->index(int(found - names_.begin())));
+    return;
+  }
   clearSelection();
-  Raise(OnChange);
+  if (!chosen.empty()) Raise(OnChange);
+}
+
+void QtFileListBox::PressKey(BrowseKey key) {
+  const int row = currentIndex().row();
+  if (key == BrowseKey::open && row >= 0) Open(row);
+  if (key == BrowseKey::reread) Reread();
 }
 
 std::vector<std::string> QtFileListBox::Names() const {
@@ -108,10 +179,10 @@ std::string QtFileListBox::FileName() const {
   return FromQt(QDir(directory_).filePath(QFile::decodeName(names_[focus.row].c_str())));
 }
 
+// A click on the chosen file shows its information again, as a click on another one does.
 void QtFileListBox::Choose(int row) {
-  const Focus before = FocusNow();
   setCurrentIndex(lines_->index(row));  // focuses and selects that file alone
-  RaiseChangeIfFocusMoved(before);
+  Raise(OnChange);
 }
 
 void QtFileListBox::Open(int row) {
@@ -137,10 +208,14 @@ void QtFileListBox::RaiseChangeIfFocusMoved(const Focus& before) {
 void QtFileListBox::mousePressEvent(QMouseEvent* event) {
   const Focus before = FocusNow();
   QListView::mousePressEvent(event);
+  // A click on the chosen file shows its information again.
+  const Focus after = FocusNow();
+  if (after.selected && indexAt(event->pos()).row() == after.row) return Raise(OnChange);
   RaiseChangeIfFocusMoved(before);
 }
 
 void QtFileListBox::keyPressEvent(QKeyEvent* event) {
+  if (const std::optional<BrowseKey> key = BrowseKeyOf(*event)) return PressKey(*key);
   const Focus before = FocusNow();
   QListView::keyPressEvent(event);
   RaiseChangeIfFocusMoved(before);

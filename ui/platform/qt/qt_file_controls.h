@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QIcon>
+#include <QFileSystemWatcher>
 #include <QListView>
 #include <QString>
 #include <string>
@@ -23,6 +24,11 @@ class QtDirectoryListBox : public QtControl<DirectoryListBox, QListView> {
   std::string Line(int row) const override { return FromQt(entries_[row].text); }
   int CurrentRow() const override { return currentIndex().row(); }
   void Open(int row) override;
+  void FocusRow(int row) override { setCurrentIndex(lines_->index(row)); }
+  void PressKey(BrowseKey key) override;
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   struct Entry {
@@ -30,7 +36,8 @@ class QtDirectoryListBox : public QtControl<DirectoryListBox, QListView> {
     QString path;
     bool open;  // on the chain from the root to the current directory
   };
-  void OpenFolder(const QString& path);
+  // Fills the list for the folder; the current one only when again is set.
+  void OpenFolder(const QString& path, bool again = false);
   void Fill();
 
   QString directory_;
@@ -46,6 +53,7 @@ class QtFileListBox : public QtControl<FileListBox, QListView> {
 
   std::string Directory() const override { return FromQt(directory_); }
   void SetDirectory(const std::string& path) override;
+  void Reread() override;
   int Count() const override { return int(names_.size()); }
   std::vector<std::string> Names() const override;
   const std::vector<std::string>& LocalNames() const override { return names_; }
@@ -53,6 +61,7 @@ class QtFileListBox : public QtControl<FileListBox, QListView> {
   std::string FileName() const override;
   void Choose(int row) override;
   void Open(int row) override;
+  void PressKey(BrowseKey key) override;
 
  protected:
   void mousePressEvent(QMouseEvent* event) override;
@@ -66,10 +75,16 @@ class QtFileListBox : public QtControl<FileListBox, QListView> {
   };
   Focus FocusNow() const;
   void RaiseChangeIfFocusMoved(const Focus& before);
+  void ReadDirectory();
+  void Watch();
 
   QString directory_;
   std::vector<std::string> names_;
   LineListModel* lines_;
+  // Tells when the directory's entries change on disk; the list is then read again from the
+  // event loop, never while the window's own work runs.
+  QFileSystemWatcher watcher_;
+  bool rereadPosted_ = false;
 };
 
 }  // namespace imagegen::ui

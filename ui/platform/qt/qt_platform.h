@@ -23,6 +23,7 @@ class QtPlatform : public Platform {
                                            int clientHeight, const Font& font) override;
   Dialogs& StandardDialogs() override { return dialogs_; }
   int Run() override { return application_.exec(); }
+  void ProcessEvents() override { QApplication::processEvents(); }
   DriveFolder Drive(char letter) const override;
   std::string CurrentDirectory() const override;
   std::string LocalPath(const std::string& shown) const override;

@@ -1,16 +1,20 @@
 #include "ui/platform/qt/qt_window.h"
 
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QMenuBar>
 
 namespace imagegen::ui {
 
-QtMenuItem::QtMenuItem(QAction* action, const std::string& name) : action_(action), name_(name) {
+QtMenuItem::QtMenuItem(QAction* action, const std::string& name, const MenuText& text)
+    : action_(action), name_(name), text_(text) {
   action_->setObjectName(ToQt(name));
   QObject::connect(action_, &QAction::triggered, action_, [this] { Raise(OnClick); });
 }
 
-MenuItem& QtMenu::AddItem(const std::string& name, const std::string& text) {
-  items_.push_back(std::make_unique<QtMenuItem>(menu_->addAction(ToQt(text)), name));
+MenuItem& QtMenu::AddItem(const std::string& name, const MenuText& text) {
+  items_.push_back(std::make_unique<QtMenuItem>(
+      menu_->addAction(ToQt(AmpersandMarkedText(text))), name, text));
   return *items_.back();
 }
 
@@ -43,13 +47,29 @@ void QtWindow::FixSize() {
 
 Rect QtWindow::ClientBounds() const { return {0, 0, client_->width(), client_->height()}; }
 
-Menu& QtWindow::AddMenu(const std::string& name, const std::string& text) {
-  QMenu* menu = window_->menuBar()->addMenu(ToQt(text));
+Menu& QtWindow::AddMenu(const std::string& name, const MenuText& text) {
+  QMenu* menu = window_->menuBar()->addMenu(ToQt(AmpersandMarkedText(text)));
   menu->setObjectName(ToQt(name));
-  menus_.push_back(std::make_unique<QtMenu>(menu));
+  menus_.push_back(std::make_unique<QtMenu>(menu, text));
   FixSize();
   return *menus_.back();
 }
+
+std::vector<Menu*> QtWindow::Menus() {
+  std::vector<Menu*> menus;
+  for (const auto& menu : menus_) menus.push_back(menu.get());
+  return menus;
+}
+
+// The key goes where Qt sends it: to the widget with the window's focus, which hands Tab on to
+// the next one of the focus chain.
+void QtWindow::PressTab() {
+  QWidget* focused = window_->focusWidget();
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+  QCoreApplication::sendEvent(focused ? focused : window_.get(), &press);
+}
+
+Control* QtWindow::FocusedControl() { return dynamic_cast<Control*>(window_->focusWidget()); }
 
 Control* QtWindow::FindControl(const std::string& name) {
   return dynamic_cast<Control*>(client_->findChild<QWidget*>(ToQt(name)));

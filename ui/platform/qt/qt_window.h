@@ -13,25 +13,29 @@ namespace imagegen::ui {
 
 class QtMenuItem : public MenuItem {
  public:
-  QtMenuItem(QAction* action, const std::string& name);
+  QtMenuItem(QAction* action, const std::string& name, const MenuText& text);
   const std::string& Name() const override { return name_; }
+  MenuText Text() const override { return text_; }
   void Click() override { action_->trigger(); }
 
  private:
   QAction* action_;  // owned by its menu
   std::string name_;
+  MenuText text_;
 };
 
 class QtMenu : public Menu {
  public:
-  explicit QtMenu(QMenu* menu) : menu_(menu) {}
-  MenuItem& AddItem(const std::string& name, const std::string& text) override;
+  QtMenu(QMenu* menu, const MenuText& text) : menu_(menu), text_(text) {}
+  MenuItem& AddItem(const std::string& name, const MenuText& text) override;
+  MenuText Text() const override { return text_; }
   MenuItem* Find(const std::string& name);
   // Opens the menu at a place on the screen, as a context menu.
   void Popup(const QPoint& at) { menu_->popup(at); }
 
  private:
   QMenu* menu_;  // owned by the menu bar, or by the control it is the context menu of
+  MenuText text_;
   std::vector<std::unique_ptr<QtMenuItem>> items_;
 };
 
@@ -42,13 +46,19 @@ class QtWindow : public Window {
   std::string Caption() const override { return FromQt(window_->windowTitle()); }
   Container& ClientArea() override { return controls_; }
   Rect ClientBounds() const override;
-  Menu& AddMenu(const std::string& name, const std::string& text) override;
+  Menu& AddMenu(const std::string& name, const MenuText& text) override;
+  std::vector<Menu*> Menus() override;
   Control* FindControl(const std::string& name) override;
   MenuItem* FindMenuItem(const std::string& name) override;
   void Show() override { window_->show(); }
   bool Visible() const override { return window_->isVisible(); }
   void Close() override { window_->close(); }
-  void PaintNow() override { window_->repaint(); }
+  void PressTab() override;
+  Control* FocusedControl() override;
+  void PaintNow() override {
+    window_->repaint();
+    Raise(OnPainted);
+  }
   void PaintLater() override { window_->update(); }
 
   QMainWindow* Widget() const { return window_.get(); }

@@ -93,7 +93,11 @@ class Win32Control : public Interface, public NativeControl {
     SendMessageW(handle_, WM_SETFONT, WPARAM(FontHandle()), TRUE);
     FontChanged();
   }
-  void SetToolTip(const std::string& text) override { host_.form.SetToolTip(handle_, text); }
+  void SetToolTip(const std::string& text) override {
+    toolTip_ = text;
+    host_.form.SetToolTip(handle_, text);
+  }
+  std::string ToolTip() const override { return toolTip_; }
 
  protected:
   HFONT FontHandle() const { return host_.form.FontHandle(font_); }
@@ -114,6 +118,7 @@ class Win32Control : public Interface, public NativeControl {
   std::string name_;
   Rect bounds_;
   Font font_;
+  std::string toolTip_;
 };
 
 }  // namespace imagegen::ui

@@ -4,6 +4,7 @@
 
 #include <utility>
 
+#include "ui/platform/elided_path.h"
 #include "ui/platform/win32/win32_file_controls.h"
 #include "ui/platform/win32/win32_text.h"
 
@@ -38,9 +39,38 @@ Win32Label::Win32Label(const ControlHost& host, const ControlPlace& place, const
                    SS_NOPREFIX | (alignment == Alignment::right ? SS_RIGHT : SS_LEFTNOWORDWRAP)),
       alignment_(alignment) {}
 
-std::string Win32Label::Text() const { return WindowText(handle_); }
+std::string Win32Label::Text() const { return elides_ ? text_ : WindowText(handle_); }
 
-void Win32Label::SetText(const std::string& text) { SetWindowTextW(handle_, Wide(text).c_str()); }
+std::string Win32Label::ShownText() const { return WindowText(handle_); }
+
+void Win32Label::SetText(const std::string& text) {
+  if (!elides_) {
+    SetWindowTextW(handle_, Wide(text).c_str());
+    return;
+  }
+  text_ = text;
+  const int room = Bounds().width;
+  const std::string shown =
+      ElidePathMiddle(text, [&](const std::string& t) { return TextWidth(t) <= room; });
+  SetWindowTextW(handle_, Wide(shown).c_str());
+  SetToolTip(shown == text ? std::string() : text);
+}
+
+void Win32Label::ElidePathsInTheMiddle() {
+  elides_ = true;
+  SetText(WindowText(handle_));
+}
+
+int Win32Label::TextWidth(const std::string& text) const {
+  const std::wstring wide = Wide(text);
+  const HDC dc = CreateCompatibleDC(nullptr);
+  const HGDIOBJ before = SelectObject(dc, FontHandle());
+  SIZE size{0, 0};
+  GetTextExtentPoint32W(dc, wide.c_str(), int(wide.size()), &size);
+  SelectObject(dc, before);
+  DeleteDC(dc);
+  return int(size.cx);
+}
 
 // Measured on a memory DC in the label's font: a label draws on its parent's DC, whose state
 // is the parent's.

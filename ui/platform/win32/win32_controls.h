@@ -14,9 +14,14 @@ class Win32Label : public Win32Control<Label> {
   std::string Text() const override;
   void SetText(const std::string& text) override;
   void FitToText() override;
+  int TextWidth(const std::string& text) const override;
+  void ElidePathsInTheMiddle() override;
+  std::string ShownText() const override;
 
  private:
   Alignment alignment_;
+  bool elides_ = false;
+  std::string text_;  // as given, when it is shown shortened
 };
 
 class Win32Edit : public Win32Control<Edit> {

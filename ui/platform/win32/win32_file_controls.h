@@ -14,7 +14,20 @@ namespace imagegen::ui {
 // separator, relative to the current directory or not.
 std::wstring FullFolderPath(const std::wstring& path);
 
-class Win32DirectoryListBox : public Win32LineList<DirectoryListBox> {
+// What the browsing lists take from the keyboard and the mouse beyond the list box's own:
+// Enter, which the dialog manager would otherwise keep, F5, and a click on the chosen line.
+class BrowseInput {
+ public:
+  virtual ~BrowseInput() = default;
+  virtual void PressKey(BrowseKey key) = 0;
+  virtual void ClickedChosenLine() {}
+  bool pressedOnChosenLine = false;  // the mouse button went down on the chosen line
+};
+
+// Passes those of the list's messages on to input.
+void ListenToBrowseInput(HWND list, BrowseInput& input);
+
+class Win32DirectoryListBox : public Win32LineList<DirectoryListBox>, public BrowseInput {
  public:
   Win32DirectoryListBox(const ControlHost& host, const ControlPlace& place);
 
@@ -24,6 +37,8 @@ class Win32DirectoryListBox : public Win32LineList<DirectoryListBox> {
   std::string Line(int row) const override { return entries_.at(size_t(row)).text; }
   int CurrentRow() const override { return current_; }
   void Open(int row) override;
+  void FocusRow(int row) override { SelectRow(row); }
+  void PressKey(BrowseKey key) override;
   void Notify(int code) override;
 
  private:
@@ -32,6 +47,8 @@ class Win32DirectoryListBox : public Win32LineList<DirectoryListBox> {
     std::string path;
   };
   std::string LineAt(int row) const override { return entries_[size_t(row)].text; }
+  // Fills the list for the folder; the current one only when again is set.
+  void OpenFolder(const std::string& path, bool again);
   void Fill();
 
   std::string directory_;
@@ -39,12 +56,14 @@ class Win32DirectoryListBox : public Win32LineList<DirectoryListBox> {
   int current_ = -1;
 };
 
-class Win32FileListBox : public Win32LineList<FileListBox> {
+class Win32FileListBox : public Win32LineList<FileListBox>, public BrowseInput {
  public:
   Win32FileListBox(const ControlHost& host, const ControlPlace& place);
+  ~Win32FileListBox() override;
 
   std::string Directory() const override { return directory_; }
   void SetDirectory(const std::string& path) override;
+  void Reread() override;
   int Count() const override { return int(names_.size()); }
   std::vector<std::string> Names() const override { return names_; }
   // The program's paths are UTF-8 on Windows: the names shown are the names add all takes.
@@ -52,13 +71,22 @@ class Win32FileListBox : public Win32LineList<FileListBox> {
   std::string FileName() const override;
   void Choose(int row) override;
   void Open(int row) override;
+  void PressKey(BrowseKey key) override;
+  void ClickedChosenLine() override { Raise(OnChange); }
   void Notify(int code) override;
+  // The timer's look at the directory: read again when its entries changed.
+  void CheckForChanges();
 
  private:
   std::string LineAt(int row) const override { return names_[size_t(row)]; }
+  void ReadDirectory();
+  void Watch();
 
   std::string directory_;
   std::vector<std::string> names_;
+  // Signalled when the directory's entries change on disk; a timer of the event loop looks at
+  // it, so that the list is never read again while the window's own work runs.
+  HANDLE changes_ = INVALID_HANDLE_VALUE;
 };
 
 }  // namespace imagegen::ui

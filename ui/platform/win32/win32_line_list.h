@@ -3,6 +3,8 @@
 // memory of its own.
 #pragma once
 
+#include <algorithm>
+
 #include "ui/platform/win32/win32_control.h"
 
 namespace imagegen::ui {
@@ -38,6 +40,20 @@ class Win32LineList : public Win32Control<Interface> {
     InvalidateRect(this->handle_, nullptr, TRUE);
   }
   int LineCount() const { return int(SendMessageW(this->handle_, LB_GETCOUNT, 0, 0)); }
+  // How many whole lines the list shows at once.
+  int RowsInView() const {
+    RECT client;
+    GetClientRect(this->handle_, &client);
+    const int lineHeight = int(SendMessageW(this->handle_, LB_GETITEMHEIGHT, 0, 0));
+    return lineHeight > 0 ? std::max(1, int(client.bottom) / lineHeight) : 1;
+  }
+  // Scrolls as little as it takes to show the row whole.
+  void ScrollIntoView(int row) {
+    const int top = int(SendMessageW(this->handle_, LB_GETTOPINDEX, 0, 0));
+    const int rows = RowsInView();
+    if (row < top) SendMessageW(this->handle_, LB_SETTOPINDEX, WPARAM(row), 0);
+    if (row >= top + rows) SendMessageW(this->handle_, LB_SETTOPINDEX, WPARAM(row - rows + 1), 0);
+  }
   // The line with the focus and the selection, or -1.
   int SelectedRow() const { return int(SendMessageW(this->handle_, LB_GETCURSEL, 0, 0)); }
   void SelectRow(int row) { SendMessageW(this->handle_, LB_SETCURSEL, WPARAM(row), 0); }

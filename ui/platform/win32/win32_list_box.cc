@@ -44,6 +44,17 @@ Win32ListBox::Win32ListBox(const ControlHost& host, const ControlPlace& place, L
 
 Win32ListBox::~Win32ListBox() { RemoveWindowSubclass(handle_, ListProcedure, 0); }
 
+void Win32ListBox::ShowLines(int count) {
+  const int before = LineCount();
+  SetLineCount(count);
+  if (count > before) ScrollIntoView(count - 1);  // the newest line in view
+}
+
+bool Win32ListBox::RowShown(int row) const {
+  const int top = int(SendMessageW(handle_, LB_GETTOPINDEX, 0, 0));
+  return row >= top && row < top + RowsInView();
+}
+
 std::vector<int> Win32ListBox::SelectedRows() const {
   const LRESULT count = SendMessageW(handle_, LB_GETSELCOUNT, 0, 0);
   if (count <= 0) return {};

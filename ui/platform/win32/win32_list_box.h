@@ -12,10 +12,11 @@ class Win32ListBox : public Win32LineList<ListBox> {
   Win32ListBox(const ControlHost& host, const ControlPlace& place, LineText lineText);
   ~Win32ListBox() override;
 
-  void ShowLines(int count) override { SetLineCount(count); }
+  void ShowLines(int count) override;
   void ShowLinesAnew(int count) override { SetLineCount(count); }
   int Count() const override { return LineCount(); }
   std::string Line(int row) const override { return lineText_(row); }
+  bool RowShown(int row) const override;
   std::vector<int> SelectedRows() const override;
   void SelectRows(const std::vector<int>& rows) override;
   Menu& ContextMenu() override { return contextMenu_; }

@@ -76,15 +76,28 @@ std::unique_ptr<Window> Win32Platform::CreateMainWindow(const std::string& capti
   return window;
 }
 
+void Win32Platform::Dispatch(MSG& message) {
+  // Tab and the arrow keys move between the controls, as in every Windows dialog.
+  if (mainWindow_ && IsDialogMessageW(mainWindow_, &message)) return;
+  TranslateMessage(&message);
+  DispatchMessageW(&message);
+}
+
 int Win32Platform::Run() {
   MSG message;
-  while (GetMessageW(&message, nullptr, 0, 0) > 0) {
-    // Tab and the arrow keys move between the controls, as in every Windows dialog.
-    if (mainWindow_ && IsDialogMessageW(mainWindow_, &message)) continue;
-    TranslateMessage(&message);
-    DispatchMessageW(&message);
-  }
+  while (GetMessageW(&message, nullptr, 0, 0) > 0) Dispatch(message);
   return int(message.wParam);
+}
+
+void Win32Platform::ProcessEvents() {
+  MSG message;
+  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+    if (message.message == WM_QUIT) {
+      PostQuitMessage(int(message.wParam));  // for Run, which ends on it
+      return;
+    }
+    Dispatch(message);
+  }
 }
 
 // A drive is ready when it exists and has a volume: a card reader without a card is not.

@@ -22,6 +22,7 @@ class Win32Platform : public Platform {
                                            int clientHeight, const Font& font) override;
   Dialogs& StandardDialogs() override { return dialogs_; }
   int Run() override;
+  void ProcessEvents() override;
   DriveFolder Drive(char letter) const override;
   std::string CurrentDirectory() const override;
   // The program's paths are UTF-8 on Windows too; the system's wide calls are made at the edge.
@@ -29,6 +30,9 @@ class Win32Platform : public Platform {
   std::string ShownPath(const std::string& local) const override { return local; }
 
  private:
+  // One message of the event loop to the dialog manager, or to its window.
+  void Dispatch(MSG& message);
+
   PlatformOptions options_;
   std::string title_;
   HWND application_ = nullptr;

@@ -66,7 +66,7 @@ void SetProgramIcons(HWND window) {
   }
 }
 
-MenuItem& Win32Menu::AddItem(const std::string& name, const std::string& text) {
+MenuItem& Win32Menu::AddItem(const std::string& name, const MenuText& text) {
   return window_.AddMenuItem(popup_, name, text);
 }
 
@@ -120,20 +120,24 @@ Rect Win32Window::ClientBounds() const {
   return {0, 0, int(client.right), int(client.bottom)};
 }
 
-Menu& Win32Window::AddMenu(const std::string& name, const std::string& text) {
+Menu& Win32Window::AddMenu(const std::string& name, const MenuText& text) {
   (void)name;  // menus are found by their items' names
   if (!menuBar_) menuBar_ = CreateMenu();
   const HMENU popup = CreatePopupMenu();
-  AppendMenuW(menuBar_, MF_POPUP | MF_STRING, UINT_PTR(popup), Wide(text).c_str());
+  AppendMenuW(menuBar_, MF_POPUP | MF_STRING, UINT_PTR(popup),
+              Wide(AmpersandMarkedText(text)).c_str());
   SetMenu(handle_, menuBar_);
   FitClientArea();
-  menus_.push_back(std::make_unique<Win32Menu>(*this, popup));
+  menus_.push_back(std::make_unique<Win32Menu>(*this, popup, text));
+  barMenus_.push_back(menus_.back().get());
   return *menus_.back();
 }
 
+std::vector<Menu*> Win32Window::Menus() { return {barMenus_.begin(), barMenus_.end()}; }
+
 Menu& Win32Window::AddContextMenu() {
   contextMenus_.push_back(CreatePopupMenu());
-  menus_.push_back(std::make_unique<Win32Menu>(*this, contextMenus_.back()));
+  menus_.push_back(std::make_unique<Win32Menu>(*this, contextMenus_.back(), MenuText{}));
   return *menus_.back();
 }
 
@@ -144,11 +148,11 @@ void Win32Window::OpenContextMenu(Menu& menu, POINT at) {
 }
 
 Win32MenuItem& Win32Window::AddMenuItem(HMENU popup, const std::string& name,
-                                        const std::string& text) {
+                                        const MenuText& text) {
   const int id = kFirstMenuCommand + int(menuItems_.size());
-  AppendMenuW(popup, MF_STRING, UINT_PTR(id), Wide(text).c_str());
+  AppendMenuW(popup, MF_STRING, UINT_PTR(id), Wide(AmpersandMarkedText(text)).c_str());
   DrawMenuBar(handle_);
-  menuItems_.push_back(std::make_unique<Win32MenuItem>(name, id));
+  menuItems_.push_back(std::make_unique<Win32MenuItem>(name, text, id));
   return *menuItems_.back();
 }
 
@@ -161,6 +165,29 @@ Control* Win32Window::FindControl(const std::string& name) {
 MenuItem* Win32Window::FindMenuItem(const std::string& name) {
   for (const auto& item : menuItems_)
     if (item->Name() == name) return item.get();
+  return nullptr;
+}
+
+HWND Win32Window::FocusedHandle() const {
+  const HWND focused = GetFocus();
+  return focused && IsChild(handle_, focused) ? focused : tabFocus_;
+}
+
+// The next control as the dialog manager finds it (IsDialogMessageW in the event loop): the
+// next one with a tab stop, inside the group boxes too.
+void Win32Window::PressTab() {
+  const HWND next = GetNextDlgTabItem(handle_, FocusedHandle(), FALSE);
+  if (!next) return;
+  tabFocus_ = next;
+  SetFocus(next);
+}
+
+Control* Win32Window::FocusedControl() {
+  const HWND focused = FocusedHandle();
+  for (const auto& control : controls_)
+    if (auto* native = dynamic_cast<NativeControl*>(control.get());
+        native && native->Handle() == focused)
+      return control.get();
   return nullptr;
 }
 
@@ -195,6 +222,7 @@ void Win32Window::PaintNow() {
   MSG message;
   PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE);
   RedrawWindow(handle_, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+  Raise(OnPainted);
 }
 
 // Every control invalidates what it changes; the event loop paints it when it runs again.

@@ -14,13 +14,16 @@ namespace imagegen::ui {
 
 class Win32MenuItem : public MenuItem {
  public:
-  Win32MenuItem(std::string name, int id) : name_(std::move(name)), id_(id) {}
+  Win32MenuItem(std::string name, const MenuText& text, int id)
+      : name_(std::move(name)), text_(text), id_(id) {}
   const std::string& Name() const override { return name_; }
+  MenuText Text() const override { return text_; }
   void Click() override { Raise(OnClick); }
   int Id() const { return id_; }
 
  private:
   std::string name_;
+  MenuText text_;
   int id_;  // the command its WM_COMMAND carries
 };
 
@@ -28,13 +31,16 @@ class Win32Window;
 
 class Win32Menu : public Menu {
  public:
-  Win32Menu(Win32Window& window, HMENU popup) : window_(window), popup_(popup) {}
-  MenuItem& AddItem(const std::string& name, const std::string& text) override;
+  Win32Menu(Win32Window& window, HMENU popup, const MenuText& text)
+      : window_(window), popup_(popup), text_(text) {}
+  MenuItem& AddItem(const std::string& name, const MenuText& text) override;
+  MenuText Text() const override { return text_; }
   HMENU Popup() const { return popup_; }
 
  private:
   Win32Window& window_;
   HMENU popup_;  // owned by the menu bar, or by the window for a context menu
+  MenuText text_;
 };
 
 struct WindowOptions {
@@ -51,12 +57,15 @@ class Win32Window : public Window, public FormServices {
   std::string Caption() const override;
   Container& ClientArea() override { return *client_; }
   Rect ClientBounds() const override;
-  Menu& AddMenu(const std::string& name, const std::string& text) override;
+  Menu& AddMenu(const std::string& name, const MenuText& text) override;
+  std::vector<Menu*> Menus() override;
   Control* FindControl(const std::string& name) override;
   MenuItem* FindMenuItem(const std::string& name) override;
   void Show() override;
   bool Visible() const override;
   void Close() override;
+  void PressTab() override;
+  Control* FocusedControl() override;
   void PaintNow() override;
   void PaintLater() override;
 
@@ -69,13 +78,16 @@ class Win32Window : public Window, public FormServices {
   void OpenContextMenu(Menu& menu, POINT at) override;
 
   // A new menu item's command.
-  Win32MenuItem& AddMenuItem(HMENU popup, const std::string& name, const std::string& text);
+  Win32MenuItem& AddMenuItem(HMENU popup, const std::string& name, const MenuText& text);
   // The form's part of its window procedure; false leaves the message to the default.
   bool Handle(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
 
  private:
   // The window's outer size that gives the client area its size, under the menu bar as it is.
   void FitClientArea();
+  // The control with the keyboard focus; the window's own record of it while the window is
+  // not shown, when Windows gives the focus to none of its controls.
+  HWND FocusedHandle() const;
 
   HWND handle_ = nullptr;
   Font font_;
@@ -87,7 +99,9 @@ class Win32Window : public Window, public FormServices {
   HWND toolTips_ = nullptr;
   std::vector<std::pair<Font, HFONT>> fonts_;
   std::vector<std::unique_ptr<Control>> controls_;
+  HWND tabFocus_ = nullptr;
   std::vector<std::unique_ptr<Win32Menu>> menus_;
+  std::vector<Win32Menu*> barMenus_;  // the menu bar's, in order
   std::vector<HMENU> contextMenus_;  // not in the menu bar: destroyed with the window
   std::vector<std::unique_ptr<Win32MenuItem>> menuItems_;
   std::unique_ptr<Win32Container> client_;

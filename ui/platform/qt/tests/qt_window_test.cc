@@ -116,5 +116,30 @@ TEST_F(QtWindowTest, FittedLabelsKeepTheirAnchoredEdge) {
   EXPECT_GE(left->width(), left->sizeHint().width());
 }
 
+// What the browsing lists do with the mouse and keys themselves, and where the menus' '&' goes.
+TEST_F(QtWindowTest, KeysAndAClickOnTheChosenFileInTheBrowsingLists) {
+  MakeFile("song.ogg", 512);
+  StartWindow();
+  MainWindow()->show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(MainWindow()));
+  auto* files = W<QListView>("FileListBox1");
+  files->setFocus();
+  ClickLine(files, 0);
+  ASSERT_EQ(Text("Label12"), Folder() + "/song.ogg");
+  Find<Label>("Label12").SetText("");
+  ClickLine(files, 0);
+  EXPECT_EQ(Text("Label12"), Folder() + "/song.ogg");
+
+  MakeFile("new.ogg", 512);
+  QTest::keyClick(files, Qt::Key_F5);
+  EXPECT_EQ(Find<FileListBox>("FileListBox1").Count(), 2);
+  EXPECT_EQ(Find<FileListBox>("FileListBox1").FileName(), Folder() + "/song.ogg");
+  QTest::keyClick(files, Qt::Key_Return);
+  EXPECT_EQ(form_->List().count(), 1);
+
+  EXPECT_EQ(MainWindow()->findChild<QMenu*>("File1")->title(), "&File");
+  EXPECT_EQ(MainWindow()->findChild<QAction*>("OpenImageList1")->text(), "&Open Image List...");
+}
+
 }  // namespace
 }  // namespace imagegen::ui

@@ -114,6 +114,36 @@ TEST_F(Win32WindowTest, TheUsersClickAndDoubleClickInTheFileList) {
   EXPECT_EQ(Find<ListBox>("ListBox1").Line(0), InFolder("b.ogg") + " --> will be B_OGG001.OGG");
 }
 
+// Enter passes the dialog manager to the list, F5 reads the folder again, and a click on the
+// chosen line, which the list box does not tell, shows the file's information again.
+TEST_F(Win32WindowTest, TheFileListTakesEnterF5AndAClickOnTheChosenLine) {
+  MakeFile("a.ogg", 1000);
+  TForm1& form = StartWindow();
+  FileListBox& files = Find<FileListBox>("FileListBox1");
+  const HWND handle = HandleOf(files);
+  const HWND window = dynamic_cast<FormServices&>(form.Form()).FormHandle();
+  SendMessageW(handle, LB_SETCURSEL, 0, 0);
+  RECT line;
+  SendMessageW(handle, LB_GETITEMRECT, 0, LPARAM(&line));
+  const LPARAM point = MAKELPARAM(line.left + 5, line.top + 2);
+  SendMessageW(handle, WM_LBUTTONDOWN, MK_LBUTTON, point);
+  SendMessageW(handle, WM_LBUTTONUP, 0, point);
+  EXPECT_EQ(Text("Label12"), InFolder("a.ogg"));
+
+  MakeFile("b.ogg", 1000);
+  SendMessageW(handle, WM_KEYDOWN, VK_F5, 0);
+  EXPECT_EQ(files.Count(), 2);
+  EXPECT_EQ(files.FileName(), InFolder("a.ogg"));
+
+  MSG enter{handle, WM_KEYDOWN, VK_RETURN, 0, 0, {0, 0}};
+  EXPECT_TRUE(IsDialogMessageW(window, &enter));
+  EXPECT_EQ(form.List().count(), 1);
+
+  wchar_t text[64];
+  GetMenuStringW(GetMenu(window), 0, text, 64, MF_BYPOSITION);
+  EXPECT_EQ(std::wstring(text), L"&File");
+}
+
 TEST_F(Win32WindowTest, ListsHoldTenThousandLinesWithoutItems) {
   StartWindow();
   ListBox& lines = Find<ListBox>("ListBox1");
