@@ -225,10 +225,13 @@ ImagePlan PlanImage(const std::string& imagePath, const DeviceSettings& settings
   if (list.count() > kMaxImageFiles)
     throw UserError("The image list has " + Number(list.count()) +
                     " files; an image holds at most 10000");
-  for (const std::string& output : {imagePath, ReportPath(imagePath), SparePath(imagePath)})
-    CheckOutputPath(output);
+  // A dry run may plan an image without naming it: then there are no outputs to check.
+  if (!imagePath.empty()) {
+    for (const std::string& output : {imagePath, ReportPath(imagePath), SparePath(imagePath)})
+      CheckOutputPath(output);
+  }
   RefuseBootFileOfWrongKind(settings);
-  RefuseOwnOutputs(imagePath, settings, list);
+  if (!imagePath.empty()) RefuseOwnOutputs(imagePath, settings, list);
   RefuseChangedSourceImage(list);
   RecalcLayout(settings, list, layout, hooks);
   RefuseLayoutOutsideDevice(layout);

@@ -167,6 +167,11 @@ TEST_F(CliRun, DryRunChecksButCreatesNoFile) {
                 "Dry run: the image can be written.\n",
             run.output);
   EXPECT_FALSE(std::filesystem::exists(Path("x.img")));
+  // Without an image name: the same plan, nothing to check about outputs.
+  const std::string named = run.output;
+  run = RunImagegenCli("write --dry-run --boot empty " + Path("music"));
+  EXPECT_EQ(0, run.status);
+  EXPECT_EQ(named, run.output);
   run = RunImagegenCli("write --dry-run --boot empty --size 16K -o " + Path("x.img") + " " +
                        Path("music"));
   EXPECT_EQ(1, run.status);

@@ -7,7 +7,7 @@ namespace {
 
 // Painting after every one of ten thousand files would slow adding them down; the window is
 // brought up to date at most this often while long work runs.
-constexpr std::chrono::milliseconds kRepaintInterval{50};
+constexpr std::chrono::milliseconds kRepaintInterval{100};
 
 }  // namespace
 

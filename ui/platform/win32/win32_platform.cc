@@ -54,6 +54,7 @@ Win32Platform::Win32Platform(const PlatformOptions& options) : options_(options)
   INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_WIN95_CLASSES};
   InitCommonControlsEx(&controls);
   application_ = CreateApplicationWindow();
+  if (application_) SetProgramIcons(application_);
 }
 
 Win32Platform::~Win32Platform() {

@@ -2,6 +2,8 @@
 
 #include <commctrl.h>
 
+#include <tuple>
+
 #include "ui/platform/win32/win32_text.h"
 
 namespace imagegen::ui {
@@ -53,6 +55,17 @@ HICON ProgramIcon() {
   return LoadIconW(nullptr, IDI_APPLICATION);
 }
 
+void SetProgramIcons(HWND window) {
+  const HINSTANCE program = GetModuleHandleW(nullptr);
+  for (const auto& [kind, width, height] : {std::tuple{ICON_SMALL, SM_CXSMICON, SM_CYSMICON},
+                                            std::tuple{ICON_BIG, SM_CXICON, SM_CYICON}}) {
+    HANDLE icon = LoadImageW(program, MAKEINTRESOURCEW(1), IMAGE_ICON, GetSystemMetrics(width),
+                             GetSystemMetrics(height), LR_SHARED);
+    if (!icon) icon = ProgramIcon();
+    SendMessageW(window, WM_SETICON, WPARAM(kind), LPARAM(icon));
+  }
+}
+
 MenuItem& Win32Menu::AddItem(const std::string& name, const MenuText& text) {
   return window_.AddMenuItem(popup_, name, text);
 }
@@ -65,7 +78,9 @@ Win32Window::Win32Window(const std::string& caption, int clientWidth, int client
                             CW_USEDEFAULT, clientWidth, clientHeight, options.owner, nullptr,
                             GetModuleHandleW(nullptr), this);
   if (!handle_)
-    throw std::runtime_error("Cannot create the window (error " + std::to_string(GetLastError()) + ")");
+    throw std::runtime_error("Cannot create the window (error " + std::to_string(GetLastError()) +
+                             ")");
+  SetProgramIcons(handle_);
   client_ = std::make_unique<Win32Container>(*this, handle_);
   FitClientArea();
 }

@@ -109,5 +109,8 @@ class Win32Window : public Window, public FormServices {
 
 // The program's icon (resource 1), or the system's default one for a program built without it.
 HICON ProgramIcon();
+// Gives a top-level window the program's icon in the sizes of its caption and of the task bar
+// and the Alt+Tab list, each drawn from the icon's own picture of that size.
+void SetProgramIcons(HWND window);
 
 }  // namespace imagegen::ui

@@ -47,6 +47,24 @@ TEST_F(Win32WindowTest, CaptionClientSizeAndTaskBarTitleAsWindowsReportsThem) {
   EXPECT_EQ(TextOf(GetWindow(window, GW_OWNER)), "Image Generator");
   TestPlatform().SetTitle("2 - Image Generator");
   EXPECT_EQ(TextOf(GetWindow(window, GW_OWNER)), "2 - Image Generator");
+
+  // Both windows show the program's own icon, at the sizes Windows asks for, not its default.
+  for (const HWND shown : {window, GetWindow(window, GW_OWNER)}) {
+    for (const auto& [kind, size] :
+         {std::pair{ICON_SMALL, SM_CXSMICON}, std::pair{ICON_BIG, SM_CXICON}}) {
+      const HICON icon = HICON(SendMessageW(shown, WM_GETICON, WPARAM(kind), 0));
+      ASSERT_NE(icon, nullptr);
+      ICONINFO info{};
+      ASSERT_TRUE(GetIconInfo(icon, &info));
+      BITMAP picture{};
+      GetObjectW(info.hbmColor, sizeof(picture), &picture);
+      EXPECT_EQ(picture.bmWidth, GetSystemMetrics(size));
+      DeleteObject(info.hbmColor);
+      DeleteObject(info.hbmMask);
+    }
+  }
+  EXPECT_NE(SendMessageW(window, WM_GETICON, ICON_BIG, 0),
+            LRESULT(LoadIconW(nullptr, IDI_APPLICATION)));
 }
 
 TEST_F(Win32WindowTest, FontsAreMsSansSerifAtTheirPixelSizes) {
