@@ -13,10 +13,6 @@ out=${2:-docs/window-windows.png}
 scripts/install_packages.sh xdotool imagemagick
 program=$PWD/$build/ui/imagegen.exe
 [ -f "$program" ] || { echo "no $program: run scripts/build_windows.sh first" >&2; exit 1; }
-source tests/wine_environment.sh
-# Without a window manager wine draws the caption and the frame itself.
-timeout 60 wine reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /t REG_SZ /d N /f \
-  >/dev/null 2>&1
 
 # The folder's path shows in the picture, so it is always the same one.
 demo=/tmp/ui-helper-demo
@@ -27,16 +23,21 @@ head -c 1048576 /dev/zero >"$demo/Music/02 Menu music.ogg"
 head -c $((300 * 512)) /dev/zero >"$demo/Music/03 Battery low.ogg"
 head -c $((669 * 512)) /dev/zero >"$demo/Music/04 Goodbye.ogg"
 
+# The display before the wine server: the server's desktop takes the display it starts with.
 source tests/windows_display.sh
 StartDisplay
 window_pid=""
 cleanup() {
   [ -n "$window_pid" ] && kill "$window_pid" 2>/dev/null
-  StopDisplay
   StopWine
+  StopDisplay
   rm -rf "$demo"
 }
 trap cleanup EXIT
+source tests/wine_environment.sh
+# Without a window manager wine draws the caption and the frame itself.
+timeout 60 wine reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /t REG_SZ /d N /f \
+  >/dev/null 2>&1
 
 (cd "$demo/Music" && exec timeout 90 wine "$program" >/dev/null 2>&1) &
 window_pid=$!

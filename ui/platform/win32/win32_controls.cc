@@ -33,10 +33,14 @@ void DrawListLine(const DRAWITEMSTRUCT& item, HFONT font, const std::string& tex
 }
 
 // Labels do not wrap, as the window's were drawn: a text too long is cut at the right edge.
+// A right-aligned static wraps unless it is one line (SS_CENTERIMAGE, centred in a box as high
+// as its text): else a text drawn a little wider than measured (wine draws "…" from another
+// font) loses its last characters to an unseen second line.
 Win32Label::Win32Label(const ControlHost& host, const ControlPlace& place, const std::string& text,
                        Alignment alignment)
     : Win32Control(host, place, L"STATIC", text,
-                   SS_NOPREFIX | (alignment == Alignment::right ? SS_RIGHT : SS_LEFTNOWORDWRAP)),
+                   SS_NOPREFIX | (alignment == Alignment::right ? SS_RIGHT | SS_CENTERIMAGE
+                                                                : SS_LEFTNOWORDWRAP)),
       alignment_(alignment) {}
 
 std::string Win32Label::Text() const { return elides_ ? text_ : WindowText(handle_); }
