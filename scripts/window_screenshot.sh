@@ -10,14 +10,8 @@ out=${2:-docs/window.png}
 cmake --build "$build" --target window_screenshot >/dev/null
 program=$(find "$build" -name window_screenshot -type f -perm -u+x | head -n1)
 
-# The folder's path shows in the picture, so it is always the same one.
-demo=/tmp/ui-helper-demo
-rm -rf "$demo"
-mkdir -p "$demo/Music/Album" "$demo/Music/Jingles"
-head -c $((400 * 512)) /dev/zero >"$demo/Music/01 Welcome.ogg"
-head -c 1048576 /dev/zero >"$demo/Music/02 Menu music.ogg"
-head -c $((300 * 512)) /dev/zero >"$demo/Music/03 Battery low.ogg"
-head -c $((669 * 512)) /dev/zero >"$demo/Music/04 Goodbye.ogg"
+source scripts/screenshot_demo.sh
+MakeDemoFolder
 echo "Songs for the player." >"$demo/Music/readme.txt"
 
 # The screen is the window's size (client area and menu bar); without a window manager the

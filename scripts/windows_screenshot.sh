@@ -14,14 +14,8 @@ scripts/install_packages.sh xdotool imagemagick
 program=$PWD/$build/ui/imagegen.exe
 [ -f "$program" ] || { echo "no $program: run scripts/build_windows.sh first" >&2; exit 1; }
 
-# The folder's path shows in the picture, so it is always the same one.
-demo=/tmp/ui-helper-demo
-rm -rf "$demo"
-mkdir -p "$demo/Music/Album" "$demo/Music/Jingles"
-head -c $((400 * 512)) /dev/zero >"$demo/Music/01 Welcome.ogg"
-head -c 1048576 /dev/zero >"$demo/Music/02 Menu music.ogg"
-head -c $((300 * 512)) /dev/zero >"$demo/Music/03 Battery low.ogg"
-head -c $((669 * 512)) /dev/zero >"$demo/Music/04 Goodbye.ogg"
+source scripts/screenshot_demo.sh
+MakeDemoFolder
 
 # The display before the wine server: the server's desktop takes the display it starts with.
 source tests/windows_display.sh
