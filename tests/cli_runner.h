@@ -8,8 +8,10 @@
 #include <unistd.h>
 #endif
 
+#include <chrono>
 #include <cstdio>
 #include <string>
+#include <thread>
 
 #include "os/utf16.h"
 
@@ -20,13 +22,26 @@ struct CliRun {
   std::string output;  // standard output and standard error together
 };
 
+// Starting a process can fail for a moment when the machine is busy (seen under wine, where
+// the pipe to cmd.exe is not always made at the first try); a few tries, then a failed run.
+template <typename Open>
+FILE* OpenCommandPipe(Open open) {
+  for (int attempt = 0; attempt < 5; ++attempt) {
+    if (FILE* pipe = open()) return pipe;
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  }
+  return nullptr;
+}
+
 #ifdef _WIN32
 // Runs a command line through cmd.exe, with no input, standard error joined to standard output
 // (of its last command). Wide, so that names in any language reach the program whole.
 inline CliRun RunShell(const std::string& commandLine) {
   const std::u16string command = os::Utf16FromUtf8(commandLine + " 2>&1 <NUL");
-  FILE* pipe = ::_wpopen(reinterpret_cast<const wchar_t*>(command.c_str()), L"rb");
+  FILE* pipe = OpenCommandPipe(
+      [&] { return ::_wpopen(reinterpret_cast<const wchar_t*>(command.c_str()), L"rb"); });
   CliRun run;
+  if (!pipe) return {-1, "could not start: " + commandLine};
   char buffer[4096];
   for (size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
     run.output.append(buffer, got);
@@ -54,8 +69,9 @@ inline std::string Quoted(const std::string& text) {
 // Runs a shell command line with no input, standard error joined to standard output.
 inline CliRun RunShell(const std::string& commandLine) {
   const std::string command = "(" + commandLine + ") 2>&1 </dev/null";
-  FILE* pipe = ::popen(command.c_str(), "r");
+  FILE* pipe = OpenCommandPipe([&] { return ::popen(command.c_str(), "r"); });
   CliRun run;
+  if (!pipe) return {-1, "could not start: " + commandLine};
   char buffer[4096];
   for (size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
     run.output.append(buffer, got);
