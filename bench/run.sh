@@ -235,6 +235,11 @@ if [ -n "$window" ]; then
   QT_QPA_PLATFORM=offscreen peak "window: empty folder (Qt and the window alone)" "$window" "$work/empty"
   QT_QPA_PLATFORM=offscreen peak "window: add all, 5,000 files" "$window" "$work/small"
   QT_QPA_PLATFORM=offscreen peak "window: add all, 10,000 files" "$window" "$work/small10k"
+  # "Write Image File" after add all, with no boot code, into the emptied output folder.
+  QT_QPA_PLATFORM=offscreen peak "window: add all and write, 10,000 files" "$window" \
+    "$work/small10k" --write "$work/out"
+  QT_QPA_PLATFORM=offscreen peak "window: add all and write, large files" "$window" \
+    "$work/large" --write "$work/out"
 fi
 
 echo
@@ -251,14 +256,19 @@ for r in "${rows[@]}"; do
   }'
 done
 echo
-max=0 window_max=0
+max=0 window_max=0 window_write_max=0
 for p in "${peaks[@]}"; do
   what=${p%|*} kib=${p#*|}
-  if [[ $what == window:* ]]; then ((kib > window_max)) && window_max=$kib; else ((kib > max)) && max=$kib; fi
+  if [[ $what == window:*write* ]]; then ((kib > window_write_max)) && window_write_max=$kib
+  elif [[ $what == window:* ]]; then ((kib > window_max)) && window_max=$kib
+  else ((kib > max)) && max=$kib; fi
 done
 verdict() { awk -v k="$1" 'BEGIN { printf "at most %.1f MiB: %s", k / 1024, (k < 32768 ? "met" : "NOT MET") }'; }
 echo "Peak memory, target below 32 MiB: command line and drivers $(verdict "$max")"
 if ((window_max > 0)); then echo "                                   window $(verdict "$window_max")"; fi
+if ((window_write_max > 0)); then
+  echo "                                   window writing $(verdict "$window_write_max")"
+fi
 echo "Machine: $(nproc) cores, $(awk -F: '/model name/ { sub(/^ /, "", $2); print $2; exit }' /proc/cpuinfo)," \
   "$(awk '/MemTotal/ { printf "%.1f GiB", $2 / 1048576 }' /proc/meminfo) memory," \
   "data on $(df -T "$work" | awk 'NR == 2 { print $2 }'); load average $(cut -d' ' -f1-3 /proc/loadavg)"

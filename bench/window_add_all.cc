@@ -1,13 +1,17 @@
 // Times "Add All" in the window on Qt's offscreen platform, for comparison with the command
 // line's dry run over the same folder. Prints the elapsed seconds on standard output, and the
-// number of entries and of window repaints on standard error.
+// number of entries and of window repaints on standard error. With --write, "Write Image File"
+// follows, with no boot code, into the folder OUT (the image, its report and the spare copy
+// under the name the window offers), and its seconds go to standard error too.
 //
-//   bench_window_add_all FOLDER
+//   bench_window_add_all FOLDER [--write OUT]
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMainWindow>
 #include <QWindow>
 #include <cstdio>
+#include <cstring>
+#include <string>
 
 #include "model/hooks.h"
 #include "ui/platform/dialogs.h"
@@ -18,11 +22,14 @@
 namespace {
 
 // Answers every dialog at once; a message would stop add all, so it is counted and reported.
+// The image is saved in saveFolder under the name offered, or not at all when it is empty.
 class SilentDialogs : public imagegen::ui::Dialogs {
  public:
   int messages = 0;
-  std::optional<std::string> AskSavePath(const std::string&, const std::string&) override {
-    return std::nullopt;
+  std::string saveFolder;
+  std::optional<std::string> AskSavePath(const std::string& offered, const std::string&) override {
+    if (saveFolder.empty()) return std::nullopt;
+    return saveFolder + "/" + offered;
   }
   std::optional<std::string> AskOpenPath(const std::string&, const std::string&) override {
     return std::nullopt;
@@ -50,8 +57,9 @@ class PaintCounter : public QObject {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: bench_window_add_all FOLDER\n");
+  const bool write = argc == 4 && std::strcmp(argv[2], "--write") == 0;
+  if (argc != 2 && !write) {
+    std::fprintf(stderr, "usage: bench_window_add_all FOLDER [--write OUT]\n");
     return 2;
   }
   std::string whyNot;
@@ -62,6 +70,7 @@ int main(int argc, char** argv) {
   }
   platform->SetTitle(imagegen::kApplicationTitle);
   SilentDialogs dialogs;
+  if (write) dialogs.saveFolder = platform->ShownPath(argv[3]);
   imagegen::ui::TForm1 form(*platform, dialogs);
   form.Form().Show();
   form.DirectoryListBox1->SetDirectory(platform->ShownPath(argv[1]));
@@ -78,8 +87,17 @@ int main(int argc, char** argv) {
   form.AddAll->Click();
   const double seconds = timer.nsecsElapsed() / 1e9;
 
+  const int added = form.List().count();
+  const int paints = counter.paints;
+  if (write) {
+    form.emptyBoot->Select();
+    timer.restart();
+    form.ExportImage->Click();
+    std::fprintf(stderr, "write: %.3f s\n", timer.nsecsElapsed() / 1e9);
+  }
+
   std::printf("%.3f\n", seconds);
   std::fprintf(stderr, "%d files listed, %d entries added, %d widget paints, %d messages\n",
-               form.FileListBox1->Count(), form.List().count(), counter.paints, dialogs.messages);
+               form.FileListBox1->Count(), added, paints, dialogs.messages);
   return dialogs.messages == 0 ? 0 : 1;
 }
