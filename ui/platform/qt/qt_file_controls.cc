@@ -133,9 +133,10 @@ void QtFileListBox::Watch() {
 }
 
 void QtFileListBox::ReadDirectory() {
-  // Emptied first: a folder that cannot be read leaves the list empty.
+  // Emptied first: a folder that cannot be read leaves the list empty. The names' memory goes
+  // too, so that reading ten thousand names again does not hold the old ones beside them.
   lines_->ShowLines(0);
-  names_.clear();
+  std::vector<std::string>().swap(names_);
   // The same listing as the command line's, so that both put a folder's files in one order.
   names_ = ListImageFiles(QFile::encodeName(directory_).toStdString());
   lines_->ShowLines(Count());
