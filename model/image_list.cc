@@ -183,6 +183,7 @@ bool AddImageFile(const std::string& name, int64_t offset, int64_t bytes, ImageL
 bool AddAllFiles(const std::string& directory, const std::vector<std::string>& names,
                  ImageList& list, DeviceLayout& layout, Hooks& hooks) {
   std::string title;
+  list.Reserve(int(std::min<size_t>(size_t(list.count()) + names.size(), kMaxImageFiles)));
   for (size_t i = 0; i < names.size(); ++i) {
     if (!AddFileToImage(JoinPath(directory, names[i]), list, layout, hooks)) return false;
     SetCountingTitle(title, std::to_string(i));

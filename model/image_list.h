@@ -84,6 +84,9 @@ class ImageList {
   // form that no entry of the list already has.
   ShortName NextShortName(std::string_view path) const;
   void Append(std::string_view path, int32_t sectors);
+  // Room for count entries in all, taken at once: a list that grows to ten thousand entries one
+  // by one would hold its old and its new array side by side each time it outgrows one.
+  void Reserve(int count) { entries_.reserve(size_t(count)); }
   // A file of the source image: its 8.3 name as a file name, where its bytes lie and how many.
   void AppendFromImage(std::string_view name, int64_t offset, int64_t bytes);
   // Empties the list, the source image too.
