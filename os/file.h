@@ -48,6 +48,10 @@ class File {
 
   // Reads up to count bytes at the current position; got is short only at the end of the file.
   std::error_code Read(void* buffer, size_t count, size_t& got);
+  // Reads at least enough bytes and at most count, fewer than enough only at the end of the file.
+  // Asking for more than is needed lets one call both take a file's last bytes and find its end,
+  // where Read would ask the system a second time.
+  std::error_code ReadEnough(void* buffer, size_t enough, size_t count, size_t& got);
   // The same at offset; where the current position is afterwards differs between systems, so a
   // file is read either by position or by offset.
   std::error_code ReadAt(int64_t offset, void* buffer, size_t count, size_t& got) const;

@@ -83,8 +83,12 @@ std::error_code File::Create(const std::string& path) {
 std::error_code File::Facts(PathFacts& facts) const { return FactsOf(Handle(handle_), facts); }
 
 std::error_code File::Read(void* buffer, size_t count, size_t& got) {
+  return ReadEnough(buffer, count, count, got);
+}
+
+std::error_code File::ReadEnough(void* buffer, size_t enough, size_t count, size_t& got) {
   got = 0;
-  while (got < count) {
+  while (got < enough) {
     DWORD piece = 0;
     const DWORD asked = DWORD(std::min(count - got, kLargestPiece));
     if (!::ReadFile(Handle(handle_), static_cast<char*>(buffer) + got, asked, &piece, nullptr)) {
