@@ -44,6 +44,10 @@ class File {
   // Creates the file, or empties the existing one, for writing; never waits on a pipe.
   std::error_code Create(const std::string& path);
   bool isOpen() const { return handle_ != kClosed; }
+  // On a file just created: sets room aside on the disk for bytes, which spares the writes
+  // finding it piece by piece. Only a hint: where the system cannot, nothing stays set aside, and
+  // the writes find any shortage of room as they would have.
+  void Preallocate(int64_t bytes);
   std::error_code Facts(PathFacts& facts) const;
 
   // Reads up to count bytes at the current position; got is short only at the end of the file.

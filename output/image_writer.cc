@@ -366,9 +366,12 @@ ImagePlan WriteOutputs(const std::string& imagePath, const DeviceSettings& setti
   }
 
   OutputFile image(tables.imageBuffer.data(), tables.imageBuffer.size());
+  const int64_t imageBytes = int64_t{plan.imageSectors} * kSectorBytes;
   image.Create(imagePath);
+  image.Preallocate(imageBytes);
   if (spare) {
     spare->Create(imagePath);
+    spare->Preallocate(imageBytes);
     image.CopyTo(spare);
   }
   PrepareBootArea(settings, plan.layout, tables.sectorBuffer.data(), hooks);
@@ -378,7 +381,6 @@ ImagePlan WriteOutputs(const std::string& imagePath, const DeviceSettings& setti
   WriteFat(plan, tables, image);
   WriteRootDirectory(plan.layout, tables, image);
 
-  const int64_t totalBytes = int64_t{plan.imageSectors} * kSectorBytes;
   // Reused for every file, so that the copy allocates nothing per file once they have grown.
   InputFile source;
   std::string title, status;
@@ -391,10 +393,10 @@ ImagePlan WriteOutputs(const std::string& imagePath, const DeviceSettings& setti
     hooks.SetProgressText(status);
     hooks.RepaintNow();
     if (list.entry(k).inImage()) {
-      AppendImageFileData(list.sourceImage(), list.entry(k), source, image, hooks, totalBytes);
+      AppendImageFileData(list.sourceImage(), list.entry(k), source, image, hooks, imageBytes);
     } else {
       AppendFileData(list.entry(k).path, plan.files[size_t(k)].bytes, source, image, hooks,
-                     totalBytes);
+                     imageBytes);
     }
   }
   image.Close();

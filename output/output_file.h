@@ -73,6 +73,8 @@ class OutputFile {
   // Every byte written from now on goes to copy first; a copy from the system (AppendFromFile)
   // then copies nothing, since the bytes would not pass through here.
   void CopyTo(WrittenBytesCopy* copy) { copy_ = copy; }
+  // Right after Create(): the file will hold bytes; the system may set the room aside at once.
+  void Preallocate(int64_t bytes) { file_.Preallocate(bytes); }
   void Write(const void* data, size_t count);
   void Fill(uint8_t value, size_t count);
   // A run of count bytes (at most the capacity) to be filled in place, then committed.

@@ -62,6 +62,17 @@ std::error_code File::Create(const std::string& path) {
   return {};
 }
 
+void File::Preallocate(int64_t bytes) {
+#ifdef __linux__
+  // The size stays as written; a failure gives back any room set aside before it, so that a
+  // shortage is found by the writes, in the order they come.
+  if (bytes > 0 && ::fallocate(int(handle_), FALLOC_FL_KEEP_SIZE, 0, off_t(bytes)) != 0)
+    (void)::ftruncate(int(handle_), 0);
+#else
+  (void)bytes;
+#endif
+}
+
 std::error_code File::Facts(PathFacts& facts) const {
   struct stat info;
   if (::fstat(int(handle_), &info) != 0) return LastError();

@@ -80,6 +80,9 @@ std::error_code File::Create(const std::string& path) {
   return {};
 }
 
+// Windows sets room aside only together with a file's size; the writes find room as they go.
+void File::Preallocate(int64_t) {}
+
 std::error_code File::Facts(PathFacts& facts) const { return FactsOf(Handle(handle_), facts); }
 
 std::error_code File::Read(void* buffer, size_t count, size_t& got) {
