@@ -186,8 +186,7 @@ for r in "${ios[@]}"; do
     printf "  %-32s %11d %11d %11d %9d %11d %8.3f %8.3f %8.3f\n", what, r, w, s, f, o, r / s, r / (s + f), w / o }'
 done
 echo "  (r/src: bytes read over the sources' bytes; r/need: over the sources plus the image's fixed"
-echo "   part, target <= 1.05 per write; w/need: bytes written over image, spare copy and report."
-echo "   The command line also reads each source through when it adds it, before the write.)"
+echo "   part, target <= 1.05 per write; w/need: bytes written over image, spare copy and report.)"
 
 if [ -n "$window" ]; then
   for set in small small10k; do

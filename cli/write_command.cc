@@ -62,17 +62,17 @@ WriteRequest ReadWriteRequest(ArgumentReader& args) {
 // Adds every source in order, a directory as add all does; false after a refusal, which has
 // been reported.
 bool AddSources(const std::vector<std::string>& sources, ImageList& list, DeviceLayout& layout,
-                TerminalHooks& hooks) {
+                TerminalHooks& hooks, Measuring measuring) {
   for (const std::string& source : sources) {
     const int before = list.count();
     if (KindOfFile(source) == FileKind::directory) {
       const std::vector<std::string> names = ListImageFiles(source);
-      if (AddAllFiles(source, names, list, layout, hooks)) continue;
+      if (AddAllFiles(source, names, list, layout, hooks, measuring)) continue;
       std::fprintf(stderr, "error: %s: %s was not added\n", hooks.lastMessage().c_str(),
                    JoinPath(source, names[list.count() - before]).c_str());
       return false;
     }
-    if (!AddOneFile(source, list, layout, hooks)) {
+    if (!AddOneFile(source, list, layout, hooks, measuring)) {
       std::fprintf(stderr, "error: %s: %s was not added\n", hooks.lastMessage().c_str(),
                    source.c_str());
       return false;
@@ -113,10 +113,14 @@ int RunWrite(ArgumentReader& args) {
   RefuseMissingBootFile(settings);
   RecalcLayout(settings, list, layout, hooks);
   hooks.HoldMessages(true);
+  // A write reads every file as it copies it, and a file that cannot be read then stops it with
+  // nothing left behind: adding takes each file's size alone, so that its bytes are read once. A
+  // dry run has no copy to find such a file, and reads each one through as the window does.
+  const Measuring measuring = request.dryRun ? Measuring::readThrough : Measuring::bySize;
   if (request.listPath.empty()) {
-    if (!AddSources(request.sources, list, layout, hooks)) return 1;
+    if (!AddSources(request.sources, list, layout, hooks, measuring)) return 1;
   } else {
-    AddListedFiles(listFile, list, layout, hooks);
+    AddListedFiles(listFile, list, layout, hooks, measuring);
   }
   hooks.HoldMessages(false);
   PrintList(list);

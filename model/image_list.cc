@@ -150,7 +150,8 @@ bool AcceptEntry(int64_t bytes, ImageList& list, DeviceLayout& layout, Hooks& ho
 
 }  // namespace
 
-bool AddFileToImage(const std::string& path, ImageList& list, DeviceLayout& layout, Hooks& hooks) {
+bool AddFileToImage(const std::string& path, ImageList& list, DeviceLayout& layout, Hooks& hooks,
+                    Measuring measuring) {
   ClearInformationLast clearLast{hooks};
   if (ListIsFull(list, hooks)) return false;
   // A file larger than the free space is refused by its size, without reading it.
@@ -161,7 +162,8 @@ bool AddFileToImage(const std::string& path, ImageList& list, DeviceLayout& layo
   // a name the system cannot take at all keeps its own reason.
   int64_t bytes;
   try {
-    bytes = ReadThroughFile(path, fitBytes);
+    bytes = measuring == Measuring::bySize ? MeasureFileBySize(path.c_str())
+                                           : ReadThroughFile(path, fitBytes);
   } catch (const FileError& e) {
     if (e.code() != std::errc::filename_too_long && !FileExists(path))
       throw FileError::NotFound(path);
@@ -181,11 +183,12 @@ bool AddImageFile(const std::string& name, int64_t offset, int64_t bytes, ImageL
 }
 
 bool AddAllFiles(const std::string& directory, const std::vector<std::string>& names,
-                 ImageList& list, DeviceLayout& layout, Hooks& hooks) {
+                 ImageList& list, DeviceLayout& layout, Hooks& hooks, Measuring measuring) {
   std::string title;
   list.Reserve(int(std::min<size_t>(size_t(list.count()) + names.size(), kMaxImageFiles)));
   for (size_t i = 0; i < names.size(); ++i) {
-    if (!AddFileToImage(JoinPath(directory, names[i]), list, layout, hooks)) return false;
+    if (!AddFileToImage(JoinPath(directory, names[i]), list, layout, hooks, measuring))
+      return false;
     SetCountingTitle(title, std::to_string(i));
     hooks.SetApplicationTitle(title);
   }
@@ -193,8 +196,9 @@ bool AddAllFiles(const std::string& directory, const std::vector<std::string>& n
   return true;
 }
 
-bool AddOneFile(const std::string& path, ImageList& list, DeviceLayout& layout, Hooks& hooks) {
-  return path.empty() || AddFileToImage(path, list, layout, hooks);
+bool AddOneFile(const std::string& path, ImageList& list, DeviceLayout& layout, Hooks& hooks,
+                Measuring measuring) {
+  return path.empty() || AddFileToImage(path, list, layout, hooks, measuring);
 }
 
 void ClearImage(const DeviceSettings& settings, ImageList& list, DeviceLayout& layout,

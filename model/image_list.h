@@ -103,6 +103,16 @@ class ImageList {
   SourceImage sourceImage_;
 };
 
+// How a file is measured when it is added to the image list.
+enum class Measuring {
+  // Read through to its end, so that a file that cannot be read is refused when it is added,
+  // however long before the write: the window's way.
+  readThrough,
+  // By its size alone, for a write that follows at once and reads every byte as it copies them:
+  // a file that cannot be read then stops the write, which leaves nothing behind.
+  bySize,
+};
+
 // RecalcLayout for the settings and the whole list.
 void RecalcLayout(const DeviceSettings& settings, const ImageList& list, DeviceLayout& layout,
                   Hooks& hooks);
@@ -111,12 +121,14 @@ void RecalcLayout(const DeviceSettings& settings, const ImageList& list, DeviceL
 // the root directory grows with this entry. Shows "Not enough space on device" and returns
 // false when it does not fit; refuses the 10,001st file likewise. Throws FileError when no
 // file exists at path or it cannot be read.
-bool AddFileToImage(const std::string& path, ImageList& list, DeviceLayout& layout, Hooks& hooks);
+bool AddFileToImage(const std::string& path, ImageList& list, DeviceLayout& layout, Hooks& hooks,
+                    Measuring measuring = Measuring::readThrough);
 
 // Adds the named files of a directory in the order given, stopping at the first refusal; the
 // application title counts the files added. Returns false when a file was refused.
 bool AddAllFiles(const std::string& directory, const std::vector<std::string>& names,
-                 ImageList& list, DeviceLayout& layout, Hooks& hooks);
+                 ImageList& list, DeviceLayout& layout, Hooks& hooks,
+                 Measuring measuring = Measuring::readThrough);
 
 // Appends a file of the list's source image as AddFileToImage appends a file on disk, by the
 // size it has there.
@@ -124,7 +136,8 @@ bool AddImageFile(const std::string& name, int64_t offset, int64_t bytes, ImageL
                   DeviceLayout& layout, Hooks& hooks);
 
 // Adds one file; an empty path (no file chosen) adds nothing. Returns false when refused.
-bool AddOneFile(const std::string& path, ImageList& list, DeviceLayout& layout, Hooks& hooks);
+bool AddOneFile(const std::string& path, ImageList& list, DeviceLayout& layout, Hooks& hooks,
+                Measuring measuring = Measuring::readThrough);
 
 // Empties the list and recomputes the layout for the empty list.
 void ClearImage(const DeviceSettings& settings, ImageList& list, DeviceLayout& layout,

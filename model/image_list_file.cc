@@ -297,7 +297,7 @@ ImageListFile ReadImageListFile(const std::string& path, const DeviceOptions& ov
 }
 
 void AddListedFiles(const ImageListFile& file, ImageList& list, DeviceLayout& layout,
-                    Hooks& hooks) {
+                    Hooks& hooks, Measuring measuring) {
   // Passes on the title's progress and keeps a refusal's message for the error.
   struct LoadHooks : Hooks {
     explicit LoadHooks(Hooks& outer) : outer(outer) {}
@@ -312,7 +312,7 @@ void AddListedFiles(const ImageListFile& file, ImageList& list, DeviceLayout& la
 
   for (size_t i = 0; i < file.files.size(); ++i) {
     const ListedFile& listed = file.files[i];
-    if (!AddFileToImage(listed.path, list, layout, loadHooks))
+    if (!AddFileToImage(listed.path, list, layout, loadHooks, measuring))
       throw ListFileError(file.fileName, listed.line,
                           loadHooks.message + " for " + listed.path +
                               "; choose a larger device or list fewer files");

@@ -24,12 +24,9 @@
 
 #include "model/device_options.h"
 #include "model/errors.h"
+#include "model/image_list.h"
 
 namespace imagegen {
-
-class ImageList;
-class Hooks;
-struct DeviceLayout;
 
 // A list file that cannot be used. what() is one sentence: "FILE:LINE: what is wrong", or
 // "FILE: what is wrong" for the file as a whole.
@@ -69,7 +66,8 @@ ImageListFile ReadImageListFile(const std::string& path, const DeviceOptions& ov
 // adding each file in turn does; the application title counts them as add all does. A file
 // that does not fit, or that cannot be read, throws ListFileError naming its line; the list is
 // then part-filled, so callers build into a list of their own.
-void AddListedFiles(const ImageListFile& file, ImageList& list, DeviceLayout& layout, Hooks& hooks);
+void AddListedFiles(const ImageListFile& file, ImageList& list, DeviceLayout& layout, Hooks& hooks,
+                    Measuring measuring = Measuring::readThrough);
 
 // The text of a list file at listPath for settings and paths: paths below the list file's
 // folder are written relative to it. Throws UserError for a path that a list file cannot hold

@@ -33,6 +33,25 @@ bool InputFile::Open(std::string_view path) {
   return true;
 }
 
+bool InputFile::OpenKnownFile(std::string_view path) {
+  Close();
+  path_.assign(path);
+  if (const std::error_code error = file_.OpenForReading(path_)) {
+    if (error == std::errc::no_such_file_or_directory || error == std::errc::not_a_directory)
+      return false;
+    throw FileError(error, path_);
+  }
+  size_ = -1;  // not asked
+  return true;
+}
+
+size_t InputFile::ReadEnough(void* buffer, size_t enough, size_t count) {
+  size_t got = 0;
+  if (const std::error_code error = file_.ReadEnough(buffer, enough, count, got))
+    throw FileError(error, path_);
+  return got;
+}
+
 size_t InputFile::Read(void* buffer, size_t count) {
   size_t got = 0;
   if (const std::error_code error = file_.Read(buffer, count, got)) throw FileError(error, path_);
@@ -102,6 +121,26 @@ int64_t ReadThroughFile(const std::string& path, int64_t limitBytes) {
   file.Close();
   if (bytes != size) ThrowSizeMismatch(path, size, bytes);
   return bytes;
+}
+
+int64_t MeasureFileBySize(const char* path) {
+  os::PathFacts facts;
+  if (const std::error_code error = os::Inspect(path, facts)) throw FileError(error, path);
+  switch (facts.kind) {
+    case os::PathKind::missing:
+    case os::PathKind::directory:
+      return -1;
+    case os::PathKind::other:
+      throw UserError(std::string("Not a regular file: ") + path);
+    case os::PathKind::regular:
+      break;
+  }
+  if (facts.size == 0) {
+    InputFile file;
+    char probe;
+    if (file.Open(path) && file.Read(&probe, 1) != 0) ThrowSizeMismatch(path, 0, 1);
+  }
+  return facts.size;
 }
 
 void ThrowSizeMismatch(const std::string& path, int64_t size, int64_t bytes) {

@@ -31,9 +31,16 @@ class InputFile {
   // UserError, since reading it could block or never end.
   bool Open(std::string_view path);
 
+  // The size found by Open; -1 after OpenKnownFile, which does not ask.
   int64_t size() const { return size_; }
+  // Opens a file that was found to be a regular file a moment ago, without asking the system
+  // again what it is: false when it is gone. Reading finds any other change.
+  bool OpenKnownFile(std::string_view path);
+
   // Reads up to count bytes; fewer only at the end of the file.
   size_t Read(void* buffer, size_t count);
+  // Reads at least enough bytes and at most count; fewer than enough only at the end of the file.
+  size_t ReadEnough(void* buffer, size_t enough, size_t count);
   // The same at offset, for a file read by offset only.
   size_t ReadAt(int64_t offset, void* buffer, size_t count) const;
   // Reads up to count bytes without copying them out where the system can; returns the bytes
@@ -66,6 +73,11 @@ FileKind KindOfFile(const std::string& path);
 // image is written; one that holds more or fewer bytes than its size says (a file of the
 // system's status pages) throws UserError, since its size cannot be trusted when it is copied.
 int64_t ReadThroughFile(const std::string& path, int64_t limitBytes = INT64_MAX);
+
+// Measures the file at path by its size, without opening it: -1 when no file exists there (a
+// directory counts as missing); UserError for a pipe or a device. A file that says it is empty
+// is read all the same, since the system's status pages say so and hold bytes (UserError).
+int64_t MeasureFileBySize(const char* path);
 
 // The refusal (UserError) of a file that holds bytes (more than its size when bytes > size) other
 // than its size says.

@@ -44,10 +44,18 @@ class File {
   // Creates the file, or empties the existing one, for writing; never waits on a pipe.
   std::error_code Create(const std::string& path);
   bool isOpen() const { return handle_ != kClosed; }
+  // On a file just created: sets room aside on the disk for bytes, which spares the writes
+  // finding it piece by piece. Only a hint: where the system cannot, nothing stays set aside, and
+  // the writes find any shortage of room as they would have.
+  void Preallocate(int64_t bytes);
   std::error_code Facts(PathFacts& facts) const;
 
   // Reads up to count bytes at the current position; got is short only at the end of the file.
   std::error_code Read(void* buffer, size_t count, size_t& got);
+  // Reads at least enough bytes and at most count, fewer than enough only at the end of the file.
+  // Asking for more than is needed lets one call both take a file's last bytes and find its end,
+  // where Read would ask the system a second time.
+  std::error_code ReadEnough(void* buffer, size_t enough, size_t count, size_t& got);
   // The same at offset; where the current position is afterwards differs between systems, so a
   // file is read either by position or by offset.
   std::error_code ReadAt(int64_t offset, void* buffer, size_t count, size_t& got) const;

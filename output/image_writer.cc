@@ -100,27 +100,26 @@ void FillDirectoryEntry(uint8_t* entry, const ShortName& name, int32_t firstClus
   PutLong(entry, kEntrySize, uint32_t(bytes));
 }
 
-// The byte size of a listed file on disk, which must still be there.
-int64_t MeasureListedFile(const ImageEntry& e, InputFile& file) {
-  // A listed file that is gone (or has become a folder) would be an empty file on the image.
-  bool found;
+// The byte size of a listed file on disk, which must still be there. Found without opening the
+// file: the copy opens it and finds any change since.
+int64_t MeasureListedFile(const ImageEntry& e) {
+  const char* path = e.path.data();  // the list keeps its paths NUL-terminated
+  int64_t bytes;
   try {
-    found = file.Open(e.path);
-  } catch (const UserError&) {  // not a regular file
+    bytes = MeasureFileBySize(path);
+  } catch (const UserError&) {
+    // A file that says it is empty but holds bytes (the system's status pages) would fail only
+    // after the image is complete; one that is no longer a regular file could block the copy.
+    if (KindOfFile(path) == FileKind::regular) throw;
     throw UserError("Not a regular file: " + std::string(e.path) +
                     " (it was listed, but is now a pipe or a device; add it again or clear the "
                     "image)");
   }
-  if (!found)
+  // A listed file that is gone (or has become a folder) would be an empty file on the image.
+  if (bytes < 0)
     throw FileError("File not found", std::string(e.path),
                     "it was listed, but is gone; add it again or clear the image",
                     std::make_error_code(std::errc::no_such_file_or_directory));
-  const int64_t bytes = file.size();
-  // A file that says it is empty but holds bytes (the system's status pages) would fail only
-  // after the image is complete.
-  char probe;
-  if (bytes == 0 && file.Read(&probe, 1) != 0) ThrowSizeMismatch(std::string(e.path), 0, 1);
-  file.Close();
   return bytes;
 }
 
@@ -145,8 +144,8 @@ void RefuseChangedSourceImage(const ImageList& list) {
 // Measures one listed file (a file of the opened image by its size there) and gives it a chain
 // of consecutive clusters; a file of no sectors gets no cluster, as FAT stores an empty file.
 void PlanFile(const ImageEntry& e, int index, DeviceLayout& layout, ImageTables& tables,
-              InputFile& file, PlannedFile& planned) {
-  const int64_t bytes = e.inImage() ? e.imageBytes : MeasureListedFile(e, file);
+              PlannedFile& planned) {
+  const int64_t bytes = e.inImage() ? e.imageBytes : MeasureListedFile(e);
   layout.currentFileSize = bytes;
   const int64_t sectors = SectorsForBytes(bytes);
   const int64_t remaining = int64_t{layout.totalSectors} - layout.nextFreeSector;
@@ -247,9 +246,8 @@ ImagePlan PlanImage(const std::string& imagePath, const DeviceSettings& settings
   ImagePlan plan;
   plan.dataStartSector = layout.nextFreeSector;
   plan.files.resize(size_t(list.count()));
-  InputFile file;  // one for all, so that its path allocates nothing per file
   for (int k = 0; k < list.count(); ++k)
-    PlanFile(list.entry(k), k, layout, tables, file, plan.files[size_t(k)]);
+    PlanFile(list.entry(k), k, layout, tables, plan.files[size_t(k)]);
   plan.imageSectors = layout.nextFreeSector;
   plan.layout = layout;
   return plan;
@@ -257,12 +255,15 @@ ImagePlan PlanImage(const std::string& imagePath, const DeviceSettings& settings
 
 void AppendFileData(std::string_view sourcePath, int64_t plannedBytes, InputFile& file,
                     OutputFile& image, Hooks& hooks, int64_t totalBytes) {
-  if (!file.Open(sourcePath)) {
+  // Planning found a regular file of plannedBytes here; a file that has changed since shows it
+  // by its bytes: too few, or one more than planned.
+  if (!file.OpenKnownFile(sourcePath)) {
     if (plannedBytes == 0) return;
     throw FileError::NotFound(std::string(sourcePath));
   }
-  if (file.size() != plannedBytes)
-    throw UserError("File changed while the image was written: " + std::string(sourcePath));
+  auto changed = [&] {
+    return UserError("File changed while the image was written: " + std::string(sourcePath));
+  };
   int64_t remaining = plannedBytes;
   // The whole sectors of a large file go from file to file inside the system, in pieces that
   // let the progress move; whatever that does not copy is read and written below.
@@ -279,23 +280,35 @@ void AppendFileData(std::string_view sourcePath, int64_t plannedBytes, InputFile
     }
     remaining -= copied;
   }
-  // The last sector is filled up with 0xFF after the file's last byte.
-  const size_t tailFill = size_t(SectorsForBytes(plannedBytes) * kSectorBytes - plannedBytes);
-  const size_t chunkBytes = image.capacity() / kSectorBytes * kSectorBytes - kSectorBytes;
+  // The rest goes through the image's buffer, filled to its end each time.
+  bool endFound = false;
   while (remaining > 0) {
-    const size_t want = size_t(std::min<int64_t>(remaining, int64_t(chunkBytes)));
-    const size_t fill = int64_t(want) == remaining ? tailFill : 0;
-    uint8_t* run = image.Reserve(want + fill);
-    if (file.Read(run, want) != want) throw FileError::ReadBeyondEnd(std::string(sourcePath));
-    std::memset(run + want, 0xFF, fill);
-    image.Commit(want + fill);
+    size_t room;
+    uint8_t* run = image.ReserveRest(room);
+    const size_t want = size_t(std::min<int64_t>(remaining, int64_t(room)));
+    // The file's last run asks for one byte more where there is room for it: a grown file gives
+    // it, and one read both takes the last bytes and finds the end.
+    const bool askPastEnd = int64_t(want) == remaining && want < room;
+    const size_t got = file.ReadEnough(run, want, askPastEnd ? want + 1 : want);
+    if (got > want) throw changed();
+    if (got < want) {
+      // Short before any byte was taken: the file was changed before its copy began.
+      if (remaining == plannedBytes) throw changed();
+      throw FileError::ReadBeyondEnd(std::string(sourcePath));
+    }
+    image.Commit(want);
     remaining -= int64_t(want);
-    hooks.ShowByteProgress(ProgressPhase::writingImage, image.bytesWritten(), totalBytes);
+    endFound = askPastEnd;
+    if (remaining > 0)
+      hooks.ShowByteProgress(ProgressPhase::writingImage, image.bytesWritten(), totalBytes);
   }
   char extra;
-  if (file.Read(&extra, 1) != 0)
-    throw UserError("File changed while the image was written: " + std::string(sourcePath));
+  if (!endFound && file.Read(&extra, 1) != 0) throw changed();
   file.Close();
+  // The last sector is filled up with 0xFF after the file's last byte.
+  image.Fill(0xFF, size_t(SectorsForBytes(plannedBytes) * kSectorBytes - plannedBytes));
+  if (plannedBytes > 0)
+    hooks.ShowByteProgress(ProgressPhase::writingImage, image.bytesWritten(), totalBytes);
 }
 
 void AppendImageFileData(const SourceImage& source, const ImageEntry& entry, InputFile& file,
@@ -353,9 +366,12 @@ ImagePlan WriteOutputs(const std::string& imagePath, const DeviceSettings& setti
   }
 
   OutputFile image(tables.imageBuffer.data(), tables.imageBuffer.size());
+  const int64_t imageBytes = int64_t{plan.imageSectors} * kSectorBytes;
   image.Create(imagePath);
+  image.Preallocate(imageBytes);
   if (spare) {
     spare->Create(imagePath);
+    spare->Preallocate(imageBytes);
     image.CopyTo(spare);
   }
   PrepareBootArea(settings, plan.layout, tables.sectorBuffer.data(), hooks);
@@ -365,7 +381,6 @@ ImagePlan WriteOutputs(const std::string& imagePath, const DeviceSettings& setti
   WriteFat(plan, tables, image);
   WriteRootDirectory(plan.layout, tables, image);
 
-  const int64_t totalBytes = int64_t{plan.imageSectors} * kSectorBytes;
   // Reused for every file, so that the copy allocates nothing per file once they have grown.
   InputFile source;
   std::string title, status;
@@ -378,10 +393,10 @@ ImagePlan WriteOutputs(const std::string& imagePath, const DeviceSettings& setti
     hooks.SetProgressText(status);
     hooks.RepaintNow();
     if (list.entry(k).inImage()) {
-      AppendImageFileData(list.sourceImage(), list.entry(k), source, image, hooks, totalBytes);
+      AppendImageFileData(list.sourceImage(), list.entry(k), source, image, hooks, imageBytes);
     } else {
       AppendFileData(list.entry(k).path, plan.files[size_t(k)].bytes, source, image, hooks,
-                     totalBytes);
+                     imageBytes);
     }
   }
   image.Close();

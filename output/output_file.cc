@@ -113,6 +113,12 @@ uint8_t* OutputFile::Reserve(size_t count) {
   return buffer_ + used_;
 }
 
+uint8_t* OutputFile::ReserveRest(size_t& room) {
+  if (used_ == capacity_) Flush();
+  room = capacity_ - used_;
+  return buffer_ + used_;
+}
+
 void OutputFile::Write(const void* data, size_t count) {
   const uint8_t* bytes = static_cast<const uint8_t*>(data);
   while (count > 0) {

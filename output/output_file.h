@@ -73,10 +73,16 @@ class OutputFile {
   // Every byte written from now on goes to copy first; a copy from the system (AppendFromFile)
   // then copies nothing, since the bytes would not pass through here.
   void CopyTo(WrittenBytesCopy* copy) { copy_ = copy; }
+  // Right after Create(): the file will hold bytes; the system may set the room aside at once.
+  void Preallocate(int64_t bytes) { file_.Preallocate(bytes); }
   void Write(const void* data, size_t count);
   void Fill(uint8_t value, size_t count);
   // A run of count bytes (at most the capacity) to be filled in place, then committed.
   uint8_t* Reserve(size_t count);
+  // The rest of the buffer, room bytes, to be filled in place, then committed; a full buffer is
+  // written first, so room is at least one byte. Filling the buffer to its end writes the file
+  // in pieces of the buffer's size at offsets that are multiples of it.
+  uint8_t* ReserveRest(size_t& room);
   void Commit(size_t count) { used_ += count; }
   size_t capacity() const { return capacity_; }
   // Appends up to count bytes of the open file source, from its current position, by a copy

@@ -25,6 +25,10 @@ void SpareImageCopy::Create(const std::string& imagePath) {
   }
 }
 
+void SpareImageCopy::Preallocate(int64_t imageBytes) {
+  if (!failure_) file_.Preallocate(imageBytes / int64_t{kSectorBytes} * int64_t{kRecordBytes});
+}
+
 void SpareImageCopy::AppendSectors(const uint8_t* sectors, size_t count) {
   const size_t perRun = file_.capacity() / kRecordBytes;
   while (count > 0) {
@@ -84,6 +88,7 @@ void WriteSpareImage(const std::string& imagePath, ImageTables& tables, Hooks& h
   if (!image.Open(imagePath)) throw FileError::NotFound(imagePath);
   SpareImageCopy spare(tables.spareBuffer.data(), tables.spareBuffer.size());
   spare.Create(imagePath);
+  spare.Preallocate(image.size());
 
   const int64_t totalBytes = image.size() / kSectorBytes * int64_t{kRecordBytes};
   uint8_t* in = tables.imageBuffer.data();

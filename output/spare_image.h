@@ -29,6 +29,8 @@ class SpareImageCopy : public WrittenBytesCopy {
 
   // Creates the copy beside the image, under its temporary name.
   void Create(const std::string& imagePath);
+  // Right after Create(): the image will hold imageBytes.
+  void Preallocate(int64_t imageBytes);
   void Take(const uint8_t* data, size_t count) override;
   bool failed() const { return failure_.has_value(); }
   // After the image's last byte: writes what is left and closes the copy, still under its

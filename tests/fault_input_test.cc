@@ -17,9 +17,10 @@ bool Exists(const std::string& path) { return std::filesystem::exists(path); }
 
 class BadInput : public ::testing::Test {
  protected:
-  Outcome Attempt(const DeviceSettings& settings, const std::vector<std::string>& sources) {
+  Outcome Attempt(const DeviceSettings& settings, const std::vector<std::string>& sources,
+                  Measuring measuring = Measuring::readThrough) {
     hooks_ = RecordingHooks();
-    Outcome o = AttemptThreeFiles(image_, settings, sources, hooks_);
+    Outcome o = AttemptThreeFiles(image_, settings, sources, hooks_, measuring);
     EXPECT_EQ(o.openBefore, o.openAfter) << "a file was left open after: " << o.error;
     return o;
   }
@@ -63,16 +64,21 @@ class BadInput : public ::testing::Test {
   RecordingHooks hooks_;
 };
 
+// Whether a file is read through when it is added or measured by its size alone, the same
+// sources are refused with the same messages.
 TEST_F(BadInput, ASourceThatIsADirectoryOrAPipe) {
   std::filesystem::create_directory(folder_ / "dir.ogg");
-  Outcome o = Attempt(SmallSpiDevice(), {folder_ / "dir.ogg"});
-  EXPECT_EQ("File not found: " + folder_ / "dir.ogg", o.error);
-  ExpectNoOutputs();
-
   ASSERT_EQ(0, ::mkfifo((folder_ / "pipe.ogg").c_str(), 0600));
-  o = Attempt(SmallSpiDevice(), {folder_ / "pipe.ogg"});  // must not wait for a writer
-  EXPECT_EQ("Not a regular file: " + folder_ / "pipe.ogg", o.error);
-  ExpectNoOutputs();
+  for (const Measuring measuring : {Measuring::readThrough, Measuring::bySize}) {
+    SCOPED_TRACE(measuring == Measuring::bySize ? "by size" : "read through");
+    Outcome o = Attempt(SmallSpiDevice(), {folder_ / "dir.ogg"}, measuring);
+    EXPECT_EQ("File not found: " + folder_ / "dir.ogg", o.error);
+    ExpectNoOutputs();
+
+    o = Attempt(SmallSpiDevice(), {folder_ / "pipe.ogg"}, measuring);  // must not wait for a writer
+    EXPECT_EQ("Not a regular file: " + folder_ / "pipe.ogg", o.error);
+    ExpectNoOutputs();
+  }
 }
 
 // A listed file that is gone, a folder or a pipe by the time of the write: refused before any
@@ -412,16 +418,23 @@ TEST_F(BadInput, ASecondWriteOfTheSameImageIsRefused) {
 // is refused when it is added: it could not be copied as measured.
 TEST_F(BadInput, AFileWhoseSizeIsNotItsContent) {
   if (!Exists("/proc/cpuinfo")) GTEST_SKIP() << "no /proc here";
-  Outcome o = Attempt(SmallSpiDevice(), {"/proc/cpuinfo"});
-  EXPECT_EQ("UserError", o.errorKind);
-  EXPECT_EQ(
-      "File size does not match its content: /proc/cpuinfo (it says 0 bytes, but holds more; "
-      "copy it to a regular file first and add the copy)",
-      o.error);
-  ExpectNoOutputs();
-  const auto run =
-      RunImagegenCli("write --dry-run --boot empty -o " + Quoted(image_) + " /proc/cpuinfo");
-  EXPECT_EQ(1, run.status) << run.output;
+  for (const Measuring measuring : {Measuring::readThrough, Measuring::bySize}) {
+    Outcome o = Attempt(SmallSpiDevice(), {"/proc/cpuinfo"}, measuring);
+    EXPECT_EQ("UserError", o.errorKind);
+    EXPECT_EQ(
+        "File size does not match its content: /proc/cpuinfo (it says 0 bytes, but holds more; "
+        "copy it to a regular file first and add the copy)",
+        o.error);
+    ExpectNoOutputs();
+  }
+  for (const char* write : {"write --dry-run", "write"}) {
+    const auto run =
+        RunImagegenCli(std::string(write) + " --boot empty -o " + Quoted(image_) + " /proc/cpuinfo");
+    EXPECT_EQ(1, run.status) << run.output;
+    EXPECT_NE(std::string::npos, run.output.find("File size does not match its content"))
+        << run.output;
+    ExpectNoOutputs();
+  }
 }
 
 // A file too large for the device is refused by its size, without being read: a terabyte

@@ -36,7 +36,8 @@ struct Outcome {
 
 // Adds the sources and writes the three files; any error is caught and described.
 inline Outcome AttemptThreeFiles(const std::string& imagePath, const DeviceSettings& settings,
-                                 const std::vector<std::string>& sources, RecordingHooks& hooks) {
+                                 const std::vector<std::string>& sources, RecordingHooks& hooks,
+                                 Measuring measuring = Measuring::readThrough) {
   Outcome outcome;
   outcome.openBefore = CountOpenFiles();
   try {
@@ -44,7 +45,7 @@ inline Outcome AttemptThreeFiles(const std::string& imagePath, const DeviceSetti
     ImageList list;
     RecalcLayout(settings, list, layout, hooks);
     for (const std::string& source : sources) {
-      if (!AddOneFile(source, list, layout, hooks)) {
+      if (!AddOneFile(source, list, layout, hooks, measuring)) {
         outcome.added = false;
         break;
       }

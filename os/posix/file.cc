@@ -62,6 +62,17 @@ std::error_code File::Create(const std::string& path) {
   return {};
 }
 
+void File::Preallocate(int64_t bytes) {
+#ifdef __linux__
+  // The size stays as written; a failure gives back any room set aside before it, so that a
+  // shortage is found by the writes, in the order they come.
+  if (bytes > 0 && ::fallocate(int(handle_), FALLOC_FL_KEEP_SIZE, 0, off_t(bytes)) != 0)
+    (void)::ftruncate(int(handle_), 0);
+#else
+  (void)bytes;
+#endif
+}
+
 std::error_code File::Facts(PathFacts& facts) const {
   struct stat info;
   if (::fstat(int(handle_), &info) != 0) return LastError();
@@ -71,12 +82,12 @@ std::error_code File::Facts(PathFacts& facts) const {
 
 namespace {
 
-// Reads until count bytes are in or the file ends; readPiece(done) reads at most the rest,
+// Reads until enough bytes are in or the file ends; readPiece(done) reads at most the rest,
 // after done bytes, as read() or pread() does.
 template <typename ReadPiece>
-std::error_code ReadFully(size_t count, size_t& got, ReadPiece readPiece) {
+std::error_code ReadFully(size_t enough, size_t& got, ReadPiece readPiece) {
   got = 0;
-  while (got < count) {
+  while (got < enough) {
     const ssize_t piece = readPiece(got);
     if (piece < 0) {
       if (errno == EINTR) continue;
@@ -91,8 +102,12 @@ std::error_code ReadFully(size_t count, size_t& got, ReadPiece readPiece) {
 }  // namespace
 
 std::error_code File::Read(void* buffer, size_t count, size_t& got) {
+  return ReadEnough(buffer, count, count, got);
+}
+
+std::error_code File::ReadEnough(void* buffer, size_t enough, size_t count, size_t& got) {
   char* bytes = static_cast<char*>(buffer);
-  return ReadFully(count, got,
+  return ReadFully(enough, got,
                    [&](size_t done) { return ::read(int(handle_), bytes + done, count - done); });
 }
 

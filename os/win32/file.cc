@@ -80,11 +80,18 @@ std::error_code File::Create(const std::string& path) {
   return {};
 }
 
+// Windows sets room aside only together with a file's size; the writes find room as they go.
+void File::Preallocate(int64_t) {}
+
 std::error_code File::Facts(PathFacts& facts) const { return FactsOf(Handle(handle_), facts); }
 
 std::error_code File::Read(void* buffer, size_t count, size_t& got) {
+  return ReadEnough(buffer, count, count, got);
+}
+
+std::error_code File::ReadEnough(void* buffer, size_t enough, size_t count, size_t& got) {
   got = 0;
-  while (got < count) {
+  while (got < enough) {
     DWORD piece = 0;
     const DWORD asked = DWORD(std::min(count - got, kLargestPiece));
     if (!::ReadFile(Handle(handle_), static_cast<char*>(buffer) + got, asked, &piece, nullptr)) {
