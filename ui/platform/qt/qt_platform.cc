@@ -5,6 +5,10 @@
 #include <QFileInfo>
 #include <QIcon>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include "ui/platform/qt/drive_folders.h"
 #include "ui/platform/qt/qt_window.h"
 
@@ -77,6 +81,12 @@ std::unique_ptr<Platform> StartPlatform(int& argc, char** argv, const PlatformOp
     whyNot = "no display to open the window on (neither DISPLAY nor WAYLAND_DISPLAY is set)";
     return nullptr;
   }
+#ifdef __GLIBC__
+  // Blocks of 128 KiB and more come from the system and go back to it when freed. Left to
+  // itself, the C library raises that bound whenever such a block is freed (the window's icon
+  // converted for the desktop frees several), and larger blocks then stay in the heap after use.
+  mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
   return std::make_unique<QtPlatform>(argc, argv);
 }
 
