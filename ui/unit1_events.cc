@@ -75,9 +75,9 @@ void TForm1::DirectoryListBox1Change() {
 void TForm1::About1Click() { ShowMessage(kAboutText); }
 
 void TForm1::AddAllClick() {
-  // A copy: the file list may read its folder again while the window paints during the work.
-  const std::vector<std::string> names = FileListBox1->LocalNames();
-  AddAllFiles(platform_.LocalPath(DirectoryListBox1->Directory()), names, imageList_, layout_,
+  // Held, not copied: a re-read of the folder while the work runs leaves these names as they are.
+  const std::shared_ptr<const std::vector<std::string>> names = FileListBox1->LocalNames();
+  AddAllFiles(platform_.LocalPath(DirectoryListBox1->Directory()), *names, imageList_, layout_,
               *this);
 }
 

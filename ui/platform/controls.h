@@ -8,6 +8,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -225,9 +226,9 @@ class FileListBox : public Control {
   virtual int Count() const = 0;
   // Every name shown, in the order shown.
   virtual std::vector<std::string> Names() const = 0;
-  // The same names in the file system's own bytes, as add all takes them; valid until the next
-  // re-read.
-  virtual const std::vector<std::string>& LocalNames() const = 0;
+  // The same names in the file system's own bytes, as add all takes them. A re-read makes a new
+  // list and leaves this one as it is, for as long as its holder keeps it.
+  virtual std::shared_ptr<const std::vector<std::string>> LocalNames() const = 0;
   // The directory and the chosen file's name; empty when no file is chosen.
   virtual std::string FileName() const = 0;
   virtual void Choose(int row) = 0;  // the user's click on a file

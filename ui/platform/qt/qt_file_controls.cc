@@ -102,7 +102,7 @@ void QtDirectoryListBox::Fill() {
 
 QtFileListBox::QtFileListBox(QWidget* parent, const ControlPlace& place)
     : QtControl(parent, place),
-      lines_(new LineListModel([this](int row) { return QFile::decodeName(names_[row].c_str()); },
+      lines_(new LineListModel([this](int row) { return QFile::decodeName((*names_)[row].c_str()); },
                                this)) {
   setModel(lines_);
   setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -133,28 +133,29 @@ void QtFileListBox::Watch() {
 }
 
 void QtFileListBox::ReadDirectory() {
-  // Emptied first: a folder that cannot be read leaves the list empty. The names' memory goes
-  // too, so that reading ten thousand names again does not hold the old ones beside them.
+  // Emptied first: a folder that cannot be read leaves the list empty. The old names go then
+  // too, unless add all holds them, so that ten thousand names are not read in beside them.
   lines_->ShowLines(0);
-  std::vector<std::string>().swap(names_);
+  names_ = std::make_shared<const std::vector<std::string>>();
   // The same listing as the command line's, so that both put a folder's files in one order.
-  names_ = ListImageFiles(QFile::encodeName(directory_).toStdString());
+  names_ = std::make_shared<const std::vector<std::string>>(
+      ListImageFiles(QFile::encodeName(directory_).toStdString()));
   lines_->ShowLines(Count());
 }
 
 void QtFileListBox::Reread() {
   rereadPosted_ = false;
   const Focus before = FocusNow();
-  const std::string chosen = before.row >= 0 && before.selected ? names_[before.row] : std::string();
+  const std::string chosen = before.row >= 0 && before.selected ? (*names_)[before.row] : std::string();
   const int top = indexAt(QPoint(0, 0)).row();
   try {
     ReadDirectory();
   } catch (const FileError&) {  // the folder went away: nothing to list
   }
   if (top > 0) scrollTo(lines_->index(std::min(top, Count() - 1)), PositionAtTop);
-  const auto found = std::find(names_.begin(), names_.end(), chosen);
-  if (!chosen.empty() && found != names_.end()) {
-    setCurrentIndex(lines_->index(int(found - names_.begin())));
+  const auto found = std::find(names_->begin(), names_->end(), chosen);
+  if (!chosen.empty() && found != names_->end()) {
+    setCurrentIndex(lines_->index(int(found - names_->begin())));
     return;
   }
   clearSelection();
@@ -169,15 +170,15 @@ void QtFileListBox::PressKey(BrowseKey key) {
 
 std::vector<std::string> QtFileListBox::Names() const {
   std::vector<std::string> names;
-  names.reserve(names_.size());
-  for (const std::string& name : names_) names.push_back(FromQt(QFile::decodeName(name.c_str())));
+  names.reserve(names_->size());
+  for (const std::string& name : *names_) names.push_back(FromQt(QFile::decodeName(name.c_str())));
   return names;
 }
 
 std::string QtFileListBox::FileName() const {
   const Focus focus = FocusNow();
   if (focus.row < 0 || !focus.selected) return {};
-  return FromQt(QDir(directory_).filePath(QFile::decodeName(names_[focus.row].c_str())));
+  return FromQt(QDir(directory_).filePath(QFile::decodeName((*names_)[focus.row].c_str())));
 }
 
 // A click on the chosen file shows its information again, as a click on another one does.

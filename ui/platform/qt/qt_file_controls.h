@@ -6,6 +6,7 @@
 #include <QFileSystemWatcher>
 #include <QListView>
 #include <QString>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -54,9 +55,9 @@ class QtFileListBox : public QtControl<FileListBox, QListView> {
   std::string Directory() const override { return FromQt(directory_); }
   void SetDirectory(const std::string& path) override;
   void Reread() override;
-  int Count() const override { return int(names_.size()); }
+  int Count() const override { return int(names_->size()); }
   std::vector<std::string> Names() const override;
-  const std::vector<std::string>& LocalNames() const override { return names_; }
+  std::shared_ptr<const std::vector<std::string>> LocalNames() const override { return names_; }
   // The directory and the focused item's name, when that item is selected.
   std::string FileName() const override;
   void Choose(int row) override;
@@ -79,7 +80,8 @@ class QtFileListBox : public QtControl<FileListBox, QListView> {
   void Watch();
 
   QString directory_;
-  std::vector<std::string> names_;
+  std::shared_ptr<const std::vector<std::string>> names_ =
+      std::make_shared<const std::vector<std::string>>();
   LineListModel* lines_;
   // Tells when the directory's entries change on disk; the list is then read again from the
   // event loop, never while the window's own work runs.

@@ -240,24 +240,24 @@ void Win32FileListBox::CheckForChanges() {
 void Win32FileListBox::ReadDirectory() {
   // Emptied first: a folder that cannot be read leaves the list empty.
   SetLineCount(0);
-  names_.clear();
+  names_ = std::make_shared<const std::vector<std::string>>();
   // The same listing as the command line's, so that both put a folder's files in one order.
-  names_ = ListImageFiles(directory_);
+  names_ = std::make_shared<const std::vector<std::string>>(ListImageFiles(directory_));
   SetLineCount(Count());
 }
 
 void Win32FileListBox::Reread() {
   const int row = SelectedRow();
-  const std::string chosen = row >= 0 && row < Count() ? names_[size_t(row)] : std::string();
+  const std::string chosen = row >= 0 && row < Count() ? (*names_)[size_t(row)] : std::string();
   const int top = int(SendMessageW(handle_, LB_GETTOPINDEX, 0, 0));
   try {
     ReadDirectory();
   } catch (const FileError&) {  // the folder went away: nothing to list
   }
   if (top > 0 && top < Count()) SendMessageW(handle_, LB_SETTOPINDEX, WPARAM(top), 0);
-  const auto found = std::find(names_.begin(), names_.end(), chosen);
-  if (!chosen.empty() && found != names_.end()) {
-    SelectRow(int(found - names_.begin()));
+  const auto found = std::find(names_->begin(), names_->end(), chosen);
+  if (!chosen.empty() && found != names_->end()) {
+    SelectRow(int(found - names_->begin()));
     return;
   }
   SelectRow(-1);
@@ -273,7 +273,7 @@ void Win32FileListBox::PressKey(BrowseKey key) {
 std::string Win32FileListBox::FileName() const {
   const int row = SelectedRow();
   if (row < 0 || row >= Count()) return {};
-  return InFolder(directory_, names_[size_t(row)]);
+  return InFolder(directory_, (*names_)[size_t(row)]);
 }
 
 // A click on the chosen file shows its information again, as a click on another one does.

@@ -3,6 +3,7 @@
 // directory. Paths are shown and given with backslashes, as Windows writes them.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -64,10 +65,10 @@ class Win32FileListBox : public Win32LineList<FileListBox>, public BrowseInput {
   std::string Directory() const override { return directory_; }
   void SetDirectory(const std::string& path) override;
   void Reread() override;
-  int Count() const override { return int(names_.size()); }
-  std::vector<std::string> Names() const override { return names_; }
+  int Count() const override { return int(names_->size()); }
+  std::vector<std::string> Names() const override { return *names_; }
   // The program's paths are UTF-8 on Windows: the names shown are the names add all takes.
-  const std::vector<std::string>& LocalNames() const override { return names_; }
+  std::shared_ptr<const std::vector<std::string>> LocalNames() const override { return names_; }
   std::string FileName() const override;
   void Choose(int row) override;
   void Open(int row) override;
@@ -78,12 +79,13 @@ class Win32FileListBox : public Win32LineList<FileListBox>, public BrowseInput {
   void CheckForChanges();
 
  private:
-  std::string LineAt(int row) const override { return names_[size_t(row)]; }
+  std::string LineAt(int row) const override { return (*names_)[size_t(row)]; }
   void ReadDirectory();
   void Watch();
 
   std::string directory_;
-  std::vector<std::string> names_;
+  std::shared_ptr<const std::vector<std::string>> names_ =
+      std::make_shared<const std::vector<std::string>>();
   // Signalled when the directory's entries change on disk; a timer of the event loop looks at
   // it, so that the list is never read again while the window's own work runs.
   HANDLE changes_ = INVALID_HANDLE_VALUE;
