@@ -231,7 +231,7 @@ rm -rf "$work/out" "$work/full"
 peak "write_list files, large files" "$write_list" files "$work/large" "$work/out/d.img"
 if [ -n "$window" ]; then
   mkdir -p "$work/empty"
-  QT_QPA_PLATFORM=offscreen peak "window: empty folder (Qt and the window alone)" "$window" "$work/empty"
+  QT_QPA_PLATFORM=offscreen peak "window: empty folder (Qt, the window and its icon)" "$window" "$work/empty"
   QT_QPA_PLATFORM=offscreen peak "window: add all, 5,000 files" "$window" "$work/small"
   QT_QPA_PLATFORM=offscreen peak "window: add all, 10,000 files" "$window" "$work/small10k"
   # "Write Image File" after add all, with no boot code, into the emptied output folder.
