@@ -8,14 +8,11 @@
 namespace imagegen {
 
 bool InputFile::Open(std::string_view path) {
-  Close();
-  path_.assign(path);  // reuses its room, so that opening file after file allocates nothing
-  if (path_.empty()) return false;
-  if (const std::error_code error = file_.OpenForReading(path_)) {
-    if (error == std::errc::no_such_file_or_directory || error == std::errc::not_a_directory)
-      return false;
-    throw FileError(error, path_);
+  if (path.empty()) {
+    Close();
+    return false;
   }
+  if (!OpenKnownFile(path)) return false;
   os::PathFacts facts;
   if (const std::error_code error = file_.Facts(facts)) {
     file_.Close();
@@ -35,7 +32,7 @@ bool InputFile::Open(std::string_view path) {
 
 bool InputFile::OpenKnownFile(std::string_view path) {
   Close();
-  path_.assign(path);
+  path_.assign(path);  // reuses its room, so that opening file after file allocates nothing
   if (const std::error_code error = file_.OpenForReading(path_)) {
     if (error == std::errc::no_such_file_or_directory || error == std::errc::not_a_directory)
       return false;

@@ -29,6 +29,18 @@ class QtWindowTest : public WindowTest {
     // The second press of a double click comes as a double-click event.
     if (twice) QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, point);
   }
+  // Shows the window over a folder of one file, gives the file list the keyboard focus (which
+  // gives its first line the focus without choosing it) and clicks that line; returns the list.
+  QListView* ShowAndClickTheOnlyFile(const std::string& name) {
+    MakeFile(name, 512);
+    StartWindow();
+    MainWindow()->show();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(MainWindow()));
+    auto* files = W<QListView>("FileListBox1");
+    files->setFocus();
+    ClickLine(files, 0);
+    return files;
+  }
 };
 
 TEST_F(QtWindowTest, TheTitleIsTheTaskBarNameAndTheWindowHasAFixedSize) {
@@ -45,14 +57,7 @@ TEST_F(QtWindowTest, TheTitleIsTheTaskBarNameAndTheWindowHasAFixedSize) {
 }
 
 TEST_F(QtWindowTest, ClickingTheFirstFileOfAFreshListChoosesIt) {
-  MakeFile("first.ogg", 512);
-  StartWindow();
-  MainWindow()->show();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(MainWindow()));
-  // Taking the keyboard focus gives the first item the focus without selecting it.
-  auto* files = W<QListView>("FileListBox1");
-  files->setFocus();
-  ClickLine(files, 0);
+  ShowAndClickTheOnlyFile("first.ogg");
   EXPECT_EQ(Text("Label12"), Folder() + "/first.ogg");
   EXPECT_EQ(Text("Label13"), "Size: 0.0M (1 sectors) (fits to device)");
 }
@@ -118,13 +123,7 @@ TEST_F(QtWindowTest, FittedLabelsKeepTheirAnchoredEdge) {
 
 // What the browsing lists do with the mouse and keys themselves, and where the menus' '&' goes.
 TEST_F(QtWindowTest, KeysAndAClickOnTheChosenFileInTheBrowsingLists) {
-  MakeFile("song.ogg", 512);
-  StartWindow();
-  MainWindow()->show();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(MainWindow()));
-  auto* files = W<QListView>("FileListBox1");
-  files->setFocus();
-  ClickLine(files, 0);
+  auto* files = ShowAndClickTheOnlyFile("song.ogg");
   ASSERT_EQ(Text("Label12"), Folder() + "/song.ogg");
   Find<Label>("Label12").SetText("");
   ClickLine(files, 0);
