@@ -320,14 +320,11 @@ void AppendImageFileData(const SourceImage& source, const ImageEntry& entry, Inp
   // A dump keeps 16 spare bytes after each sector's 512 data bytes: its data is read sector by
   // sector. A plain image holds the file's bytes in one run.
   const int64_t record = source.spareDump ? kSectorBytes + 16 : kSectorBytes;
-  const size_t chunkBytes = image.capacity() / kSectorBytes * kSectorBytes - kSectorBytes;
-  const size_t tailFill =
-      size_t(SectorsForBytes(entry.imageBytes) * kSectorBytes - entry.imageBytes);
+  // Through the image's buffer, filled to its end each time, as a file on disk goes.
   for (int64_t done = 0; done < entry.imageBytes;) {
-    const int64_t left = entry.imageBytes - done;
-    const size_t want = size_t(std::min<int64_t>(left, int64_t(chunkBytes)));
-    const size_t fill = int64_t(want) == left ? tailFill : 0;
-    uint8_t* run = image.Reserve(want + fill);
+    size_t room;
+    uint8_t* run = image.ReserveRest(room);
+    const size_t want = size_t(std::min<int64_t>(entry.imageBytes - done, int64_t(room)));
     for (size_t got = 0; got < want;) {
       const int64_t at = entry.imageOffset + done + int64_t(got);
       const size_t piece = source.spareDump
@@ -338,11 +335,14 @@ void AppendImageFileData(const SourceImage& source, const ImageEntry& entry, Inp
         throw FileError::ReadBeyondEnd(source.path);
       got += piece;
     }
-    std::memset(run + want, 0xFF, fill);
-    image.Commit(want + fill);
+    image.Commit(want);
     done += int64_t(want);
-    hooks.ShowByteProgress(ProgressPhase::writingImage, image.bytesWritten(), totalBytes);
+    if (done < entry.imageBytes)
+      hooks.ShowByteProgress(ProgressPhase::writingImage, image.bytesWritten(), totalBytes);
   }
+  // The last sector is filled up with 0xFF after the file's last byte.
+  image.Fill(0xFF, size_t(SectorsForBytes(entry.imageBytes) * kSectorBytes - entry.imageBytes));
+  hooks.ShowByteProgress(ProgressPhase::writingImage, image.bytesWritten(), totalBytes);
   file.Close();
 }
 
