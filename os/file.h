@@ -30,7 +30,8 @@ struct PathFacts {
 // any other failure gives the system's error.
 std::error_code Inspect(const char* path, PathFacts& facts);
 
-// An open file. Every call gives the system's error, or none; the caller names the path.
+// An open file. Every call gives the system's error, or none; the caller names the path. Files
+// for writing are made new in a Folder (os/folder.h).
 class File {
  public:
   File() = default;
@@ -41,8 +42,6 @@ class File {
   // Opens an existing file for reading; a directory opens too, so that Facts() can tell it
   // apart. Never waits on a pipe or a device.
   std::error_code OpenForReading(const std::string& path);
-  // Creates the file, or empties the existing one, for writing; never waits on a pipe.
-  std::error_code Create(const std::string& path);
   bool isOpen() const { return handle_ != kClosed; }
   // On a file just created: sets room aside on the disk for bytes, which spares the writes
   // finding it piece by piece. Only a hint: where the system cannot, nothing stays set aside, and
@@ -72,6 +71,7 @@ class File {
   std::error_code Close();
 
  private:
+  friend class Folder;  // makes files inside the folder it holds open
   static constexpr intptr_t kClosed = -1;
   intptr_t handle_ = kClosed;  // a descriptor on POSIX, a HANDLE on Windows
 };

@@ -31,7 +31,8 @@ class FileLock {
   FileLock(const FileLock&) = delete;
   FileLock& operator=(const FileLock&) = delete;
   // Takes the lock at path without waiting: heldElsewhere is set, without an error, when
-  // another holds it.
+  // another holds it. A link, a folder or a pipe at path gives std::errc::file_exists and is
+  // left as it is.
   std::error_code TryLock(const std::string& path, bool& heldElsewhere);
 
  private:

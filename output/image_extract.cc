@@ -9,6 +9,7 @@
 #include "model/path_text.h"
 #include "model/source_file.h"
 #include "model/utf8_text.h"
+#include "os/folder.h"
 #include "os/paths.h"
 #include "output/image_check_files.h"
 #include "output/image_check_parts.h"
@@ -117,16 +118,28 @@ std::vector<CheckedFile> ReadableFiles(const ImageBytes& image, const DeviceSett
   return files;
 }
 
+// Writes into the folder opened once: every file is made new in it, relative to that folder,
+// never following a link, and takes its name only when nothing is at that name by then.
 class FolderWriter {
  public:
   FolderWriter(const std::string& folder, Hooks& hooks)
       : folder_(folder), hooks_(hooks), buffer_(kCopyBytes) {}
 
-  // Refuses, before anything is written, to replace any of the names in the folder.
+  // Makes the folder when it is not there, and opens it.
+  void Open() {
+    if (const std::error_code error = os::CreateFolder(folder_)) throw FileError(error, folder_);
+    if (const std::error_code error = opened_.Open(folder_)) throw FileError(error, folder_);
+  }
+
+  // Refuses, before anything is written, to replace any of the names in the folder: whatever
+  // is there, a link that leads nowhere included.
   void RefuseExisting(const std::vector<std::string>& names) const {
     std::vector<std::string> taken;
     for (const std::string& name : names) {
-      if (KindOfFile(JoinPath(folder_, name)) != FileKind::missing) taken.push_back(name);
+      os::NameKind kind = os::NameKind::missing;
+      if (const std::error_code error = opened_.KindOf(name, kind))
+        throw FileError(error, JoinPath(folder_, name));
+      if (kind != os::NameKind::missing) taken.push_back(name);
     }
     if (taken.empty()) return;
     const std::string more =
@@ -137,15 +150,11 @@ class FolderWriter {
                     "an empty or new folder");
   }
 
-  void MakeFolder() const {
-    if (const std::error_code error = os::CreateFolder(folder_)) throw FileError(error, folder_);
-  }
-
   // Copies count bytes of the image from offset into the folder's file name.
   void CopyOut(const ImageBytes& image, int64_t offset, int64_t count, const std::string& name,
                int64_t& done, int64_t total) {
     OutputFile out(buffer_.data(), buffer_.size() / 2);
-    out.Create(JoinPath(folder_, name));
+    Create(out, name);
     uint8_t* piece = buffer_.data() + buffer_.size() / 2;
     const size_t pieceBytes = buffer_.size() / 2;
     for (int64_t left = count; left > 0;) {
@@ -158,22 +167,40 @@ class FolderWriter {
       done += int64_t(want);
       hooks_.ShowByteProgress(ProgressPhase::extracting, done, total);
     }
-    out.Close();
-    out.MoveIntoPlace();
+    PutInPlace(out);
   }
 
   void WriteBytes(const std::string& name, const void* data, size_t count) {
     OutputFile out(buffer_.data(), buffer_.size());
-    out.Create(JoinPath(folder_, name));
+    Create(out, name);
     out.Write(data, count);
-    out.Close();
-    out.MoveIntoPlace();
+    PutInPlace(out);
   }
 
  private:
+  void Create(OutputFile& out, const std::string& name) const {
+    out.CreateIn(opened_, folder_, name, OutputFile::AtName::keep);
+  }
+
+  // A name taken while the file was written stops the extraction: what stands in the folder
+  // is said, so that nobody takes a part for the whole.
+  void PutInPlace(OutputFile& out) {
+    out.Close();
+    try {
+      out.MoveIntoPlace();
+    } catch (const UserError& e) {
+      throw UserError(std::string(e.what()) + "; extracting stopped there, and the folder " +
+                      PrintablePath(folder_) + " holds only the " + Dec(placed_) +
+                      " files taken out before it");
+    }
+    ++placed_;
+  }
+
   const std::string& folder_;
   Hooks& hooks_;
   std::vector<uint8_t> buffer_;
+  os::Folder opened_;
+  int64_t placed_ = 0;
 };
 
 }  // namespace
@@ -225,7 +252,7 @@ ExtractResult ExtractImage(const ExtractRequest& request, Hooks& hooks) {
   outputs.push_back(kExtractedListName);
   if (settings.bootChoice == BootChoice::bootFile) outputs.push_back(kExtractedBootName);
   FolderWriter writer(request.folder, hooks);
-  writer.MakeFolder();
+  writer.Open();
   writer.RefuseExisting(outputs);
   result.listPath = JoinPath(request.folder, kExtractedListName);
   std::vector<std::string> paths;

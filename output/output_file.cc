@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "model/errors.h"
+#include "model/image_list.h"
 #include "model/source_file.h"
 #include "os/directory.h"
 #include "os/paths.h"
@@ -19,6 +20,11 @@ size_t LastSeparator(const std::string& path) {
   return std::string::npos;
 }
 
+// Numbered temporary names tried after the plain one, before giving up.
+constexpr int kTemporaryNames = 100;
+
+}  // namespace
+
 std::string FolderOf(const std::string& path) {
   const size_t separator = LastSeparator(path);
   if (separator == std::string::npos) return ".";
@@ -27,7 +33,10 @@ std::string FolderOf(const std::string& path) {
   return path.substr(0, root ? separator + 1 : separator);
 }
 
-}  // namespace
+std::string NameOf(const std::string& path) {
+  const size_t separator = LastSeparator(path);
+  return separator == std::string::npos ? path : path.substr(separator + 1);
+}
 
 void CheckOutputPath(const std::string& path) {
   if (path.empty() || os::IsFolderSeparator(path.back()))
@@ -62,8 +71,13 @@ void RemoveFileIfPresent(const std::string& path) {
 
 ImageWriteLock::ImageWriteLock(const std::string& imagePath) : path_(imagePath + ".lock") {
   bool heldElsewhere = false;
-  if (const std::error_code error = lock_.TryLock(path_, heldElsewhere))
+  if (const std::error_code error = lock_.TryLock(path_, heldElsewhere)) {
+    if (error == std::errc::file_exists)
+      throw UserError("Cannot write " + imagePath + ": its lock file name " + path_ +
+                      " is taken by a link, a folder or a pipe; remove it, or choose another "
+                      "image name");
     throw FileError(error, path_);
+  }
   if (heldElsewhere)
     throw UserError("The image " + imagePath +
                     " is being written by another run of the program; wait until it has "
@@ -74,30 +88,64 @@ OutputFile::~OutputFile() { Discard(); }
 
 void OutputFile::Discard() {
   file_.Close();
-  if (temporaryExists_) os::RemoveFile(TemporaryPath(path_));
+  if (temporaryExists_) folder_->Remove(temporary_);
   temporaryExists_ = false;
   used_ = 0;
 }
 
-void OutputFile::Create(const std::string& path) {
-  file_.Close();
+void OutputFile::Create(const std::string& path, AtName atName) {
+  Discard();
+  if (const std::error_code error = ownFolder_.Open(FolderOf(path))) throw FileError(error, path);
+  CreateTemporary(ownFolder_, NameOf(path), path, atName);
+}
+
+void OutputFile::CreateIn(const os::Folder& folder, const std::string& folderPath,
+                          const std::string& name, AtName atName) {
+  Discard();
+  CreateTemporary(folder, name, JoinPath(folderPath, name), atName);
+}
+
+void OutputFile::CreateTemporary(const os::Folder& folder, const std::string& name,
+                                 const std::string& path, AtName atName) {
+  folder_ = &folder;
+  atName_ = atName;
+  name_ = name;
   path_ = path;
   used_ = 0;
   flushed_ = 0;
   systemCopyFailed_ = false;
-  const std::string temporary = TemporaryPath(path);
-  if (const std::error_code error = file_.Create(temporary)) throw FileError(error, path);
-  temporaryExists_ = true;
-  os::PathFacts facts;
-  if (file_.Facts(facts) || facts.kind != os::PathKind::regular) {
-    file_.Close();
-    throw UserError("Not a regular file: " + temporary);
+  const std::string folderPart = path.substr(0, path.size() - name.size());
+  for (int number = 0; number <= kTemporaryNames; ++number) {
+    temporary_ =
+        number == 0 ? TemporaryPath(name) : name + "." + std::to_string(number) + ".partial";
+    const std::error_code error = folder.CreateNewFile(temporary_, file_);
+    if (!error) {
+      temporaryExists_ = true;
+      return;
+    }
+    if (error != std::errc::file_exists) throw FileError(error, path);
+    // A file or a link left at the name is not this write's to remove: another name is taken.
+    // What no file can be written over is named, so that it can be cleared away.
+    os::NameKind kind = os::NameKind::missing;
+    folder.KindOf(temporary_, kind);
+    if (kind == os::NameKind::directory || kind == os::NameKind::other)
+      throw UserError("Cannot write " + path + ": its temporary name " + folderPart + temporary_ +
+                      " is taken by " +
+                      (kind == os::NameKind::directory ? "a folder" : "a pipe or a device") +
+                      "; remove it, or choose another name");
   }
+  throw UserError("Cannot write " + path + ": its temporary names " + TemporaryPath(path) +
+                  " and " + path + ".1.partial to " + path + "." + std::to_string(kTemporaryNames) +
+                  ".partial are all taken; remove them");
 }
 
 void OutputFile::MoveIntoPlace() {
-  if (const std::error_code error = os::MoveIntoPlace(TemporaryPath(path_), path_))
+  const bool replace = atName_ == AtName::replace;
+  if (const std::error_code error = folder_->Rename(temporary_, name_, replace)) {
+    if (!replace && error == std::errc::file_exists)
+      throw UserError(path_ + " appeared while it was being written, and was left as it is");
     throw FileError(error, path_);
+  }
   temporaryExists_ = false;
 }
 

@@ -8,13 +8,20 @@
 #include <string>
 
 #include "os/file.h"
+#include "os/folder.h"
 #include "os/paths.h"
 
 namespace imagegen {
 
 // The name under which an output file is written until it is complete; it says what the file
-// is, should an interrupted write leave it behind.
+// is, should an interrupted write leave it behind. When something is at that name already, a
+// numbered one is taken instead (NAME.1.partial, NAME.2.partial, ...).
 inline std::string TemporaryPath(const std::string& path) { return path + ".partial"; }
+
+// The folder part of path, "." for a bare name; a root keeps its separator.
+std::string FolderOf(const std::string& path);
+// The last part of path, after its folder.
+std::string NameOf(const std::string& path);
 
 // Refuses, before any file is made, an output path that a write could not complete: a name
 // that is a folder or ends in a separator, an existing file that is not a regular file (a pipe
@@ -63,10 +70,22 @@ class OutputFile {
   OutputFile(const OutputFile&) = delete;
   OutputFile& operator=(const OutputFile&) = delete;
 
-  // Creates the temporary file for path anew. Failures name path. Throws FileError.
-  void Create(const std::string& path);
-  // After Close(): gives the complete file its own name, replacing an earlier file of that
-  // name. Throws FileError.
+  // What becomes of a file already at the output's name when the complete file takes it.
+  enum class AtName { replace, keep };
+
+  // Creates the temporary file for path anew, as a new file that nothing was at: a file or a
+  // link at the temporary name is left alone and a numbered name taken; a folder, a pipe or a
+  // device there is named as what is in the way (UserError). Failures name path. Throws
+  // FileError.
+  void Create(const std::string& path, AtName atName = AtName::replace);
+  // The same for the file name in folder, which was opened from folderPath: the file is made in
+  // that folder whatever its path leads to meanwhile.
+  void CreateIn(const os::Folder& folder, const std::string& folderPath, const std::string& name,
+                AtName atName);
+  // After Close(): gives the complete file its own name. With AtName::replace an earlier file
+  // of that name goes (a link there is replaced, not followed); with AtName::keep anything
+  // there stays, and UserError says that it appeared while this file was written. Throws
+  // FileError.
   void MoveIntoPlace();
   // Closes the file and removes it under its temporary name, giving up what was written.
   void Discard();
@@ -96,6 +115,8 @@ class OutputFile {
   int64_t bytesWritten() const { return flushed_ + static_cast<int64_t>(used_); }
 
  private:
+  void CreateTemporary(const os::Folder& folder, const std::string& name, const std::string& path,
+                       AtName atName);
   void Flush();
 
   uint8_t* buffer_;
@@ -106,7 +127,12 @@ class OutputFile {
   WrittenBytesCopy* copy_ = nullptr;
   bool systemCopyFailed_ = false;  // not tried again for this file once it has failed
   bool temporaryExists_ = false;   // created, and not yet moved into place
-  std::string path_;
+  os::Folder ownFolder_;           // the folder of a path given to Create()
+  const os::Folder* folder_ = nullptr;
+  AtName atName_ = AtName::replace;
+  std::string path_;       // as the user names the file
+  std::string name_;       // its name in the folder
+  std::string temporary_;  // the name it is written under
 };
 
 }  // namespace imagegen

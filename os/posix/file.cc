@@ -51,17 +51,6 @@ std::error_code File::OpenForReading(const std::string& path) {
   return {};
 }
 
-std::error_code File::Create(const std::string& path) {
-  if (isOpen()) Close();
-  // Non-blocking, so that a pipe at this path cannot hang the program before it is refused;
-  // blocking again for the writes.
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK, 0666);
-  if (fd < 0) return LastError();
-  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-  handle_ = fd;
-  return {};
-}
-
 void File::Preallocate(int64_t bytes) {
 #ifdef __linux__
   // The size stays as written; a failure gives back any room set aside before it, so that a

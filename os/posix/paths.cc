@@ -50,8 +50,18 @@ std::error_code RemoveFile(const std::string& path) {
 std::error_code FileLock::TryLock(const std::string& path, bool& heldElsewhere) {
   heldElsewhere = false;
   for (;;) {
-    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666);
-    if (fd < 0) return LastError();
+    // A link at the name is never followed, so that no file is made or locked elsewhere; a
+    // lock file left by a writer that was killed is taken over as it is.
+    const int fd =
+        ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0666);
+    if (fd < 0)
+      return errno == ELOOP || errno == EISDIR ? std::make_error_code(std::errc::file_exists)
+                                               : LastError();
+    struct stat opened;
+    if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
+      ::close(fd);
+      return std::make_error_code(std::errc::file_exists);
+    }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
       const std::error_code error = LastError();
       ::close(fd);

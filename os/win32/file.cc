@@ -70,16 +70,6 @@ std::error_code File::OpenForReading(const std::string& path) {
   return {};
 }
 
-std::error_code File::Create(const std::string& path) {
-  if (isOpen()) Close();
-  const HANDLE handle =
-      ::CreateFileW(Wide(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
-                    CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) return LastWindowsError();
-  handle_ = reinterpret_cast<intptr_t>(handle);
-  return {};
-}
-
 // Windows sets room aside only together with a file's size; the writes find room as they go.
 void File::Preallocate(int64_t) {}
 

@@ -47,13 +47,23 @@ std::error_code RemoveFile(const std::string& path) {
 // deleted by Windows when the handle closes, even when the program ends without closing it.
 std::error_code FileLock::TryLock(const std::string& path, bool& heldElsewhere) {
   heldElsewhere = false;
-  const HANDLE handle =
-      ::CreateFileW(Wide(path).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
-                    FILE_ATTRIBUTE_NORMAL | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+  // A reparse point at the name is opened itself, never followed, and then refused.
+  const HANDLE handle = ::CreateFileW(
+      Wide(path).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
+      FILE_ATTRIBUTE_NORMAL | FILE_FLAG_DELETE_ON_CLOSE | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
   if (handle == INVALID_HANDLE_VALUE) {
     const DWORD error = ::GetLastError();
     heldElsewhere = error == ERROR_SHARING_VIOLATION;
     return heldElsewhere ? std::error_code() : WindowsError(error);
+  }
+  BY_HANDLE_FILE_INFORMATION info;
+  if (!::GetFileInformationByHandle(handle, &info) ||
+      (info.dwFileAttributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY))) {
+    // Not ours: it stays when the handle closes.
+    FILE_DISPOSITION_INFO keep = {FALSE};
+    ::SetFileInformationByHandle(handle, FileDispositionInfo, &keep, sizeof keep);
+    ::CloseHandle(handle);
+    return std::make_error_code(std::errc::file_exists);
   }
   handle_ = reinterpret_cast<intptr_t>(handle);
   path_ = path;

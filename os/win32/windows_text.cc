@@ -58,6 +58,9 @@ class WindowsCategory : public std::error_category {
         return std::errc::no_space_on_device;
       case ERROR_FILE_TOO_LARGE:
         return std::errc::file_too_large;
+      case ERROR_FILE_EXISTS:
+      case ERROR_ALREADY_EXISTS:
+        return std::errc::file_exists;
       case ERROR_DIRECTORY:
         return std::errc::not_a_directory;
       case ERROR_NOT_ENOUGH_MEMORY:

@@ -1,0 +1,86 @@
+#include "os/folder.h"
+
+#include "os/win32/windows_text.h"
+
+namespace imagegen::os {
+
+namespace {
+
+HANDLE Handle(intptr_t handle) { return reinterpret_cast<HANDLE>(handle); }
+
+bool MeansTaken(DWORD error) { return error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS; }
+
+}  // namespace
+
+Folder::~Folder() {
+  if (isOpen()) ::CloseHandle(Handle(handle_));
+}
+
+// Held open without sharing deletion, so that Windows refuses to rename or remove the folder,
+// or a folder above it, while files are made in it by name.
+std::error_code Folder::Open(const std::string& path) {
+  if (isOpen()) ::CloseHandle(Handle(handle_));
+  handle_ = kClosed;
+  const std::string folder = path.empty() ? "." : path;
+  const HANDLE handle =
+      ::CreateFileW(Wide(folder).c_str(), FILE_LIST_DIRECTORY, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return LastWindowsError();
+  BY_HANDLE_FILE_INFORMATION info;
+  if (!::GetFileInformationByHandle(handle, &info) ||
+      !(info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
+    ::CloseHandle(handle);
+    return std::make_error_code(std::errc::not_a_directory);
+  }
+  handle_ = reinterpret_cast<intptr_t>(handle);
+  const char last = folder.back();
+  path_ = last == '\\' || last == '/' || last == ':' ? folder : folder + "\\";
+  return {};
+}
+
+std::error_code Folder::CreateNewFile(const std::string& name, File& file) const {
+  file.Close();
+  // CREATE_NEW fails on anything at the name; a reparse point there is never followed.
+  const HANDLE handle = ::CreateFileW(
+      Wide(path_ + name).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
+      CREATE_NEW, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) {
+    const DWORD error = ::GetLastError();
+    // A folder at the name answers "access denied" rather than "exists".
+    NameKind kind = NameKind::missing;
+    if (MeansTaken(error) || (!KindOf(name, kind) && kind != NameKind::missing))
+      return std::make_error_code(std::errc::file_exists);
+    return WindowsError(error);
+  }
+  file.handle_ = reinterpret_cast<intptr_t>(handle);
+  return {};
+}
+
+std::error_code Folder::Rename(const std::string& from, const std::string& to, bool replace) const {
+  const DWORD flags = MOVEFILE_WRITE_THROUGH | (replace ? MOVEFILE_REPLACE_EXISTING : 0);
+  if (::MoveFileExW(Wide(path_ + from).c_str(), Wide(path_ + to).c_str(), flags)) return {};
+  const DWORD error = ::GetLastError();
+  if (MeansTaken(error)) return std::make_error_code(std::errc::file_exists);
+  return WindowsError(error);
+}
+
+std::error_code Folder::Remove(const std::string& name) const {
+  return ::DeleteFileW(Wide(path_ + name).c_str()) ? std::error_code() : LastWindowsError();
+}
+
+std::error_code Folder::KindOf(const std::string& name, NameKind& kind) const {
+  kind = NameKind::missing;
+  // The attributes of the name itself: a link answers as a reparse point.
+  const DWORD attributes = ::GetFileAttributesW(Wide(path_ + name).c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) {
+    const DWORD error = ::GetLastError();
+    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return {};
+    return WindowsError(error);
+  }
+  kind = attributes & FILE_ATTRIBUTE_REPARSE_POINT ? NameKind::link
+         : attributes & FILE_ATTRIBUTE_DIRECTORY   ? NameKind::directory
+                                                   : NameKind::regular;
+  return {};
+}
+
+}  // namespace imagegen::os
