@@ -98,6 +98,19 @@ void RefuseMissingBootFile(const DeviceSettings& settings) {
                     std::make_error_code(std::errc::no_such_file_or_directory));
 }
 
+// The list file and what it names are inputs that the write must not replace; named by the
+// list's lines, as the other faults of a list are.
+void RefuseListInputsAmongOutputs(const std::string& imagePath, const ImageListFile& listFile,
+                                  const DeviceSettings& settings) {
+  std::vector<WriteInput> inputs = {{listFile.fileName, "The list file " + listFile.fileName}};
+  if (settings.bootChoice == BootChoice::bootFile)
+    inputs.push_back({settings.bootFileName, "The boot code file " + settings.bootFileName});
+  for (const ListedFile& file : listFile.files)
+    inputs.push_back({file.path, listFile.fileName + ":" + std::to_string(file.line) +
+                                     ": the listed file " + file.path});
+  RefuseInputsAmongOutputs(imagePath, inputs);
+}
+
 }  // namespace
 
 int RunWrite(ArgumentReader& args) {
@@ -111,6 +124,8 @@ int RunWrite(ArgumentReader& args) {
   TerminalHooks hooks;
 
   RefuseMissingBootFile(settings);
+  if (!request.listPath.empty() && !request.dryRun)
+    RefuseListInputsAmongOutputs(request.imagePath, listFile, settings);
   RecalcLayout(settings, list, layout, hooks);
   hooks.HoldMessages(true);
   // A write reads every file as it copies it, and a file that cannot be read then stops it with

@@ -35,47 +35,70 @@ size_t FormatCounter(char* text, int k, int n) {
   return size_t(std::to_chars(end, end + 11, n).ptr - text);
 }
 
-// The write's own output files: a source or boot file that is one of them would be destroyed
-// before it is read.
+// The write's own output files, those that are there: an input that is one of them would be
+// destroyed before it is read. The lock file counts too: it goes when the write ends.
+struct ExistingOutput {
+  std::string path;
+  os::FileIdentity identity;
+};
+
+std::vector<ExistingOutput> ExistingOutputs(const std::string& imagePath) {
+  std::vector<ExistingOutput> outputs;
+  for (const std::string& path :
+       {imagePath, ReportPath(imagePath), SparePath(imagePath), imagePath + ".lock"}) {
+    ExistingOutput o{path, {}};
+    if (FindFileIdentity(path.c_str(), o.identity)) outputs.push_back(o);
+  }
+  return outputs;
+}
+
+void RefuseInputs(const std::vector<ExistingOutput>& outputs,
+                  const std::vector<WriteInput>& inputs) {
+  for (const WriteInput& input : inputs) {
+    os::FileIdentity identity;
+    if (!FindFileIdentity(input.path.c_str(), identity)) continue;
+    for (const ExistingOutput& o : outputs) {
+      if (o.identity == identity)
+        throw UserError(input.shownAs + " is the file " + o.path +
+                        " that this write would replace; choose another image name");
+    }
+  }
+}
+
 void RefuseOwnOutputs(const std::string& imagePath, const DeviceSettings& settings,
                       const ImageList& list) {
-  struct Output {
-    std::string path;
-    os::FileIdentity identity;
-    bool exists = false;
-  } outputs[3] = {{imagePath, {}, false},
-                  {ReportPath(imagePath), {}, false},
-                  {SparePath(imagePath), {}, false}};
-  bool anyExists = false;
-  for (Output& o : outputs) anyExists |= o.exists = FindFileIdentity(o.path.c_str(), o.identity);
-  if (!anyExists) return;
+  const std::vector<ExistingOutput> outputs = ExistingOutputs(imagePath);
+  if (outputs.empty()) return;
   // Two outputs that are one file through a link would overwrite each other: the spare copy
   // would empty the image it copies, the report would land inside the image.
-  for (int i = 0; i < 3; ++i) {
-    for (int j = i + 1; j < 3; ++j) {
-      const Output &a = outputs[i], &b = outputs[j];
-      if (a.exists && b.exists && a.identity == b.identity)
+  for (size_t i = 0; i < outputs.size(); ++i) {
+    for (size_t j = i + 1; j < outputs.size(); ++j) {
+      const ExistingOutput &a = outputs[i], &b = outputs[j];
+      if (a.identity == b.identity)
         throw UserError("The files " + a.path + " and " + b.path +
                         " are one file on disk; remove the link or choose another image name");
     }
   }
-  auto check = [&](const char* source, const char* what) {
-    os::FileIdentity identity;
-    if (!FindFileIdentity(source, identity)) return;
-    for (const Output& o : outputs) {
-      if (o.exists && o.identity == identity)
-        throw UserError(std::string(what) + " " + source + " is the file " + o.path +
-                        " that this write would replace; choose another image name");
-    }
-  };
+  std::vector<WriteInput> inputs;
   // A file of the opened image is read from it before the outputs take their names, so the
   // image may be written over itself.
   for (int i = 0; i < list.count(); ++i) {
-    if (!list.entry(i).inImage()) check(list.entry(i).path.data(), "The listed file");
+    const std::string path(list.entry(i).path);
+    if (!list.entry(i).inImage()) inputs.push_back({path, "The listed file " + path});
   }
   if (settings.bootChoice == BootChoice::bootFile)
-    check(settings.bootFileName.c_str(), "The boot code file");
+    inputs.push_back({settings.bootFileName, "The boot code file " + settings.bootFileName});
+  RefuseInputs(outputs, inputs);
 }
+
+}  // namespace
+
+void RefuseInputsAmongOutputs(const std::string& imagePath, const std::vector<WriteInput>& inputs) {
+  const std::vector<ExistingOutput> outputs = ExistingOutputs(imagePath);
+  if (!outputs.empty()) RefuseInputs(outputs, inputs);
+}
+
+namespace {
 
 void RefuseLayoutOutsideDevice(const DeviceLayout& layout) {
   if (layout.diskStartSector < 0)
@@ -425,14 +448,23 @@ ImagePlan WriteImageFiles(const std::string& imagePath, const DeviceSettings& se
   const ImageWriteLock lock(imagePath);
   SpareImageCopy spare(tables.spareBuffer.data(), tables.spareBuffer.size());
   ImagePlan plan = WriteOutputs(imagePath, settings, list, layout, tables, hooks, clock, &spare);
-  // The image is in place; a failure of the spare copy, kept until now, leaves it so.
+  // The image is in place; a failure of the spare copy, kept until now, leaves it so, and says
+  // so.
   hooks.SetApplicationTitle(kSpareCreationTitle);
   hooks.SetProgressText(kSpareProgressText);
   hooks.RepaintNow();
-  spare.Close();
-  hooks.ShowByteProgress(ProgressPhase::writingSpareCopy, spare.bytesWritten(),
-                         spare.bytesWritten());
-  spare.MoveIntoPlace();
+  try {
+    spare.Close();
+    hooks.ShowByteProgress(ProgressPhase::writingSpareCopy, spare.bytesWritten(),
+                           spare.bytesWritten());
+    spare.MoveIntoPlace();
+  } catch (const FileError& e) {
+    const std::string reason = e.code() ? e.code().message() + "; " : "";
+    throw FileError(e.message(), e.path(),
+                    reason + "the image " + imagePath + " and its report " + ReportPath(imagePath) +
+                        " were written, the spare copy was not",
+                    e.code());
+  }
   hooks.SetProgressText("");
   return plan;
 }

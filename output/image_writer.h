@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "model/device_layout.h"
 #include "model/device_settings.h"
@@ -26,6 +27,20 @@ namespace imagegen {
 // number. Returns the plan; layout ends as the plan's layout.
 ImagePlan PlanImage(const std::string& imagePath, const DeviceSettings& settings,
                     const ImageList& list, DeviceLayout& layout, ImageTables& tables, Hooks& hooks);
+
+// An input of a write, a file that must not be one of its outputs, as a message names it at
+// the start of a sentence ("The list file player.list", "player.list:12: the listed file
+// song.ogg").
+struct WriteInput {
+  std::string path;
+  std::string shownAs;
+};
+
+// Throws UserError when one of inputs is a file that a write of imagePath would replace: the
+// image, its report, its spare copy or its lock file. PlanImage checks the listed files and
+// the boot code file by their paths; a caller that knows more inputs (a list file), or knows
+// them better (its lines), checks them first.
+void RefuseInputsAmongOutputs(const std::string& imagePath, const std::vector<WriteInput>& inputs);
 
 // Plans the image, then writes the build report beside it and the image itself, front to back,
 // under temporary names; moves both into place when they are complete and removes the spare

@@ -30,7 +30,7 @@ struct DiskFullCase {
 
 // What the child saw: the outcome and the three files afterwards.
 struct ChildView {
-  std::string kind, message, path, imageCheck;
+  std::string kind, message, path, imageCheck, error;
   int openBefore = -1, openAfter = -2;
   int64_t imageBytes = -1, reportBytes = -1, spareBytes = -1;  // -1: no such file
   bool skipped = false;
@@ -72,6 +72,7 @@ ChildView WriteOnFullDisk(Fill fill, const DiskFullCase& c, const std::string& o
         << o.message << '\n'
         << o.path << '\n'
         << check << '\n'
+        << o.error << '\n'
         << o.openBefore << ' ' << o.openAfter << ' ' << SizeOrMinusOne(image) << ' '
         << SizeOrMinusOne(ReportPath(image)) << ' ' << SizeOrMinusOne(SparePath(image));
     return out.str();
@@ -86,6 +87,7 @@ ChildView WriteOnFullDisk(Fill fill, const DiskFullCase& c, const std::string& o
   std::getline(in, view.message);
   std::getline(in, view.path);
   std::getline(in, view.imageCheck);
+  std::getline(in, view.error);
   in >> view.openBefore >> view.openAfter >> view.imageBytes >> view.reportBytes >> view.spareBytes;
   return view;
 }
@@ -117,6 +119,11 @@ class DiskFull : public ::testing::TestWithParam<Fill> {
       EXPECT_EQ(-1, v.spareBytes);
     } else {
       EXPECT_EQ("OK", v.imageCheck) << "the image was complete before the spare copy";
+      // A script or a person reading the message knows what stands.
+      EXPECT_NE(std::string::npos,
+                v.error.find("; the image " + image + " and its report " + ReportPath(image) +
+                             " were written, the spare copy was not"))
+          << v.error;
       EXPECT_GT(v.reportBytes, 0);
       EXPECT_EQ(-1, v.spareBytes);
     }

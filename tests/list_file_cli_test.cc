@@ -109,5 +109,44 @@ TEST_F(ListFileCli, EachKindOfBadLineIsRefusedWithItsLine) {
   EXPECT_EQ(2, run.status) << run.output;
 }
 
+// The list file and every file it names are inputs: a write whose output would replace one of
+// them is refused before any file is made, naming the input by its line.
+TEST(ListFileInputs, AnOutputThatIsAnInputIsRefused) {
+  struct Case {
+    const char* name;
+    const char* list;   // the list file's name
+    const char* image;  // the image's name
+    const char* says;   // the whole message, $DIR for the folder
+  } cases[] = {
+      {"list file as the image", "a.list", "a.list",
+       "error: The list file $DIR/a.list is the file $DIR/a.list that this write would replace; "
+       "choose another image name\n"},
+      {"list file as the lock file", "w.img.lock", "w.img",
+       "error: The list file $DIR/w.img.lock is the file $DIR/w.img.lock that this write would "
+       "replace; choose another image name\n"},
+      {"listed file as the report", "a.list", "w.img",
+       "error: $DIR/a.list:3: the listed file $DIR/w.img.report.txt is the file "
+       "$DIR/w.img.report.txt that this write would replace; choose another image name\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::ScratchFolder dir;
+    test::WriteFileOfSize(dir / "song.ogg", 1000, 1);
+    test::WriteFileText(dir / "w.img.report.txt", "an earlier report\n");
+    const std::string list = "boot = empty\nsong.ogg\n./w.img.report.txt\n";
+    test::WriteFileText(dir / c.list, list);
+
+    const auto run =
+        RunImagegenCli("write --list " + Quoted(dir / c.list) + " -o " + Quoted(dir / c.image));
+    std::string says = c.says;
+    for (size_t at; (at = says.find("$DIR")) != std::string::npos;) says.replace(at, 4, dir.path());
+    EXPECT_EQ(1, run.status);
+    EXPECT_EQ(says, run.output);
+    EXPECT_EQ(list, test::ReadFileText(dir / c.list));
+    EXPECT_EQ("an earlier report\n", test::ReadFileText(dir / "w.img.report.txt"));
+    EXPECT_FALSE(test::PathExists(dir / "w.img_with_spare.img"));
+  }
+}
+
 }  // namespace
 }  // namespace imagegen
