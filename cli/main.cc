@@ -16,12 +16,15 @@ namespace {
 const Command kCommands[] = {
     {"layout", "layout [device options] [--files N]",
      "print the device's sector map, one field a line (name=value)", RunLayout},
-    {"write", "write -o IMAGE [device options] [--dry-run] [--verify] PATH... | --list FILE",
+    {"write",
+     "write -o IMAGE [device options] [--dry-run] [--verify] [--strict] PATH... | --list FILE",
      "write IMAGE, IMAGE.report.txt and IMAGE_with_spare.img from the files and directories\n"
      "      given (a directory adds its files sorted by name, without subdirectories and\n"
      "      hidden files), or from the settings and files of an image list file, whose\n"
      "      settings the device options given replace; --dry-run checks everything and\n"
-     "      creates no file; --verify then checks the image as verify does",
+     "      creates no file; --verify then checks the image as verify does. A file that the\n"
+     "      player will not play (not Ogg Vorbis, or a damaged stream) is a warning, with\n"
+     "      --strict an error that writes nothing; the last line gives the playing time",
      RunWrite},
     {"verify", "verify IMAGE [device options] [--files PATH... | --list FILE]",
      "read IMAGE back and check its boot header, volume, files and spare copy for the device\n"
@@ -39,6 +42,12 @@ const Command kCommands[] = {
      "      goes to DIR/boot.img. Nothing in DIR is replaced. A damaged image is refused;\n"
      "      --force takes out the files that can be read and says which could not",
      RunExtract},
+    {"info", "info PATH...",
+     "say what each file is to the player, which plays Ogg Vorbis alone: its kind, channels,\n"
+     "      sample rate, bit rate, playing time (m:ss.mmm) and bytes; a damaged stream says\n"
+     "      where it breaks. A directory gives its files as write takes them. Then the total\n"
+     "      playing time; exits 1 when a file will not play or cannot be read",
+     RunInfo},
 };
 
 void PrintHelp() {

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "cli/commands.h"
+#include "cli/song_check.h"
 #include "cli/terminal_hooks.h"
 #include "model/directory_listing.h"
 #include "model/image_list.h"
@@ -27,6 +28,7 @@ struct WriteRequest {
   std::string listPath;  // an image list file in place of the sources
   bool dryRun = false;
   bool verify = false;
+  bool strict = false;  // a file the player will not play is an error, not a warning
 };
 
 WriteRequest ReadWriteRequest(ArgumentReader& args) {
@@ -47,6 +49,8 @@ WriteRequest ReadWriteRequest(ArgumentReader& args) {
       request.dryRun = true;
     } else if (word == "--verify") {
       request.verify = true;
+    } else if (word == "--strict") {
+      request.strict = true;
     } else {
       throw UsageError("unknown option '" + word + "' for write");
     }
@@ -79,6 +83,15 @@ bool AddSources(const std::vector<std::string>& sources, ImageList& list, Device
     }
   }
   return true;
+}
+
+// The listed files that are files on disk; a file of an opened image has no path to read.
+std::vector<std::string> PathsOnDisk(const ImageList& list) {
+  std::vector<std::string> paths;
+  for (int i = 0; i < list.count(); ++i) {
+    if (!list.entry(i).inImage()) paths.emplace_back(list.entry(i).path);
+  }
+  return paths;
 }
 
 void PrintList(const ImageList& list) {
@@ -139,6 +152,11 @@ int RunWrite(ArgumentReader& args) {
   }
   hooks.HoldMessages(false);
   PrintList(list);
+  const SongTotals songs = WarnOfSongsThatWillNotPlay(PathsOnDisk(list), request.strict);
+  if (request.strict && songs.notPlaying > 0)
+    throw UserError(std::to_string(songs.notPlaying) +
+                    (songs.notPlaying == 1 ? " file" : " files") +
+                    " on the image would not play; nothing was written (--strict)");
 
   if (request.dryRun) {
     const ImagePlan plan = PlanImage(request.imagePath, settings, list, layout, *tables, hooks);
@@ -151,7 +169,7 @@ int RunWrite(ArgumentReader& args) {
     std::printf("Image: %d sectors (%s MB); free space: %d sectors (%s MB)\n", plan.imageSectors,
                 MegabytesText(plan.imageSectors, 2).c_str(), plan.layout.freeSectors,
                 MegabytesText(plan.layout.freeSectors, 2).c_str());
-    std::printf("Dry run: the image can be written.\n");
+    std::printf("Dry run: the image can be written.\n%s\n", PlayingTimeLine(songs).c_str());
     return 0;
   }
 
@@ -162,6 +180,7 @@ int RunWrite(ArgumentReader& args) {
   std::printf("Wrote %s (%d sectors, %s MB), %s and %s\n", request.imagePath.c_str(),
               plan.imageSectors, MegabytesText(plan.imageSectors, 2).c_str(),
               ReportPath(request.imagePath).c_str(), SparePath(request.imagePath).c_str());
+  std::printf("%s\n", PlayingTimeLine(songs).c_str());
   if (request.verify) {
     std::vector<std::string> sources;
     for (int i = 0; i < list.count(); ++i) sources.emplace_back(list.entry(i).path);

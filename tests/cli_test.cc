@@ -160,11 +160,13 @@ TEST_F(CliRun, DryRunChecksButCreatesNoFile) {
   auto run =
       RunImagegenCli("write --dry-run --boot empty -o " + Path("x.img") + " " + Path("music"));
   EXPECT_EQ(0, run.status);
-  EXPECT_EQ("A_OGG001.OGG  " + Path("music/a.ogg") +
+  EXPECT_EQ("A_OGG001.OGG  " + Path("music/a.ogg") + "\nwarning: " + Path("music/a.ogg") +
+                " is not Ogg Vorbis (it does not look like audio); the player will not play it"
                 "\nDisk Start Sector: 512\nFAT Start Sector: 513\nFAT Sectors: 8192\n"
                 "Root Start Sector: 8705\nRoot Sectors: 1\nData Start Sector: 8706\n"
                 "Image: 8712 sectors (4.25 MB); free space: 1039864 sectors (507.75 MB)\n"
-                "Dry run: the image can be written.\n",
+                "Dry run: the image can be written.\n"
+                "Playing time: 0:00.000 (0 files); 1 file will not play\n",
             run.output);
   EXPECT_FALSE(std::filesystem::exists(Path("x.img")));
   // Without an image name: the same plan, nothing to check about outputs.

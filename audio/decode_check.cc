@@ -1,0 +1,76 @@
+#include "audio/decode_check.h"
+
+#include "audio/audio_facts.h"
+#include "audio/file_source.h"
+#include "model/errors.h"
+
+// The names first, so that the declarations take them.
+// clang-format off
+#include "audio/tremor_names.h"
+#include <tremor/ivorbisfile.h>
+// clang-format on
+
+namespace imagegen::audio {
+
+namespace {
+
+size_t ReadCallback(void* buffer, size_t size, size_t count, void* source) {
+  if (size == 0) return 0;
+  return static_cast<FileSource*>(source)->Read(buffer, size * count) / size;
+}
+int SeekCallback(void* source, ogg_int64_t offset, int whence) {
+  return static_cast<FileSource*>(source)->Seek(offset, whence);
+}
+long TellCallback(void* source) { return long(static_cast<FileSource*>(source)->position()); }
+
+// How many bytes of decoded sound one call takes, and how often progress is told.
+constexpr int kPcmBytes = 16384;
+constexpr int64_t kProgressEveryBytes = int64_t{1} << 20;
+
+}  // namespace
+
+DecodeCheck DecodeToEnd(const std::string& path,
+                        const std::function<void(int64_t, int64_t)>& progress) {
+  DecodeCheck check;
+  // A stream cut short decodes to its cut without an error; its end says it is cut.
+  const AudioFacts facts = ReadAudioFacts(path);
+  if (facts.kind != AudioKind::oggVorbis && facts.kind != AudioKind::damagedOggVorbis) {
+    check.problem = "it " + WhyItWillNotPlay(facts);
+    return check;
+  }
+  FileSource source;
+  if (const std::error_code error = source.Open(path)) throw FileError(error, path);
+  OggVorbis_File file;
+  const ov_callbacks callbacks = {ReadCallback, SeekCallback, nullptr, TellCallback};
+  if (ov_open_callbacks(&source, &file, nullptr, 0, callbacks) != 0) {
+    if (source.error()) throw FileError(source.error(), path);
+    check.problem = "its Vorbis headers cannot be decoded";
+    return check;
+  }
+  const int64_t rate = ov_info(&file, -1)->rate;
+  char pcm[kPcmBytes];
+  int64_t told = 0;
+  for (;;) {
+    int section = 0;
+    const long got = ov_read(&file, pcm, kPcmBytes, &section);
+    if (got == 0) break;
+    if (got < 0) {
+      check.problem = got == OV_HOLE ? "a page is missing or damaged there"
+                                     : "a packet cannot be decoded there";
+      break;
+    }
+    if (progress && source.position() - told >= kProgressEveryBytes) {
+      told = source.position();
+      progress(told, source.size());
+    }
+  }
+  check.decodedMs = rate > 0 ? ov_pcm_tell(&file) * 1000 / rate : 0;
+  ov_clear(&file);
+  if (source.error()) throw FileError(source.error(), path);
+  if (check.problem.empty() && facts.kind == AudioKind::damagedOggVorbis)
+    check.problem = facts.damage;
+  check.plays = check.problem.empty();
+  return check;
+}
+
+}  // namespace imagegen::audio

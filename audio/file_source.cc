@@ -1,0 +1,40 @@
+#include "audio/file_source.h"
+
+#include <cstdio>
+
+namespace imagegen::audio {
+
+std::error_code FileSource::Open(const std::string& path) {
+  if (std::error_code error = file_.OpenForReading(path)) return error;
+  os::PathFacts facts;
+  if (std::error_code error = file_.Facts(facts)) return error;
+  if (facts.kind != os::PathKind::regular) return std::make_error_code(std::errc::invalid_argument);
+  size_ = facts.size;
+  position_ = 0;
+  return {};
+}
+
+size_t FileSource::ReadAt(int64_t offset, void* buffer, size_t count) {
+  size_t got = 0;
+  if (std::error_code error = file_.ReadAt(offset, buffer, count, got)) {
+    error_ = error;
+    return 0;
+  }
+  return got;
+}
+
+size_t FileSource::Read(void* buffer, size_t count) {
+  const size_t got = ReadAt(position_, buffer, count);
+  position_ += int64_t(got);
+  return got;
+}
+
+int FileSource::Seek(int64_t offset, int whence) {
+  const int64_t base = whence == SEEK_CUR ? position_ : whence == SEEK_END ? size_ : 0;
+  const int64_t target = base + offset;
+  if (target < 0) return -1;
+  position_ = target;
+  return 0;
+}
+
+}  // namespace imagegen::audio

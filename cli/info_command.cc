@@ -1,0 +1,68 @@
+// imagegen-cli info: what each file is to the player, and how long the songs play.
+#include <cstdio>
+
+#include "audio/audio_facts.h"
+#include "cli/commands.h"
+#include "cli/song_check.h"
+#include "model/directory_listing.h"
+#include "model/image_list.h"
+#include "model/path_text.h"
+#include "model/source_file.h"
+
+namespace imagegen::cli {
+
+namespace {
+
+// "Ogg Vorbis, 2 channels, 44100 Hz, 128 kbit/s, 3:05.250, 2954321 bytes".
+std::string Describe(const audio::AudioFacts& facts) {
+  std::string text = audio::KindName(facts.kind);
+  if (facts.kind == audio::AudioKind::damagedOggVorbis) text += " (" + facts.damage + ")";
+  if (facts.sampleRate > 0) {
+    text += ", " + std::to_string(facts.channels) +
+            (facts.channels == 1 ? " channel, " : " channels, ") +
+            std::to_string(facts.sampleRate) + " Hz, ";
+    text += facts.nominalBitrate > 0
+                ? std::to_string((facts.nominalBitrate + 500) / 1000) + " kbit/s, "
+                : "bit rate not given, ";
+    text += audio::PlayingTimeText(facts.playingMs);
+  }
+  if (!facts.plays()) text += ", will not play";
+  return text + ", " + std::to_string(facts.bytes) + " bytes";
+}
+
+}  // namespace
+
+int RunInfo(ArgumentReader& args) {
+  std::vector<std::string> paths;
+  bool optionsEnded = false;
+  while (!args.done()) {
+    const std::string word = args.Take();
+    if (!optionsEnded && word == "--") {
+      optionsEnded = true;
+    } else if (!optionsEnded && !word.empty() && word[0] == '-') {
+      throw UsageError("unknown option '" + word + "' for info");
+    } else if (KindOfFile(word) == FileKind::directory) {
+      for (const std::string& name : ListImageFiles(word)) paths.push_back(JoinPath(word, name));
+    } else {
+      paths.push_back(word);
+    }
+  }
+  if (paths.empty()) throw UsageError("info takes the files to look at: info PATH...");
+  SongTotals totals;
+  bool unread = false;
+  for (const std::string& path : paths) {
+    try {
+      const audio::AudioFacts facts = audio::ReadAudioFacts(path);
+      Count(facts, totals);
+      std::printf("%s: %s\n", PrintablePath(path).c_str(), Describe(facts).c_str());
+    } catch (const FileError& e) {
+      std::fflush(stdout);
+      std::fprintf(stderr, "error: %s\n", e.what());
+      unread = true;
+    }
+  }
+  std::printf("%s\n", PlayingTimeLine(totals).c_str());
+  return unread || totals.notPlaying > 0 ? 1 : 0;
+}
+
+}  // namespace imagegen::cli
