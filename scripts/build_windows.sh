@@ -16,9 +16,11 @@ packages=(g++-mingw-w64-x86-64-posix cmake make librsvg2-bin icoutils)
 scripts/install_packages.sh "${packages[@]}"
 
 build=build-windows
+# The Ogg Vorbis libraries, cross-built once and kept in the build folder.
+codecs=$(scripts/build_windows_codecs.sh "$build" | tail -n 1)
 cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
   -DCMAKE_BUILD_TYPE=Release -DIMAGEGEN_BUILD_UI=ON -DIMAGEGEN_UI_PLATFORM=win32 \
-  -DIMAGEGEN_BUILD_TESTS="$tests" >/dev/null
+  -DIMAGEGEN_BUILD_TESTS="$tests" -DIMAGEGEN_CODEC_PREFIX="$codecs" >/dev/null
 targets=(imagegen-cli imagegen)
 [ "$tests" = ON ] && targets+=(core_tests window_tests display_tests win32_platform_tests)
 cmake --build "$build" -j"$(nproc)" --target "${targets[@]}"
@@ -49,8 +51,13 @@ CheckProgram() {
 }
 CheckProgram "$stage/imagegen-cli.exe" "Windows CUI"
 CheckProgram "$stage/imagegen.exe" "Windows GUI"
-# Windows line ends, so that Notepad shows the README as it is meant.
+# Windows line ends, so that Notepad shows the README and the licences as they are meant.
 sed 's/$/\r/' scripts/windows_readme.txt >"$stage/README.txt"
+mkdir -p "$stage/licenses"
+sed 's/$/\r/' LICENSE >"$stage/licenses/imagegen.txt"
+for library in libogg libvorbis libvorbisidec; do
+  sed 's/$/\r/' "$codecs/share/licenses/$library/COPYING" >"$stage/licenses/$library.txt"
+done
 rm -f "dist/$name.zip"
 (cd "$build/package" && cmake -E tar cf "../../dist/$name.zip" --format=zip "$name")
 echo "Packed dist/$name.zip"
