@@ -44,7 +44,9 @@ std::string SectorRanges(const std::vector<SectorRange>& ranges) {
   for (size_t i = 0; i < ranges.size() && i < kShown; ++i) {
     text += i ? ", " : "";
     text += std::to_string(ranges[i].first);
-    if (ranges[i].last != ranges[i].first) text += "-" + std::to_string(ranges[i].last);
+    if (ranges[i].last == ranges[i].first) continue;
+    text += '-';  // appended in two steps: "-" + a string makes GCC 12 warn falsely (-Wrestrict)
+    text += std::to_string(ranges[i].last);
   }
   if (ranges.size() > kShown)
     text += " and " + std::to_string(ranges.size() - kShown) + " more ranges";
