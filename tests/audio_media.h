@@ -11,6 +11,8 @@
 
 namespace imagegen::test {
 
+constexpr double kPi = 3.14159265358979323846;
+
 // A tone of frequency hertz (a different one on each channel), encoded as Ogg Vorbis.
 inline std::vector<uint8_t> OggVorbisTone(int channels, int64_t rate, double seconds,
                                           double hertz = 440) {
@@ -19,7 +21,7 @@ inline std::vector<uint8_t> OggVorbisTone(int channels, int64_t rate, double sec
   for (int64_t f = 0; f < frames; ++f) {
     for (int c = 0; c < channels; ++c)
       samples[size_t(f * channels + c)] =
-          float(0.5 * std::sin(2 * M_PI * hertz * (c + 1) * double(f) / double(rate)));
+          float(0.5 * std::sin(2 * kPi * hertz * (c + 1) * double(f) / double(rate)));
   }
   audio::EncodeSettings settings;
   settings.channels = channels;
