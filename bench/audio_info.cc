@@ -1,0 +1,61 @@
+// Drivers for bench/audio.sh:
+//   audio_info make DIR N     writes N songs of 2 to 6 seconds, Ogg Vorbis, into DIR
+//   audio_info floor FILE...  what reading each file's headers and length costs with vorbisfile
+//                             alone (ov_fopen, ov_pcm_total): the floor of info's work
+#include <vorbis/vorbisfile.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "audio/vorbis_encoder.h"
+
+namespace {
+
+int Make(const char* folder, int count) {
+  for (int i = 0; i < count; ++i) {
+    const int channels = 1 + i % 2;
+    const long rate = i % 3 == 0 ? 22050 : 44100;
+    const int frames = int((2.0 + i % 5) * rate);
+    std::vector<float> samples(size_t(frames) * channels);
+    for (int f = 0; f < frames; ++f) {
+      for (int c = 0; c < channels; ++c)
+        samples[size_t(f) * channels + c] = float(0.4 * std::sin(0.05 * (i + 1) * f * (c + 1)));
+    }
+    imagegen::audio::EncodeSettings settings;
+    settings.channels = channels;
+    settings.sampleRate = rate;
+    settings.serialNumber = i + 1;
+    const std::vector<uint8_t> bytes = imagegen::audio::EncodeOggVorbis(samples, settings);
+    char name[64];
+    std::snprintf(name, sizeof name, "/song%04d.ogg", i);
+    FILE* out = std::fopen((std::string(folder) + name).c_str(), "wb");
+    if (!out || std::fwrite(bytes.data(), 1, bytes.size(), out) != bytes.size()) return 1;
+    std::fclose(out);
+  }
+  return 0;
+}
+
+int Floor(int count, char** files) {
+  double seconds = 0;
+  for (int i = 0; i < count; ++i) {
+    OggVorbis_File file;
+    if (ov_fopen(files[i], &file) != 0) return 1;
+    seconds += double(ov_pcm_total(&file, -1)) / double(ov_info(&file, -1)->rate);
+    ov_clear(&file);
+  }
+  std::printf("%.3f s\n", seconds);
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 4 && !std::strcmp(argv[1], "make")) return Make(argv[2], std::atoi(argv[3]));
+  if (argc >= 3 && !std::strcmp(argv[1], "floor")) return Floor(argc - 2, argv + 2);
+  std::fprintf(stderr, "usage: audio_info make DIR N | audio_info floor FILE...\n");
+  return 2;
+}
