@@ -12,6 +12,9 @@ foreach(line IN LISTS lines)
   # "name T value size"; member headers end in ':'.
   if(line MATCHES "^([A-Za-z_][A-Za-z0-9_.$]*) [TDRBCVWG] ")
     string(APPEND map "${CMAKE_MATCH_1} ${PREFIX}${CMAKE_MATCH_1}\n")
+    # MinGW reaches a variable through a pointer stub, .refptr.NAME, which the linker keeps once
+    # for the whole program: unrenamed, another library's stub would lead to its own NAME.
+    string(APPEND map ".refptr.${CMAKE_MATCH_1} .refptr.${PREFIX}${CMAKE_MATCH_1}\n")
   endif()
 endforeach()
 if(map STREQUAL "")
