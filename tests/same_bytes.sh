@@ -84,5 +84,24 @@ for entry in "${cases[@]}"; do
     echo "same bytes  $name ($(stat -c %s "linux/$name/$image" 2>/dev/null || echo no image, the same refusal))"
   fi
 done
-echo "${#cases[@]} cases, $failures with different bytes"
+# info on songs made by the Linux build's encoder, beside files that are no songs: their kinds,
+# formats and playing times as both systems read them.
+mkdir -p songs
+"$(dirname "$linux_cli")/../bench/audio_info" make "$work/songs" 12
+head -c 5000 songs/song0003.ogg >songs/cut.ogg
+for side in linux windows; do
+  cli=$linux_cli runner=()
+  [ $side = windows ] && cli=$windows_cli runner=(timeout 300 wine)
+  (cd songs && "${runner[@]}" "$cli" info . ../in >"../$side/info.stdout" 2>"../$side/info.stderr") ||
+    echo "exit status $?" >>"$side/info.stdout"
+done
+if cmp -s linux/info.stdout windows/info.stdout && cmp -s linux/info.stderr windows/info.stderr; then
+  echo "same bytes  info ($(grep -c . linux/info.stdout) lines)"
+else
+  echo "DIFFERENT info"
+  diff linux/info.stdout windows/info.stdout | head -10 || true
+  failures=$((failures + 1))
+fi
+
+echo "$((${#cases[@]} + 1)) cases, $failures with different bytes"
 ((failures == 0))
