@@ -20,14 +20,14 @@ namespace {
 constexpr int64_t kLargestPage = 27 + 255 + 255 * 255;
 constexpr size_t kSniffBytes = 12;
 
-size_t ReadCallback(void* buffer, size_t size, size_t count, void* source) {
+size_t ReadCallback(void* buffer, size_t size, size_t count, void* cursor) {
   if (size == 0) return 0;
-  return static_cast<FileSource*>(source)->Read(buffer, size * count) / size;
+  return static_cast<SourceCursor*>(cursor)->Read(buffer, size * count) / size;
 }
-int SeekCallback(void* source, ogg_int64_t offset, int whence) {
-  return static_cast<FileSource*>(source)->Seek(offset, whence);
+int SeekCallback(void* cursor, ogg_int64_t offset, int whence) {
+  return static_cast<SourceCursor*>(cursor)->Seek(offset, whence);
 }
-long TellCallback(void* source) { return long(static_cast<FileSource*>(source)->position()); }
+long TellCallback(void* cursor) { return long(static_cast<SourceCursor*>(cursor)->position()); }
 
 // What a file that is no Ogg stream looks like, by the marks its formats begin with.
 AudioKind KindByLeadingBytes(const uint8_t* b, size_t got) {
@@ -44,7 +44,7 @@ AudioKind KindByLeadingBytes(const uint8_t* b, size_t got) {
 }
 
 // The codec of the stream that begins the file, from its first packet.
-AudioKind OggCodec(FileSource& source) {
+AudioKind OggCodec(ByteSource& source) {
   std::vector<uint8_t> head(size_t(std::min<int64_t>(source.size(), kLargestPage)));
   head.resize(source.ReadAt(0, head.data(), head.size()));
   ogg_sync_state sync;
@@ -81,7 +81,7 @@ AudioKind OggCodec(FileSource& source) {
 // Where a stream that does not end as a whole stream ends, or empty: its last page must be
 // complete, reach the file's end and carry the end-of-stream flag. vorbisfile alone reads a
 // file cut in half as a shorter, sound song.
-std::string DamageAtTheEnd(FileSource& source) {
+std::string DamageAtTheEnd(ByteSource& source) {
   const int64_t start = std::max<int64_t>(0, source.size() - kLargestPage);
   std::vector<uint8_t> tail(size_t(source.size() - start));
   tail.resize(source.ReadAt(start, tail.data(), tail.size()));
@@ -156,6 +156,10 @@ const char* KindName(AudioKind kind) {
 AudioFacts ReadAudioFacts(const std::string& path) {
   FileSource source;
   if (const std::error_code error = source.Open(path)) throw FileError(error, path);
+  return ReadAudioFacts(source, path);
+}
+
+AudioFacts ReadAudioFacts(ByteSource& source, const std::string& path) {
   AudioFacts facts;
   facts.bytes = source.size();
   uint8_t lead[kSniffBytes] = {};
@@ -170,7 +174,8 @@ AudioFacts ReadAudioFacts(const std::string& path) {
 
   OggVorbis_File file;
   const ov_callbacks callbacks = {ReadCallback, SeekCallback, nullptr, TellCallback};
-  const int opened = ov_open_callbacks(&source, &file, nullptr, 0, callbacks);
+  SourceCursor cursor(source);
+  const int opened = ov_open_callbacks(&cursor, &file, nullptr, 0, callbacks);
   if (source.error()) {
     if (opened == 0) ov_clear(&file);
     throw FileError(source.error(), path);

@@ -39,6 +39,9 @@ struct AudioFacts {
 // its format and its playing time, and a stream cut short. Throws FileError when the file
 // cannot be read.
 AudioFacts ReadAudioFacts(const std::string& path);
+class ByteSource;
+// The same for the bytes of source; name names it in a FileError.
+AudioFacts ReadAudioFacts(ByteSource& source, const std::string& name);
 
 // Why the player will not play a file of these facts, as the words that follow the file's name
 // ("is not Ogg Vorbis (it looks like MP3)"); empty when it plays.

@@ -14,14 +14,14 @@ namespace imagegen::audio {
 
 namespace {
 
-size_t ReadCallback(void* buffer, size_t size, size_t count, void* source) {
+size_t ReadCallback(void* buffer, size_t size, size_t count, void* cursor) {
   if (size == 0) return 0;
-  return static_cast<FileSource*>(source)->Read(buffer, size * count) / size;
+  return static_cast<SourceCursor*>(cursor)->Read(buffer, size * count) / size;
 }
-int SeekCallback(void* source, ogg_int64_t offset, int whence) {
-  return static_cast<FileSource*>(source)->Seek(offset, whence);
+int SeekCallback(void* cursor, ogg_int64_t offset, int whence) {
+  return static_cast<SourceCursor*>(cursor)->Seek(offset, whence);
 }
-long TellCallback(void* source) { return long(static_cast<FileSource*>(source)->position()); }
+long TellCallback(void* cursor) { return long(static_cast<SourceCursor*>(cursor)->position()); }
 
 // How many bytes of decoded sound one call takes, and how often progress is told.
 constexpr int kPcmBytes = 16384;
@@ -31,19 +31,25 @@ constexpr int64_t kProgressEveryBytes = int64_t{1} << 20;
 
 DecodeCheck DecodeToEnd(const std::string& path,
                         const std::function<void(int64_t, int64_t)>& progress) {
+  FileSource source;
+  if (const std::error_code error = source.Open(path)) throw FileError(error, path);
+  return DecodeToEnd(source, path, progress);
+}
+
+DecodeCheck DecodeToEnd(ByteSource& source, const std::string& name,
+                        const std::function<void(int64_t, int64_t)>& progress) {
   DecodeCheck check;
   // A stream cut short decodes to its cut without an error; its end says it is cut.
-  const AudioFacts facts = ReadAudioFacts(path);
+  const AudioFacts facts = ReadAudioFacts(source, name);
   if (facts.kind != AudioKind::oggVorbis && facts.kind != AudioKind::damagedOggVorbis) {
     check.problem = "it " + WhyItWillNotPlay(facts);
     return check;
   }
-  FileSource source;
-  if (const std::error_code error = source.Open(path)) throw FileError(error, path);
   OggVorbis_File file;
   const ov_callbacks callbacks = {ReadCallback, SeekCallback, nullptr, TellCallback};
-  if (ov_open_callbacks(&source, &file, nullptr, 0, callbacks) != 0) {
-    if (source.error()) throw FileError(source.error(), path);
+  SourceCursor cursor(source);
+  if (ov_open_callbacks(&cursor, &file, nullptr, 0, callbacks) != 0) {
+    if (source.error()) throw FileError(source.error(), name);
     check.problem = "its Vorbis headers cannot be decoded";
     return check;
   }
@@ -59,14 +65,14 @@ DecodeCheck DecodeToEnd(const std::string& path,
                                      : "a packet cannot be decoded there";
       break;
     }
-    if (progress && source.position() - told >= kProgressEveryBytes) {
-      told = source.position();
+    if (progress && cursor.position() - told >= kProgressEveryBytes) {
+      told = cursor.position();
       progress(told, source.size());
     }
   }
   check.decodedMs = rate > 0 ? ov_pcm_tell(&file) * 1000 / rate : 0;
   ov_clear(&file);
-  if (source.error()) throw FileError(source.error(), path);
+  if (source.error()) throw FileError(source.error(), name);
   if (check.problem.empty() && facts.kind == AudioKind::damagedOggVorbis)
     check.problem = facts.damage;
   check.plays = check.problem.empty();

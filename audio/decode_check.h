@@ -18,5 +18,9 @@ struct DecodeCheck {
 // file's size now and then. Throws FileError when the file cannot be read.
 DecodeCheck DecodeToEnd(const std::string& path,
                         const std::function<void(int64_t, int64_t)>& progress = {});
+class ByteSource;
+// The same for the bytes of source; name names it in a FileError.
+DecodeCheck DecodeToEnd(ByteSource& source, const std::string& name,
+                        const std::function<void(int64_t, int64_t)>& progress = {});
 
 }  // namespace imagegen::audio

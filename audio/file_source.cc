@@ -10,7 +10,6 @@ std::error_code FileSource::Open(const std::string& path) {
   if (std::error_code error = file_.Facts(facts)) return error;
   if (facts.kind != os::PathKind::regular) return std::make_error_code(std::errc::invalid_argument);
   size_ = facts.size;
-  position_ = 0;
   return {};
 }
 
@@ -23,14 +22,14 @@ size_t FileSource::ReadAt(int64_t offset, void* buffer, size_t count) {
   return got;
 }
 
-size_t FileSource::Read(void* buffer, size_t count) {
-  const size_t got = ReadAt(position_, buffer, count);
+size_t SourceCursor::Read(void* buffer, size_t count) {
+  const size_t got = source_.ReadAt(position_, buffer, count);
   position_ += int64_t(got);
   return got;
 }
 
-int FileSource::Seek(int64_t offset, int whence) {
-  const int64_t base = whence == SEEK_CUR ? position_ : whence == SEEK_END ? size_ : 0;
+int SourceCursor::Seek(int64_t offset, int whence) {
+  const int64_t base = whence == SEEK_CUR ? position_ : whence == SEEK_END ? source_.size() : 0;
   const int64_t target = base + offset;
   if (target < 0) return -1;
   position_ = target;

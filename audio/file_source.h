@@ -1,5 +1,6 @@
-// A file on disk as the Ogg libraries read it: through our own os/ file, by offset, with the
-// read, seek and tell that their callbacks ask for.
+// Bytes as the Ogg libraries read them: from a file on disk through our own os/ file, or from
+// any other source by offset (a file inside an image), with the read, seek and tell that their
+// callbacks ask for.
 #pragma once
 
 #include <cstddef>
@@ -11,27 +12,45 @@
 
 namespace imagegen::audio {
 
-class FileSource {
+// The bytes of one song, read by offset.
+class ByteSource {
+ public:
+  virtual ~ByteSource() = default;
+  virtual int64_t size() const = 0;
+  // Up to count bytes at offset; fewer only at the end. A failure of the system is kept in
+  // error() and reads as the end.
+  virtual size_t ReadAt(int64_t offset, void* buffer, size_t count) = 0;
+  virtual std::error_code error() const { return {}; }
+};
+
+// A file on disk.
+class FileSource : public ByteSource {
  public:
   // Opens path for reading; the error, if any, is the system's.
   std::error_code Open(const std::string& path);
-  int64_t size() const { return size_; }
-  int64_t position() const { return position_; }
-
-  // As fread: up to count bytes at the position, which moves past them. A failure of the
-  // system is kept in error() and reads as the end.
-  size_t Read(void* buffer, size_t count);
-  // As fseek, with SEEK_SET, SEEK_CUR or SEEK_END: 0, or -1 for a place outside the file.
-  int Seek(int64_t offset, int whence);
-  // Up to count bytes at offset, leaving the position where it was.
-  size_t ReadAt(int64_t offset, void* buffer, size_t count);
-  std::error_code error() const { return error_; }
+  int64_t size() const override { return size_; }
+  size_t ReadAt(int64_t offset, void* buffer, size_t count) override;
+  std::error_code error() const override { return error_; }
 
  private:
   os::File file_;
   int64_t size_ = 0;
-  int64_t position_ = 0;
   std::error_code error_;
+};
+
+// A source read front to back, as the libraries' callbacks do: fread, fseek and ftell.
+class SourceCursor {
+ public:
+  explicit SourceCursor(ByteSource& source) : source_(source) {}
+  size_t Read(void* buffer, size_t count);
+  // With SEEK_SET, SEEK_CUR or SEEK_END: 0, or -1 for a place before the start.
+  int Seek(int64_t offset, int whence);
+  int64_t position() const { return position_; }
+  ByteSource& source() { return source_; }
+
+ private:
+  ByteSource& source_;
+  int64_t position_ = 0;
 };
 
 }  // namespace imagegen::audio
