@@ -360,7 +360,7 @@ ImageCheck CheckImageBytes(const ImageBytes& image, const DeviceSettings& settin
 }
 
 ImageCheck CheckImage(const std::string& imagePath, const DeviceSettings& settings,
-                      const std::vector<std::string>& sourcePaths, Hooks& hooks,
+                      const std::optional<std::vector<std::string>>& sourcePaths, Hooks& hooks,
                       const CheckOptions& options) {
   const FileBytes file(imagePath);
   ImageForm form = FindImageForm(file, settings);
@@ -383,8 +383,8 @@ ImageCheck CheckImage(const std::string& imagePath, const DeviceSettings& settin
   const ImageFileView view(file, form);
   const ImageBytes& image = view.image();
   result.spareDump = view.spareDump();
-  if (result.ok() && !sourcePaths.empty()) CompareSources(image, result, sourcePaths, hooks);
-  if (result.ok() && sourcePaths.empty()) CompareNamesWithReport(imagePath, image, result);
+  if (result.ok() && sourcePaths) CompareSources(image, result, *sourcePaths, hooks);
+  if (result.ok() && !sourcePaths) CompareNamesWithReport(imagePath, image, result);
   // A dump holds its spare bytes itself; the spare copy beside an image is the image's own.
   if (result.ok() && !view.spareDump()) CompareSpareCopy(imagePath, image, result, hooks);
   if (view.spareDump()) FindMarkedSpareAreas(file, result, hooks);

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -93,7 +94,8 @@ ImageCheck CheckImageBytes(const ImageBytes& image, const DeviceSettings& settin
                            const CheckOptions& options = {});
 
 // Checks the image file as above; then, when sources are given, each file's 8.3 name against
-// the ShortName the writer gives that file at that position, and its data against the source;
+// the ShortName the writer gives that file at that position, and its data against the source:
+// the sources are all the image may hold, so that none given means an image without files;
 // without sources, the names and their order against the report beside the image, when there
 // is one; then the spare copy, when one exists beside the image. Reads
 // through fixed buffers, whatever the image size, and reports its progress through the hooks.
@@ -101,7 +103,7 @@ ImageCheck CheckImageBytes(const ImageBytes& image, const DeviceSettings& settin
 // A file of 528-byte sectors is checked through its data bytes, with the sectors after the
 // image's end allowed when erased, and its spare bytes are scanned (no spare copy beside it).
 ImageCheck CheckImage(const std::string& imagePath, const DeviceSettings& settings,
-                      const std::vector<std::string>& sourcePaths, Hooks& hooks,
+                      const std::optional<std::vector<std::string>>& sourcePaths, Hooks& hooks,
                       const CheckOptions& options = {});
 
 // The boot choice whose content the image's boot area holds: no boot code or a built-in

@@ -95,6 +95,31 @@ bool CompareFile(const ImageBytes& image, const CheckedFile& file, const std::st
   return true;
 }
 
+// The sources are all the image may hold: names the first entry beyond them, or the first
+// source that no entry holds.
+void FailOnCount(ImageCheck& result, const std::vector<std::string>& sourcePaths) {
+  const size_t files = result.files.size(), sources = sourcePaths.size();
+  const std::string counts = "The image holds " + Dec(int64_t(files)) + " files, but " +
+                             Dec(int64_t(sources)) +
+                             " source files were given to compare them with";
+  if (files > sources) {
+    const CheckedFile& first = result.files[sources];
+    const std::string which =
+        "directory entry " + Dec(first.position) + " (" + PrintablePath(first.shortName) + ")";
+    Fail(result, first.entryOffset,
+         counts + ": " +
+             (files - sources > 1
+                  ? which + " and the " + Dec(int64_t(files - sources) - 1) + " after it are"
+                  : which + " is") +
+             " not among them");
+    return;
+  }
+  const std::string others =
+      sources - files > 1 ? " nor the " + Dec(int64_t(sources - files) - 1) + " sources after it"
+                          : "";
+  Fail(result, -1, counts + ": no entry holds " + PrintablePath(sourcePaths[files]) + others);
+}
+
 }  // namespace
 
 FileBytes::FileBytes(const std::string& path) {
@@ -110,9 +135,7 @@ size_t FileBytes::ReadAt(int64_t offset, uint8_t* buffer, size_t count) const {
 void CompareSources(const ImageBytes& image, ImageCheck& result,
                     const std::vector<std::string>& sourcePaths, Hooks& hooks) {
   if (sourcePaths.size() != result.files.size()) {
-    Fail(result, -1,
-         "The image holds " + Dec(int64_t(result.files.size())) + " files, but " +
-             Dec(int64_t(sourcePaths.size())) + " source files were given to compare them with");
+    FailOnCount(result, sourcePaths);
     return;
   }
   hooks.SetProgressText("Verifying the files against their sources... ");

@@ -54,7 +54,11 @@ class BadInput : public ::testing::Test {
     EXPECT_FALSE(Exists(ReportPath(image_)));
     EXPECT_FALSE(Exists(SparePath(image_)));
   }
-  ImageCheck Verify(const DeviceSettings& settings, const std::vector<std::string>& sources = {}) {
+  ImageCheck Verify(const DeviceSettings& settings) {
+    Hooks quiet;
+    return CheckImage(image_, settings, std::nullopt, quiet);
+  }
+  ImageCheck Verify(const DeviceSettings& settings, const std::vector<std::string>& sources) {
     Hooks quiet;
     return CheckImage(image_, settings, sources, quiet);
   }
@@ -428,8 +432,8 @@ TEST_F(BadInput, AFileWhoseSizeIsNotItsContent) {
     ExpectNoOutputs();
   }
   for (const char* write : {"write --dry-run", "write"}) {
-    const auto run =
-        RunImagegenCli(std::string(write) + " --boot empty -o " + Quoted(image_) + " /proc/cpuinfo");
+    const auto run = RunImagegenCli(std::string(write) + " --boot empty -o " + Quoted(image_) +
+                                    " /proc/cpuinfo");
     EXPECT_EQ(1, run.status) << run.output;
     EXPECT_NE(std::string::npos, run.output.find("File size does not match its content"))
         << run.output;

@@ -25,8 +25,14 @@ using test::SmallSpiDevice;
 using test::WriteFileBytes;
 using test::WriteThreeFiles;
 
+ImageCheck Check(const std::string& image, const DeviceSettings& settings) {
+  Hooks hooks;
+  return CheckImage(image, settings, std::nullopt, hooks);
+}
+
+// The sources are all the files the image may hold.
 ImageCheck Check(const std::string& image, const DeviceSettings& settings,
-                 const std::vector<std::string>& sources = {}) {
+                 const std::vector<std::string>& sources) {
   Hooks hooks;
   return CheckImage(image, settings, sources, hooks);
 }
@@ -386,8 +392,19 @@ TEST(ImageCheck, ComparesTheFilesWithTheirSources) {
   const std::string longer = WriteFileBytes(folder / "longer/a.bin", Pattern(2000));
   EXPECT_EQ("A_BIN001.BIN holds 1000 bytes, but its source " + longer + " has 2000",
             Check(image, SmallSpiDevice(), {longer, sources[1]}).fault);
-  EXPECT_EQ("The image holds 2 files, but 1 source files were given to compare them with",
+  // The sources given are all the image may hold, none given meaning no files.
+  const std::string counted = "source files were given to compare them with: ";
+  EXPECT_EQ("The image holds 2 files, but 1 " + counted +
+                "directory entry 2 (B_BIN002.BIN) is not among them",
             Check(image, SmallSpiDevice(), {sources[0]}).fault);
+  const ImageCheck none = Check(image, SmallSpiDevice(), std::vector<std::string>{});
+  EXPECT_EQ("The image holds 2 files, but 0 " + counted +
+                "directory entry 1 (A_BIN001.BIN) and the 1 after it are not among them",
+            none.fault);
+  EXPECT_EQ(49 * 512, none.faultOffset);
+  EXPECT_EQ("The image holds 2 files, but 4 " + counted + "no entry holds " + longer +
+                " nor the 1 sources after it",
+            Check(image, SmallSpiDevice(), {sources[0], sources[1], longer, other}).fault);
   EXPECT_THROW(Check(image, SmallSpiDevice(), {sources[0], folder / "gone/b.bin"}), FileError);
 }
 
