@@ -83,6 +83,7 @@ struct ImageCheck {
   // spare copy this program writes has 0xFF in every spare byte, so it shows none.
   std::vector<SectorRange> markedSpareRanges;
   int64_t markedSpareSectors = 0;
+  bool spareBytesScanned = false;  // a dump's spare bytes are scanned only when all else holds
   bool ok() const { return fault.empty(); }
 };
 
@@ -101,7 +102,10 @@ ImageCheck CheckImageBytes(const ImageBytes& image, const DeviceSettings& settin
 // through fixed buffers, whatever the image size, and reports its progress through the hooks.
 // Throws FileError when the image, a source or the spare copy cannot be read.
 // A file of 528-byte sectors is checked through its data bytes, with the sectors after the
-// image's end allowed when erased, and its spare bytes are scanned (no spare copy beside it).
+// image's end allowed when erased, and its spare bytes are scanned (no spare copy beside it)
+// when it is sound. A file longer than the device, or than the whole chip read back with its
+// spare bytes, is refused by its length, and reading stops at the first fault: the time and
+// memory a check takes are bounded by the device, whatever the file.
 ImageCheck CheckImage(const std::string& imagePath, const DeviceSettings& settings,
                       const std::optional<std::vector<std::string>>& sourcePaths, Hooks& hooks,
                       const CheckOptions& options = {});
