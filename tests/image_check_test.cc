@@ -457,6 +457,51 @@ TEST(ImageCheck, ComparesTheNamesWithTheSourcesOrTheReport) {
       Check(image, SmallSpiDevice(), {"/proc/cpuinfo"}).fault);
 }
 
+// The report is read line by line as the writer makes its lines, whatever else the file holds.
+TEST(ImageCheck, ReadsTheReportAsTheWriterMakesIt) {
+  ScratchFolder folder;
+  const std::string image = folder / "x.img";
+  WriteThreeFiles(image, SmallSpiDevice(),
+                  {WriteFileBytes(folder / "a.ogg", Pattern(1000)),
+                   WriteFileBytes(folder / "b.ogg", Pattern(700, 3))});
+  const std::string report = ReportPath(image);
+  const std::string sound = test::ReadFileText(report);
+  const size_t files = sound.find("Files:\r\n") + 8, closing = sound.find("Creation finished");
+  const std::string longest(3 * 32767, 'x');  // a path as long as the writer writes one
+  std::string blankLines;
+  for (int i = 0; i < 16; ++i) blankLines += "\r\n";
+  const struct {
+    const char* name;
+    std::string text;
+    std::string fault;  // empty: the names agree
+  } cases[] = {
+      {"Sound", sound, ""},
+      {"AnythingAfterTheClosingLine", sound + std::string(100000, '\0') + "\r\n", ""},
+      {"ALineAsLongAsTheWriterMakes",
+       sound.substr(0, closing) + "A_OGG001.OGG : " + longest + "\r\n" + sound.substr(closing),
+       "The image holds 2 files, but the report " + report + " lists more"},
+      {"ALongerLine", sound.substr(0, files) + "A_OGG001.OGG : " + longest + "x\r\n",
+       "Line 16 of the report " + report +
+           " is longer than the 98316 bytes of any line the writer makes; it is not this "
+           "image's report"},
+      {"FilesAfterTheWritersLines", blankLines + sound,
+       "The report " + report +
+           " has no line \"Files:\" among its first 16 lines; it is not this image's report, or "
+           "its write did not finish"},
+      {"NoClosingLine", sound.substr(0, closing),
+       "The report " + report +
+           " ends without its closing line after 2 file lines; the write that made it did not "
+           "finish"},
+      {"OneFileLineFewer", sound.substr(0, sound.find("B_OGG")) + sound.substr(closing),
+       "The image holds 2 files, but the report " + report + " lists 1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::WriteFileText(report, c.text);
+    EXPECT_EQ(c.fault, Check(image, SmallSpiDevice()).fault);
+  }
+}
+
 TEST(ImageCheck, ComparesTheSpareCopyWithTheImage) {
   ScratchFolder folder;
   const std::string image = folder / "x.img";
