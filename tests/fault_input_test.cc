@@ -460,7 +460,7 @@ TEST_F(BadInput, AHugeFileIsRefusedWithoutReadingIt) {
 }
 
 // Inputs of any size, read by the command line under a limit of its address space: 64 MiB
-// beyond the 16 MiB it is given to start (it starts in 8 MiB: ld.so, libc and libstdc++).
+// beyond the 16 MiB it is given to start (measured, it starts within 8 MiB).
 // What cannot belong to the device is refused by its length, reading stops at the first fault,
 // and a report is read a line at a time; a terabyte read through would hold this test up for
 // minutes, and a report read whole would not fit.
