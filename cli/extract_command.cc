@@ -62,6 +62,7 @@ void PrintDumpFindings(const ImageCheck& check) {
                                               " erased sectors after the image")
                                                  .c_str()
                                            : "");
+  if (!check.spareBytesScanned) return;
   if (check.markedSpareSectors == 0) {
     std::printf("Every spare byte is 0xFF.\n");
     return;

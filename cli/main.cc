@@ -30,9 +30,11 @@ const Command kCommands[] = {
      "read IMAGE back and check its boot header, volume, files and spare copy for the device\n"
      "      options it was written with; --files compares the files with their sources, given\n"
      "      as for write; --list takes the settings and the files from an image list file;\n"
-     "      exits 0 only when all holds. IMAGE may be a dump of 528-byte sectors (512 data\n"
-     "      bytes and 16 spare bytes, as the spare copy and NAND programmers have them): its\n"
-     "      spare bytes are not data, and the sectors whose spare bytes are not 0xFF are listed",
+     "      the files given or listed are all the image may hold (none: an image without\n"
+     "      files); exits 0 only when all holds. IMAGE may be a dump of 528-byte sectors (512\n"
+     "      data bytes and 16 spare bytes, as the spare copy and NAND programmers have them):\n"
+     "      its spare bytes are not data, and when all holds the sectors whose spare bytes are\n"
+     "      not 0xFF are listed. A file longer than the device is refused by its length",
      RunVerify},
     {"extract", "extract IMAGE DIR [device options] [--force]",
      "check IMAGE (or a dump of 528-byte sectors) as verify does, then write each of its files\n"

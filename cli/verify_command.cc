@@ -112,7 +112,7 @@ std::string DisagreementWithPlan(const ImageCheck& check, const ImagePlan& plan)
 }  // namespace
 
 int CheckWrittenImage(const std::string& imagePath, const DeviceSettings& settings,
-                      const std::vector<std::string>& sources, TerminalHooks& hooks,
+                      const std::optional<std::vector<std::string>>& sources, TerminalHooks& hooks,
                       const ImagePlan* plan) {
   ImageCheck check = CheckImage(imagePath, settings, sources, hooks);
   hooks.EndProgress();
@@ -129,7 +129,7 @@ int CheckWrittenImage(const std::string& imagePath, const DeviceSettings& settin
   std::printf("OK: %s is sound: %d files in %lld sectors%s%s; %s; boot area compared with %s.\n",
               PrintablePath(imagePath).c_str(), static_cast<int>(check.files.size()),
               static_cast<long long>(check.imageSectors),
-              sources.empty() ? "" : ", each the same as its source",
+              sources && !sources->empty() ? ", each the same as its source" : "",
               check.spareDump          ? ", read through the data bytes of the dump"
               : check.spareCopyChecked ? ", and the spare copy agrees"
                                        : ", no spare copy beside it",
@@ -141,8 +141,10 @@ int RunVerify(ArgumentReader& args) {
   const VerifyRequest request = ReadVerifyRequest(args);
   if (request.listPath.empty()) {
     TerminalHooks hooks;
-    return CheckWrittenImage(request.imagePath, ResolveDeviceOptions(request.device),
-                             ExpandSources(request.sources), hooks);
+    std::optional<std::vector<std::string>> sources;
+    if (request.filesGiven) sources = ExpandSources(request.sources);
+    return CheckWrittenImage(request.imagePath, ResolveDeviceOptions(request.device), sources,
+                             hooks);
   }
   const ImageListFile listFile = ReadImageListFile(request.listPath, request.device);
   std::vector<std::string> sources;
