@@ -26,7 +26,7 @@ const Command kCommands[] = {
      "      player will not play (not Ogg Vorbis, or a damaged stream) is a warning, with\n"
      "      --strict an error that writes nothing; the last line gives the playing time",
      RunWrite},
-    {"verify", "verify IMAGE [device options] [--files PATH... | --list FILE]",
+    {"verify", "verify IMAGE [device options] [--files PATH... | --list FILE] [--decode]",
      "read IMAGE back and check its boot header, volume, files and spare copy for the device\n"
      "      options it was written with; --files compares the files with their sources, given\n"
      "      as for write; --list takes the settings and the files from an image list file;\n"
@@ -34,7 +34,9 @@ const Command kCommands[] = {
      "      files); exits 0 only when all holds. IMAGE may be a dump of 528-byte sectors (512\n"
      "      data bytes and 16 spare bytes, as the spare copy and NAND programmers have them):\n"
      "      its spare bytes are not data, and when all holds the sectors whose spare bytes are\n"
-     "      not 0xFF are listed. A file longer than the device is refused by its length",
+     "      not 0xFF are listed. A file longer than the device is refused by its length.\n"
+     "      --decode then decodes every song where it lies, as the player will, and names each\n"
+     "      file that does not play to its end and the time where it stops",
      RunVerify},
     {"extract", "extract IMAGE DIR [device options] [--force]",
      "check IMAGE (or a dump of 528-byte sectors) as verify does, then write each of its files\n"

@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "cli/commands.h"
+#include "cli/song_decode.h"
 #include "cli/terminal_hooks.h"
 #include "model/directory_listing.h"
 #include "model/image_list.h"
@@ -21,6 +22,7 @@ struct VerifyRequest {
   std::vector<std::string> sources;
   bool filesGiven = false;
   std::string listPath;  // an image list file that gives the settings and the sources
+  bool decode = false;   // every song decoded to its end as well
 };
 
 VerifyRequest ReadVerifyRequest(ArgumentReader& args) {
@@ -35,6 +37,8 @@ VerifyRequest ReadVerifyRequest(ArgumentReader& args) {
       request.filesGiven = true;
     } else if (!optionsEnded && word == "--list") {
       request.listPath = args.TakeValue(word);
+    } else if (!optionsEnded && word == "--decode") {
+      request.decode = true;
     } else if (!optionsEnded && !word.empty() && word[0] == '-') {
       throw UsageError("unknown option '" + word + "' for verify");
     } else if (request.filesGiven) {
@@ -113,7 +117,7 @@ std::string DisagreementWithPlan(const ImageCheck& check, const ImagePlan& plan)
 
 int CheckWrittenImage(const std::string& imagePath, const DeviceSettings& settings,
                       const std::optional<std::vector<std::string>>& sources, TerminalHooks& hooks,
-                      const ImagePlan* plan) {
+                      const ImagePlan* plan, bool decode) {
   ImageCheck check = CheckImage(imagePath, settings, sources, hooks);
   hooks.EndProgress();
   PrintFileTable(check);
@@ -134,6 +138,12 @@ int CheckWrittenImage(const std::string& imagePath, const DeviceSettings& settin
               : check.spareCopyChecked ? ", and the spare copy agrees"
                                        : ", no spare copy beside it",
               names.c_str(), check.bootContent.c_str());
+  if (decode && DecodeImageSongs(imagePath, check, hooks) > 0) {
+    std::printf(
+        "FAULT: not every file on the image plays to its end; the player will not play "
+        "them whole.\n");
+    return 1;
+  }
   return 0;
 }
 
@@ -144,14 +154,15 @@ int RunVerify(ArgumentReader& args) {
     std::optional<std::vector<std::string>> sources;
     if (request.filesGiven) sources = ExpandSources(request.sources);
     return CheckWrittenImage(request.imagePath, ResolveDeviceOptions(request.device), sources,
-                             hooks);
+                             hooks, nullptr, request.decode);
   }
   const ImageListFile listFile = ReadImageListFile(request.listPath, request.device);
   std::vector<std::string> sources;
   for (const ListedFile& listed : listFile.files) sources.push_back(listed.path);
   TerminalHooks hooks;
   return CheckWrittenImage(request.imagePath,
-                           ResolveDeviceOptions(request.device, listFile.settings), sources, hooks);
+                           ResolveDeviceOptions(request.device, listFile.settings), sources, hooks,
+                           nullptr, request.decode);
 }
 
 }  // namespace imagegen::cli
