@@ -25,8 +25,8 @@ std::string UpperAscii(std::string_view text) {
 bool IsDeviceName(std::string_view name) {
   std::string base = UpperAscii(name.substr(0, name.find('.')));
   while (!base.empty() && base.back() == ' ') base.pop_back();
-  static const std::array<const char*, 6> kPlain = {"CON", "PRN", "AUX", "NUL", "CONIN$",
-                                                    "CONOUT$"};
+  static const std::array<const char*, 6> kPlain = {"CON", "PRN",    "AUX",
+                                                    "NUL", "CONIN$", "CONOUT$"};
   if (std::find(kPlain.begin(), kPlain.end(), base) != kPlain.end()) return true;
   if (base.size() < 4 || (base.compare(0, 3, "COM") != 0 && base.compare(0, 3, "LPT") != 0))
     return false;

@@ -108,8 +108,8 @@ std::vector<std::string> CompareListWithImage(const std::string& listPath,
   if (plan.imageSectors != check.imageSectors)
     differences.push_back("the image has " + Dec(check.imageSectors) +
                           " sectors, but write --list writes " + Dec(plan.imageSectors));
-  const int64_t boot = FirstBootAreaDifference(image, plan.layout, tables->sectorBuffer.data(),
-                                                 kSectorBufferBytes);
+  const int64_t boot =
+      FirstBootAreaDifference(image, plan.layout, tables->sectorBuffer.data(), kSectorBufferBytes);
   if (boot >= 0)
     differences.push_back("the boot area differs from the one write --list writes, first at byte " +
                           Dec(boot));

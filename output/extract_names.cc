@@ -95,8 +95,8 @@ std::string FoldCase(const std::string& name) {
 std::string ExtractedFileName(std::string_view shortName) {
   const std::string_view base = shortName.substr(0, 8);
   const std::string_view extension = shortName.size() > 9 ? shortName.substr(9) : "";
-  const std::string plain = std::string(base) + (extension.empty() ? "" : ".") +
-                            std::string(extension);
+  const std::string plain =
+      std::string(base) + (extension.empty() ? "" : ".") + std::string(extension);
   if (IsPlainFileName(plain)) return plain;
 
   // The writer takes five bytes of a source's name, four when a "~" and three base-36 digits
@@ -113,7 +113,8 @@ std::string ExtractedFileName(std::string_view shortName) {
   size_t end = name.size();
   while (end > 0 && (name[end - 1] == ' ' || name[end - 1] == '.')) --end;
   std::string tail;
-  for (size_t i = end; i < name.size(); ++i) AppendEscaped(static_cast<unsigned char>(name[i]), tail);
+  for (size_t i = end; i < name.size(); ++i)
+    AppendEscaped(static_cast<unsigned char>(name[i]), tail);
   name = name.substr(0, end) + tail;
   if (!IsPlainFileName(name)) {
     // What is left is a device name, which "_" before its extension makes a file's name.

@@ -85,10 +85,10 @@ std::vector<CheckedFile> ReadableFiles(const ImageBytes& image, const DeviceSett
       continue;
     }
     if (attributes & (kAttributeFolder | kAttributeVolumeLabel)) {
-      notTaken.push_back(which + ": its attributes " + checking::Hex(attributes, 2) + " make it " +
-                         (attributes & kAttributeFolder ? "a folder"
-                                                        : "a volume label or part of a long name") +
-                         ", not a file");
+      notTaken.push_back(
+          which + ": its attributes " + checking::Hex(attributes, 2) + " make it " +
+          (attributes & kAttributeFolder ? "a folder" : "a volume label or part of a long name") +
+          ", not a file");
       continue;
     }
     const auto [first, isNew] =
@@ -267,8 +267,7 @@ ExtractResult ExtractImage(const ExtractRequest& request, Hooks& hooks) {
   for (const CheckedFile& f : files) result.shortNames.push_back(f.shortName);
   if (result.check.ok() && result.notTaken.empty())
     result.differences = CompareListWithImage(result.listPath, names, image, result.check);
-  result.sameImage =
-      result.check.ok() && result.notTaken.empty() && result.differences.empty();
+  result.sameImage = result.check.ok() && result.notTaken.empty() && result.differences.empty();
   result.files = std::move(names);
   return result;
 }

@@ -20,22 +20,36 @@ TEST(ExtractedFileName, IsTheShortNameOrAPlainNameMadeFromIt) {
       {"X_A__005.A", "X_A__005.A"},
       {"A_B_C004.B C", "A_B_C004.B C"},
       // Cut by the writer inside a character: completed, so that the writer cuts it the same.
-      {"ABCD\xC3" "001.OGG", "ABCD\xC3\x80" "001.OGG"},
-      {"\xC3\xA9\xC3\xA9\xC3" "002.OGG", "\xC3\xA9\xC3\xA9\xC3\x80" "002.OGG"},
-      {"ABC\xE2\x82" "003.OGG", "ABC\xE2\x82\x80" "003.OGG"},
+      {"ABCD\xC3"
+       "001.OGG",
+       "ABCD\xC3\x80"
+       "001.OGG"},
+      {"\xC3\xA9\xC3\xA9\xC3"
+       "002.OGG",
+       "\xC3\xA9\xC3\xA9\xC3\x80"
+       "002.OGG"},
+      {"ABC\xE2\x82"
+       "003.OGG",
+       "ABC\xE2\x82\x80"
+       "003.OGG"},
       {"ABC\xE0~0A1.OGG", "ABC\xE0\xA0\x80~0A1.OGG"},
       {"SONG_001.OG\xC3", "SONG_001.OG\xC3\x80"},
       {"SONG_001.\xF0\x9F", "SONG_001.\xF0\x9F\x80\x80"},
       // Bytes that are no UTF-8 text where the writer does not cut: written %XX.
       {"CAF\xE9_001.OGG", "CAF%E9_001.OGG"},
-      {"\xA9" "BCDE001.OGG", "%A9BCDE001.OGG"},
+      {"\xA9"
+       "BCDE001.OGG",
+       "%A9BCDE001.OGG"},
       {"ABCDE00\xC3.OGG", "ABCDE00%C3.OGG"},
       // Separators and what Windows refuses.
       {"ABCDEFGH./V", "ABCDEFGH.%2FV"},
       {"ABCDEFGH./..", "ABCDEFGH.%2F%2E%2E"},
       {"O\\G     .", "O%5CG%20%20%20%20%20"},
       {"A:B<C>D|.?*\"", "A%3AB%3CC%3ED%7C.%3F%2A%22"},
-      {std::string("A\x01" "BCDEFG.\x7F", 10), "A%01BCDEFG.%7F"},
+      {std::string("A\x01"
+                   "BCDEFG.\x7F",
+                   10),
+       "A%01BCDEFG.%7F"},
       // Blanks and dots at the end, names of blanks or dots alone.
       {"SONG_001.AB ", "SONG_001.AB%20"},
       {"        .   ", "%20%20%20%20%20%20%20%20%2E%20%20%20"},
@@ -56,9 +70,11 @@ TEST(ExtractedFileName, IsTheShortNameOrAPlainNameMadeFromIt) {
 }
 
 TEST(ExtractedFileName, GivesTheWriterItsOwnNameBackWhereItCutACharacter) {
-  const std::pair<const char*, int> sources[] = {
-      {"abcd\xC3\xA9.ogg", 1}, {"\xC3\xA9\xC3\xA9\xC3\xA9.ogg", 2}, {"abc\xE2\x82\xAC.ogg", 3},
-      {"song.og\xC3\xA9", 4},  {"x.\xF0\x9F\x8E\xB5", 5}};
+  const std::pair<const char*, int> sources[] = {{"abcd\xC3\xA9.ogg", 1},
+                                                 {"\xC3\xA9\xC3\xA9\xC3\xA9.ogg", 2},
+                                                 {"abc\xE2\x82\xAC.ogg", 3},
+                                                 {"song.og\xC3\xA9", 4},
+                                                 {"x.\xF0\x9F\x8E\xB5", 5}};
   for (const auto& [source, position] : sources) {
     const std::string shortName = ShortNameShown(MakeShortName(source, position));
     EXPECT_EQ(shortName, ShortNameShown(MakeShortName(ExtractedFileName(shortName), position)))

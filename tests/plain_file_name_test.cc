@@ -14,7 +14,9 @@ TEST(IsPlainFileName, AcceptsOnlyNamesThatBothSystemsCreateAsWritten) {
   const PlainNameCase cases[] = {
       {"A_OGG001.OGG", true},
       {"READM004", true},
-      {"ABCD\xC3\x80" "001.OGG", true},  // UTF-8 text
+      {"ABCD\xC3\x80"
+       "001.OGG",
+       true},  // UTF-8 text
       {".hidden", true},
       {"a b.c d", true},  // blanks inside a name
       {"100%_001.OGG", true},
@@ -25,8 +27,10 @@ TEST(IsPlainFileName, AcceptsOnlyNamesThatBothSystemsCreateAsWritten) {
       {"", false},
       {".", false},
       {"..", false},
-      {"ABCD\xC3" "001.OGG", false},  // half of a UTF-8 character
-      {"\xE9t\xE9.ogg", false},       // Latin-1
+      {"ABCD\xC3"
+       "001.OGG",
+       false},                   // half of a UTF-8 character
+      {"\xE9t\xE9.ogg", false},  // Latin-1
       {"ABCDEFGH./V", false},
       {"O\\G", false},
       {"a:b", false},
