@@ -32,7 +32,15 @@ int main(int argc, char** argv) {
   fs::create_directories(folder);
   fs::create_directories(work);
   const std::vector<std::vector<size_t>> fileSets = {
-      {}, {0}, {700, 512, 3}, {1, 0, 1025, 20, 9, 8, 7, 6, 5, 4, 3, 2, 1, 1, 1, 1, 1}};
+      {},
+      {0},
+      {700, 512, 3},
+      {1, 0, 1025, 20, 9, 8, 7, 6, 5, 4, 3, 2, 1, 1, 1, 1, 1},
+      {9, 8, 7, 6}};
+  // The last set's names: 8.3 names cut inside a UTF-8 character, and an extension that ends in
+  // a blank, which extract cannot take out under the 8.3 name itself.
+  const std::vector<std::string> names = {"abcd\xC3\xA9.ogg", "\xC3\xA9\xC3\xA9\xC3\xA9.ogg",
+                                          "song.og\xC3\xA9", "x.ab "};
   imagegen::Hooks hooks;
   imagegen::ImageTables tables;
   for (int device = 0; device < imagegen::fuzz::kDeviceCount; ++device) {
@@ -42,7 +50,9 @@ int main(int argc, char** argv) {
       imagegen::ImageList list;
       imagegen::RecalcLayout(settings, list, layout, hooks);
       for (size_t i = 0; i < fileSets[set].size(); ++i) {
-        const std::string path = (work / ("file" + std::to_string(i) + ".ogg")).string();
+        const std::string name =
+            set + 1 == fileSets.size() ? names[i] : "file" + std::to_string(i) + ".ogg";
+        const std::string path = (work / name).string();
         std::ofstream(path, std::ios::binary) << std::string(fileSets[set][i], char('a' + i));
         imagegen::AddOneFile(path, list, layout, hooks);
       }
