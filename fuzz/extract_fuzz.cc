@@ -89,6 +89,13 @@ void CheckNothingOutside(const Scratch& s) {
     Fail("a file appeared outside the folder", path);
   }
   if (!fs::is_symlink(s.folder() / "ABCDEFGH.")) Fail("the link in the folder was replaced", "");
+  // Beside the sandbox only the image and the rewritten one with its report.
+  for (const auto& entry : fs::directory_iterator(s.root)) {
+    const fs::path& path = entry.path();
+    if (path != s.sandbox() && path != s.image() && path != s.rewritten() &&
+        path != s.rewritten().string() + ".report.txt")
+      Fail("a file appeared outside the folder", path);
+  }
 }
 
 std::string ReadWhole(const fs::path& path) {

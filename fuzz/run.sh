@@ -15,8 +15,7 @@ cmake --build build-fuzz -j"$(nproc)"
 
 mkdir -p build-fuzz/findings
 build-fuzz/make_image_seeds build-fuzz/corpus/image_check_fuzz
-# extract reads the same images, with the same last byte for the device.
-build-fuzz/make_image_seeds build-fuzz/corpus/extract_fuzz
+build-fuzz/make_image_seeds build-fuzz/corpus/extract_fuzz --forms
 for target in $targets; do
   corpus="build-fuzz/corpus/$target"
   mkdir -p "$corpus"

@@ -163,7 +163,9 @@ INSTANTIATE_TEST_SUITE_P(
         CraftedEntryCase{"Lpt9NameWithDot", std::string("LPT9.OGG\0\0\0", 11), 0, "LPT9_.OGG", ""},
         CraftedEntryCase{"LowerCase", "abcdefghogg", 0, "abcdefgh.ogg", ""},
         CraftedEntryCase{"LowerCaseTwinOfEntry1", "a_ogg001ogg", 0, "a_ogg001~2.ogg", ""},
-        CraftedEntryCase{"TwinOfTheListFile", "IMAGE   LIS", 0, "IMAGE   .LIS", ""}),
+        CraftedEntryCase{"NotQuiteTheListFile", "IMAGE   LIS", 0, "IMAGE   .LIS", ""},
+        CraftedEntryCase{"TwinOfTheBootCodeFile", std::string("BOOT.IMG\0\0\0", 11), 0,
+                         "BOOT~2.IMG", ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 #ifndef _WIN32
