@@ -17,6 +17,8 @@ namespace imagegen {
 // - every other byte that a plain name cannot hold there is written %XX (two upper-case
 //   hexadecimal digits), a blank or dot at the end too;
 // - a Windows device name gets "_" after it: "CON_.TXT".
+// A "%" of the 8.3 name stays as it is, so two names can give the same file name;
+// ExtractedNames keeps them apart.
 std::string ExtractedFileName(std::string_view shortName);
 
 // The names already given in a folder, compared as Windows compares them: ASCII letters of
