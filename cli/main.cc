@@ -40,11 +40,13 @@ const Command kCommands[] = {
      RunVerify},
     {"extract", "extract IMAGE DIR [device options] [--force]",
      "check IMAGE (or a dump of 528-byte sectors) as verify does, then write each of its files\n"
-     "      into DIR under its 8.3 name, in directory order, and DIR/image.list with the device\n"
-     "      options and the files, so that write --list DIR/image.list makes the same image;\n"
-     "      without --boot the boot area says which boot code it holds, and a boot code file\n"
-     "      goes to DIR/boot.img. Nothing in DIR is replaced. A damaged image is refused;\n"
-     "      --force takes out the files that can be read and says which could not",
+     "      into DIR under its 8.3 name (where that is no file name on Linux or Windows, a plain\n"
+     "      name made from it), in directory order, and DIR/image.list with the device options\n"
+     "      and the files; then plan that list as write --list does and say whether it makes\n"
+     "      the same image, or how it differs (exit 1). Without --boot the boot area says which\n"
+     "      boot code it holds, and a boot code file goes to DIR/boot.img. Nothing in DIR is\n"
+     "      replaced. A damaged image is refused; --force takes out the files that can be read,\n"
+     "      says which could not and exits 1",
      RunExtract},
     {"info", "info PATH...",
      "say what each file is to the player, which plays Ogg Vorbis alone: its kind, channels,\n"
