@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
+#include <map>
 #include <unordered_map>
 
 #include "model/errors.h"
@@ -56,6 +58,10 @@ std::vector<CheckedFile> ReadableFiles(const ImageBytes& image, const DeviceSett
     return checking::Little(bytes, 4);
   };
   std::unordered_map<std::string, int> names;  // the eleven bytes, and the entry that had them
+  // The clusters each file taken out holds, first to last, and its entry: no two files share
+  // one, so that what is taken out is never more than the image holds, and the chains walked are
+  // never longer than the FAT.
+  std::map<int64_t, std::pair<int64_t, int>> claimed;
   for (int index = 0; index < kMaxImageFiles; ++index) {
     const int64_t offset = g.rootStartSector * kSector + int64_t(index) * 32;
     if (index % kEntriesPerSector == 0 &&
@@ -108,12 +114,20 @@ std::vector<CheckedFile> ReadableFiles(const ImageBytes& image, const DeviceSett
       }
       int64_t c = file.firstCluster;
       const int64_t last = c + file.sectors - 1;
+      auto after = claimed.upper_bound(last);
+      if (after != claimed.begin() && std::prev(after)->second.first >= c) {
+        notTaken.push_back(which + ": its clusters " + Dec(c) + " to " + Dec(last) +
+                           " are also those of directory entry " +
+                           Dec(std::prev(after)->second.second));
+        continue;
+      }
       while (c < last && fatEntry(c) == uint32_t(c + 1)) ++c;
       if (c < last || fatEntry(c) != kEndMark) {
         notTaken.push_back(which + ": its chain in the FAT leaves the consecutive clusters " +
                            Dec(file.firstCluster) + " to " + Dec(last) + " at cluster " + Dec(c));
         continue;
       }
+      claimed[file.firstCluster] = {last, index + 1};
     }
     files.push_back(file);
   }

@@ -118,6 +118,30 @@ TEST_P(CraftedEntry, OnlyFilesComeOutEachUnderAPlainNameInTheFolder) {
   EXPECT_EQ(expected, NamesInOut());
 }
 
+// Entries made to share clusters would take the same bytes out again and again, up to thousands
+// of times the device: each cluster goes out once, with the first entry that holds it.
+TEST_F(ExtractClaimsTest, EntriesThatShareClustersComeOutOnce) {
+  WriteImage("crafted.img");
+  std::string bytes = Bytes("crafted.img");
+  const size_t first = bytes.find("A_OGG001OGG"), third = bytes.find("C_A__003A");
+  ASSERT_NE(std::string::npos, first);
+  ASSERT_NE(std::string::npos, third);
+  // Entry 3 takes entry 1's first cluster (bytes 20-21 and 26-27) and size (28-31).
+  for (size_t field : {20, 21, 26, 27, 28, 29, 30, 31}) bytes[third + field] = bytes[first + field];
+  test::WriteFileText(dir / "crafted.img", bytes);
+
+  const auto run = RunImagegenCli("extract " + Path("crafted.img") + " " + Path("out") + " " +
+                                  kDevice + " --force");
+  EXPECT_EQ(1, run.status) << run.output;
+  EXPECT_NE(std::string::npos,
+            run.output.find("Not taken out: directory entry 3 (C_A__003.A, at byte "))
+      << run.output;
+  EXPECT_NE(std::string::npos, run.output.find(" are also those of directory entry 1"))
+      << run.output;
+  const std::set<std::string> expected = {"A_OGG001.OGG", "B_EMP002.OGG", "READM004", "image.list"};
+  EXPECT_EQ(expected, NamesInOut());
+}
+
 INSTANTIATE_TEST_SUITE_P(
     NamesAndAttributes, CraftedEntry,
     ::testing::Values(
