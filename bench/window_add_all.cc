@@ -17,7 +17,7 @@
 #include "ui/platform/dialogs.h"
 #include "ui/platform/platform.h"
 #include "ui/platform/qt/qt_window.h"
-#include "ui/unit1.h"
+#include "ui/main_window.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "model/hooks.h"
 #include "ui/platform/platform.h"
-#include "ui/unit1.h"
+#include "ui/main_window.h"
 
 int main(int argc, char** argv) {
   std::string whyNot;

@@ -14,7 +14,7 @@
 
 #include "tests/ui/fake_dialogs.h"
 #include "ui/platform/platform.h"
-#include "ui/unit1.h"
+#include "ui/main_window.h"
 
 namespace imagegen::ui {
 

@@ -11,7 +11,7 @@
 
 #include "model/hooks.h"
 #include "ui/platform/platform.h"
-#include "ui/unit1.h"
+#include "ui/main_window.h"
 
 namespace {
 

@@ -56,7 +56,7 @@ class TForm1 : public Hooks {
   void ExportImageClick();
   void Button4Click();
   void Quit1Click();
-  // Shaping the image list (unit1_list_events.cc).
+  // Shaping the image list (main_window_list_events.cc).
   void RemoveFromImage1Click();
   void MoveUp1Click();
   void MoveDown1Click();

@@ -6,7 +6,7 @@
 #include "model/source_file.h"
 #include "output/image_check.h"
 #include "output/text_file.h"
-#include "ui/unit1.h"
+#include "ui/main_window.h"
 
 namespace imagegen::ui {
 

@@ -5,7 +5,7 @@
 #include "output/image_writer.h"
 #include "output/spare_image.h"
 #include "ui/display/layout_texts.h"
-#include "ui/unit1.h"
+#include "ui/main_window.h"
 #include "ui/window_texts.h"
 
 namespace imagegen::ui {

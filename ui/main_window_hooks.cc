@@ -1,5 +1,5 @@
 // What the core shows through the window while it works.
-#include "ui/unit1.h"
+#include "ui/main_window.h"
 
 namespace imagegen::ui {
 
