@@ -1,8 +1,8 @@
 // The program's window: the device settings in its controls, browsing for files, the image list
 // and the writing of the image. It owns the program's single instances of the layout, the list
 // and the writer's tables, and shows what the core reports through the hooks. It owns its
-// controls through the platform's window and keeps them under the names the window's rules give
-// them.
+// controls through the platform's window; each control's place name there (the string tests
+// find it by) is the one the window's rules give it, its member here says its role.
 #pragma once
 
 #include <chrono>
@@ -24,48 +24,48 @@
 
 namespace imagegen::ui {
 
-class TForm1 : public Hooks {
+class MainWindow : public Hooks {
  public:
-  TForm1(Platform& platform, Dialogs& dialogs);
+  MainWindow(Platform& platform, Dialogs& dialogs);
 
-  Window& Form() { return *window_; }
+  Window& PlatformWindow() { return *window_; }
   // The settings as the controls hold them now.
   DeviceSettings CurrentSettings() const;
   const DeviceLayout& Layout() const { return layout_; }
   const ImageList& List() const { return imageList_; }
 
-  // Event handlers, each run by its control's event.
-  void FormCreate();
-  void isNandClick();
-  void isSPIClick();
-  void Override16kClick();
-  void ComboBox1Change();
-  void ComboBox2Change();
-  void ComboBox3Change();
-  void DirectoryListBox1Change();
-  void About1Click();
+  // Event handlers, each run by its control's event; the first once the window is made.
+  void ShowStartSettings();
+  void NandMemoryClick();
+  void SpiMemoryClick();
+  void ForceFatStartClick();
+  void SizeChange();
+  void BlockSizeChange();
+  void PageSizeChange();
+  void FolderChange();
+  void AboutClick();
   void AddAllClick();
-  void bootRP_NANDClick();
-  void bootRP_SPIClick();
-  void Button1Click();
-  void Button2Click();
-  void Button3Click();
-  void FileListBox1DblClick();
-  void FileListBox1Change();
+  void NandPlayerBootClick();
+  void SpiPlayerBootClick();
+  void DriveCClick();
+  void DriveDClick();
+  void DriveEClick();
+  void FileDoubleClick();
+  void FileChange();
   void ClearImageClick();
-  void ExportImageClick();
-  void Button4Click();
-  void Quit1Click();
+  void WriteImageClick();
+  void ChooseBootFileClick();
+  void QuitClick();
   // Shaping the image list (main_window_list_events.cc).
-  void RemoveFromImage1Click();
-  void MoveUp1Click();
-  void MoveDown1Click();
-  void ListBox1KeyDown(ListKey key);
-  void ListBox1DragRows(int target);
-  void ListBox1DropPaths(const std::vector<std::string>& paths);
-  void SaveImageList1Click();
-  void OpenImageList1Click();
-  void OpenImage1Click();
+  void RemoveFromImageClick();
+  void MoveUpClick();
+  void MoveDownClick();
+  void ImageListKeyDown(ListKey key);
+  void ImageListDragRows(int target);
+  void ImageListDropPaths(const std::vector<std::string>& paths);
+  void SaveImageListClick();
+  void OpenImageListClick();
+  void OpenImageClick();
 
   // Hooks: what the core shows while it works.
   void ShowDeviceFigures(const DeviceLayout& layout) override;
@@ -79,73 +79,73 @@ class TForm1 : public Hooks {
   void ClearFileInformation() override;
   void ShowByteProgress(ProgressPhase phase, int64_t done, int64_t total) override;
 
-  // The controls, by the names the window's rules give them. The form owns them through its
-  // window; they live as long as the form.
+  // The controls, by role; the platform window owns them, and they live as long as this
+  // window. Each is placed under the window's rules' name for it (see main_window.cc).
   // Firmware options.
-  GroupBox* GroupBox2;
-  RadioButton* emptyBoot;
-  RadioButton* bootFile;
-  Edit* imgfilename;  // the custom boot code file
-  Button* Button4;    // "...": chooses the custom boot code file
-  RadioButton* bootRP_SPI;
-  Label* Label15;  // hint under bootRP_SPI: the SPI memories the player knows
-  RadioButton* bootRP_NAND;
-  Label* Label4;  // hint under bootRP_NAND
+  GroupBox* firmwareBox;
+  RadioButton* noBootCode;
+  RadioButton* customBootCode;
+  Edit* bootFileEdit;            // the custom boot code file
+  Button* chooseBootFileButton;  // "...": chooses the custom boot code file
+  RadioButton* spiPlayerBoot;
+  Label* spiPlayerHint;  // hint under spiPlayerBoot: the SPI memories the player knows
+  RadioButton* nandPlayerBoot;
+  Label* nandPlayerHint;  // hint under nandPlayerBoot
   // Storage device parameters.
-  GroupBox* GroupBox1;
-  RadioButton* isNand;
-  RadioButton* isSPI;
-  Label* Label1;               // "Nominal Size:"
-  ComboBox* ComboBox1;         // nominal size
-  Label* Label2;               // "Erasable Block Size:"
-  ComboBox* ComboBox2;         // erasable block size
-  Label* Label6;               // "Page Size:"
-  ComboBox* ComboBox3;         // page size
-  Label* Label11;              // "Bus Access Time ns"
-  Edit* eNandTime;             // bus access time
-  Label* Label5;               // "Number of 512-byte Sectors:"
-  Label* Lsectors;             // the device's sector count
-  Label* Label7;               // "Number of Pages:"
-  Label* Lpages;               // the device's page count
-  Label* Label3;               // "Number of Erasable Blocks:"
-  Label* Lblocks;              // the device's block count
-  Label* Area;                 // "Reserved area before FAT image:"
-  Label* Lresblocks;           // always "2 erasable blocks"
-  Label* Label8;               // "(min. 16K) (for firmware and params)"
-  CheckBox* Override16k;       // forces the volume's first sector
-  Edit* ManualFatStartSector;  // the forced first sector
+  GroupBox* deviceBox;
+  RadioButton* nandMemory;
+  RadioButton* spiMemory;
+  Label* sizeLabel;           // "Nominal Size:"
+  ComboBox* sizeChoice;       // nominal size
+  Label* blockSizeLabel;      // "Erasable Block Size:"
+  ComboBox* blockSizeChoice;  // erasable block size
+  Label* pageSizeLabel;       // "Page Size:"
+  ComboBox* pageSizeChoice;   // page size
+  Label* accessTimeLabel;     // "Bus Access Time ns"
+  Edit* accessTimeEdit;       // bus access time
+  Label* sectorsLabel;        // "Number of 512-byte Sectors:"
+  Label* sectorCount;         // the device's sector count
+  Label* pagesLabel;          // "Number of Pages:"
+  Label* pageCount;           // the device's page count
+  Label* blocksLabel;         // "Number of Erasable Blocks:"
+  Label* blockCount;          // the device's block count
+  Label* reservedLabel;       // "Reserved area before FAT image:"
+  Label* reservedBlocks;      // always "2 erasable blocks"
+  Label* reservedHint;        // "(min. 16K) (for firmware and params)"
+  CheckBox* forceFatStart;    // forces the volume's first sector
+  Edit* fatStartEdit;         // the forced first sector
   // Browsing and the image list.
-  Button* Button1;  // drive "C:\"
-  Button* Button2;  // drive "D:\"
-  Button* Button3;  // drive "E:\"
-  DirectoryListBox* DirectoryListBox1;
-  Label* Label9;  // hint over the file list
-  FileListBox* FileListBox1;
-  Button* AddAll;
-  Label* Label12;     // bold file-information line: the chosen file's path, or progress
-  Label* Label13;     // the chosen file's size and whether it fits
-  Label* Label10;     // "Files on Image:"
-  Label* fatSectors;  // the volume's sector range
-  ListBox* ListBox1;  // the image list, one line per entry
-  Picture* Image1;    // the usage bar
-  Label* LFree;       // the free space
-  Button* ClearImage;
-  Button* ExportImage;  // "Write Image File"
-  Label* Label14;       // status line: version and notice of rights
+  Button* driveCButton;  // drive "C:\"
+  Button* driveDButton;  // drive "D:\"
+  Button* driveEButton;  // drive "E:\"
+  DirectoryListBox* folderList;
+  Label* fileListHint;  // hint over the file list
+  FileListBox* fileList;
+  Button* addAllButton;
+  Label* fileInfoLabel;   // bold file-information line: the chosen file's path, or progress
+  Label* fileSizeLabel;   // the chosen file's size and whether it fits
+  Label* imageListLabel;  // "Files on Image:"
+  Label* fatRangeLabel;   // the volume's sector range
+  ListBox* imageListBox;  // the image list, one line per entry
+  Picture* usageBar;      // the usage bar
+  Label* freeSpaceLabel;  // the free space
+  Button* clearImageButton;
+  Button* writeImageButton;  // "Write Image File"
+  Label* statusLine;         // status line: version and notice of rights
   // Menus and dialogs.
-  MenuItem* OpenImage1;
-  MenuItem* OpenImageList1;
-  MenuItem* SaveImageList1;
-  MenuItem* Quit1;
-  MenuItem* About1;
-  MenuItem* RemoveFromImage1;  // the image list's context menu
-  MenuItem* MoveUp1;
-  MenuItem* MoveDown1;
-  TSaveDialog SaveDialog1;
-  TOpenDialog OpenDialog1;
-  TSaveDialog SaveDialog2;  // the image list file to save
-  TOpenDialog OpenDialog2;  // the image list file to open
-  TOpenDialog OpenDialog3;  // the image, or a chip's dump, whose files the list takes
+  MenuItem* openImageItem;
+  MenuItem* openListItem;
+  MenuItem* saveListItem;
+  MenuItem* quitItem;
+  MenuItem* aboutItem;
+  MenuItem* removeItem;  // the image list's context menu
+  MenuItem* moveUpItem;
+  MenuItem* moveDownItem;
+  SaveFileDialog imageSaveDialog;
+  OpenFileDialog bootFileDialog;
+  SaveFileDialog listSaveDialog;   // the image list file to save
+  OpenFileDialog listOpenDialog;   // the image list file to open
+  OpenFileDialog imageOpenDialog;  // the image, or a chip's dump, whose files the list takes
 
  private:
   void CreateFirmwareOptions(Container& client);
@@ -156,9 +156,9 @@ class TForm1 : public Hooks {
   void ConnectEvents();
   // Wraps a handler so that an error it raises ends it and shows the error box. While the
   // program sets controls from an opened list, their events run nothing.
-  std::function<void()> Handler(void (TForm1::*handler)());
+  std::function<void()> Handler(void (MainWindow::*handler)());
   template <class... Parameters>
-  std::function<void(Parameters...)> Handler(void (TForm1::*handler)(Parameters...));
+  std::function<void(Parameters...)> Handler(void (MainWindow::*handler)(Parameters...));
   // The image list changed in place: names, counters and displays afresh, the rows selected.
   void ImageListChanged(const std::vector<int>& selection);
   // The controls show settings, as an opened list gives them, with no event run.
@@ -187,7 +187,7 @@ class TForm1 : public Hooks {
 };
 
 template <class... Parameters>
-std::function<void(Parameters...)> TForm1::Handler(void (TForm1::*handler)(Parameters...)) {
+std::function<void(Parameters...)> MainWindow::Handler(void (MainWindow::*handler)(Parameters...)) {
   return [this, handler](Parameters... values) {
     if (!eventsHeld_) runner_.Run([&] { (this->*handler)(values...); });
   };

@@ -22,124 +22,121 @@ std::string FileSizeText(int32_t sectors, int32_t freeSectors) {
 
 }  // namespace
 
-DeviceSettings TForm1::CurrentSettings() const {
+DeviceSettings MainWindow::CurrentSettings() const {
   DeviceSettings settings;
-  settings.memoryKind = isSPI->Checked() ? MemoryKind::spi : MemoryKind::nand;
-  settings.sizeIndex = ComboBox1->ItemIndex();
-  settings.blockIndex = ComboBox2->ItemIndex();
-  settings.pageKind = ComboBox3->ItemIndex() == 0 ? PageKind::small : PageKind::large;
-  settings.forceStart = Override16k->Checked();
-  settings.forcedStartText = ManualFatStartSector->Text();
-  settings.accessTimeText = eNandTime->Text();
-  if (emptyBoot->Checked()) settings.bootChoice = BootChoice::emptyBoot;
-  if (bootFile->Checked()) settings.bootChoice = BootChoice::bootFile;
-  if (bootRP_SPI->Checked()) settings.bootChoice = BootChoice::bootRP_SPI;
-  if (bootRP_NAND->Checked()) settings.bootChoice = BootChoice::bootRP_NAND;
-  settings.bootFileName = platform_.LocalPath(imgfilename->Text());
+  settings.memoryKind = spiMemory->Checked() ? MemoryKind::spi : MemoryKind::nand;
+  settings.sizeIndex = sizeChoice->ItemIndex();
+  settings.blockIndex = blockSizeChoice->ItemIndex();
+  settings.pageKind = pageSizeChoice->ItemIndex() == 0 ? PageKind::small : PageKind::large;
+  settings.forceStart = forceFatStart->Checked();
+  settings.forcedStartText = fatStartEdit->Text();
+  settings.accessTimeText = accessTimeEdit->Text();
+  if (noBootCode->Checked()) settings.bootChoice = BootChoice::emptyBoot;
+  if (customBootCode->Checked()) settings.bootChoice = BootChoice::bootFile;
+  if (spiPlayerBoot->Checked()) settings.bootChoice = BootChoice::bootRP_SPI;
+  if (nandPlayerBoot->Checked()) settings.bootChoice = BootChoice::bootRP_NAND;
+  settings.bootFileName = platform_.LocalPath(bootFileEdit->Text());
   return settings;
 }
 
-void TForm1::RecalcLayout() {
+void MainWindow::RecalcLayout() {
   imagegen::RecalcLayout(CurrentSettings(), imageList_, layout_, *this);
 }
 
-void TForm1::Select(RadioButton* button) {
+void MainWindow::Select(RadioButton* button) {
   button->Select();
   runner_.RethrowPending();
 }
 
-void TForm1::FormCreate() {
-  ComboBox1->SetItemIndex(20);
-  ComboBox2->SetItemIndex(8);
-  ComboBox3->SetItemIndex(1);
+void MainWindow::ShowStartSettings() {
+  sizeChoice->SetItemIndex(20);
+  blockSizeChoice->SetItemIndex(8);
+  pageSizeChoice->SetItemIndex(1);
   RecalcLayout();
 }
 
-void TForm1::isNandClick() { ComboBox3->SetEnabled(true); }
+void MainWindow::NandMemoryClick() { pageSizeChoice->SetEnabled(true); }
 
-void TForm1::isSPIClick() {
-  ComboBox3->SetEnabled(false);
-  ComboBox3->SetItemIndex(0);
+void MainWindow::SpiMemoryClick() {
+  pageSizeChoice->SetEnabled(false);
+  pageSizeChoice->SetItemIndex(0);
   RecalcLayout();
 }
 
-void TForm1::Override16kClick() { RecalcLayout(); }
-void TForm1::ComboBox1Change() { RecalcLayout(); }
-void TForm1::ComboBox2Change() { RecalcLayout(); }
-void TForm1::ComboBox3Change() { RecalcLayout(); }
+void MainWindow::ForceFatStartClick() { RecalcLayout(); }
+void MainWindow::SizeChange() { RecalcLayout(); }
+void MainWindow::BlockSizeChange() { RecalcLayout(); }
+void MainWindow::PageSizeChange() { RecalcLayout(); }
 
-void TForm1::DirectoryListBox1Change() {
-  FileListBox1->SetDirectory(DirectoryListBox1->Directory());
-}
+void MainWindow::FolderChange() { fileList->SetDirectory(folderList->Directory()); }
 
-void TForm1::About1Click() { ShowMessage(kAboutText); }
+void MainWindow::AboutClick() { ShowMessage(kAboutText); }
 
-void TForm1::AddAllClick() {
+void MainWindow::AddAllClick() {
   // Held, not copied: a re-read of the folder while the work runs leaves these names as they are.
-  const std::shared_ptr<const std::vector<std::string>> names = FileListBox1->LocalNames();
-  AddAllFiles(platform_.LocalPath(DirectoryListBox1->Directory()), *names, imageList_, layout_,
-              *this);
+  const std::shared_ptr<const std::vector<std::string>> names = fileList->LocalNames();
+  AddAllFiles(platform_.LocalPath(folderList->Directory()), *names, imageList_, layout_, *this);
 }
 
-void TForm1::bootRP_NANDClick() { Select(isNand); }
+void MainWindow::NandPlayerBootClick() { Select(nandMemory); }
 
-void TForm1::bootRP_SPIClick() {
-  Select(isSPI);
-  ComboBox2->SetItemIndex(3);   // "4 KBytes"
-  ComboBox1->SetItemIndex(15);  // "16 MBytes"
+void MainWindow::SpiPlayerBootClick() {
+  Select(spiMemory);
+  blockSizeChoice->SetItemIndex(3);  // "4 KBytes"
+  sizeChoice->SetItemIndex(15);      // "16 MBytes"
   RecalcLayout();
 }
 
-void TForm1::OpenDrive(char letter) {
+void MainWindow::OpenDrive(char letter) {
   const DriveFolder drive = platform_.Drive(letter);
   if (drive.path.empty())
     throw FileError("Drive not ready", std::string(1, letter) + ":\\", drive.notReadyReason);
-  DirectoryListBox1->SetDirectory(drive.path);
+  folderList->SetDirectory(drive.path);
   runner_.RethrowPending();
 }
 
-void TForm1::Button1Click() { OpenDrive('C'); }
-void TForm1::Button2Click() { OpenDrive('D'); }
+void MainWindow::DriveCClick() { OpenDrive('C'); }
+void MainWindow::DriveDClick() { OpenDrive('D'); }
 
-void TForm1::Button3Click() {
-  Button3->SetToolTip(platform_.Drive('E').toolTip);  // volumes come and go while it runs
+void MainWindow::DriveEClick() {
+  driveEButton->SetToolTip(platform_.Drive('E').toolTip);  // volumes come and go while it runs
   OpenDrive('E');
 }
 
-void TForm1::FileListBox1DblClick() {
-  AddOneFile(platform_.LocalPath(FileListBox1->FileName()), imageList_, layout_, *this);
+void MainWindow::FileDoubleClick() {
+  AddOneFile(platform_.LocalPath(fileList->FileName()), imageList_, layout_, *this);
 }
 
-void TForm1::FileListBox1Change() {
-  const std::string path = FileListBox1->FileName();
-  if (!path.empty()) Label12->SetText(path);
+void MainWindow::FileChange() {
+  const std::string path = fileList->FileName();
+  if (!path.empty()) fileInfoLabel->SetText(path);
   const int32_t sectors = CountSectors(platform_.LocalPath(path), layout_);
-  Label13->SetText(sectors > 0 ? FileSizeText(sectors, layout_.freeSectors) : std::string());
+  fileSizeLabel->SetText(sectors > 0 ? FileSizeText(sectors, layout_.freeSectors) : std::string());
 }
 
-void TForm1::ClearImageClick() {
+void MainWindow::ClearImageClick() {
   imagegen::ClearImage(CurrentSettings(), imageList_, layout_, *this);
   ShowImageListLines();
 }
 
-void TForm1::ExportImageClick() {
-  if (!SaveDialog1.Execute(dialogs_)) return;
-  const std::string path = SaveDialog1.FileName;
+void MainWindow::WriteImageClick() {
+  if (!imageSaveDialog.Ask(dialogs_)) return;
+  const std::string path = imageSaveDialog.fileName;
   // The dialog's picture goes before the work starts, which keeps the event loop from painting.
   window_->PaintNow();
   WriteImageFiles(path, CurrentSettings(), imageList_, layout_, tables_, *this, clock_);
   // The new image and its report show in the file list when they went into its folder.
-  FileListBox1->Reread();
+  fileList->Reread();
   ClearImageClick();
   SetApplicationTitle(kApplicationTitle);
 }
 
-void TForm1::Button4Click() {
-  if (!OpenDialog1.Execute(dialogs_)) return;
-  bootFile->Select();
-  imgfilename->SetText(platform_.ShownPath(OpenDialog1.FileName));
+void MainWindow::ChooseBootFileClick() {
+  if (!bootFileDialog.Ask(dialogs_)) return;
+  customBootCode->Select();
+  bootFileEdit->SetText(platform_.ShownPath(bootFileDialog.fileName));
 }
 
-void TForm1::Quit1Click() { window_->Close(); }
+void MainWindow::QuitClick() { window_->Close(); }
 
 }  // namespace imagegen::ui
