@@ -16,11 +16,6 @@ namespace imagegen::ui {
 
 namespace {
 
-// Subdirectories without the hidden ones (names beginning with a dot).
-QStringList Subdirectories(const QString& path) {
-  return QDir(path).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
-}
-
 QString CleanDirectory(const QString& path) { return QDir::cleanPath(QDir(path).absolutePath()); }
 
 // The keys the browsing lists take for themselves: Enter and F5.
@@ -38,42 +33,23 @@ QtDirectoryListBox::QtDirectoryListBox(QWidget* parent, const ControlPlace& plac
     : QtControl(parent, place),
       openIcon_(style()->standardIcon(QStyle::SP_DirOpenIcon)),
       closedIcon_(style()->standardIcon(QStyle::SP_DirClosedIcon)),
-      lines_(new LineListModel([this](int row) { return entries_[row].text; }, this)) {
+      lines_(new LineListModel(
+          [this](int row) { return QFile::decodeName(Browser().Lines()[row].text.c_str()); },
+          this)) {
   setModel(lines_);
   setIconSize(QSize(16, 16));
-  lines_->SetIcon([this](int row) { return entries_[row].open ? openIcon_ : closedIcon_; });
+  lines_->SetIcon(
+      [this](int row) { return Browser().Lines()[row].open ? openIcon_ : closedIcon_; });
   connect(this, &QAbstractItemView::doubleClicked, this,
           [this](const QModelIndex& index) { Open(index.row()); });
 }
 
-void QtDirectoryListBox::OpenFolder(const QString& path, bool again) {
-  const QString cleaned = CleanDirectory(path);
-  if (!QFileInfo(cleaned).isDir())
-    throw FileError("Drive not ready", cleaned.toStdString(), "no such folder");
-  if (cleaned == directory_ && !again) return;
-  directory_ = cleaned;
-  Fill();
-  Raise(OnChange);
+std::string QtDirectoryListBox::FullPath(const std::string& shown) const {
+  return QFile::encodeName(CleanDirectory(ToQt(shown))).toStdString();
 }
 
-void QtDirectoryListBox::Open(int row) {
-  // A folder that vanished since the list was filled is simply not opened. The path is copied:
-  // opening the folder fills the entries anew.
-  try {
-    OpenFolder(QString(entries_.at(row).path), true);
-  } catch (const FileError&) {
-  }
-}
-
-void QtDirectoryListBox::PressKey(BrowseKey key) {
-  const int row = currentIndex().row();
-  if (key == BrowseKey::open && row >= 0) Open(row);
-  if (key == BrowseKey::reread) {
-    try {
-      OpenFolder(QString(directory_), true);
-    } catch (const FileError&) {  // gone: the list stays as it was
-    }
-  }
+std::string QtDirectoryListBox::ShownText(const std::string& local) const {
+  return FromQt(QFile::decodeName(local.c_str()));
 }
 
 void QtDirectoryListBox::keyPressEvent(QKeyEvent* event) {
@@ -81,23 +57,10 @@ void QtDirectoryListBox::keyPressEvent(QKeyEvent* event) {
   QListView::keyPressEvent(event);
 }
 
-void QtDirectoryListBox::Fill() {
+void QtDirectoryListBox::ShowLines() {
   lines_->ShowLines(0);
-  entries_.clear();
-  // The chain of folders from the root, each indented one step further.
-  QString path = "/";
-  entries_.push_back({"/", path, true});
-  int depth = 1;
-  for (const QString& part : directory_.split('/', Qt::SkipEmptyParts)) {
-    path = QDir(path).filePath(part);
-    entries_.push_back({QString(depth * 2, ' ') + part, path, true});
-    ++depth;
-  }
-  const int current = int(entries_.size()) - 1;
-  for (const QString& sub : Subdirectories(directory_))
-    entries_.push_back({QString(depth * 2, ' ') + sub, QDir(directory_).filePath(sub), false});
-  lines_->ShowLines(int(entries_.size()));
-  setCurrentIndex(lines_->index(current));
+  lines_->ShowLines(Count());
+  setCurrentIndex(lines_->index(CurrentRow()));
 }
 
 QtFileListBox::QtFileListBox(QWidget* parent, const ControlPlace& place)

@@ -10,39 +10,27 @@
 #include <string>
 #include <vector>
 
+#include "ui/folder_browser.h"
 #include "ui/platform/qt/line_list_model.h"
 #include "ui/platform/qt/qt_control.h"
 
 namespace imagegen::ui {
 
-class QtDirectoryListBox : public QtControl<DirectoryListBox, QListView> {
+// The folder list's lines with an open or closed folder's icon.
+class QtDirectoryListBox : public QtControl<BrowsingFolderList, QListView> {
  public:
   QtDirectoryListBox(QWidget* parent, const ControlPlace& place);
 
-  std::string Directory() const override { return FromQt(directory_); }
-  void SetDirectory(const std::string& path) override { OpenFolder(ToQt(path)); }
-  int Count() const override { return int(entries_.size()); }
-  std::string Line(int row) const override { return FromQt(entries_[row].text); }
-  int CurrentRow() const override { return currentIndex().row(); }
-  void Open(int row) override;
   void FocusRow(int row) override { setCurrentIndex(lines_->index(row)); }
-  void PressKey(BrowseKey key) override;
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+  std::string FullPath(const std::string& shown) const override;
+  std::string ShownText(const std::string& local) const override;
+  void ShowLines() override;
+  int FocusedRow() const override { return currentIndex().row(); }
 
  private:
-  struct Entry {
-    QString text;  // the folder's name, indented by its depth
-    QString path;
-    bool open;  // on the chain from the root to the current directory
-  };
-  // Fills the list for the folder; the current one only when again is set.
-  void OpenFolder(const QString& path, bool again = false);
-  void Fill();
-
-  QString directory_;
-  std::vector<Entry> entries_;
   QIcon openIcon_;
   QIcon closedIcon_;
   LineListModel* lines_;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "ui/folder_browser.h"
 #include "ui/platform/win32/win32_line_list.h"
 
 namespace imagegen::ui {
@@ -28,33 +29,23 @@ class BrowseInput {
 // Passes those of the list's messages on to input.
 void ListenToBrowseInput(HWND list, BrowseInput& input);
 
-class Win32DirectoryListBox : public Win32LineList<DirectoryListBox>, public BrowseInput {
+class Win32DirectoryListBox : public Win32LineList<BrowsingFolderList>, public BrowseInput {
  public:
   Win32DirectoryListBox(const ControlHost& host, const ControlPlace& place);
 
-  std::string Directory() const override { return directory_; }
-  void SetDirectory(const std::string& path) override;
-  int Count() const override { return int(entries_.size()); }
-  std::string Line(int row) const override { return entries_.at(size_t(row)).text; }
-  int CurrentRow() const override { return current_; }
-  void Open(int row) override;
   void FocusRow(int row) override { SelectRow(row); }
-  void PressKey(BrowseKey key) override;
+  void PressKey(BrowseKey key) override { BrowsingFolderList::PressKey(key); }
   void Notify(int code) override;
 
- private:
-  struct Entry {
-    std::string text;  // the folder's name, indented by its depth
-    std::string path;
-  };
-  std::string LineAt(int row) const override { return entries_[size_t(row)].text; }
-  // Fills the list for the folder; the current one only when again is set.
-  void OpenFolder(const std::string& path, bool again);
-  void Fill();
+ protected:
+  // The program's paths are UTF-8 on Windows: a path is shown as it is.
+  std::string FullPath(const std::string& shown) const override;
+  std::string ShownText(const std::string& local) const override { return local; }
+  void ShowLines() override;
+  int FocusedRow() const override { return SelectedRow(); }
 
-  std::string directory_;
-  std::vector<Entry> entries_;
-  int current_ = -1;
+ private:
+  std::string LineAt(int row) const override { return Browser().Lines()[size_t(row)].text; }
 };
 
 class Win32FileListBox : public Win32LineList<FileListBox>, public BrowseInput {
