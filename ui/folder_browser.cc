@@ -81,4 +81,67 @@ void BrowsingFolderList::PressKey(BrowseKey key) {
   }
 }
 
+void BrowsingFileList::SetDirectory(const std::string& path) {
+  folder_ = FullPath(path);
+  FolderOpened(folder_);
+  ReadFolder();
+  ShowChosen(-1);
+  if (OnChange) OnChange();
+}
+
+void BrowsingFileList::ReadFolder() {
+  // Emptied first: a folder that cannot be read leaves the list empty. The old names go then
+  // too, unless add all holds them, so that ten thousand names are not read in beside them.
+  ShowLines(0);
+  names_ = std::make_shared<const std::vector<std::string>>();
+  // The same listing as the command line's, so that both put a folder's files in one order.
+  names_ = std::make_shared<const std::vector<std::string>>(ListImageFiles(folder_));
+  ShowLines(Count());
+}
+
+void BrowsingFileList::Reread() {
+  const int row = ChosenRow();
+  const std::string chosen = row >= 0 && row < Count() ? LocalName(row) : std::string();
+  const int top = TopRow();
+  try {
+    ReadFolder();
+  } catch (const FileError&) {  // the folder went away: nothing to list
+  }
+  if (top > 0) ScrollBackTo(top);
+  const auto found = std::find(names_->begin(), names_->end(), chosen);
+  if (!chosen.empty() && found != names_->end()) return ShowChosen(int(found - names_->begin()));
+  ShowChosen(-1);
+  if (!chosen.empty() && OnChange) OnChange();
+}
+
+std::vector<std::string> BrowsingFileList::Names() const {
+  std::vector<std::string> names;
+  names.reserve(names_->size());
+  for (const std::string& name : *names_) names.push_back(ShownText(name));
+  return names;
+}
+
+std::string BrowsingFileList::FileName() const {
+  const int row = ChosenRow();
+  if (row < 0 || row >= Count()) return {};
+  return ShownText(InFolder(folder_, LocalName(row)));
+}
+
+// A click on the chosen file shows its information again, as a click on another one does.
+void BrowsingFileList::Choose(int row) {
+  ShowChosen(row);
+  if (OnChange) OnChange();
+}
+
+void BrowsingFileList::Open(int row) {
+  Choose(row);
+  if (OnDblClick) OnDblClick();
+}
+
+void BrowsingFileList::PressKey(BrowseKey key) {
+  if (key == BrowseKey::reread) return Reread();
+  const int row = FocusedRow();
+  if (row >= 0) Open(row);
+}
+
 }  // namespace imagegen::ui

@@ -1,8 +1,9 @@
-// The folder list's browsing, one for every backend: the lines from the root down to the current
-// folder and then its subfolders, and what a double click, Enter and F5 do to them. A backend
-// only shows the lines and passes on the user's clicks and keys.
+// Browsing, one for every backend: the folder list's lines from the root down to the current
+// folder and then its subfolders, the file list's names, and what a click, a double click, Enter
+// and F5 do to them. A backend only shows the lines and passes on the user's clicks and keys.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,49 @@ class BrowsingFolderList : public DirectoryListBox {
   void OpenFolder(const std::string& folder, bool again);
 
   FolderBrowser browser_;
+};
+
+// FileListBox's behaviour over the folder's listing (ListImageFiles, as add all takes it). A
+// backend derives its list from this and gives it the system's paths, the lines' display and
+// the chosen line.
+class BrowsingFileList : public FileListBox {
+ public:
+  std::string Directory() const override { return ShownText(folder_); }
+  void SetDirectory(const std::string& path) override;
+  void Reread() override;
+  int Count() const override { return int(names_->size()); }
+  std::vector<std::string> Names() const override;
+  std::shared_ptr<const std::vector<std::string>> LocalNames() const override { return names_; }
+  std::string FileName() const override;
+  void Choose(int row) override;
+  void Open(int row) override;
+  void PressKey(BrowseKey key) override;
+
+ protected:
+  // As BrowsingFolderList's.
+  virtual std::string FullPath(const std::string& shown) const = 0;
+  virtual std::string ShownText(const std::string& local) const = 0;
+  // The list now shows folder (the file system's bytes): it becomes the process's current
+  // directory, and the backend watches it for changes.
+  virtual void FolderOpened(const std::string& folder) = 0;
+  // Shows the first count names; 0 empties the list.
+  virtual void ShowLines(int count) = 0;
+  // The chosen file's line, or -1; the line with the focus, or -1.
+  virtual int ChosenRow() const = 0;
+  virtual int FocusedRow() const = 0;
+  // Chooses the line (-1: none) without raising an event.
+  virtual void ShowChosen(int row) = 0;
+  // The first line in view, and scrolling a re-read list back to it.
+  virtual int TopRow() const = 0;
+  virtual void ScrollBackTo(int top) = 0;
+  const std::string& LocalName(int row) const { return (*names_)[size_t(row)]; }
+
+ private:
+  void ReadFolder();
+
+  std::string folder_;
+  std::shared_ptr<const std::vector<std::string>> names_ =
+      std::make_shared<const std::vector<std::string>>();
 };
 
 }  // namespace imagegen::ui

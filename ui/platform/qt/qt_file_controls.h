@@ -2,8 +2,8 @@
 // directory.
 #pragma once
 
-#include <QIcon>
 #include <QFileSystemWatcher>
+#include <QIcon>
 #include <QListView>
 #include <QString>
 #include <memory>
@@ -36,26 +36,24 @@ class QtDirectoryListBox : public QtControl<BrowsingFolderList, QListView> {
   LineListModel* lines_;
 };
 
-class QtFileListBox : public QtControl<FileListBox, QListView> {
+class QtFileListBox : public QtControl<BrowsingFileList, QListView> {
  public:
   QtFileListBox(QWidget* parent, const ControlPlace& place);
-
-  std::string Directory() const override { return FromQt(directory_); }
-  void SetDirectory(const std::string& path) override;
-  void Reread() override;
-  int Count() const override { return int(names_->size()); }
-  std::vector<std::string> Names() const override;
-  std::shared_ptr<const std::vector<std::string>> LocalNames() const override { return names_; }
-  // The directory and the focused item's name, when that item is selected.
-  std::string FileName() const override;
-  void Choose(int row) override;
-  void Open(int row) override;
-  void PressKey(BrowseKey key) override;
 
  protected:
   void mousePressEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
+  std::string FullPath(const std::string& shown) const override;
+  std::string ShownText(const std::string& local) const override;
+  void FolderOpened(const std::string& folder) override;
+  void ShowLines(int count) override { lines_->ShowLines(count); }
+  // The focused line, when it is selected.
+  int ChosenRow() const override;
+  int FocusedRow() const override { return currentIndex().row(); }
+  void ShowChosen(int row) override;
+  int TopRow() const override { return indexAt(QPoint(0, 0)).row(); }
+  void ScrollBackTo(int top) override;
 
  private:
   struct Focus {
@@ -64,12 +62,7 @@ class QtFileListBox : public QtControl<FileListBox, QListView> {
   };
   Focus FocusNow() const;
   void RaiseChangeIfFocusMoved(const Focus& before);
-  void ReadDirectory();
-  void Watch();
 
-  QString directory_;
-  std::shared_ptr<const std::vector<std::string>> names_ =
-      std::make_shared<const std::vector<std::string>>();
   LineListModel* lines_;
   // Tells when the directory's entries change on disk; the list is then read again from the
   // event loop, never while the window's own work runs.

@@ -4,18 +4,12 @@
 
 #include <algorithm>
 
-#include "model/directory_listing.h"
-#include "model/errors.h"
 #include "os/directory.h"
 #include "ui/platform/win32/win32_text.h"
 
 namespace imagegen::ui {
 
 namespace {
-
-std::string InFolder(const std::string& folder, const std::string& name) {
-  return folder.back() == '\\' ? folder + name : folder + '\\' + name;
-}
 
 constexpr UINT_PTR kChangeTimer = 1;
 constexpr UINT kChangeCheckMilliseconds = 300;
@@ -30,8 +24,8 @@ int ListRow(HWND list, LPARAM point) {
   return HIWORD(hit) ? -1 : int(LOWORD(hit));
 }
 
-LRESULT CALLBACK BrowseProcedure(HWND list, UINT message, WPARAM wParam, LPARAM lParam,
-                                 UINT_PTR, DWORD_PTR data) {
+LRESULT CALLBACK BrowseProcedure(HWND list, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                 DWORD_PTR data) {
   auto* input = reinterpret_cast<BrowseInput*>(data);
   switch (message) {
     case WM_NCDESTROY:
@@ -65,8 +59,7 @@ LRESULT CALLBACK BrowseProcedure(HWND list, UINT message, WPARAM wParam, LPARAM 
     }
     case WM_LBUTTONDOWN: {
       const int row = ListRow(list, lParam);
-      input->pressedOnChosenLine =
-          row >= 0 && row == int(SendMessageW(list, LB_GETCURSEL, 0, 0));
+      input->pressedOnChosenLine = row >= 0 && row == int(SendMessageW(list, LB_GETCURSEL, 0, 0));
       break;
     }
     default:
@@ -127,78 +120,27 @@ Win32FileListBox::~Win32FileListBox() {
   if (changes_ != INVALID_HANDLE_VALUE) FindCloseChangeNotification(changes_);
 }
 
-void Win32FileListBox::SetDirectory(const std::string& path) {
-  directory_ = Utf8(FullFolderPath(Wide(path)));
-  SetCurrentDirectoryW(Wide(directory_).c_str());
-  Watch();
-  ReadDirectory();
-  SelectRow(-1);
-  Raise(OnChange);
+std::string Win32FileListBox::FullPath(const std::string& shown) const {
+  return Utf8(FullFolderPath(Wide(shown)));
 }
 
-void Win32FileListBox::Watch() {
+void Win32FileListBox::FolderOpened(const std::string& folder) {
+  SetCurrentDirectoryW(Wide(folder).c_str());
   if (changes_ != INVALID_HANDLE_VALUE) FindCloseChangeNotification(changes_);
   // A folder that cannot be watched is read again on F5 only.
   changes_ = FindFirstChangeNotificationW(
-      Wide(directory_).c_str(), FALSE,
+      Wide(folder).c_str(), FALSE,
       FILE_NOTIFY_CHANGE_FILE_NAME | FILE_NOTIFY_CHANGE_SIZE | FILE_NOTIFY_CHANGE_ATTRIBUTES);
 }
 
 void Win32FileListBox::CheckForChanges() {
-  if (changes_ == INVALID_HANDLE_VALUE || WaitForSingleObject(changes_, 0) != WAIT_OBJECT_0)
-    return;
+  if (changes_ == INVALID_HANDLE_VALUE || WaitForSingleObject(changes_, 0) != WAIT_OBJECT_0) return;
   FindNextChangeNotification(changes_);
   Reread();
 }
 
-void Win32FileListBox::ReadDirectory() {
-  // Emptied first: a folder that cannot be read leaves the list empty.
-  SetLineCount(0);
-  names_ = std::make_shared<const std::vector<std::string>>();
-  // The same listing as the command line's, so that both put a folder's files in one order.
-  names_ = std::make_shared<const std::vector<std::string>>(ListImageFiles(directory_));
-  SetLineCount(Count());
-}
-
-void Win32FileListBox::Reread() {
-  const int row = SelectedRow();
-  const std::string chosen = row >= 0 && row < Count() ? (*names_)[size_t(row)] : std::string();
-  const int top = int(SendMessageW(handle_, LB_GETTOPINDEX, 0, 0));
-  try {
-    ReadDirectory();
-  } catch (const FileError&) {  // the folder went away: nothing to list
-  }
-  if (top > 0 && top < Count()) SendMessageW(handle_, LB_SETTOPINDEX, WPARAM(top), 0);
-  const auto found = std::find(names_->begin(), names_->end(), chosen);
-  if (!chosen.empty() && found != names_->end()) {
-    SelectRow(int(found - names_->begin()));
-    return;
-  }
-  SelectRow(-1);
-  if (!chosen.empty()) Raise(OnChange);
-}
-
-void Win32FileListBox::PressKey(BrowseKey key) {
-  if (key == BrowseKey::reread) return Reread();
-  const int row = SelectedRow();
-  if (row >= 0) Open(row);
-}
-
-std::string Win32FileListBox::FileName() const {
-  const int row = SelectedRow();
-  if (row < 0 || row >= Count()) return {};
-  return InFolder(directory_, (*names_)[size_t(row)]);
-}
-
-// A click on the chosen file shows its information again, as a click on another one does.
-void Win32FileListBox::Choose(int row) {
-  SelectRow(row);
-  Raise(OnChange);
-}
-
-void Win32FileListBox::Open(int row) {
-  Choose(row);
-  Raise(OnDblClick);
+void Win32FileListBox::ScrollBackTo(int top) {
+  if (top < Count()) SendMessageW(handle_, LB_SETTOPINDEX, WPARAM(top), 0);
 }
 
 void Win32FileListBox::Notify(int code) {
