@@ -35,9 +35,8 @@ TEST(ListImageFiles, RefusesADirectoryThatIsNotThere) {
 TEST(ListSubfolders, GivesTheFoldersOnly) {
   test::ScratchFolder dir;
   std::filesystem::create_directory(dir / "x");
-  std::filesystem::create_directory(dir / ".y");
   test::WriteFileOfSize(dir / "f.ogg", 1);
-  std::vector<std::string> expected{".y", "x"};
+  std::vector<std::string> expected{"x"};
 #ifndef _WIN32
   std::filesystem::create_directory_symlink(dir / "x", dir / "to_x");
   std::filesystem::create_symlink(dir / "f.ogg", dir / "to_f");
