@@ -43,7 +43,7 @@ TEST_F(WindowImageTest, OpenedImageIsWrittenAgainWithAnAddedFile) {
   MakeFile("empty.ogg", 0);
   MakeFile("b.ogg", 70000);
   MakeFile("new.ogg", 513);
-  TForm1& form = StartWindow();
+  MainWindow& form = StartWindow();
   const std::string first = WriteFirstImage();
 
   OpenImage(first);

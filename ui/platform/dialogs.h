@@ -21,17 +21,18 @@ class Dialogs {
   virtual void ShowError(const std::string& caption, const std::string& text) = 0;
 };
 
-// A file dialog that remembers the name chosen last, offered again the next time.
-struct TSaveDialog {
-  std::string FileName;
-  std::string Filter;
-  bool Execute(Dialogs& dialogs);
+// A file dialog that remembers the name chosen last, offered again the next time. Ask opens it
+// and returns false when the user cancels; fileName is then as it was.
+struct SaveFileDialog {
+  std::string fileName;
+  std::string filter;  // "description|pattern"
+  bool Ask(Dialogs& dialogs);
 };
 
-struct TOpenDialog {
-  std::string FileName;
-  std::string Filter;
-  bool Execute(Dialogs& dialogs);
+struct OpenFileDialog {
+  std::string fileName;
+  std::string filter;
+  bool Ask(Dialogs& dialogs);
 };
 
 }  // namespace imagegen::ui
