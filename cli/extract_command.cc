@@ -83,6 +83,8 @@ int RunExtract(ArgumentReader& args) {
   for (const std::string& name : result.files) std::printf("%s\n", PrintablePath(name).c_str());
   if (!result.bootCodePath.empty())
     std::printf("Boot code: %s\n", PrintablePath(result.bootCodePath).c_str());
+  if (!result.bootRecognition.empty())
+    std::printf("Boot area: %s.\n", result.bootRecognition.c_str());
   const std::string list = PrintablePath(result.listPath);
   if (result.check.ok()) {
     std::printf("Extracted %d files from %s into %s; write --list %s makes the same image.\n",

@@ -215,7 +215,8 @@ ExtractResult ExtractImage(const ExtractRequest& request, Hooks& hooks) {
   CheckOptions options;
   {
     const ImageFileView view(file, form);
-    const BootChoice found = FindBootChoice(view.image(), settings, bootCode);
+    const BootChoice found =
+        FindBootChoice(view.image(), settings, bootCode, &result.bootRecognition);
     if (!request.bootGiven) {
       settings.bootChoice = found;
       options.bootContentFromImage = found == BootChoice::bootFile;

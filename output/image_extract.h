@@ -30,6 +30,8 @@ struct ExtractResult {
   DeviceSettings listSettings;     // as the list file holds them
   std::vector<std::string> files;  // the names written into the folder, in directory order
   std::string bootCodePath;        // the boot code file taken out of the boot area, or empty
+  // Which player firmware the boot area matched, or what it was compared with in vain.
+  std::string bootRecognition;
   std::string listPath;
   std::vector<std::string> notTaken;  // with force: what could not be read, one sentence each
 };
