@@ -147,6 +147,8 @@ void TForm1::CreateMenus() {
   OpenImage1 = &File1.AddItem("OpenImage1", {"Open Image...", 'I'});
   OpenImageList1 = &File1.AddItem("OpenImageList1", {"Open Image List...", 'O'});
   SaveImageList1 = &File1.AddItem("SaveImageList1", {"Save Image List...", 'S'});
+  PlayerFirmwareFolder1 =
+      &File1.AddItem("PlayerFirmwareFolder1", {"Player Firmware Folder...", 'P'});
   Quit1 = &File1.AddItem("Quit1", {"Quit", 'Q'});
   Menu& Help1 = window_->AddMenu("Help1", {"Help", 'H'});
   About1 = &Help1.AddItem("About1", {"About", 'A'});
@@ -189,6 +191,7 @@ void TForm1::ConnectEvents() {
   OpenImage1->OnClick = Handler(&TForm1::OpenImage1Click);
   OpenImageList1->OnClick = Handler(&TForm1::OpenImageList1Click);
   SaveImageList1->OnClick = Handler(&TForm1::SaveImageList1Click);
+  PlayerFirmwareFolder1->OnClick = Handler(&TForm1::PlayerFirmwareFolder1Click);
 }
 
 std::function<void()> TForm1::Handler(void (TForm1::*handler)()) {

@@ -72,7 +72,7 @@ void TForm1::DirectoryListBox1Change() {
   FileListBox1->SetDirectory(DirectoryListBox1->Directory());
 }
 
-void TForm1::About1Click() { ShowMessage(kAboutText); }
+void TForm1::About1Click() { ShowMessage(kAboutText + std::string(FirmwareBuildText()) + "\r"); }
 
 void TForm1::AddAllClick() {
   // Held, not copied: a re-read of the folder while the work runs leaves these names as they are.
@@ -81,13 +81,17 @@ void TForm1::AddAllClick() {
               *this);
 }
 
-void TForm1::bootRP_NANDClick() { Select(isNand); }
+void TForm1::bootRP_NANDClick() {
+  Select(isNand);
+  ReportMissingFirmware(BootChoice::bootRP_NAND);
+}
 
 void TForm1::bootRP_SPIClick() {
   Select(isSPI);
   ComboBox2->SetItemIndex(3);   // "4 KBytes"
   ComboBox1->SetItemIndex(15);  // "16 MBytes"
   RecalcLayout();
+  ReportMissingFirmware(BootChoice::bootRP_SPI);
 }
 
 void TForm1::OpenDrive(char letter) {
@@ -123,11 +127,14 @@ void TForm1::ClearImageClick() {
 }
 
 void TForm1::ExportImageClick() {
+  FirmwareForWrite();  // no image name is asked for an image that cannot be made
   if (!SaveDialog1.Execute(dialogs_)) return;
   const std::string path = SaveDialog1.FileName;
   // The dialog's picture goes before the work starts, which keeps the event loop from painting.
   window_->PaintNow();
-  WriteImageFiles(path, CurrentSettings(), imageList_, layout_, tables_, *this, clock_);
+  const ImagePlan plan =
+      WriteImageFiles(path, CurrentSettings(), imageList_, layout_, tables_, *this, clock_);
+  ShowFirmwareUsed(path, plan.firmware);
   // The new image and its report show in the file list when they went into its folder.
   FileListBox1->Reread();
   ClearImageClick();
