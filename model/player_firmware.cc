@@ -13,11 +13,17 @@ namespace imagegen {
 namespace {
 
 const PlayerFirmwareKind kKinds[] = {
-    {BootChoice::bootRP_SPI, "rp_spi.img", "the built-in SPI player", 812,
+    {BootChoice::bootRP_SPI,
+     "rp_spi.img",
+     "the built-in SPI player",
+     812,
      {'Q', 'E', 'N', 'T', 0x00, 0x14, 0x03, 0x50, 0x00, 0x96, 0x00, 0x06, 0x00, 0x40, 0x41, 0x00}},
     // Its first ten bytes are a NandBootHeader of its own: NAND type 1, block index 8, size
     // index 18, 50 ns; then the mark "BoOt".
-    {BootChoice::bootRP_NAND, "rp_nand.img", "the built-in NAND player", 1410,
+    {BootChoice::bootRP_NAND,
+     "rp_nand.img",
+     "the built-in NAND player",
+     1410,
      {'Q', 'E', 'N', 'T', 0x00, 0x01, 0x08, 0x12, 0x00, 0x32, 0x00, 0x03, 'B', 'o', 'O', 't'}},
 };
 
@@ -140,12 +146,11 @@ std::string MissingFirmwareMessage(const PlayerFirmwareKind& kind, const std::st
   std::string searched;
   for (size_t i = 0; i < folders.size(); ++i)
     searched += (i ? ", " : "") + PrintablePath(folders[i]);
-  const std::string where = folders.size() == 1 ? "which is not in the folder searched (" +
-                                                      searched + ")"
-                                                : "which is in none of the folders searched (" +
-                                                      searched + ")";
-  return "The built-in player " + PlayerName(kind) + " needs its firmware " + kind.fileName +
-         ", " + where + "; " + hint;
+  const std::string where = folders.size() == 1
+                                ? "which is not in the folder searched (" + searched + ")"
+                                : "which is in none of the folders searched (" + searched + ")";
+  return "The built-in player " + PlayerName(kind) + " needs its firmware " + kind.fileName + ", " +
+         where + "; " + hint;
 }
 
 std::optional<PlayerFirmware> FirmwareForWrite(const DeviceSettings& settings) {

@@ -30,7 +30,8 @@ struct ImagePlan {
   int32_t dataStartSector = 0;     // the first sector after the root directory
   int32_t imageSectors = 0;        // the image's length
   std::vector<PlannedFile> files;  // in list order; sized for the list when it is planned
-  std::optional<PlayerFirmware> firmware;  // the built-in player's firmware, when one is chosen
+  // The built-in player's firmware, when one is chosen.
+  std::optional<PlayerFirmware> firmware;
 };
 
 }  // namespace imagegen

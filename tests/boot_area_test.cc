@@ -9,8 +9,8 @@
 #include "model/integer_text.h"
 #include "output/image_tables.h"
 #include "output/image_writer.h"
-#include "tests/fake_firmware.h"
 #include "test_support.h"
+#include "tests/fake_firmware.h"
 
 namespace imagegen {
 namespace {

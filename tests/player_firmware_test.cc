@@ -1,5 +1,7 @@
 // The built-in players' firmware, given by the user: where it is found, what is refused, and
 // how every image says which firmware it holds.
+#include "model/player_firmware.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -7,7 +9,6 @@
 
 #include "model/errors.h"
 #include "model/image_list_file.h"
-#include "model/player_firmware.h"
 #include "model/sha256.h"
 #include "tests/cli_runner.h"
 #include "tests/fake_firmware.h"
@@ -30,9 +31,10 @@ TEST(Sha256, GivesTheDigestsOfTheStandardsExamples) {
   // 56 bytes: the length no longer fits the last block, which takes a second one.
   EXPECT_EQ("248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1",
             HashOf("abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq"));
-  EXPECT_EQ("cf5b16a778af8380036ce59e7b0492370b249b11e8f07a51afac45037afee9d1",
-            HashOf("abcdefghbcdefghicdefghijdefghijkefghijklfghijklmghijklmnhijklmnoijklmnopjklmnopq"
-                   "klmnopqrlmnopqrsmnopqrstnopqrstu"));
+  EXPECT_EQ(
+      "cf5b16a778af8380036ce59e7b0492370b249b11e8f07a51afac45037afee9d1",
+      HashOf("abcdefghbcdefghicdefghijdefghijkefghijklfghijklmghijklmnhijklmnoijklmnopjklmnopq"
+             "klmnopqrlmnopqrsmnopqrstnopqrstu"));
   EXPECT_EQ("cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0",
             HashOf(std::string(1000000, 'a')));
 }
@@ -53,7 +55,12 @@ TEST(PlayerFirmware, TakesOnlyAFileOfTheRightSizeAndLeadingBytes) {
       {"right", good, ""},
       {"one byte short", Bytes(good.begin(), good.end() - 1),
        "has 811 bytes, but rp_spi.img has exactly 812"},
-      {"one byte long", [&] { Bytes b = good; b.push_back(0); return b; }(),
+      {"one byte long",
+       [&] {
+         Bytes b = good;
+         b.push_back(0);
+         return b;
+       }(),
        "has 813 bytes, but rp_spi.img has exactly 812"},
       {"a large file", test::Pattern(100000), "has 100000 bytes, but rp_spi.img has exactly 812"},
       {"empty", Bytes{}, "has 0 bytes, but rp_spi.img has exactly 812"},
@@ -92,9 +99,11 @@ TEST(PlayerFirmware, IsLookedForInTheFolderGivenElseWhereTheUserChose) {
   EXPECT_EQ(test::FakeFirmwareFolder() + "/rp_spi.img", remembered->path);
   // A folder given is the only one searched.
   EXPECT_FALSE(FindPlayerFirmware(Spi(), dir.path()));
-  EXPECT_EQ("The built-in player rp_spi needs its firmware rp_spi.img, which is not in the "
-            "folder searched (" + dir.path() + "); " + kFirmwareHintCommandLine,
-            MissingFirmwareMessage(Spi(), dir.path(), kFirmwareHintCommandLine));
+  EXPECT_EQ(
+      "The built-in player rp_spi needs its firmware rp_spi.img, which is not in the "
+      "folder searched (" +
+          dir.path() + "); " + kFirmwareHintCommandLine,
+      MissingFirmwareMessage(Spi(), dir.path(), kFirmwareHintCommandLine));
   const test::NoRememberedFirmware none;
   EXPECT_FALSE(FindPlayerFirmware(Spi(), ""));
   EXPECT_EQ("", RememberedFirmwareFolder());
@@ -107,13 +116,15 @@ TEST(PlayerFirmware, IsLookedForInTheFolderGivenElseWhereTheUserChose) {
 TEST(PlayerFirmware, AListFileTakesItsFolderFromTheListsFolder) {
   const ImageListFile file = ParseImageListText("boot = rp_nand\nfirmware = fw\n", "lists/a.list");
   EXPECT_EQ("lists/fw", file.settings.firmwareFolder);
-  EXPECT_EQ("/abs/fw", ParseImageListText("firmware = /abs/fw\n", "lists/a.list")
-                           .settings.firmwareFolder);
+  EXPECT_EQ("/abs/fw",
+            ParseImageListText("firmware = /abs/fw\n", "lists/a.list").settings.firmwareFolder);
   // A list the program writes names no firmware folder: the firmware is the user's.
   DeviceSettings settings;
   settings.bootChoice = BootChoice::bootRP_SPI;
   settings.firmwareFolder = "/abs/fw";
-  EXPECT_EQ(std::string::npos, ImageListText(settings, std::vector<std::string_view>{}, "lists/b.list").find("firmware"));
+  EXPECT_EQ(
+      std::string::npos,
+      ImageListText(settings, std::vector<std::string_view>{}, "lists/b.list").find("firmware"));
 }
 
 class FirmwareCli : public ::testing::Test {
@@ -126,14 +137,14 @@ TEST_F(FirmwareCli, AWriteWithoutTheFirmwareIsRefusedBeforeAnyFileIsMade) {
   test::WriteFileOfSize(Path("in/song.ogg"), 3000);
   const test::NoRememberedFirmware none;
   for (const char* boot : {"--preset rp_spi", "--boot rp_nand", "--preset rp_spi --dry-run"}) {
-    const auto run = RunShell(none.Command(std::string(IMAGEGEN_CLI) + " write " + boot +
-                                           " -o " + Quoted(Path("out/x.img")) + " " +
-                                           Quoted(Path("in/song.ogg"))));
+    const auto run =
+        RunShell(none.Command(std::string(IMAGEGEN_CLI) + " write " + boot + " -o " +
+                              Quoted(Path("out/x.img")) + " " + Quoted(Path("in/song.ogg"))));
     EXPECT_EQ(1, run.status) << boot;
-    const std::string file = std::string(boot).find("nand") != std::string::npos ? "rp_nand" : "rp_spi";
-    EXPECT_NE(std::string::npos,
-              run.output.find("error: The built-in player " + file + " needs its firmware " +
-                              file + ".img, which is"))
+    const std::string file =
+        std::string(boot).find("nand") != std::string::npos ? "rp_nand" : "rp_spi";
+    EXPECT_NE(std::string::npos, run.output.find("error: The built-in player " + file +
+                                                 " needs its firmware " + file + ".img, which is"))
         << run.output;
 #ifndef _WIN32
     EXPECT_NE(std::string::npos, run.output.find("(/usr/share/imagegen/firmware)")) << run.output;
@@ -175,9 +186,9 @@ TEST_F(FirmwareCli, AListFileNamesTheFirmwareFolderBesideIt) {
   const std::string fw = test::WriteFakeFirmware(Path("lists/fw"));
   test::WriteFileText(Path("lists/nand.list"), "boot = rp_nand\nfirmware = fw\n\nsong.ogg\n");
   const test::NoRememberedFirmware none;
-  const auto run = RunShell(none.Command(std::string(IMAGEGEN_CLI) + " write --list " +
-                                         Quoted(Path("lists/nand.list")) + " -o " +
-                                         Quoted(Path("x.img"))));
+  const auto run =
+      RunShell(none.Command(std::string(IMAGEGEN_CLI) + " write --list " +
+                            Quoted(Path("lists/nand.list")) + " -o " + Quoted(Path("x.img"))));
   ASSERT_EQ(0, run.status) << run.output;
   EXPECT_NE(std::string::npos, run.output.find("player firmware " + fw + "/rp_nand.img"))
       << run.output;
@@ -199,8 +210,8 @@ TEST_F(FirmwareCli, VerifyAndExtractNameTheFirmwareTheBootAreaMatches) {
   EXPECT_NE(std::string::npos,
             run.output.find("boot area compared with the built-in SPI player, firmware " + used))
       << run.output;
-  run = RunImagegenCli("extract --memory spi --size 16M --block 4K " + Quoted(Path("x.img")) +
-                       " " + Quoted(Path("out")));
+  run = RunImagegenCli("extract --memory spi --size 16M --block 4K " + Quoted(Path("x.img")) + " " +
+                       Quoted(Path("out")));
   EXPECT_EQ(0, run.status) << run.output;
   EXPECT_NE(std::string::npos, run.output.find("Boot area: the firmware " + used)) << run.output;
   EXPECT_NE(std::string::npos, test::ReadFileText(Path("out/image.list")).find("boot = rp_spi"));
@@ -214,7 +225,8 @@ TEST_F(FirmwareCli, VerifyAndExtractNameTheFirmwareTheBootAreaMatches) {
                        Quoted(Path("x.img")));
   EXPECT_EQ(1, run.status) << run.output;
   EXPECT_NE(std::string::npos, run.output.find("at byte 700 (sector 1), where the built-in SPI "
-                                               "player, firmware " + Path("other/rp_spi.img")))
+                                               "player, firmware " +
+                                               Path("other/rp_spi.img")))
       << run.output;
   run = RunImagegenCli("extract --memory spi --size 16M --block 4K --firmware " +
                        Quoted(Path("other")) + " " + Quoted(Path("x.img")) + " " +
@@ -224,7 +236,8 @@ TEST_F(FirmwareCli, VerifyAndExtractNameTheFirmwareTheBootAreaMatches) {
             run.output.find("Boot area: it matches neither player firmware: not " +
                             Path("other/rp_spi.img")))
       << run.output;
-  EXPECT_EQ(test::ReadFileRange(Path("x.img"), 0, 812), test::ReadFileRange(Path("out2/boot.img"), 0, 812));
+  EXPECT_EQ(test::ReadFileRange(Path("x.img"), 0, 812),
+            test::ReadFileRange(Path("out2/boot.img"), 0, 812));
 }
 
 TEST(FirmwareBuild, VersionSaysWhetherFirmwareIsBuiltIn) {
