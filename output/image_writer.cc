@@ -255,6 +255,9 @@ ImagePlan PlanImage(const std::string& imagePath, const DeviceSettings& settings
   RefuseBootFileOfWrongKind(settings);
   std::optional<PlayerFirmware> firmware = FirmwareForWrite(settings);
   if (!imagePath.empty()) RefuseOwnOutputs(imagePath, settings, list);
+  if (!imagePath.empty() && firmware && !firmware->path.empty())
+    RefuseInputsAmongOutputs(imagePath,
+                             {{firmware->path, "The player firmware " + firmware->path}});
   RefuseChangedSourceImage(list);
   RecalcLayout(settings, list, layout, hooks);
   RefuseLayoutOutsideDevice(layout);

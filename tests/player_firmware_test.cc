@@ -181,6 +181,20 @@ TEST_F(FirmwareCli, TheFirmwareGivenStartsTheImageAndTheWroteLineNamesIt) {
   EXPECT_EQ(Bytes(32 * 512 - 812, 0xFF), Bytes(image.begin() + 812, image.end()));
 }
 
+TEST_F(FirmwareCli, TheFirmwareFileIsNeverAnOutputOfTheWrite) {
+  test::WriteFileOfSize(Path("song.ogg"), 3000);
+  const std::string firmware = test::WriteFakeFirmware(Path("fw")) + "/rp_spi.img";
+  const auto run = RunImagegenCli("write --preset rp_spi --firmware " + Quoted(Path("fw")) +
+                                  " -o " + Quoted(firmware) + " " + Quoted(Path("song.ogg")));
+  EXPECT_EQ(1, run.status) << run.output;
+  EXPECT_NE(std::string::npos,
+            run.output.find("error: The player firmware " + firmware + " is the file " + firmware +
+                            " that this write would replace; choose another image "
+                            "name\n"))
+      << run.output;
+  EXPECT_EQ(test::FakeFirmwareBytes(BootChoice::bootRP_SPI), test::ReadFileBytes(firmware));
+}
+
 TEST_F(FirmwareCli, AListFileNamesTheFirmwareFolderBesideIt) {
   test::WriteFileOfSize(Path("lists/song.ogg"), 3000);
   const std::string fw = test::WriteFakeFirmware(Path("lists/fw"));
