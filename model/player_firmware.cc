@@ -124,19 +124,20 @@ const char* FirmwareBuildText() {
 
 std::optional<PlayerFirmware> FindPlayerFirmware(const PlayerFirmwareKind& kind,
                                                  const std::string& givenFolder) {
-  const std::vector<std::string> folders = FirmwareFolders(givenFolder);
+  const auto inFolder = [&](const std::string& folder) {
+    return ReadFirmwareFile(kind, JoinPath(folder, kind.fileName));
+  };
+  if (!givenFolder.empty()) return inFolder(givenFolder);
   // The user's own choice comes first, then what the program was built with, then the
   // installation's folders.
-  const size_t userFolders = givenFolder.empty() && !RememberedFirmwareFolder().empty() ? 1 : 0;
-  for (size_t i = 0; i < folders.size(); ++i) {
-    if (i == userFolders && givenFolder.empty()) {
-      if (std::optional<PlayerFirmware> built = BuiltInFirmware(kind)) return built;
-    }
-    if (std::optional<PlayerFirmware> found =
-            ReadFirmwareFile(kind, JoinPath(folders[i], kind.fileName)))
-      return found;
+  const std::string remembered = RememberedFirmwareFolder();
+  if (!remembered.empty()) {
+    if (std::optional<PlayerFirmware> found = inFolder(remembered)) return found;
   }
-  if (folders.size() == userFolders && givenFolder.empty()) return BuiltInFirmware(kind);
+  if (std::optional<PlayerFirmware> built = BuiltInFirmware(kind)) return built;
+  for (const std::string& folder : os::InstalledFirmwareFolders()) {
+    if (std::optional<PlayerFirmware> found = inFolder(folder)) return found;
+  }
   return std::nullopt;
 }
 
