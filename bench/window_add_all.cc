@@ -34,6 +34,9 @@ class SilentDialogs : public imagegen::ui::Dialogs {
   std::optional<std::string> AskOpenPath(const std::string&, const std::string&) override {
     return std::nullopt;
   }
+  std::optional<std::string> AskFolder(const std::string&, const std::string&) override {
+    return std::nullopt;
+  }
   void ShowMessage(const std::string&, const std::string& text) override { Report(text); }
   void ShowError(const std::string&, const std::string& text) override { Report(text); }
 

@@ -93,6 +93,8 @@ int RunExtract(ArgumentReader& args) {
   }
   if (!result.bootCodePath.empty())
     std::printf("Boot code: %s\n", PrintablePath(result.bootCodePath).c_str());
+  if (!result.bootRecognition.empty())
+    std::printf("Boot area: %s.\n", result.bootRecognition.c_str());
   const std::string list = PrintablePath(result.listPath);
   if (result.sameImage) {
     std::printf("Extracted %d files from %s into %s; write --list %s makes the same image.\n",

@@ -8,6 +8,7 @@
 #include "cli/commands.h"
 #include "imagegen_version.h"
 #include "model/integer_text.h"
+#include "model/player_firmware.h"
 #include "os/entry.h"
 
 namespace imagegen::cli {
@@ -76,7 +77,7 @@ int Run(int argc, char** argv) {
     return argc < 2 ? 2 : 0;
   }
   if (!std::strcmp(argv[1], "--version")) {
-    std::printf("imagegen-cli %s\n", kVersion);
+    std::printf("imagegen-cli %s\n%s\n", kVersion, FirmwareBuildText());
     return 0;
   }
   for (const Command& command : kCommands) {

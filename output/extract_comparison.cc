@@ -78,20 +78,24 @@ std::string ShownShortName(const std::string& shortName) {
 
 std::vector<std::string> CompareListWithImage(const std::string& listPath,
                                               const std::vector<std::string>& fileNames,
-                                              const ImageBytes& image, const ImageCheck& check) {
+                                              const ImageBytes& image, const ImageCheck& check,
+                                              const std::string& firmwareFolder) {
   std::vector<std::string> differences;
   QuietHooks quiet;
   ImagePlan plan;
   const auto tables = std::make_unique<ImageTables>();
   try {
     const ImageListFile listFile = ReadImageListFile(listPath);
-    const DeviceSettings settings = ApplyDeviceOptions(DeviceOptions{}, listFile.settings);
+    DeviceSettings settings = ApplyDeviceOptions(DeviceOptions{}, listFile.settings);
+    // The player firmware is found as extract found it: a list holds no firmware folder.
+    if (settings.firmwareFolder.empty()) settings.firmwareFolder = firmwareFolder;
     ImageList list;
     DeviceLayout layout;
     RecalcLayout(settings, list, layout, quiet);
     AddListedFiles(listFile, list, layout, quiet, Measuring::bySize);
     plan = PlanImage("", settings, list, layout, *tables, quiet);
-    PrepareBootArea(settings, plan.layout, tables->sectorBuffer.data(), quiet);
+    PrepareBootArea(settings, plan.layout, plan.firmware ? &*plan.firmware : nullptr,
+                    tables->sectorBuffer.data(), quiet);
   } catch (const UserError& error) {
     return {std::string("write --list refuses the list: ") + error.what()};
   } catch (const FileError& error) {

@@ -110,12 +110,14 @@ ImageCheck CheckImage(const std::string& imagePath, const DeviceSettings& settin
                       const std::optional<std::vector<std::string>>& sourcePaths, Hooks& hooks,
                       const CheckOptions& options = {});
 
-// The boot choice whose content the image's boot area holds: no boot code or a built-in
-// player when it holds exactly theirs, otherwise a boot code file. bootCode gets the bytes of
-// a boot code file that gives the same boot area: its content without the 0xFF that the writer
-// puts after a short file. An image without a boot area has no boot code. Throws UserError as
+// The boot choice whose content the image's boot area holds: no boot code, or a built-in
+// player when it holds exactly the firmware found for it (settings.firmwareFolder, else where
+// the user keeps it), otherwise a boot code file. bootCode gets the bytes of a boot code file
+// that gives the same boot area: its content without the 0xFF that the writer puts after a
+// short file. An image without a boot area has no boot code. recognition, when given, says which
+// firmware file matched, or what the boot area was compared with in vain. Throws UserError as
 // CheckImageBytes does.
 BootChoice FindBootChoice(const ImageBytes& image, const DeviceSettings& settings,
-                          std::vector<uint8_t>& bootCode);
+                          std::vector<uint8_t>& bootCode, std::string* recognition = nullptr);
 
 }  // namespace imagegen

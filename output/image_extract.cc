@@ -231,7 +231,8 @@ ExtractResult ExtractImage(const ExtractRequest& request, Hooks& hooks) {
   CheckOptions options;
   {
     const ImageFileView view(file, form);
-    const BootChoice found = FindBootChoice(view.image(), settings, bootCode);
+    const BootChoice found =
+        FindBootChoice(view.image(), settings, bootCode, &result.bootRecognition);
     if (!request.bootGiven) {
       settings.bootChoice = found;
       options.bootContentFromImage = found == BootChoice::bootFile;
@@ -280,7 +281,8 @@ ExtractResult ExtractImage(const ExtractRequest& request, Hooks& hooks) {
   result.extracted = true;
   for (const CheckedFile& f : files) result.shortNames.push_back(f.shortName);
   if (result.check.ok() && result.notTaken.empty())
-    result.differences = CompareListWithImage(result.listPath, names, image, result.check);
+    result.differences = CompareListWithImage(result.listPath, names, image, result.check,
+                                              request.settings.firmwareFolder);
   result.sameImage = result.check.ok() && result.notTaken.empty() && result.differences.empty();
   result.files = std::move(names);
   return result;

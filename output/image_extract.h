@@ -32,6 +32,8 @@ struct ExtractResult {
   std::vector<std::string> files;       // the names written into the folder, in directory order
   std::vector<std::string> shortNames;  // the 8.3 names of those files, as the image holds them
   std::string bootCodePath;             // the boot code file taken out of the boot area, or empty
+  // Which player firmware the boot area matched, or what it was compared with in vain.
+  std::string bootRecognition;
   std::string listPath;
   std::vector<std::string> notTaken;  // with force: what could not be read, one sentence each
   // How the image that the list writes differs from this one, one sentence each; compared only

@@ -13,6 +13,7 @@
 #include "model/integer_text.h"
 #include "output/image_tables.h"
 #include "test_support.h"
+#include "tests/fake_firmware.h"
 
 namespace imagegen {
 namespace {
@@ -343,8 +344,9 @@ TEST(ImageCheck, ChecksTheBootCodeThatTheOptionsName) {
   ASSERT_TRUE(Check(image, player).ok());
   PokeByte(image, 900, 0);
   EXPECT_EQ(
-      "The boot area holds 0x00 at byte 900 (sector 1), where the built-in SPI player "
-      "puts 0xFF; give the boot code the image was written with",
+      "The boot area holds 0x00 at byte 900 (sector 1), where the built-in SPI player, firmware " +
+          test::FakeFirmwareTraced(BootChoice::bootRP_SPI) +
+          " puts 0xFF; give the boot code the image was written with",
       Check(image, player).fault);
   DeviceSettings empty = player;
   empty.bootChoice = BootChoice::emptyBoot;

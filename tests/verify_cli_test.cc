@@ -5,6 +5,7 @@
 
 #include "cli_runner.h"
 #include "test_support.h"
+#include "tests/fake_firmware.h"
 
 namespace imagegen {
 namespace {
@@ -34,7 +35,8 @@ TEST(VerifyCommand, AcceptsAWrittenImageAndNamesTheFirstFault) {
             run.output.find("OK: " + folder / "x.img" +
                             " is sound: 2 files in 429 sectors, each the same as its source, and "
                             "the spare copy agrees; names compared with the given files; boot "
-                            "area compared with the built-in SPI player.\n"))
+                            "area compared with the built-in SPI player, firmware " +
+                            test::FakeFirmwareTraced(BootChoice::bootRP_SPI) + ".\n"))
       << run.output;
   // Without the sources the names are compared with the report; the verdict says which.
   run = RunImagegenCli("verify " + image + " --preset rp_spi");

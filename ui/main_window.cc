@@ -148,6 +148,8 @@ void MainWindow::CreateMenus() {
   openImageItem = &fileMenu.AddItem("OpenImage1", {"Open Image...", 'I'});
   openListItem = &fileMenu.AddItem("OpenImageList1", {"Open Image List...", 'O'});
   saveListItem = &fileMenu.AddItem("SaveImageList1", {"Save Image List...", 'S'});
+  firmwareFolderItem =
+      &fileMenu.AddItem("PlayerFirmwareFolder1", {"Player Firmware Folder...", 'P'});
   quitItem = &fileMenu.AddItem("Quit1", {"Quit", 'Q'});
   Menu& helpMenu = window_->AddMenu("Help1", {"Help", 'H'});
   aboutItem = &helpMenu.AddItem("About1", {"About", 'A'});
@@ -190,6 +192,7 @@ void MainWindow::ConnectEvents() {
   openImageItem->OnClick = Handler(&MainWindow::OpenImageClick);
   openListItem->OnClick = Handler(&MainWindow::OpenImageListClick);
   saveListItem->OnClick = Handler(&MainWindow::SaveImageListClick);
+  firmwareFolderItem->OnClick = Handler(&MainWindow::PlayerFirmwareFolderClick);
 }
 
 std::function<void()> MainWindow::Handler(void (MainWindow::*handler)()) {

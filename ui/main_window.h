@@ -14,6 +14,7 @@
 #include "model/device_settings.h"
 #include "model/hooks.h"
 #include "model/image_list.h"
+#include "model/player_firmware.h"
 #include "output/build_report.h"
 #include "output/image_tables.h"
 #include "ui/display/layout_display.h"
@@ -66,6 +67,8 @@ class MainWindow : public Hooks {
   void SaveImageListClick();
   void OpenImageListClick();
   void OpenImageClick();
+  // The built-in players' firmware (main_window_firmware.cc).
+  void PlayerFirmwareFolderClick();
 
   // Hooks: what the core shows while it works.
   void ShowDeviceFigures(const DeviceLayout& layout) override;
@@ -136,6 +139,7 @@ class MainWindow : public Hooks {
   MenuItem* openImageItem;
   MenuItem* openListItem;
   MenuItem* saveListItem;
+  MenuItem* firmwareFolderItem;  // chooses the folder with rp_spi.img and rp_nand.img
   MenuItem* quitItem;
   MenuItem* aboutItem;
   MenuItem* removeItem;  // the image list's context menu
@@ -171,6 +175,14 @@ class MainWindow : public Hooks {
   // Shows the image list's new lines and the display steps asked for since the last time.
   void FlushDisplay();
   void RepaintThrottled();
+  // For a built-in player without its firmware: says where it was looked for and how to give
+  // it, once for each player until a folder is chosen.
+  void ReportMissingFirmware(BootChoice choice);
+  // The firmware the current boot choice needs; UserError, with how to give the folder, when
+  // it is not found. Nothing for a choice that needs none.
+  std::optional<PlayerFirmware> FirmwareForWrite() const;
+  // The status line after a write: which firmware went into the image.
+  void ShowFirmwareUsed(const std::string& imagePath, const std::optional<PlayerFirmware>& used);
 
   Platform& platform_;
   Dialogs& dialogs_;
@@ -184,6 +196,7 @@ class MainWindow : public Hooks {
   SystemClock clock_;
   std::optional<std::chrono::steady_clock::time_point> lastRepaint_;
   bool eventsHeld_ = false;
+  bool missingFirmwareShown_[2] = {false, false};  // rp_spi, rp_nand
 };
 
 template <class... Parameters>

@@ -70,7 +70,7 @@ void MainWindow::PageSizeChange() { RecalcLayout(); }
 
 void MainWindow::FolderChange() { fileList->SetDirectory(folderList->Directory()); }
 
-void MainWindow::AboutClick() { ShowMessage(kAboutText); }
+void MainWindow::AboutClick() { ShowMessage(kAboutText + std::string(FirmwareBuildText()) + "\r"); }
 
 void MainWindow::AddAllClick() {
   // Held, not copied: a re-read of the folder while the work runs leaves these names as they are.
@@ -78,13 +78,17 @@ void MainWindow::AddAllClick() {
   AddAllFiles(platform_.LocalPath(folderList->Directory()), *names, imageList_, layout_, *this);
 }
 
-void MainWindow::NandPlayerBootClick() { Select(nandMemory); }
+void MainWindow::NandPlayerBootClick() {
+  Select(nandMemory);
+  ReportMissingFirmware(BootChoice::bootRP_NAND);
+}
 
 void MainWindow::SpiPlayerBootClick() {
   Select(spiMemory);
   blockSizeChoice->SetItemIndex(3);  // "4 KBytes"
   sizeChoice->SetItemIndex(15);      // "16 MBytes"
   RecalcLayout();
+  ReportMissingFirmware(BootChoice::bootRP_SPI);
 }
 
 void MainWindow::OpenDrive(char letter) {
@@ -120,11 +124,14 @@ void MainWindow::ClearImageClick() {
 }
 
 void MainWindow::WriteImageClick() {
+  FirmwareForWrite();  // no image name is asked for an image that cannot be made
   if (!imageSaveDialog.Ask(dialogs_)) return;
   const std::string path = imageSaveDialog.fileName;
   // The dialog's picture goes before the work starts, which keeps the event loop from painting.
   window_->PaintNow();
-  WriteImageFiles(path, CurrentSettings(), imageList_, layout_, tables_, *this, clock_);
+  const ImagePlan plan =
+      WriteImageFiles(path, CurrentSettings(), imageList_, layout_, tables_, *this, clock_);
+  ShowFirmwareUsed(path, plan.firmware);
   // The new image and its report show in the file list when they went into its folder.
   fileList->Reread();
   ClearImageClick();

@@ -15,6 +15,9 @@ class Dialogs {
                                                  const std::string& filter) = 0;
   virtual std::optional<std::string> AskOpenPath(const std::string& fileName,
                                                  const std::string& filter) = 0;
+  // A folder chosen in the system's folder dialog, which opens at start; nothing when cancelled.
+  virtual std::optional<std::string> AskFolder(const std::string& title,
+                                               const std::string& start) = 0;
   // A message box with one OK button; lines end with a carriage return.
   virtual void ShowMessage(const std::string& caption, const std::string& text) = 0;
   // The same with an error icon.
