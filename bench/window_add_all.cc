@@ -38,6 +38,7 @@ class SilentDialogs : public imagegen::ui::Dialogs {
     return std::nullopt;
   }
   void ShowMessage(const std::string&, const std::string& text) override { Report(text); }
+  bool AskYesNo(const std::string&, const std::string&) override { return true; }
   void ShowError(const std::string&, const std::string& text) override { Report(text); }
 
  private:

@@ -48,12 +48,12 @@ int RunInfo(ArgumentReader& args) {
     }
   }
   if (paths.empty()) throw UsageError("info takes the files to look at: info PATH...");
-  SongTotals totals;
+  audio::SongTotals totals;
   bool unread = false;
   for (const std::string& path : paths) {
     try {
       const audio::AudioFacts facts = audio::ReadAudioFacts(path);
-      Count(facts, totals);
+      audio::Count(facts, totals);
       std::printf("%s: %s\n", PrintablePath(path).c_str(), Describe(facts).c_str());
     } catch (const FileError& e) {
       std::fflush(stdout);
@@ -61,7 +61,7 @@ int RunInfo(ArgumentReader& args) {
       unread = true;
     }
   }
-  std::printf("%s\n", PlayingTimeLine(totals).c_str());
+  std::printf("%s\n", audio::PlayingTimeLine(totals).c_str());
   return unread || totals.notPlaying > 0 ? 1 : 0;
 }
 

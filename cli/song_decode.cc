@@ -39,7 +39,7 @@ int DecodeImageSongs(const std::string& imagePath, const ImageCheck& check, Term
   const ImageFileView view(file, check.spareDump ? ImageForm::spareDump : ImageForm::plain);
   int64_t total = 0, done = 0;
   for (const CheckedFile& f : check.files) total += f.size;
-  SongTotals totals;
+  audio::SongTotals totals;
   std::vector<std::string> faults;
   for (const CheckedFile& f : check.files) {
     FileInImage song(view.image(), f);
@@ -62,7 +62,7 @@ int DecodeImageSongs(const std::string& imagePath, const ImageCheck& check, Term
   }
   hooks.EndProgress();
   for (const std::string& fault : faults) std::printf("DECODE: %s\n", fault.c_str());
-  std::printf("%s\n", PlayingTimeLine(totals).c_str());
+  std::printf("%s\n", audio::PlayingTimeLine(totals).c_str());
   return totals.notPlaying;
 }
 

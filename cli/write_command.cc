@@ -172,7 +172,7 @@ int RunWrite(ArgumentReader& args) {
     std::printf("Image: %d sectors (%s MB); free space: %d sectors (%s MB)\n", plan.imageSectors,
                 MegabytesText(plan.imageSectors, 2).c_str(), plan.layout.freeSectors,
                 MegabytesText(plan.layout.freeSectors, 2).c_str());
-    std::printf("Dry run: the image can be written.\n%s\n", PlayingTimeLine(songs).c_str());
+    std::printf("Dry run: the image can be written.\n%s\n", audio::PlayingTimeLine(songs).c_str());
     return 0;
   }
 
@@ -187,7 +187,7 @@ int RunWrite(ArgumentReader& args) {
               plan.imageSectors, MegabytesText(plan.imageSectors, 2).c_str(),
               ReportPath(request.imagePath).c_str(), SparePath(request.imagePath).c_str(),
               firmware.c_str());
-  std::printf("%s\n", PlayingTimeLine(songs).c_str());
+  std::printf("%s\n", audio::PlayingTimeLine(songs).c_str());
   if (request.verify) {
     std::vector<std::string> sources;
     for (int i = 0; i < list.count(); ++i) sources.emplace_back(list.entry(i).path);

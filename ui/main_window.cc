@@ -119,7 +119,8 @@ void MainWindow::CreateBrowsing(Container& client) {
   addAllButton = &client.AddButton(Place("AddAll", 756, 214, 80, 24), "Add All");
   fileInfoLabel = &client.AddLabel(Place("Label12", 335, 216, 415, 16), kFileInfoHint);
   fileInfoLabel->SetTextFont(kInfoFont);
-  fileSizeLabel = &client.AddLabel(Place("Label13", 335, 236, 415, 14), "");
+  fileSizeLabel = &client.AddLabel(Place("Label13", 335, 236, 245, 14), "");
+  songInfoLabel = &client.AddLabel(Place("songInfo", 585, 236, 165, 14), "");
   // A long path would be cut at the Add All button, hiding the file's name.
   fileInfoLabel->ElidePathsInTheMiddle();
   fileSizeLabel->ElidePathsInTheMiddle();

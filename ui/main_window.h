@@ -9,7 +9,9 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 
+#include "audio/song_totals.h"
 #include "model/device_layout.h"
 #include "model/device_settings.h"
 #include "model/hooks.h"
@@ -127,6 +129,7 @@ class MainWindow : public Hooks {
   Button* addAllButton;
   Label* fileInfoLabel;   // bold file-information line: the chosen file's path, or progress
   Label* fileSizeLabel;   // the chosen file's size and whether it fits
+  Label* songInfoLabel;   // beside it: the chosen file's kind and playing time
   Label* imageListLabel;  // "Files on Image:"
   Label* fatRangeLabel;   // the volume's sector range
   ListBox* imageListBox;  // the image list, one line per entry
@@ -181,6 +184,13 @@ class MainWindow : public Hooks {
   // The firmware the current boot choice needs; UserError, with how to give the folder, when
   // it is not found. Nothing for a choice that needs none.
   std::optional<PlayerFirmware> FirmwareForWrite() const;
+  // The songs (main_window_songs.cc): each file read once, when it is first seen.
+  const audio::AudioFacts& SongFacts(const std::string& path);
+  void ShowSongInfo(const std::string& path);
+  audio::SongTotals ImageListSongs();
+  void ShowSongTotals();
+  // Asks before a write of files that will not play; false when the user says no.
+  bool WriteSongsThatWillNotPlay();
   // The status line after a write: which firmware went into the image.
   void ShowFirmwareUsed(const std::string& imagePath, const std::optional<PlayerFirmware>& used);
 
@@ -197,6 +207,8 @@ class MainWindow : public Hooks {
   std::optional<std::chrono::steady_clock::time_point> lastRepaint_;
   bool eventsHeld_ = false;
   bool missingFirmwareShown_[2] = {false, false};  // rp_spi, rp_nand
+  std::unordered_map<std::string, audio::AudioFacts> songFacts_;
+  bool statusShowsSongs_ = false;  // the status line shows the image list's playing time
 };
 
 template <class... Parameters>

@@ -116,6 +116,7 @@ void MainWindow::FileChange() {
   if (!path.empty()) fileInfoLabel->SetText(path);
   const int32_t sectors = CountSectors(platform_.LocalPath(path), layout_);
   fileSizeLabel->SetText(sectors > 0 ? FileSizeText(sectors, layout_.freeSectors) : std::string());
+  ShowSongInfo(path.empty() ? path : platform_.LocalPath(path));
 }
 
 void MainWindow::ClearImageClick() {
@@ -125,6 +126,7 @@ void MainWindow::ClearImageClick() {
 
 void MainWindow::WriteImageClick() {
   FirmwareForWrite();  // no image name is asked for an image that cannot be made
+  if (!WriteSongsThatWillNotPlay()) return;
   if (!imageSaveDialog.Ask(dialogs_)) return;
   const std::string path = imageSaveDialog.fileName;
   // The dialog's picture goes before the work starts, which keeps the event loop from painting.

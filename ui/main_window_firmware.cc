@@ -48,6 +48,7 @@ std::optional<PlayerFirmware> MainWindow::FirmwareForWrite() const {
 
 void MainWindow::ShowFirmwareUsed(const std::string& imagePath,
                                   const std::optional<PlayerFirmware>& used) {
+  statusShowsSongs_ = false;  // what the write says stays when the list is emptied
   statusLine->SetText(used ? "Wrote " + platform_.ShownPath(imagePath) +
                                  " with the player firmware " + used->Traced()
                            : std::string(kStatusLine));

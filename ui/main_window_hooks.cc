@@ -31,6 +31,7 @@ void MainWindow::ShowFileAdded(const DeviceLayout& layout) {
 
 void MainWindow::FlushDisplay() {
   ShowImageListLines();
+  ShowSongTotals();
   pendingDisplay_.Flush(*layoutDisplay_);
 }
 
@@ -52,6 +53,7 @@ void MainWindow::RepaintNow() { RepaintThrottled(); }
 void MainWindow::ClearFileInformation() {
   fileInfoLabel->SetText({});
   fileSizeLabel->SetText({});
+  ShowSongInfo({});
 }
 
 void MainWindow::ShowByteProgress(ProgressPhase, int64_t, int64_t) { RepaintThrottled(); }

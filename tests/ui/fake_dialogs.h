@@ -32,6 +32,9 @@ class FakeDialogs : public Dialogs {
   std::deque<std::optional<std::string>> folderAnswers;
   std::vector<std::string> folderAsked;  // the folder each folder dialog opened at
   std::vector<Shown> shown;
+  std::deque<bool> yesNoAnswers;        // the answers the next questions get
+  std::optional<bool> yesNoAfterwards;  // the answer once those are used up, if any
+  std::vector<Shown> asked;             // the questions asked
 
   std::optional<std::string> AskSavePath(const std::string& fileName,
                                          const std::string& filter) override {
@@ -52,6 +55,17 @@ class FakeDialogs : public Dialogs {
   }
   void ShowError(const std::string& caption, const std::string& text) override {
     shown.push_back({caption, text, true});
+  }
+  bool AskYesNo(const std::string& caption, const std::string& text) override {
+    asked.push_back({caption, text, false});
+    if (yesNoAnswers.empty() && yesNoAfterwards) return *yesNoAfterwards;
+    if (yesNoAnswers.empty()) {
+      ADD_FAILURE() << "a question was asked that the test did not expect: " << text;
+      return false;
+    }
+    const bool answer = yesNoAnswers.front();
+    yesNoAnswers.pop_front();
+    return answer;
   }
 
  private:

@@ -60,6 +60,9 @@ class WindowTest : public ::testing::Test {
 
   MainWindow& StartWindow() {
     TestPlatform().SetTitle("Image Generator");
+    // Most tests write files of made-up bytes, no songs: the question before such a write is
+    // answered Yes, and the tests of that question set their own answers.
+    dialogs_.yesNoAfterwards = true;
     form_ = std::make_unique<MainWindow>(TestPlatform(), dialogs_);
     return *form_;
   }

@@ -22,6 +22,8 @@ class Dialogs {
   virtual void ShowMessage(const std::string& caption, const std::string& text) = 0;
   // The same with an error icon.
   virtual void ShowError(const std::string& caption, const std::string& text) = 0;
+  // A question with the buttons Yes and No, No chosen at first: true for Yes.
+  virtual bool AskYesNo(const std::string& caption, const std::string& text) = 0;
 };
 
 // A file dialog that remembers the name chosen last, offered again the next time. Ask opens it

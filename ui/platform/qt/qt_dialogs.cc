@@ -101,4 +101,15 @@ void QtDialogs::ShowError(const std::string& caption, const std::string& text) {
   RunMessageBox(owner_, QMessageBox::Critical, caption, text);
 }
 
+bool QtDialogs::AskYesNo(const std::string& caption, const std::string& text) {
+  QMessageBox box(QMessageBox::Question, QString::fromStdString(caption), MessageText(text),
+                  QMessageBox::Yes | QMessageBox::No, owner_);
+  box.setTextFormat(Qt::PlainText);
+  box.setDefaultButton(QMessageBox::No);
+  if (owner_) box.setFont(owner_->font());
+  const bool yes = box.exec() == QMessageBox::Yes;
+  UncoverOwner(box);
+  return yes;
+}
+
 }  // namespace imagegen::ui

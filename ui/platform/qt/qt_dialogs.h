@@ -17,6 +17,7 @@ class QtDialogs : public Dialogs {
   std::optional<std::string> AskOpenPath(const std::string& fileName,
                                          const std::string& filter) override;
   std::optional<std::string> AskFolder(const std::string& title, const std::string& start) override;
+  bool AskYesNo(const std::string& caption, const std::string& text) override;
   void ShowMessage(const std::string& caption, const std::string& text) override;
   void ShowError(const std::string& caption, const std::string& text) override;
 

@@ -93,4 +93,9 @@ void Win32Dialogs::ShowError(const std::string& caption, const std::string& text
   MessageBoxW(owner_, Wide(text).c_str(), Wide(caption).c_str(), MB_OK | MB_ICONERROR);
 }
 
+bool Win32Dialogs::AskYesNo(const std::string& caption, const std::string& text) {
+  return MessageBoxW(owner_, Wide(text).c_str(), Wide(caption).c_str(),
+                     MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
+}
+
 }  // namespace imagegen::ui
