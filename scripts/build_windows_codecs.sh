@@ -20,7 +20,9 @@ ogg=$(version_of libogg-dev)
 vorbis=$(version_of libvorbis-dev)
 tremor=$(version_of libvorbisidec-dev)
 compiler=$($host-gcc -dumpfullversion)
-key=$(echo "ogg-$ogg.vorbis-$vorbis.tremor-$tremor.gcc-$compiler" | tr -c 'A-Za-z0-9.+\n-' '_')
+vorbis_recipe=$(grep -m1 '^vorbis_recipe=' scripts/codec_sources.sh | cut -d= -f2)
+key=$(echo "ogg-$ogg.vorbis-$vorbis.$vorbis_recipe.tremor-$tremor.gcc-$compiler" |
+  tr -c 'A-Za-z0-9.+\n-' '_')
 codecs=$(mkdir -p "$build/codecs" && cd "$build/codecs" && pwd)
 prefix="$codecs/$key"
 if [ -f "$prefix/.complete" ]; then
@@ -28,65 +30,12 @@ if [ -f "$prefix/.complete" ]; then
   exit 0
 fi
 
-# The private apt setup: deb-src lines for the archives of the system's deb lines, its own lists
-# and cache, and no lock on the system's.
-apt="$codecs/apt"
-mkdir -p "$apt/lists/partial" "$apt/cache/archives/partial"
-python3 - >"$apt/sources.list" <<'EOF'
-import glob, os
-def one_line(path):
-    for line in open(path):
-        words = line.split()
-        if words and words[0] == "deb":
-            print("deb-src " + " ".join(words[1:]))
-def deb822(path):
-    for block in open(path).read().split("\n\n"):
-        fields = {}
-        for line in block.splitlines():
-            if line.startswith("#") or ":" not in line:
-                continue
-            name, value = line.split(":", 1)
-            fields[name.strip()] = value.strip()
-        if "deb" not in fields.get("Types", "").split() or fields.get("Enabled", "yes") == "no":
-            continue
-        signed = fields.get("Signed-By", "")
-        option = f"[signed-by={signed}] " if signed.startswith("/") else ""
-        for uri in fields.get("URIs", "").split():
-            for suite in fields.get("Suites", "").split():
-                print(f"deb-src {option}{uri} {suite} {fields.get('Components', '')}")
-if os.path.exists("/etc/apt/sources.list"):
-    one_line("/etc/apt/sources.list")
-for path in sorted(glob.glob("/etc/apt/sources.list.d/*.list")):
-    one_line(path)
-for path in sorted(glob.glob("/etc/apt/sources.list.d/*.sources")):
-    deb822(path)
-EOF
-apt_options=(-o "Dir::Etc::SourceList=$apt/sources.list" -o "Dir::Etc::SourceParts=/nonexistent"
-  -o "Dir::State::Lists=$apt/lists" -o "Dir::Cache=$apt/cache" -o "Debug::NoLocking=1"
-  -o "APT::Sandbox::User=root")
-timeout 600 apt-get "${apt_options[@]}" -q update >&2
-
+source scripts/codec_sources.sh
+open_private_apt "$codecs"
 sources="$codecs/sources"
 rm -rf "$sources" "$prefix"
 mkdir -p "$sources" "$prefix"
 
-# Unpacks a source package into $sources/NAME: with Debian's changes where all its files come;
-# where the archive answers without the Debian part, the upstream tarball alone, after its
-# checksum is held against the package's description.
-fetch() {
-  local package=$1 version=$2 dsc upstream
-  (cd "$sources" && timeout 600 apt-get "${apt_options[@]}" -q source --download-only \
-    "$package=$version" >&2) || true
-  dsc=$(ls "$sources/${package}_${version#*:}.dsc")
-  if (cd "$sources" && dpkg-source -x "$dsc" "$package" >&2 2>/dev/null); then return; fi
-  upstream=$(sed -n '/^Checksums-Sha256:/,/^[A-Z]/p' "$dsc" | awk '/orig\.tar/ {print $1 "  " $3}')
-  [ -n "$upstream" ] || { echo "no upstream tarball of $package $version" >&2; exit 1; }
-  (cd "$sources" && sha256sum -c - <<<"$upstream" >&2)
-  mkdir -p "$sources/$package"
-  tar -xf "$sources/$(awk '{print $2}' <<<"$upstream")" -C "$sources/$package" --strip-components=1
-  echo "note: $package $version built from its upstream tarball; the archive did not give" \
-    "Debian's part" >&2
-}
 fetch libogg "$ogg"
 fetch libvorbis "$vorbis"
 fetch libvorbisidec "$tremor"
@@ -97,8 +46,8 @@ configure_and_install() {
     --enable-static "$@" >&2 && make -j"$(nproc)" >&2 && make install >&2)
 }
 configure_and_install libogg
-configure_and_install libvorbis --with-ogg="$prefix" --disable-docs --disable-examples \
-  --disable-oggtest
+# libvorbis compiled as on Linux, so that both encode alike (scripts/codec_sources.sh).
+build_vorbis $host-gcc $host-ar "$sources/libvorbis" "$prefix" -I"$prefix/include"
 
 # Tremor: its library sources as its Makefile.am lists them, without autotools.
 tremor_sources=(mdct.c block.c window.c synthesis.c info.c floor1.c floor0.c vorbisfile.c
