@@ -16,7 +16,7 @@ packages=(g++-mingw-w64-x86-64-posix cmake make librsvg2-bin icoutils)
 scripts/install_packages.sh "${packages[@]}"
 
 build=build-windows
-# The Ogg Vorbis libraries, cross-built once and kept in the build folder.
+# The sound libraries, cross-built once and kept in the build folder.
 codecs=$(scripts/build_windows_codecs.sh "$build" | tail -n 1)
 cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
   -DCMAKE_BUILD_TYPE=Release -DIMAGEGEN_BUILD_UI=ON -DIMAGEGEN_UI_PLATFORM=win32 \
@@ -55,9 +55,15 @@ CheckProgram "$stage/imagegen.exe" "Windows GUI"
 sed 's/$/\r/' scripts/windows_readme.txt >"$stage/README.txt"
 mkdir -p "$stage/licenses"
 sed 's/$/\r/' LICENSE >"$stage/licenses/imagegen.txt"
-for library in libogg libvorbis libvorbisidec; do
+for library in libogg libvorbis libvorbisidec libsndfile flac opus mpg123 libsamplerate; do
   sed 's/$/\r/' "$codecs/share/licenses/$library/COPYING" >"$stage/licenses/$library.txt"
 done
+# What the LGPL asks of a program that holds libsndfile and mpg123: where their sources are and
+# how to link the program again with changed ones.
+{
+  cat scripts/sound_files/relinking.txt
+  sed 's/^/  /' "$codecs/share/licenses/sources.txt"
+} | sed 's/$/\r/' >"$stage/licenses/sources-and-relinking.txt"
 rm -f "dist/$name.zip"
 (cd "$build/package" && cmake -E tar cf "../../dist/$name.zip" --format=zip "$name")
 echo "Packed dist/$name.zip"

@@ -42,20 +42,36 @@ EOF
   timeout 600 apt-get "${apt_options[@]}" -q update >&2
 }
 
-# Unpacks a source package into $sources/NAME: with Debian's changes where all its files come;
-# where the archive answers without the Debian part, the upstream tarball alone, after its
-# checksum is held against the package's description.
+# Unpacks a source package into $sources/NAME. Where the archive leaves out a file the
+# description lists (a signature of the upstream tarball, say), dpkg-source refuses it: then the
+# tarballs that came are held against the description's checksums, and Debian's patches applied
+# to the upstream tarball by hand; with no Debian part at all, the upstream tarball alone.
 fetch() {
-  local package=$1 version=$2 dsc upstream
+  local package=$1 version=$2 dsc upstream debian patch level
   (cd "$sources" && timeout 600 apt-get "${apt_options[@]}" -q source --download-only \
     "$package=$version" >&2) || true
   dsc=$(ls "$sources/${package}_${version#*:}.dsc")
   if (cd "$sources" && dpkg-source -x "$dsc" "$package" >&2 2>/dev/null); then return; fi
-  upstream=$(sed -n '/^Checksums-Sha256:/,/^[A-Z]/p' "$dsc" | awk '/orig\.tar/ {print $1 "  " $3}')
+  checksum_of() { sed -n '/^Checksums-Sha256:/,/^[A-Z]/p' "$dsc" | awk -v m="$1" '$3 ~ m {print $1 "  " $3}'; }
+  upstream=$(checksum_of 'orig\.tar\.[a-z0-9]+$')
   [ -n "$upstream" ] || { echo "no upstream tarball of $package $version" >&2; exit 1; }
   (cd "$sources" && sha256sum -c - <<<"$upstream" >&2)
+  rm -rf "${sources:?}/$package"
   mkdir -p "$sources/$package"
   tar -xf "$sources/$(awk '{print $2}' <<<"$upstream")" -C "$sources/$package" --strip-components=1
+  debian=$(checksum_of 'debian\.tar\.[a-z0-9]+$')
+  if [ -n "$debian" ] && [ -f "$sources/$(awk '{print $2}' <<<"$debian")" ]; then
+    (cd "$sources" && sha256sum -c - <<<"$debian" >&2)
+    tar -xf "$sources/$(awk '{print $2}' <<<"$debian")" -C "$sources/$package"
+    if [ -f "$sources/$package/debian/patches/series" ]; then
+      while read -r patch level; do
+        [ -n "$patch" ] && [ "${patch#\#}" = "$patch" ] || continue
+        patch -d "$sources/$package" ${level:--p1} -s <"$sources/$package/debian/patches/$patch" >&2
+      done <"$sources/$package/debian/patches/series"
+    fi
+    echo "note: $package $version unpacked by hand; the archive left out a file it lists" >&2
+    return
+  fi
   echo "note: $package $version built from its upstream tarball; the archive did not give" \
     "Debian's part" >&2
 }
@@ -97,4 +113,13 @@ OS
   $ar rcs "$prefix/lib/libvorbisenc.a" "$build/vorbisenc.o"
   $ar rcs "$prefix/lib/libvorbisfile.a" "$build/vorbisfile.o"
   cp "$source/include/vorbis"/{codec.h,vorbisenc.h,vorbisfile.h} "$prefix/include/vorbis/"
+  # For libraries built after it that look for it with pkg-config.
+  mkdir -p "$prefix/lib/pkgconfig"
+  local name
+  for name in vorbis vorbisenc vorbisfile; do
+    printf '%s\n' "prefix=$prefix" "Name: $name" "Description: $name" "Version: 1.3.7" \
+      "Requires: ogg$([ $name = vorbis ] || echo ', vorbis')" \
+      "Libs: -L\${prefix}/lib -l$name$([ $name = vorbis ] && echo ' -lm')" \
+      "Cflags: -I\${prefix}/include" >"$prefix/lib/pkgconfig/$name.pc"
+  done
 }
