@@ -32,8 +32,15 @@ FitResult FindHighestFittingStep(const std::function<double(int)>& estimate,
     int step =
         HighestPredictedToFit(estimate, nearest < 0 ? nullptr : &result.probes[size_t(nearest)],
                               room, below + 1, above - 1);
-    // Where the prediction says the known fitting step is the highest, its next step settles it.
-    if (step <= below) step = below + 1;
+    if (step <= below) {
+      // The prediction says the known fitting step is the highest: its next step settles it.
+      step = below + 1;
+    } else if (below >= 0 && above == kQualitySteps && step + 1 < above) {
+      // With a fitting step known and none known too big, the step above the predicted highest
+      // is tried: too big, as it should be, it leaves one step between the two to try, where
+      // the predicted step itself would leave the top open.
+      step += 1;
+    }
     result.probes.push_back(probe(step));
     if (result.probes.back().fits) {
       below = step;

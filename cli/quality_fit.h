@@ -28,8 +28,8 @@ struct FitResult {
 
 // estimate(step): the songs' bytes at step by the encoder's nominal bit rate (no encode);
 // probe(step): encodes them all at step, their bytes and whether they fit; room: the bytes the
-// device has for them. Each probe after the first aims at the highest step that the measured
-// bytes, scaled by the estimates, say fits, or at the step that settles the answer.
+// device has for them. Each probe aims at the edge between the steps that fit and those that do
+// not, as the last measure scaled by the estimates predicts it, from the side still open.
 FitResult FindHighestFittingStep(const std::function<double(int)>& estimate,
                                  const std::function<FitProbe(int)>& probe, int64_t room);
 
