@@ -4,8 +4,6 @@
 #include <charconv>
 #include <cstdio>
 #include <map>
-#include <memory>
-#include <set>
 
 #include "audio/audio_facts.h"
 #include "audio/file_source.h"
@@ -125,8 +123,9 @@ std::string OutputPathFor(const std::string& folder, const std::string& input) {
 struct Song {
   std::string input, output;
   std::string error;  // why it was not converted
-  std::unique_ptr<std::atomic<int64_t>> framesDone = std::make_unique<std::atomic<int64_t>>(0);
-  std::atomic<int64_t> frames{0};               // of the prepared sound, once known
+  // For the progress bar: frames encoded, of frames in the prepared sound once it is known.
+  std::atomic<int64_t> framesDone{0};
+  std::atomic<int64_t> frames{0};
   audio::PreparedSong shape;                    // the prepared sound without its samples
   std::map<int, std::vector<uint8_t>> encoded;  // by quality step (or -1 for --quality)
   double quality = 0;
@@ -153,12 +152,10 @@ void EncodeOne(Song& song, const audio::ConvertSettings& settings, double qualit
   try {
     audio::PreparedSong prepared = audio::PrepareSong(song.input, settings);
     song.frames = prepared.frames();
-    song.encoded[key] = audio::EncodeSong(prepared, quality, song.framesDone.get());
+    song.encoded[key] = audio::EncodeSong(prepared, quality, &song.framesDone);
     prepared.samples = {};
     song.shape = std::move(prepared);
-  } catch (const FileError& e) {
-    song.error = e.what();
-  } catch (const std::exception& e) {
+  } catch (const std::exception& e) {  // FileError, UserError, or the resampler's failure
     song.error = e.what();
   }
 }
@@ -184,7 +181,7 @@ void EncodeAll(std::vector<Song>& songs, int jobs, TerminalHooks& hooks, const c
   std::vector<Song*> work;
   for (Song& song : songs) {
     if (!song.error.empty()) continue;
-    *song.framesDone = 0;
+    song.framesDone = 0;
     song.frames = 0;
     work.push_back(&song);
   }
@@ -200,7 +197,7 @@ void EncodeAll(std::vector<Song>& songs, int jobs, TerminalHooks& hooks, const c
         double done = 0;
         for (const Song* song : work) {
           const int64_t frames = song->frames;
-          if (frames > 0) done += double(*song->framesDone) / double(frames);
+          if (frames > 0) done += double(song->framesDone) / double(frames);
         }
         hooks.ShowProgress(label, int64_t(done * 1000), int64_t(work.size()) * 1000,
                            std::to_string(finished) + "/" + std::to_string(work.size()) + " files");
