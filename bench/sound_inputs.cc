@@ -1,6 +1,7 @@
 // Makes sound files for convert to work on, with libsndfile, as the tests make them:
 //   sound_inputs DIR N SECONDS [KIND...]   N files of a tone under a hiss, SECONDS long, stereo
-//                                          44100 Hz, in turn of the kinds given (wav aiff flac
+//                                          44100 Hz (Opus 48000 Hz, the highest it has), in
+//                                          turn of the kinds given (wav aiff flac
 //                                          ogg opus mp3; all of them by default; mp3 is left
 //                                          out where this libsndfile cannot write it)
 #include <cstdio>
@@ -31,15 +32,15 @@ int main(int argc, char** argv) {
     if (wanted) chosen.emplace_back(k.kind, k.format);
   }
   const int count = std::atoi(argv[2]);
-  const int rate = 44100;
-  const int64_t frames = int64_t(std::atof(argv[3]) * rate);
   int made = 0;
   for (int i = 0; i < count; ++i) {
     const auto& [kind, format] = chosen[size_t(i) % chosen.size()];
+    const int rate = kind == "opus" ? 48000 : 44100;
+    const int64_t frames = int64_t(std::atof(argv[3]) * rate);
     char name[64];
     std::snprintf(name, sizeof name, "/input%03d.%s", i, kind.c_str());
     const std::vector<float> sound =
-        imagegen::test::MakeSound(imagegen::test::Sound::noisyTone, 2, rate, frames + i * 441);
+        imagegen::test::MakeSound(imagegen::test::Sound::noisyTone, 2, rate, frames + i * rate / 100);
     made += imagegen::test::WriteSoundFile(argv[1] + std::string(name), format, sound, 2, rate,
                                            {"Input " + std::to_string(i), "Bench", "Inputs"});
   }

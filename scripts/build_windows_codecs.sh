@@ -79,7 +79,9 @@ cp "$sources/libvorbisidec"/{ivorbiscodec.h,ivorbisfile.h,config_types.h} "$pref
   --disable-doxygen-docs --disable-xmms-plugin --disable-oggtest >&2 &&
   make -C src/libFLAC -j"$(nproc)" install >&2 && make -C include install >&2)
 configure_and_install opus --disable-doc --disable-extra-programs
-configure_and_install mpg123 --disable-components --enable-libmpg123 --with-cpu=generic_fpu
+# x86-64: its decoders chosen at run time by the processor, as in Debian's build, so that an MP3
+# decodes to the same samples on both systems.
+configure_and_install mpg123 --disable-components --enable-libmpg123 --with-cpu=x86-64
 # libsamplerate and libsndfile come with CMake alone; -O2, as Debian builds them.
 printf '%s\n' "include($PWD/cmake/mingw-w64-x86_64.cmake)" \
   "list(APPEND CMAKE_FIND_ROOT_PATH \"$prefix\")" >"$sources/toolchain.cmake"
