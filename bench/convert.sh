@@ -11,7 +11,9 @@ runs=${1:-5}
 build=${BUILD_DIR:-build-bench}
 scripts/install_packages.sh hyperfine vorbis-tools cmake g++ make libsndfile1-dev \
   libsamplerate0-dev
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DIMAGEGEN_BUILD_TESTS=OFF >/dev/null
+# A Release build folder of one's own (BUILD_DIR) is used as it is configured.
+[ -f "$build/CMakeCache.txt" ] ||
+  cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DIMAGEGEN_BUILD_TESTS=OFF >/dev/null
 cmake --build "$build" -j2 --target imagegen-cli sound_inputs >/dev/null
 cli=$PWD/$build/cli/imagegen-cli
 inputs=$PWD/$build/bench/sound_inputs
