@@ -14,10 +14,10 @@
 #include <string>
 
 #include "model/hooks.h"
+#include "ui/main_window.h"
 #include "ui/platform/dialogs.h"
 #include "ui/platform/platform.h"
 #include "ui/platform/qt/qt_window.h"
-#include "ui/unit1.h"
 
 namespace {
 
@@ -32,6 +32,9 @@ class SilentDialogs : public imagegen::ui::Dialogs {
     return saveFolder + "/" + offered;
   }
   std::optional<std::string> AskOpenPath(const std::string&, const std::string&) override {
+    return std::nullopt;
+  }
+  std::optional<std::string> AskFolder(const std::string&, const std::string&) override {
     return std::nullopt;
   }
   void ShowMessage(const std::string&, const std::string& text) override { Report(text); }
@@ -71,11 +74,11 @@ int main(int argc, char** argv) {
   platform->SetTitle(imagegen::kApplicationTitle);
   SilentDialogs dialogs;
   if (write) dialogs.saveFolder = platform->ShownPath(argv[3]);
-  imagegen::ui::TForm1 form(*platform, dialogs);
-  form.Form().Show();
-  form.DirectoryListBox1->SetDirectory(platform->ShownPath(argv[1]));
+  imagegen::ui::MainWindow form(*platform, dialogs);
+  form.PlatformWindow().Show();
+  form.folderList->SetDirectory(platform->ShownPath(argv[1]));
   // Let the offscreen window be exposed, so that repaints paint.
-  QMainWindow* window = dynamic_cast<imagegen::ui::QtWindow&>(form.Form()).Widget();
+  QMainWindow* window = dynamic_cast<imagegen::ui::QtWindow&>(form.PlatformWindow()).Widget();
   for (int i = 0; i < 10 && !window->windowHandle()->isExposed(); ++i)
     QApplication::processEvents();
   QApplication::processEvents();
@@ -84,20 +87,20 @@ int main(int argc, char** argv) {
   QApplication::instance()->installEventFilter(&counter);
   QElapsedTimer timer;
   timer.start();
-  form.AddAll->Click();
+  form.addAllButton->Click();
   const double seconds = timer.nsecsElapsed() / 1e9;
 
   const int added = form.List().count();
   const int paints = counter.paints;
   if (write) {
-    form.emptyBoot->Select();
+    form.noBootCode->Select();
     timer.restart();
-    form.ExportImage->Click();
+    form.writeImageButton->Click();
     std::fprintf(stderr, "write: %.3f s\n", timer.nsecsElapsed() / 1e9);
   }
 
   std::printf("%.3f\n", seconds);
   std::fprintf(stderr, "%d files listed, %d entries added, %d widget paints, %d messages\n",
-               form.FileListBox1->Count(), added, paints, dialogs.messages);
+               form.fileList->Count(), added, paints, dialogs.messages);
   return dialogs.messages == 0 ? 0 : 1;
 }

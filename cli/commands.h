@@ -1,6 +1,7 @@
 // The command line's subcommands.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,9 +28,12 @@ int RunConvert(ArgumentReader& args);
 class TerminalHooks;
 // Checks a written image, prints its file table and a one-line verdict; 0 when all holds.
 // With the plan it was written from, the files the check found must also be the planned ones.
+// Sources, when given, are all the files the image may hold, none meaning an image without files.
+// With decode, every song is then decoded to its end as well, and one that does not play whole
+// fails the check.
 int CheckWrittenImage(const std::string& imagePath, const DeviceSettings& settings,
-                      const std::vector<std::string>& sources, TerminalHooks& hooks,
-                      const ImagePlan* plan = nullptr);
+                      const std::optional<std::vector<std::string>>& sources, TerminalHooks& hooks,
+                      const ImagePlan* plan = nullptr, bool decode = false);
 // For a dump of 528-byte sectors: says so, and which sectors' spare bytes are not 0xFF.
 void PrintDumpFindings(const ImageCheck& check);
 

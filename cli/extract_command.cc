@@ -5,6 +5,7 @@
 #include "cli/commands.h"
 #include "cli/terminal_hooks.h"
 #include "model/path_text.h"
+#include "output/extract_comparison.h"
 #include "output/image_extract.h"
 
 namespace imagegen::cli {
@@ -62,6 +63,7 @@ void PrintDumpFindings(const ImageCheck& check) {
                                               " erased sectors after the image")
                                                  .c_str()
                                            : "");
+  if (!check.spareBytesScanned) return;
   if (check.markedSpareSectors == 0) {
     std::printf("Every spare byte is 0xFF.\n");
     return;
@@ -82,15 +84,32 @@ int RunExtract(ArgumentReader& args) {
                 result.check.fault.c_str());
     return 1;
   }
-  for (const std::string& name : result.files) std::printf("%s\n", PrintablePath(name).c_str());
+  for (size_t i = 0; i < result.files.size(); ++i) {
+    // A file whose 8.3 name is no plain file name shows that name beside the one it got.
+    const std::string& shortName = result.shortNames[i];
+    const bool renamed = result.files[i] != shortName && result.files[i] + "." != shortName;
+    std::printf("%s%s\n", PrintablePath(result.files[i]).c_str(),
+                renamed ? ("  (8.3 name " + ShownShortName(shortName) + ")").c_str() : "");
+  }
   if (!result.bootCodePath.empty())
     std::printf("Boot code: %s\n", PrintablePath(result.bootCodePath).c_str());
+  if (!result.bootRecognition.empty())
+    std::printf("Boot area: %s.\n", result.bootRecognition.c_str());
   const std::string list = PrintablePath(result.listPath);
-  if (result.check.ok()) {
+  if (result.sameImage) {
     std::printf("Extracted %d files from %s into %s; write --list %s makes the same image.\n",
                 static_cast<int>(result.files.size()), PrintablePath(request.imagePath).c_str(),
                 PrintablePath(request.folder).c_str(), list.c_str());
     return 0;
+  }
+  if (result.check.ok()) {
+    for (const std::string& sentence : result.differences)
+      std::printf("Not the same: %s\n", sentence.c_str());
+    std::printf(
+        "Extracted %d files from %s into %s; write --list %s does not make the same image.\n",
+        static_cast<int>(result.files.size()), PrintablePath(request.imagePath).c_str(),
+        PrintablePath(request.folder).c_str(), list.c_str());
+    return 1;
   }
   std::printf("FAULT: %s\n", result.check.fault.c_str());
   for (const std::string& sentence : result.notTaken)

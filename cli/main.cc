@@ -8,6 +8,7 @@
 #include "cli/commands.h"
 #include "imagegen_version.h"
 #include "model/integer_text.h"
+#include "model/player_firmware.h"
 #include "os/entry.h"
 
 namespace imagegen::cli {
@@ -29,21 +30,27 @@ const Command kCommands[] = {
      "      player will not play (not Ogg Vorbis, or a damaged stream) is a warning, with\n"
      "      --strict an error that writes nothing; the last line gives the playing time",
      RunWrite},
-    {"verify", "verify IMAGE [device options] [--files PATH... | --list FILE]",
+    {"verify", "verify IMAGE [device options] [--files PATH... | --list FILE] [--decode]",
      "read IMAGE back and check its boot header, volume, files and spare copy for the device\n"
      "      options it was written with; --files compares the files with their sources, given\n"
      "      as for write; --list takes the settings and the files from an image list file;\n"
-     "      exits 0 only when all holds. IMAGE may be a dump of 528-byte sectors (512 data\n"
-     "      bytes and 16 spare bytes, as the spare copy and NAND programmers have them): its\n"
-     "      spare bytes are not data, and the sectors whose spare bytes are not 0xFF are listed",
+     "      the files given or listed are all the image may hold (none: an image without\n"
+     "      files); exits 0 only when all holds. IMAGE may be a dump of 528-byte sectors (512\n"
+     "      data bytes and 16 spare bytes, as the spare copy and NAND programmers have them):\n"
+     "      its spare bytes are not data, and when all holds the sectors whose spare bytes are\n"
+     "      not 0xFF are listed. A file longer than the device is refused by its length.\n"
+     "      --decode then decodes every song where it lies, as the player will, and names each\n"
+     "      file that does not play to its end and the time where it stops",
      RunVerify},
     {"extract", "extract IMAGE DIR [device options] [--force]",
      "check IMAGE (or a dump of 528-byte sectors) as verify does, then write each of its files\n"
-     "      into DIR under its 8.3 name, in directory order, and DIR/image.list with the device\n"
-     "      options and the files, so that write --list DIR/image.list makes the same image;\n"
-     "      without --boot the boot area says which boot code it holds, and a boot code file\n"
-     "      goes to DIR/boot.img. Nothing in DIR is replaced. A damaged image is refused;\n"
-     "      --force takes out the files that can be read and says which could not",
+     "      into DIR under its 8.3 name (where that is no file name on Linux or Windows, a plain\n"
+     "      name made from it), in directory order, and DIR/image.list with the device options\n"
+     "      and the files; then plan that list as write --list does and say whether it makes\n"
+     "      the same image, or how it differs (exit 1). Without --boot the boot area says which\n"
+     "      boot code it holds, and a boot code file goes to DIR/boot.img. Nothing in DIR is\n"
+     "      replaced. A damaged image is refused; --force takes out the files that can be read,\n"
+     "      says which could not and exits 1",
      RunExtract},
     {"info", "info PATH...",
      "say what each file is to the player, which plays Ogg Vorbis alone: its kind, channels,\n"
@@ -86,7 +93,7 @@ int Run(int argc, char** argv) {
     return argc < 2 ? 2 : 0;
   }
   if (!std::strcmp(argv[1], "--version")) {
-    std::printf("imagegen-cli %s\n", kVersion);
+    std::printf("imagegen-cli %s\n%s\n", kVersion, FirmwareBuildText());
     return 0;
   }
   for (const Command& command : kCommands) {

@@ -14,7 +14,10 @@ const char* const kDeviceOptionsHelp =
     "  --access-time TEXT       bus access time in ns for the NAND boot header (70)\n"
     "  --boot empty|rp_spi|rp_nand|FILE\n"
     "                           boot code: none, a built-in player, or a file (myplayercode.img)\n"
-    "  --preset rp_spi          the built-in SPI player's device: SPI, 16M, 4K blocks, rp_spi\n";
+    "  --preset rp_spi          the built-in SPI player's device: SPI, 16M, 4K blocks, rp_spi\n"
+    "  --firmware DIR           the folder with the players' firmware, rp_spi.img and\n"
+    "                           rp_nand.img (else the folder chosen in the window, then the\n"
+    "                           installation's folder)\n";
 
 std::string ArgumentReader::TakeValue(const std::string& option) {
   if (done()) throw UsageError(option + " needs a value");

@@ -32,6 +32,8 @@ const char* PhaseName(ProgressPhase phase) {
       return "verify";
     case ProgressPhase::extracting:
       return "extract";
+    case ProgressPhase::decoding:
+      return "decode";
   }
   return "";
 }

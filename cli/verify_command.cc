@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "cli/commands.h"
+#include "cli/song_decode.h"
 #include "cli/terminal_hooks.h"
 #include "model/directory_listing.h"
 #include "model/image_list.h"
@@ -21,6 +22,7 @@ struct VerifyRequest {
   std::vector<std::string> sources;
   bool filesGiven = false;
   std::string listPath;  // an image list file that gives the settings and the sources
+  bool decode = false;   // every song decoded to its end as well
 };
 
 VerifyRequest ReadVerifyRequest(ArgumentReader& args) {
@@ -35,6 +37,8 @@ VerifyRequest ReadVerifyRequest(ArgumentReader& args) {
       request.filesGiven = true;
     } else if (!optionsEnded && word == "--list") {
       request.listPath = args.TakeValue(word);
+    } else if (!optionsEnded && word == "--decode") {
+      request.decode = true;
     } else if (!optionsEnded && !word.empty() && word[0] == '-') {
       throw UsageError("unknown option '" + word + "' for verify");
     } else if (request.filesGiven) {
@@ -112,8 +116,8 @@ std::string DisagreementWithPlan(const ImageCheck& check, const ImagePlan& plan)
 }  // namespace
 
 int CheckWrittenImage(const std::string& imagePath, const DeviceSettings& settings,
-                      const std::vector<std::string>& sources, TerminalHooks& hooks,
-                      const ImagePlan* plan) {
+                      const std::optional<std::vector<std::string>>& sources, TerminalHooks& hooks,
+                      const ImagePlan* plan, bool decode) {
   ImageCheck check = CheckImage(imagePath, settings, sources, hooks);
   hooks.EndProgress();
   PrintFileTable(check);
@@ -129,11 +133,17 @@ int CheckWrittenImage(const std::string& imagePath, const DeviceSettings& settin
   std::printf("OK: %s is sound: %d files in %lld sectors%s%s; %s; boot area compared with %s.\n",
               PrintablePath(imagePath).c_str(), static_cast<int>(check.files.size()),
               static_cast<long long>(check.imageSectors),
-              sources.empty() ? "" : ", each the same as its source",
+              sources && !sources->empty() ? ", each the same as its source" : "",
               check.spareDump          ? ", read through the data bytes of the dump"
               : check.spareCopyChecked ? ", and the spare copy agrees"
                                        : ", no spare copy beside it",
               names.c_str(), check.bootContent.c_str());
+  if (decode && DecodeImageSongs(imagePath, check, hooks) > 0) {
+    std::printf(
+        "FAULT: not every file on the image plays to its end; the player will not play "
+        "them whole.\n");
+    return 1;
+  }
   return 0;
 }
 
@@ -141,15 +151,18 @@ int RunVerify(ArgumentReader& args) {
   const VerifyRequest request = ReadVerifyRequest(args);
   if (request.listPath.empty()) {
     TerminalHooks hooks;
-    return CheckWrittenImage(request.imagePath, ResolveDeviceOptions(request.device),
-                             ExpandSources(request.sources), hooks);
+    std::optional<std::vector<std::string>> sources;
+    if (request.filesGiven) sources = ExpandSources(request.sources);
+    return CheckWrittenImage(request.imagePath, ResolveDeviceOptions(request.device), sources,
+                             hooks, nullptr, request.decode);
   }
   const ImageListFile listFile = ReadImageListFile(request.listPath, request.device);
   std::vector<std::string> sources;
   for (const ListedFile& listed : listFile.files) sources.push_back(listed.path);
   TerminalHooks hooks;
   return CheckWrittenImage(request.imagePath,
-                           ResolveDeviceOptions(request.device, listFile.settings), sources, hooks);
+                           ResolveDeviceOptions(request.device, listFile.settings), sources, hooks,
+                           nullptr, request.decode);
 }
 
 }  // namespace imagegen::cli

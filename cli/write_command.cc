@@ -10,6 +10,7 @@
 #include "model/image_list_file.h"
 #include "model/megabytes_text.h"
 #include "model/path_text.h"
+#include "model/player_firmware.h"
 #include "model/source_file.h"
 #include "output/boot_area.h"
 #include "output/build_report.h"
@@ -137,6 +138,7 @@ int RunWrite(ArgumentReader& args) {
   TerminalHooks hooks;
 
   RefuseMissingBootFile(settings);
+  FirmwareForWrite(settings);  // a built-in player without its firmware, before any file is read
   if (!request.listPath.empty() && !request.dryRun)
     RefuseListInputsAmongOutputs(request.imagePath, listFile, settings);
   RecalcLayout(settings, list, layout, hooks);
@@ -160,7 +162,8 @@ int RunWrite(ArgumentReader& args) {
 
   if (request.dryRun) {
     const ImagePlan plan = PlanImage(request.imagePath, settings, list, layout, *tables, hooks);
-    PrepareBootArea(settings, plan.layout, tables->sectorBuffer.data(), hooks);
+    PrepareBootArea(settings, plan.layout, plan.firmware ? &*plan.firmware : nullptr,
+                    tables->sectorBuffer.data(), hooks);
     std::printf(
         "Disk Start Sector: %d\nFAT Start Sector: %d\nFAT Sectors: %d\n"
         "Root Start Sector: %d\nRoot Sectors: %d\nData Start Sector: %d\n",
@@ -177,9 +180,13 @@ int RunWrite(ArgumentReader& args) {
   const ImagePlan plan =
       WriteImageFiles(request.imagePath, settings, list, layout, *tables, hooks, clock);
   hooks.EndProgress();
-  std::printf("Wrote %s (%d sectors, %s MB), %s and %s\n", request.imagePath.c_str(),
+  // The player firmware is the user's: the line says which file went into the image.
+  const std::string firmware =
+      plan.firmware ? "; player firmware " + plan.firmware->Traced() : std::string();
+  std::printf("Wrote %s (%d sectors, %s MB), %s and %s%s\n", request.imagePath.c_str(),
               plan.imageSectors, MegabytesText(plan.imageSectors, 2).c_str(),
-              ReportPath(request.imagePath).c_str(), SparePath(request.imagePath).c_str());
+              ReportPath(request.imagePath).c_str(), SparePath(request.imagePath).c_str(),
+              firmware.c_str());
   std::printf("%s\n", PlayingTimeLine(songs).c_str());
   if (request.verify) {
     std::vector<std::string> sources;

@@ -1,21 +1,28 @@
-# Turns a player image into a C++ source file, after checking that it is the expected image:
-# exactly SIZE bytes, starting with the magic "QENT".
-# Called with -DINPUT= -DOUTPUT= -DSYMBOL= -DSIZE=
+# Turns a player firmware file into a C++ source file, after checking that it is that firmware:
+# exactly SIZE bytes, beginning with the LEADING bytes (hexadecimal).
+# Called with -DINPUT= -DOUTPUT= -DSYMBOL= -DSIZE= -DLEADING=
+if(NOT EXISTS "${INPUT}" OR IS_DIRECTORY "${INPUT}")
+  message(FATAL_ERROR "${INPUT} is not there; the folder must hold the player firmware file")
+endif()
 file(SIZE "${INPUT}" actual_size)
 if(NOT actual_size EQUAL SIZE)
-  message(FATAL_ERROR "${INPUT} has ${actual_size} bytes; the player image must have exactly ${SIZE}")
-endif()
-file(READ "${INPUT}" magic LIMIT 4)
-if(NOT magic STREQUAL "QENT")
-  message(FATAL_ERROR "${INPUT} does not begin with the magic \"QENT\"; it is not a player image")
+  message(FATAL_ERROR "${INPUT} has ${actual_size} bytes; the player firmware has exactly ${SIZE}")
 endif()
 file(READ "${INPUT}" hex HEX)
+string(LENGTH "${LEADING}" leading_digits)
+string(SUBSTRING "${hex}" 0 ${leading_digits} found)
+if(NOT found STREQUAL LEADING)
+  message(FATAL_ERROR "${INPUT} begins with ${found}, but the player firmware begins with ${LEADING}")
+endif()
 string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${hex}")
 string(REGEX REPLACE "((0x..,){16})" "\\1\n  " bytes "${bytes}")
 file(WRITE "${OUTPUT}.tmp"
   "// Generated from ${INPUT}; do not edit.\n"
-  "#include \"output/player_images.h\"\n\n"
+  "#include \"model/built_in_firmware.h\"\n\n"
   "namespace imagegen {\n\n"
-  "const uint8_t ${SYMBOL}[${SIZE}] = {\n  ${bytes}\n};\n\n"
+  "namespace {\n"
+  "const uint8_t kBytes[${SIZE}] = {\n  ${bytes}\n};\n"
+  "}  // namespace\n\n"
+  "const BuiltInFirmwareBytes ${SYMBOL}{kBytes, ${SIZE}};\n\n"
   "}  // namespace imagegen\n")
 file(COPY_FILE "${OUTPUT}.tmp" "${OUTPUT}" ONLY_IF_DIFFERENT)

@@ -9,7 +9,7 @@ namespace imagegen {
 namespace {
 
 const char* const kOptionNames[kDeviceOptionCount] = {
-    "memory", "size", "block", "page", "start-sector", "access-time", "boot", "preset"};
+    "memory", "size", "block", "page", "start-sector", "access-time", "boot", "preset", "firmware"};
 
 std::string Lower(std::string text) {
   for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -100,6 +100,9 @@ void SetDeviceOption(DeviceOptions& options, DeviceOption option, const std::str
       if (value != "rp_spi")
         throw UserError("unknown preset '" + value + "'; the preset is rp_spi");
       break;
+    case DeviceOption::firmware:
+      s.firmwareFolder = value;
+      break;
   }
   options.given[int(option)] = true;
 }
@@ -119,6 +122,7 @@ DeviceSettings ApplyDeviceOptions(const DeviceOptions& options, const DeviceSett
   take(DeviceOption::accessTime, &DeviceSettings::accessTimeText);
   take(DeviceOption::boot, &DeviceSettings::bootChoice);
   take(DeviceOption::boot, &DeviceSettings::bootFileName);
+  take(DeviceOption::firmware, &DeviceSettings::firmwareFolder);
   if (options.Given(DeviceOption::preset)) {
     // The preset sets what the window's choice of the built-in SPI player sets; options given
     // beside it still count.
@@ -163,6 +167,8 @@ std::string DeviceOptionValue(const DeviceSettings& settings, DeviceOption optio
           return settings.bootFileName;
       }
       break;
+    case DeviceOption::firmware:
+      return settings.firmwareFolder;
     case DeviceOption::preset:
       break;
   }

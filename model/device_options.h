@@ -11,8 +11,18 @@
 
 namespace imagegen {
 
-enum class DeviceOption { memory, size, block, page, startSector, accessTime, boot, preset };
-constexpr int kDeviceOptionCount = 8;
+enum class DeviceOption {
+  memory,
+  size,
+  block,
+  page,
+  startSector,
+  accessTime,
+  boot,
+  preset,
+  firmware
+};
+constexpr int kDeviceOptionCount = 9;
 
 // The option's name without the command line's "--": "memory", "start-sector".
 const char* DeviceOptionName(DeviceOption option);

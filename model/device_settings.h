@@ -29,6 +29,9 @@ struct DeviceSettings {
   std::string accessTimeText = "70";
   BootChoice bootChoice = BootChoice::bootFile;
   std::string bootFileName = "myplayercode.img";
+  // The folder that holds the built-in players' firmware, when the user names one for this
+  // image; empty: the firmware is looked for where the user chose before (PlayerFirmware).
+  std::string firmwareFolder;
 };
 
 // The selector texts, exactly as the window shows them and the build report prints them.

@@ -26,6 +26,7 @@ enum class ProgressPhase {
   writingSpareCopy,  // the image copied into the form with spare areas
   verifying,         // an image read back and compared
   extracting,        // the files of an image copied out into a folder
+  decoding,          // the songs of an image decoded to their ends
 };
 
 class Hooks {

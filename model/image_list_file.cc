@@ -147,7 +147,8 @@ class ListParser {
     try {
       if (*option == DeviceOption::startSector || *option == DeviceOption::accessTime)
         ConvertIntegerText(text);
-      if (*option == DeviceOption::boot && !IsBootKeyword(text))
+      if ((*option == DeviceOption::boot && !IsBootKeyword(text)) ||
+          *option == DeviceOption::firmware)
         text = TakenFromFolder(folder_, text);
       SetDeviceOption(file_.options, *option, text);
     } catch (const UserError& e) {
@@ -329,7 +330,8 @@ std::string ImageListText(const DeviceSettings& settings,
       "# Relative paths are taken from this file's folder.\n";
   for (int i = 0; i < kDeviceOptionCount; ++i) {
     const DeviceOption option = DeviceOption(i);
-    if (option == DeviceOption::preset) continue;
+    // The firmware is the user's, found where they keep it: a list names the image alone.
+    if (option == DeviceOption::preset || option == DeviceOption::firmware) continue;
     if (option == DeviceOption::startSector && !settings.forceStart) continue;
     text += SettingForList(settings, option, folder);
   }

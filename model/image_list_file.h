@@ -12,8 +12,8 @@
 // A line whose first non-blank character is '#' is a comment, and blank lines are skipped. The
 // settings come first, as "name = value" lines with the names and values of the command line's
 // device options; settings not given keep the window's defaults. Then one file a line, taken as
-// it stands (only the line ending is dropped); a relative path, and a relative boot file, is
-// taken from the list file's folder. "./" in front of a path keeps a file whose name begins with
+// it stands (only the line ending is dropped); a relative path, a relative boot file and a
+// relative firmware folder are taken from the list file's folder. "./" in front of a path keeps a file whose name begins with
 // '#' or blanks, or looks like a setting, from being read as one.
 #pragma once
 

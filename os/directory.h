@@ -1,6 +1,7 @@
 // The entries of a folder.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -10,6 +11,9 @@ namespace imagegen::os {
 // Appends to names the names of the regular files in directory (links followed), in the
 // system's order, without subdirectories and other kinds.
 std::error_code ListRegularFiles(const std::string& directory, std::vector<std::string>& names);
+// Appends to names the names of the folders in directory (links followed), in the system's
+// order, without "." and ".."; on Windows also without the folders marked hidden or system.
+std::error_code ListSubfolders(const std::string& directory, std::vector<std::string>& names);
 
 // True for a character that separates folders in a path: '/' everywhere, and on Windows also
 // '\\' and the ':' after a drive letter.
@@ -18,6 +22,28 @@ constexpr bool IsFolderSeparator(char c) {
   return c == '/' || c == '\\' || c == ':';
 #else
   return c == '/';
+#endif
+}
+
+// The separator this system writes between folders.
+#ifdef _WIN32
+constexpr char kFolderSeparator = '\\';
+#else
+constexpr char kFolderSeparator = '/';
+#endif
+
+// How many characters of a full path its root takes: the "/" on POSIX; on Windows the drive's
+// "C:\" or a share's "\\server\share\" (the whole path when it ends inside the root).
+inline size_t PathRootLength(const std::string& path) {
+#ifdef _WIN32
+  if (path.rfind("\\\\", 0) == 0) {
+    size_t end = path.find('\\', 2);                               // after the server
+    if (end != std::string::npos) end = path.find('\\', end + 1);  // after the share
+    return end == std::string::npos ? path.size() : end + 1;
+  }
+  return path.size() < 3 ? path.size() : 3;
+#else
+  return path.empty() || path[0] != '/' ? 0 : 1;
 #endif
 }
 

@@ -6,7 +6,6 @@
 #include "model/integer_text.h"
 #include "model/source_file.h"
 #include "output/image_tables.h"
-#include "output/player_images.h"
 
 namespace imagegen {
 
@@ -23,9 +22,11 @@ void WriteNandBootHeader(const DeviceSettings& settings, const DeviceLayout& lay
   buffer[9] = uint8_t(accessTime);
 }
 
-void CopyPlayerImage(const uint8_t* image, size_t size, uint8_t* buffer) {
+void CopyPlayerFirmware(BootChoice choice, const PlayerFirmware* firmware, uint8_t* buffer) {
+  if (!firmware || firmware->kind->choice != choice)
+    throw InternalError("a built-in player is written with its own firmware, found when planned");
   std::memset(buffer, 0xFF, kSectorBufferBytes);
-  std::memcpy(buffer, image, size);
+  std::memcpy(buffer, firmware->bytes.data(), firmware->bytes.size());
 }
 
 }  // namespace
@@ -54,7 +55,7 @@ void RefuseBootFileOfWrongKind(const DeviceSettings& settings) {
 }
 
 void PrepareBootArea(const DeviceSettings& settings, const DeviceLayout& layout,
-                     uint8_t* sectorBuffer, Hooks& hooks) {
+                     const PlayerFirmware* firmware, uint8_t* sectorBuffer, Hooks& hooks) {
   std::memset(sectorBuffer, 0, kSectorBufferBytes);
   switch (settings.bootChoice) {
     case BootChoice::emptyBoot:
@@ -63,12 +64,12 @@ void PrepareBootArea(const DeviceSettings& settings, const DeviceLayout& layout,
       LoadBootCode(settings.bootFileName, sectorBuffer, hooks);
       break;
     case BootChoice::bootRP_SPI:
-      CopyPlayerImage(kSpiPlayerImage, kSpiPlayerImageSize, sectorBuffer);
+      CopyPlayerFirmware(settings.bootChoice, firmware, sectorBuffer);
       if (layout.diskStartSector != 32)
         hooks.ShowMessage(SpiStartSectorWarning(layout.diskStartSector));
       break;
     case BootChoice::bootRP_NAND:
-      CopyPlayerImage(kNandPlayerImage, kNandPlayerImageSize, sectorBuffer);
+      CopyPlayerFirmware(settings.bootChoice, firmware, sectorBuffer);
       break;
   }
   if (settings.memoryKind == MemoryKind::nand) WriteNandBootHeader(settings, layout, sectorBuffer);

@@ -8,6 +8,7 @@
 #include "model/device_layout.h"
 #include "model/device_settings.h"
 #include "model/hooks.h"
+#include "model/player_firmware.h"
 
 namespace imagegen {
 
@@ -19,11 +20,13 @@ inline constexpr char kMissingBootFileMessage[] = "Can't find boot code image fi
 void RefuseBootFileOfWrongKind(const DeviceSettings& settings);
 
 // Fills the 16,384-byte sector buffer with the boot content for the settings: no code, the
-// custom boot file, or a built-in player image; then for NAND the NandBootHeader over its
-// start. May show the missing-file message or the SPI start-sector warning and go on. Throws
-// FileError when the boot file cannot be read, ConversionError for a bad access time (NAND).
+// custom boot file, or the built-in player's firmware (which the plan found: firmware); then for
+// NAND the NandBootHeader over its start. May show the missing-file message or the SPI
+// start-sector warning and go on. Throws FileError when the boot file cannot be read,
+// ConversionError for a bad access time (NAND), InternalError for a built-in player without its
+// firmware.
 void PrepareBootArea(const DeviceSettings& settings, const DeviceLayout& layout,
-                     uint8_t* sectorBuffer, Hooks& hooks);
+                     const PlayerFirmware* firmware, uint8_t* sectorBuffer, Hooks& hooks);
 
 // Reads at most the first 16,384 bytes of the named file into the buffer and fills the rest
 // with 0xFF; shows "Can't find boot code image file: " and the name when there is no such file.

@@ -359,35 +359,50 @@ ImageCheck CheckImageBytes(const ImageBytes& image, const DeviceSettings& settin
   return result;
 }
 
-ImageCheck CheckImage(const std::string& imagePath, const DeviceSettings& settings,
-                      const std::vector<std::string>& sourcePaths, Hooks& hooks,
-                      const CheckOptions& options) {
-  const FileBytes file(imagePath);
-  ImageForm form = FindImageForm(file, settings);
+namespace {
+
+// The volume read in the file's form; either form is settled on the reading that holds, or
+// else on the one that reads further into the volume before its first fault.
+ImageCheck CheckVolume(const ImageBytes& file, const DeviceSettings& settings,
+                       const CheckOptions& options, ImageForm& form) {
   CheckOptions dumpOptions = options;
   dumpOptions.erasedTailAllowed = true;
   ImageCheck result;
   if (form != ImageForm::spareDump) {
     result = CheckImageBytes(file, settings, options);
-    form = result.ok() ? ImageForm::plain : form;
+    if (result.ok()) form = ImageForm::plain;
   }
-  if (form != ImageForm::plain) {
-    // A volume at sector 0 in a file that both forms fit is taken as a dump when it reads
-    // as one; otherwise the plain reading's fault stands.
-    ImageCheck dump = CheckImageBytes(SpareDumpBytes(file), settings, dumpOptions);
-    if (form == ImageForm::spareDump || dump.ok()) {
-      result = std::move(dump);
-      form = ImageForm::spareDump;
-    }
+  if (form == ImageForm::plain) return result;
+  ImageCheck dump = CheckImageBytes(SpareDumpBytes(file), settings, dumpOptions);
+  if (form == ImageForm::spareDump || dump.ok() || dump.faultOffset > result.faultOffset) {
+    form = ImageForm::spareDump;
+    return dump;
   }
+  form = ImageForm::plain;
+  return result;
+}
+
+}  // namespace
+
+ImageCheck CheckImage(const std::string& imagePath, const DeviceSettings& settings,
+                      const std::optional<std::vector<std::string>>& sourcePaths, Hooks& hooks,
+                      const CheckOptions& options) {
+  const FileBytes file(imagePath);
+  ImageForm form = FindImageForm(file, settings);
+  ImageCheck result;
+  // What cannot belong to the device is refused by its length, before a byte of it is read.
+  if (!FitsDevice(file.size(), settings, form, result)) return result;
+  result = CheckVolume(file, settings, options, form);
   const ImageFileView view(file, form);
   const ImageBytes& image = view.image();
   result.spareDump = view.spareDump();
-  if (result.ok() && !sourcePaths.empty()) CompareSources(image, result, sourcePaths, hooks);
-  if (result.ok() && sourcePaths.empty()) CompareNamesWithReport(imagePath, image, result);
+  if (view.spareDump()) NoteCutInsideSector(file.size(), result);
+  if (result.ok() && sourcePaths) CompareSources(image, result, *sourcePaths, hooks);
+  if (result.ok() && !sourcePaths) CompareNamesWithReport(imagePath, image, result);
   // A dump holds its spare bytes itself; the spare copy beside an image is the image's own.
   if (result.ok() && !view.spareDump()) CompareSpareCopy(imagePath, image, result, hooks);
-  if (view.spareDump()) FindMarkedSpareAreas(file, result, hooks);
+  // Once a fault has decided the verdict, the rest of the dump is not read.
+  if (result.ok() && view.spareDump()) FindMarkedSpareAreas(file, result, hooks);
   hooks.SetProgressText("");
   return result;
 }

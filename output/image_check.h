@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -82,6 +83,7 @@ struct ImageCheck {
   // spare copy this program writes has 0xFF in every spare byte, so it shows none.
   std::vector<SectorRange> markedSpareRanges;
   int64_t markedSpareSectors = 0;
+  bool spareBytesScanned = false;  // a dump's spare bytes are scanned only when all else holds
   bool ok() const { return fault.empty(); }
 };
 
@@ -93,23 +95,29 @@ ImageCheck CheckImageBytes(const ImageBytes& image, const DeviceSettings& settin
                            const CheckOptions& options = {});
 
 // Checks the image file as above; then, when sources are given, each file's 8.3 name against
-// the ShortName the writer gives that file at that position, and its data against the source;
+// the ShortName the writer gives that file at that position, and its data against the source:
+// the sources are all the image may hold, so that none given means an image without files;
 // without sources, the names and their order against the report beside the image, when there
 // is one; then the spare copy, when one exists beside the image. Reads
 // through fixed buffers, whatever the image size, and reports its progress through the hooks.
 // Throws FileError when the image, a source or the spare copy cannot be read.
 // A file of 528-byte sectors is checked through its data bytes, with the sectors after the
-// image's end allowed when erased, and its spare bytes are scanned (no spare copy beside it).
+// image's end allowed when erased, and its spare bytes are scanned (no spare copy beside it)
+// when it is sound. A file longer than the device, or than the whole chip read back with its
+// spare bytes, is refused by its length, and reading stops at the first fault: the time and
+// memory a check takes are bounded by the device, whatever the file.
 ImageCheck CheckImage(const std::string& imagePath, const DeviceSettings& settings,
-                      const std::vector<std::string>& sourcePaths, Hooks& hooks,
+                      const std::optional<std::vector<std::string>>& sourcePaths, Hooks& hooks,
                       const CheckOptions& options = {});
 
-// The boot choice whose content the image's boot area holds: no boot code or a built-in
-// player when it holds exactly theirs, otherwise a boot code file. bootCode gets the bytes of
-// a boot code file that gives the same boot area: its content without the 0xFF that the writer
-// puts after a short file. An image without a boot area has no boot code. Throws UserError as
+// The boot choice whose content the image's boot area holds: no boot code, or a built-in
+// player when it holds exactly the firmware found for it (settings.firmwareFolder, else where
+// the user keeps it), otherwise a boot code file. bootCode gets the bytes of a boot code file
+// that gives the same boot area: its content without the 0xFF that the writer puts after a
+// short file. An image without a boot area has no boot code. recognition, when given, says which
+// firmware file matched, or what the boot area was compared with in vain. Throws UserError as
 // CheckImageBytes does.
 BootChoice FindBootChoice(const ImageBytes& image, const DeviceSettings& settings,
-                          std::vector<uint8_t>& bootCode);
+                          std::vector<uint8_t>& bootCode, std::string* recognition = nullptr);
 
 }  // namespace imagegen

@@ -5,11 +5,11 @@
 #include "model/errors.h"
 #include "model/integer_text.h"
 #include "model/path_text.h"
+#include "model/player_firmware.h"
 #include "model/source_file.h"
 #include "output/boot_area.h"
 #include "output/image_check_files.h"
 #include "output/image_check_parts.h"
-#include "output/player_images.h"
 
 namespace imagegen::checking {
 
@@ -46,16 +46,9 @@ bool CheckBootHeader(FaultRecorder& faults, const Geometry& g, const DeviceSetti
 }
 
 std::string BootContentName(const DeviceSettings& settings) {
-  switch (settings.bootChoice) {
-    case BootChoice::emptyBoot:
-      return "no boot code";
-    case BootChoice::bootRP_SPI:
-      return "the built-in SPI player";
-    case BootChoice::bootRP_NAND:
-      return "the built-in NAND player";
-    case BootChoice::bootFile:
-      break;
-  }
+  if (const std::optional<PlayerFirmware> firmware = FirmwareForWrite(settings))
+    return std::string(firmware->kind->title) + ", firmware " + firmware->Traced();
+  if (settings.bootChoice == BootChoice::emptyBoot) return "no boot code";
   return "the boot code file " + PrintablePath(settings.bootFileName);
 }
 
@@ -63,24 +56,19 @@ namespace {
 
 constexpr size_t kBootContentBytes = 16384;
 
+void PlayerBootContent(const PlayerFirmware& firmware, uint8_t* content) {
+  std::memset(content, 0xFF, kBootContentBytes);
+  std::memcpy(content, firmware.bytes.data(), firmware.bytes.size());
+}
+
 // The boot content that the boot option names, before the NandBootHeader. A boot code file
-// that is not there is an error: an image checked against nothing would pass for any boot code.
+// or a player's firmware that is not there is an error: an image checked against nothing would
+// pass for any boot code.
 void ExpectedBootContent(const DeviceSettings& settings, uint8_t* content) {
   std::memset(content, 0, kBootContentBytes);
-  switch (settings.bootChoice) {
-    case BootChoice::emptyBoot:
-      return;
-    case BootChoice::bootRP_SPI:
-      std::memset(content, 0xFF, kBootContentBytes);
-      std::memcpy(content, kSpiPlayerImage, kSpiPlayerImageSize);
-      return;
-    case BootChoice::bootRP_NAND:
-      std::memset(content, 0xFF, kBootContentBytes);
-      std::memcpy(content, kNandPlayerImage, kNandPlayerImageSize);
-      return;
-    case BootChoice::bootFile:
-      break;
-  }
+  if (const std::optional<PlayerFirmware> firmware = FirmwareForWrite(settings))
+    return PlayerBootContent(*firmware, content);
+  if (settings.bootChoice == BootChoice::emptyBoot) return;
   const std::string& name = settings.bootFileName;
   if (!FileExists(name))
     throw FileError(kMissingBootFileMessage, name,
@@ -206,7 +194,7 @@ bool CheckBootSector(FaultRecorder& faults, const Geometry& g) {
 namespace imagegen {
 
 BootChoice FindBootChoice(const ImageBytes& image, const DeviceSettings& settings,
-                          std::vector<uint8_t>& bootCode) {
+                          std::vector<uint8_t>& bootCode, std::string* recognition) {
   using namespace checking;
   bootCode.clear();
   const size_t bytes =
@@ -219,16 +207,34 @@ BootChoice FindBootChoice(const ImageBytes& image, const DeviceSettings& setting
   while (end > 0 && found[end - 1] == 0xFF) --end;
   bootCode.assign(found, found + end);
   const bool header = settings.memoryKind == MemoryKind::nand;
-  for (const BootChoice choice :
-       {BootChoice::emptyBoot, BootChoice::bootRP_SPI, BootChoice::bootRP_NAND}) {
-    DeviceSettings named = settings;
-    named.bootChoice = choice;
-    uint8_t expected[kBootContentBytes];
-    ExpectedBootContent(named, expected);
+  auto holds = [&](const uint8_t* expected) {
     size_t i = 0;
     while (i < bytes && (found[i] == expected[i] || (header && i < 10 && i != 4))) ++i;
-    if (i == bytes) return choice;
+    return i == bytes;
+  };
+  uint8_t expected[kBootContentBytes] = {};
+  if (holds(expected)) return BootChoice::emptyBoot;
+  // Each built-in player is known by its firmware, where the user keeps it; a file found there
+  // that is not the firmware recognises nothing.
+  std::string compared;
+  for (const BootChoice choice : {BootChoice::bootRP_SPI, BootChoice::bootRP_NAND}) {
+    const PlayerFirmwareKind& kind = *FirmwareKindOf(choice);
+    std::optional<PlayerFirmware> firmware;
+    try {
+      firmware = FindPlayerFirmware(kind, settings.firmwareFolder);
+    } catch (const UserError&) {
+    }
+    if (!firmware) continue;
+    PlayerBootContent(*firmware, expected);
+    if (holds(expected)) {
+      if (recognition) *recognition = "the firmware " + firmware->Traced() + " matches";
+      return choice;
+    }
+    compared += (compared.empty() ? "" : " nor ") + firmware->Traced();
   }
+  if (recognition)
+    *recognition = compared.empty() ? "no player firmware was found to compare it with"
+                                    : "it matches neither player firmware: not " + compared;
   return BootChoice::bootFile;
 }
 

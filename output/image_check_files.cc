@@ -1,6 +1,7 @@
 #include "output/image_check_files.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "model/errors.h"
 #include "model/image_list.h"
@@ -95,6 +96,84 @@ bool CompareFile(const ImageBytes& image, const CheckedFile& file, const std::st
   return true;
 }
 
+// The sources are all the image may hold: names the first entry beyond them, or the first
+// source that no entry holds.
+void FailOnCount(ImageCheck& result, const std::vector<std::string>& sourcePaths) {
+  const size_t files = result.files.size(), sources = sourcePaths.size();
+  const std::string counts = "The image holds " + Dec(int64_t(files)) + " files, but " +
+                             Dec(int64_t(sources)) +
+                             " source files were given to compare them with";
+  if (files > sources) {
+    const CheckedFile& first = result.files[sources];
+    const std::string which =
+        "directory entry " + Dec(first.position) + " (" + PrintablePath(first.shortName) + ")";
+    Fail(result, first.entryOffset,
+         counts + ": " +
+             (files - sources > 1
+                  ? which + " and the " + Dec(int64_t(files - sources) - 1) + " after it are"
+                  : which + " is") +
+             " not among them");
+    return;
+  }
+  const std::string others =
+      sources - files > 1 ? " nor the " + Dec(int64_t(sources - files) - 1) + " sources after it"
+                          : "";
+  Fail(result, -1, counts + ": no entry holds " + PrintablePath(sourcePaths[files]) + others);
+}
+
+// The longest line the writer makes, without its CR LF: a path of 32767 UTF-16 units, the
+// longest Windows opens, is at most 98301 bytes of UTF-8 (a POSIX path of 4095 bytes, each
+// shown as \xHH, is 16380), after at most 15 characters ("Creating image ").
+constexpr size_t kLongestReportLine = 15 + 3 * 32767;
+// The writer's opening and layout lines come before "Files:", which is line 15, or 16 with the
+// boot code file's line.
+constexpr int kLinesBeforeFiles = 16;
+
+// A report read line by line through a fixed buffer, each line ending in CR LF as the writer
+// ends them; no line is kept longer than the writer makes one.
+class ReportLines {
+ public:
+  enum Outcome { line, end, tooLong };
+
+  explicit ReportLines(const std::string& path) : file_(path) {}
+
+  // The next line without its CR LF; a last line without them is a line too.
+  Outcome Next(std::string& text) {
+    text.clear();
+    for (;;) {
+      if (at_ == got_) {
+        offset_ += int64_t(got_);
+        got_ = file_.ReadAt(offset_, buffer_, sizeof buffer_);
+        at_ = 0;
+        if (got_ == 0) return text.empty() ? end : Counted(line);
+      }
+      const uint8_t* from = buffer_ + at_;
+      const auto* newline = static_cast<const uint8_t*>(std::memchr(from, '\n', got_ - at_));
+      const size_t count = newline ? size_t(newline - from) + 1 : got_ - at_;
+      text.append(reinterpret_cast<const char*>(from), count);
+      at_ += count;
+      if (text.size() > kLongestReportLine + 2) return Counted(tooLong);
+      if (newline && text.size() >= 2 && text[text.size() - 2] == '\r') {
+        text.resize(text.size() - 2);
+        return Counted(line);
+      }
+    }
+  }
+  int64_t number() const { return number_; }  // of the line last read, from 1
+
+ private:
+  Outcome Counted(Outcome outcome) {
+    ++number_;
+    return outcome;
+  }
+
+  FileBytes file_;
+  uint8_t buffer_[1 << 16];
+  int64_t offset_ = 0;  // where the buffer's bytes lie in the file
+  size_t got_ = 0, at_ = 0;
+  int64_t number_ = 0;
+};
+
 }  // namespace
 
 FileBytes::FileBytes(const std::string& path) {
@@ -110,9 +189,7 @@ size_t FileBytes::ReadAt(int64_t offset, uint8_t* buffer, size_t count) const {
 void CompareSources(const ImageBytes& image, ImageCheck& result,
                     const std::vector<std::string>& sourcePaths, Hooks& hooks) {
   if (sourcePaths.size() != result.files.size()) {
-    Fail(result, -1,
-         "The image holds " + Dec(int64_t(result.files.size())) + " files, but " +
-             Dec(int64_t(sourcePaths.size())) + " source files were given to compare them with");
+    FailOnCount(result, sourcePaths);
     return;
   }
   hooks.SetProgressText("Verifying the files against their sources... ");
@@ -137,43 +214,55 @@ void CompareNamesWithReport(const std::string& imagePath, const ImageBytes& imag
   const std::string reportPath = ReportPath(imagePath);
   os::PathFacts facts;
   if (!os::Inspect(reportPath.c_str(), facts) && facts.kind == os::PathKind::missing) return;
-  const FileBytes report(reportPath);
-  std::string text(size_t(report.size()), '\0');
-  text.resize(report.ReadAt(0, reinterpret_cast<uint8_t*>(text.data()), text.size()));
-  const std::string opening = "\r\nFiles:\r\n", closing = "Creation finished at ";
-  size_t at = text.find(opening);
-  if (at == std::string::npos) {
+  ReportLines lines(reportPath);
+  std::string line;
+  const auto tooLong = [&] {
     Fail(result, -1,
-         "The report " + reportPath +
-             " has no line \"Files:\"; it is not this "
-             "image's report, or its write did not finish");
-    return;
-  }
-  at += opening.size();
-  size_t line = 0;
-  for (;; ++line) {
-    if (text.compare(at, closing.size(), closing) == 0) break;
-    const size_t end = text.find("\r\n", at);
-    // A file line is the 12 characters of the ShortName, " : " and the path.
-    if (end == std::string::npos || end - at < 15 || text.compare(at + 12, 3, " : ") != 0) {
+         "Line " + Dec(lines.number()) + " of the report " + reportPath + " is longer than the " +
+             Dec(int64_t(kLongestReportLine)) +
+             " bytes of any line the writer makes; it is not this image's report");
+  };
+  for (;;) {
+    const ReportLines::Outcome got = lines.Next(line);
+    if (got == ReportLines::tooLong) return tooLong();
+    if (got == ReportLines::end || lines.number() > kLinesBeforeFiles) {
       Fail(result, -1,
-           "The report " + reportPath + " ends without its closing line after " +
-               Dec(int64_t(line)) + " file lines; the write that made it did not finish");
+           "The report " + reportPath + " has no line \"Files:\" among its first " +
+               Dec(kLinesBeforeFiles) +
+               " lines; it is not this image's report, or its write did not finish");
       return;
     }
-    if (line < result.files.size()) {
-      ShortName name;
-      std::copy_n(text.begin() + std::ptrdiff_t(at), 12, name.begin());
-      if (!CompareName(image, result.files[line], NameField(name),
-                       "line " + Dec(int64_t(line) + 1) + " of the files in " + reportPath, result))
-        return;
-    }
-    at = end + 2;
+    if (line == "Files:") break;
   }
-  if (line != result.files.size()) {
+  const std::string closing = "Creation finished at ";
+  size_t index = 0;  // of the file line in the report, and of the entry it names
+  for (;; ++index) {
+    const ReportLines::Outcome got = lines.Next(line);
+    if (got == ReportLines::tooLong) return tooLong();
+    if (got == ReportLines::line && line.starts_with(closing)) break;
+    // A file line is the 12 characters of the ShortName, " : " and the path.
+    if (got == ReportLines::end || line.size() < 15 || line.compare(12, 3, " : ") != 0) {
+      Fail(result, -1,
+           "The report " + reportPath + " ends without its closing line after " +
+               Dec(int64_t(index)) + " file lines; the write that made it did not finish");
+      return;
+    }
+    if (index == result.files.size()) {
+      Fail(result, -1,
+           "The image holds " + Dec(int64_t(index)) + " files, but the report " + reportPath +
+               " lists more");
+      return;
+    }
+    ShortName name;
+    std::copy_n(line.begin(), 12, name.begin());
+    if (!CompareName(image, result.files[index], NameField(name),
+                     "line " + Dec(int64_t(index) + 1) + " of the files in " + reportPath, result))
+      return;
+  }
+  if (index != result.files.size()) {
     Fail(result, -1,
          "The image holds " + Dec(int64_t(result.files.size())) + " files, but the report " +
-             reportPath + " lists " + Dec(int64_t(line)));
+             reportPath + " lists " + Dec(int64_t(index)));
     return;
   }
   result.namesComparedWith = reportPath;

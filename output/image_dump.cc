@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "output/image_check_parts.h"
 
@@ -48,18 +49,50 @@ size_t SpareDumpBytes::ReadAt(int64_t offset, uint8_t* buffer, size_t count) con
 }
 
 ImageForm FindImageForm(const ImageBytes& file, const DeviceSettings& settings) {
-  const bool plainLength = file.size() % kSector == 0;
-  const bool dumpLength = file.size() % kDumpSectorBytes == 0 && file.size() > 0;
-  if (!dumpLength) return ImageForm::plain;
-  if (!plainLength) return ImageForm::spareDump;
   const int64_t diskStart = checking::GeometryFor(settings).diskStartSector;
   const bool plain = BootSectorAt(file, diskStart * kSector);
   const bool dump = BootSectorAt(file, diskStart * kDumpSectorBytes);
-  if (plain == dump) return diskStart == 0 && plain ? ImageForm::either : ImageForm::plain;
-  return dump ? ImageForm::spareDump : ImageForm::plain;
+  // Where the boot sector lies decides before the length does, so that a dump cut inside a
+  // sector is still read as a dump.
+  if (plain != dump) return dump ? ImageForm::spareDump : ImageForm::plain;
+  if (plain) return ImageForm::either;  // a volume at sector 0: both forms put it there
+  const bool plainLength = file.size() % kSector == 0;
+  const bool dumpLength = file.size() % kDumpSectorBytes == 0 && file.size() > 0;
+  return dumpLength && !plainLength ? ImageForm::spareDump : ImageForm::plain;
+}
+
+bool FitsDevice(int64_t fileBytes, const DeviceSettings& settings, ImageForm& form,
+                ImageCheck& result) {
+  const int64_t sectors = checking::GeometryFor(settings).totalSectors;
+  const int64_t plainBytes = sectors * kSector, dumpBytes = sectors * kDumpSectorBytes;
+  if (form == ImageForm::either && fileBytes > plainBytes) form = ImageForm::spareDump;
+  const bool isDump = form == ImageForm::spareDump;
+  if (fileBytes <= (isDump ? dumpBytes : plainBytes)) return true;
+  const std::string device = isDump ? "the whole device read back with its spare bytes, " +
+                                          checking::Dec(dumpBytes) + " bytes (" +
+                                          checking::Dec(sectors) + " sectors of 528 bytes)"
+                                    : "the whole device, " + checking::Dec(plainBytes) +
+                                          " bytes (" + checking::Dec(sectors) + " sectors)";
+  result.fault = std::string(isDump ? "The dump" : "The image") + " is " +
+                 checking::Dec(fileBytes) + " bytes long, more than " + device +
+                 " for these device options; give the options it was written with";
+  result.faultOffset = isDump ? dumpBytes : plainBytes;
+  result.spareDump = isDump;
+  return false;
+}
+
+void NoteCutInsideSector(int64_t dumpBytes, ImageCheck& result) {
+  const int64_t cut = dumpBytes % kDumpSectorBytes;
+  const int64_t wholeBytes = dumpBytes / kDumpSectorBytes * kSector;  // the data bytes read
+  if (cut == 0 || (!result.ok() && result.faultOffset != wholeBytes)) return;
+  result.fault = "The dump ends at byte " + checking::Dec(dumpBytes) + ", " + checking::Dec(cut) +
+                 " bytes into sector " + checking::Dec(dumpBytes / kDumpSectorBytes) +
+                 " of 528 bytes: it was cut short inside a sector; read the chip back whole";
+  result.faultOffset = dumpBytes;
 }
 
 void FindMarkedSpareAreas(const ImageBytes& dump, ImageCheck& result, Hooks& hooks) {
+  result.spareBytesScanned = true;
   std::vector<uint8_t> records(kRecordsAtOnce * 8 * kDumpSectorBytes);
   const int64_t sectors = dump.size() / kDumpSectorBytes;
   const int64_t perRead = int64_t(records.size()) / kDumpSectorBytes;

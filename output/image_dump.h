@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "model/device_settings.h"
@@ -30,11 +31,22 @@ class SpareDumpBytes : public ImageBytes {
 // How a file holds an image: the plain image, or a dump of 528-byte sectors.
 enum class ImageForm { plain, spareDump, either };
 
-// The form by the file's length and where the volume's boot sector lies for these settings:
-// a dump when its length is a whole number of 528-byte sectors and the boot sector is where
-// that form puts it and not where the plain one does. Either, when both forms put it at the
-// same place (a volume at sector 0) and the length suits both.
+// The form by where the volume's boot sector lies for these settings: a dump when it is where
+// that form puts it and not where the plain one does, whatever the length (a dump cut short
+// inside a sector is still a dump); either, when both forms put it at the same place (a volume
+// at sector 0). Without a boot sector at either place, by the length: a dump when it is a whole
+// number of 528-byte sectors and not of 512-byte ones.
 ImageForm FindImageForm(const ImageBytes& file, const DeviceSettings& settings);
+
+// Whether a file of this length can belong to the device: a plain image no longer than the
+// device, a dump no longer than the whole chip read back with its spare bytes. Narrows either
+// to a dump when only that form fits. Otherwise records the fault and says false.
+bool FitsDevice(int64_t fileBytes, const DeviceSettings& settings, ImageForm& form,
+                ImageCheck& result);
+
+// A dump whose length is not a whole number of 528-byte sectors was cut short inside its last
+// one: unless the check found a fault before the cut, the cut becomes the fault.
+void NoteCutInsideSector(int64_t dumpBytes, ImageCheck& result);
 
 // The sectors of a dump whose spare bytes are not all 0xFF, into the check's ranges and count.
 void FindMarkedSpareAreas(const ImageBytes& dump, ImageCheck& result, Hooks& hooks);

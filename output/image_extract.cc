@@ -2,15 +2,19 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
+#include <map>
+#include <unordered_map>
 
 #include "model/errors.h"
 #include "model/image_list.h"
 #include "model/image_list_file.h"
 #include "model/path_text.h"
 #include "model/source_file.h"
-#include "model/utf8_text.h"
 #include "os/folder.h"
 #include "os/paths.h"
+#include "output/extract_comparison.h"
+#include "output/extract_names.h"
 #include "output/image_check_files.h"
 #include "output/image_check_parts.h"
 #include "output/image_dump.h"
@@ -25,27 +29,14 @@ constexpr int64_t kSector = 512;
 constexpr size_t kCopyBytes = 1 << 20;
 constexpr int kEntriesPerSector = 16;
 constexpr uint32_t kEndMark = 0xFFFFFFFF;
-
-// The file name for an 8.3 name as made: a name without an extension has no dot.
-std::string FileNameFor(const std::string& shortName) {
-  return shortName.back() == '.' ? shortName.substr(0, shortName.size() - 1) : shortName;
-}
-
-// Why a file cannot carry this name into the list, or empty. The list is UTF-8 text; Windows
-// drops a blank at the end of a name, and the 8.3 name made from it again would lose it.
-std::string NameProblem(const std::string& name) {
-  if (FirstInvalidUtf8(name) != std::string::npos)
-    return "its name " + PrintablePath(name) +
-           " is not UTF-8 text, which no file name in an image list holds";
-#ifdef _WIN32
-  if (name.back() == ' ')
-    return "its name '" + name + "' ends in a blank, which Windows drops from a file name";
-#endif
-  return "";
-}
+// Attribute bits of a directory entry that make it something other than a file; a part of a
+// long name has both.
+constexpr uint8_t kAttributeVolumeLabel = 0x08;
+constexpr uint8_t kAttributeFolder = 0x10;
 
 // The files of a damaged image that can still be read: each directory entry up to the end mark
-// with a valid name not met before, whose chain in the FAT runs over the consecutive clusters
+// that is a file (not deleted, not a folder, a volume label or a part of a long name) with
+// eleven name bytes not met before, whose chain in the FAT runs over the consecutive clusters
 // its size takes, inside the image. What cannot be read is said in notTaken.
 std::vector<CheckedFile> ReadableFiles(const ImageBytes& image, const DeviceSettings& settings,
                                        std::vector<std::string>& notTaken) {
@@ -66,7 +57,11 @@ std::vector<CheckedFile> ReadableFiles(const ImageBytes& image, const DeviceSett
       return uint32_t{0};
     return checking::Little(bytes, 4);
   };
-  std::vector<std::string> names;
+  std::unordered_map<std::string, int> names;  // the eleven bytes, and the entry that had them
+  // The clusters each file taken out holds, first to last, and its entry: no two files share
+  // one, so that what is taken out is never more than the image holds, and the chains walked are
+  // never longer than the FAT.
+  std::map<int64_t, std::pair<int64_t, int>> claimed;
   for (int index = 0; index < kMaxImageFiles; ++index) {
     const int64_t offset = g.rootStartSector * kSector + int64_t(index) * 32;
     if (index % kEntriesPerSector == 0 &&
@@ -79,19 +74,33 @@ std::vector<CheckedFile> ReadableFiles(const ImageBytes& image, const DeviceSett
     CheckedFile file;
     file.position = index + 1;
     file.entryOffset = offset;
+    // The name as the image check shows it; an extension ends at its last byte other than NUL.
     file.shortName = std::string(reinterpret_cast<const char*>(entry), 8) + ".";
     if (uint8_t(file.shortName[0]) == 0x05) file.shortName[0] = char(0xE5);
-    for (int i = 8; i < 11 && entry[i] != 0; ++i) file.shortName += char(entry[i]);
+    int extensionEnd = 11;
+    while (extensionEnd > 8 && entry[extensionEnd - 1] == 0) --extensionEnd;
+    file.shortName.append(reinterpret_cast<const char*>(entry + 8), size_t(extensionEnd - 8));
     file.firstCluster = checking::Little(entry + 20, 2) << 16 | checking::Little(entry + 26, 2);
     file.size = checking::Little(entry + 28, 4);
     file.sectors = SectorsForBytes(file.size);
     const std::string which = "directory entry " + Dec(index + 1) + " (" +
-                              PrintablePath(file.shortName) + ", at byte " + Dec(offset) + ")";
-    const bool badName =
-        std::any_of(entry, entry + 8, [](uint8_t b) { return b < 0x20 || b == '/' || b == '\\'; });
-    if (entry[0] == 0xE5 || badName ||
-        std::find(names.begin(), names.end(), file.shortName) != names.end()) {
-      notTaken.push_back(which + ": deleted, a repeated name or not a valid 8.3 name");
+                              ShownShortName(file.shortName) + ", at byte " + Dec(offset) + ")";
+    const uint8_t attributes = entry[11];
+    if (entry[0] == 0xE5) {
+      notTaken.push_back(which + ": marked deleted (0xE5)");
+      continue;
+    }
+    if (attributes & (kAttributeFolder | kAttributeVolumeLabel)) {
+      notTaken.push_back(
+          which + ": its attributes " + checking::Hex(attributes, 2) + " make it " +
+          (attributes & kAttributeFolder ? "a folder" : "a volume label or part of a long name") +
+          ", not a file");
+      continue;
+    }
+    const auto [first, isNew] =
+        names.emplace(std::string(reinterpret_cast<const char*>(entry), 11), index + 1);
+    if (!isNew) {
+      notTaken.push_back(which + ": repeats the name of entry " + Dec(first->second));
       continue;
     }
     if (file.sectors > 0) {
@@ -105,14 +114,21 @@ std::vector<CheckedFile> ReadableFiles(const ImageBytes& image, const DeviceSett
       }
       int64_t c = file.firstCluster;
       const int64_t last = c + file.sectors - 1;
+      auto after = claimed.upper_bound(last);
+      if (after != claimed.begin() && std::prev(after)->second.first >= c) {
+        notTaken.push_back(which + ": its clusters " + Dec(c) + " to " + Dec(last) +
+                           " are also those of directory entry " +
+                           Dec(std::prev(after)->second.second));
+        continue;
+      }
       while (c < last && fatEntry(c) == uint32_t(c + 1)) ++c;
       if (c < last || fatEntry(c) != kEndMark) {
         notTaken.push_back(which + ": its chain in the FAT leaves the consecutive clusters " +
                            Dec(file.firstCluster) + " to " + Dec(last) + " at cluster " + Dec(c));
         continue;
       }
+      claimed[file.firstCluster] = {last, index + 1};
     }
-    names.push_back(file.shortName);
     files.push_back(file);
   }
   return files;
@@ -215,7 +231,8 @@ ExtractResult ExtractImage(const ExtractRequest& request, Hooks& hooks) {
   CheckOptions options;
   {
     const ImageFileView view(file, form);
-    const BootChoice found = FindBootChoice(view.image(), settings, bootCode);
+    const BootChoice found =
+        FindBootChoice(view.image(), settings, bootCode, &result.bootRecognition);
     if (!request.bootGiven) {
       settings.bootChoice = found;
       options.bootContentFromImage = found == BootChoice::bootFile;
@@ -229,22 +246,13 @@ ExtractResult ExtractImage(const ExtractRequest& request, Hooks& hooks) {
 
   std::vector<CheckedFile> files =
       result.check.ok() ? result.check.files : ReadableFiles(image, settings, result.notTaken);
+  // Every file goes out under a plain name, its 8.3 name where that is one; the list file and
+  // the boot code file keep theirs.
+  ExtractedNames taken;
+  taken.Take(kExtractedListName);
+  taken.Take(kExtractedBootName);
   std::vector<std::string> names;
-  for (auto it = files.begin(); it != files.end();) {
-    const std::string name = FileNameFor(it->shortName);
-    const std::string problem = NameProblem(name);
-    if (problem.empty()) {
-      names.push_back(name);
-      ++it;
-      continue;
-    }
-    const std::string which = "Directory entry " + Dec(it->position);
-    if (!request.force)
-      throw UserError(which + " cannot be taken out: " + problem +
-                      "; --force takes out the other files");
-    result.notTaken.push_back(which + ": " + problem);
-    it = files.erase(it);
-  }
+  for (const CheckedFile& f : files) names.push_back(taken.Take(ExtractedFileName(f.shortName)));
 
   if (settings.bootChoice == BootChoice::bootFile)
     settings.bootFileName = JoinPath(request.folder, kExtractedBootName);
@@ -270,8 +278,13 @@ ExtractResult ExtractImage(const ExtractRequest& request, Hooks& hooks) {
     result.bootCodePath = settings.bootFileName;
   }
   writer.WriteBytes(kExtractedListName, listText.data(), listText.size());
-  result.files = std::move(names);
   result.extracted = true;
+  for (const CheckedFile& f : files) result.shortNames.push_back(f.shortName);
+  if (result.check.ok() && result.notTaken.empty())
+    result.differences = CompareListWithImage(result.listPath, names, image, result.check,
+                                              request.settings.firmwareFolder);
+  result.sameImage = result.check.ok() && result.notTaken.empty() && result.differences.empty();
+  result.files = std::move(names);
   return result;
 }
 

@@ -1,5 +1,6 @@
 // Taking the files out of an image, or a chip's dump, into a folder, with the image list file
-// that makes the same image again: each file under its 8.3 name, in directory order.
+// that makes the same image again: each file under its 8.3 name, or a plain file name made from
+// it (ExtractedFileName), in directory order.
 #pragma once
 
 #include <string>
@@ -26,19 +27,26 @@ struct ExtractRequest {
 
 struct ExtractResult {
   ImageCheck check;
-  bool extracted = false;          // false: a damaged image refused, nothing written
-  DeviceSettings listSettings;     // as the list file holds them
-  std::vector<std::string> files;  // the names written into the folder, in directory order
-  std::string bootCodePath;        // the boot code file taken out of the boot area, or empty
+  bool extracted = false;               // false: a damaged image refused, nothing written
+  DeviceSettings listSettings;          // as the list file holds them
+  std::vector<std::string> files;       // the names written into the folder, in directory order
+  std::vector<std::string> shortNames;  // the 8.3 names of those files, as the image holds them
+  std::string bootCodePath;             // the boot code file taken out of the boot area, or empty
+  // Which player firmware the boot area matched, or what it was compared with in vain.
+  std::string bootRecognition;
   std::string listPath;
   std::vector<std::string> notTaken;  // with force: what could not be read, one sentence each
+  // How the image that the list writes differs from this one, one sentence each; compared only
+  // when the image is sound and every file was taken out.
+  std::vector<std::string> differences;
+  bool sameImage = false;  // the list was planned and writes this very image
 };
 
 // Checks the image as verify does (without sources), then writes its files, a boot code file
-// when the boot area holds one, and the list file. Writes nothing when a file of the folder
-// would be replaced, or when a name cannot be a file name in the list (UserError); each file is
-// written under a temporary name and moved into place when complete. Throws FileError when
-// the image cannot be read or a file cannot be written.
+// when the boot area holds one, and the list file; then plans the list as write --list does
+// and compares the plan with the image. Writes nothing when a file of the folder would be
+// replaced (UserError); each file is written under a temporary name and moved into place when
+// complete. Throws FileError when the image cannot be read or a file cannot be written.
 ExtractResult ExtractImage(const ExtractRequest& request, Hooks& hooks);
 
 }  // namespace imagegen

@@ -4,9 +4,11 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "model/device_layout.h"
+#include "model/player_firmware.h"
 #include "model/short_name.h"
 
 namespace imagegen {
@@ -28,6 +30,8 @@ struct ImagePlan {
   int32_t dataStartSector = 0;     // the first sector after the root directory
   int32_t imageSectors = 0;        // the image's length
   std::vector<PlannedFile> files;  // in list order; sized for the list when it is planned
+  // The built-in player's firmware, when one is chosen.
+  std::optional<PlayerFirmware> firmware;
 };
 
 }  // namespace imagegen

@@ -253,7 +253,11 @@ ImagePlan PlanImage(const std::string& imagePath, const DeviceSettings& settings
       CheckOutputPath(output);
   }
   RefuseBootFileOfWrongKind(settings);
+  std::optional<PlayerFirmware> firmware = FirmwareForWrite(settings);
   if (!imagePath.empty()) RefuseOwnOutputs(imagePath, settings, list);
+  if (!imagePath.empty() && firmware && !firmware->path.empty())
+    RefuseInputsAmongOutputs(imagePath,
+                             {{firmware->path, "The player firmware " + firmware->path}});
   RefuseChangedSourceImage(list);
   RecalcLayout(settings, list, layout, hooks);
   RefuseLayoutOutsideDevice(layout);
@@ -273,6 +277,7 @@ ImagePlan PlanImage(const std::string& imagePath, const DeviceSettings& settings
     PlanFile(list.entry(k), k, layout, tables, plan.files[size_t(k)]);
   plan.imageSectors = layout.nextFreeSector;
   plan.layout = layout;
+  plan.firmware = std::move(firmware);
   return plan;
 }
 
@@ -397,7 +402,8 @@ ImagePlan WriteOutputs(const std::string& imagePath, const DeviceSettings& setti
     spare->Preallocate(imageBytes);
     image.CopyTo(spare);
   }
-  PrepareBootArea(settings, plan.layout, tables.sectorBuffer.data(), hooks);
+  PrepareBootArea(settings, plan.layout, plan.firmware ? &*plan.firmware : nullptr,
+                  tables.sectorBuffer.data(), hooks);
   WriteBootArea(plan.layout, tables, image);
   ComposeBootSector(plan.layout, tables.sectorBuffer.data());
   image.Write(tables.sectorBuffer.data(), kSectorBytes);

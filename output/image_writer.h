@@ -21,10 +21,11 @@ namespace imagegen {
 // cannot be written (UserError: a negative start sector, a volume that does not fit the
 // device, too many files, files that no longer fit, a source or boot file that is one of the
 // write's own output files, an output name that is a folder or a pipe, a boot code file that
-// is a folder or a pipe; FileError: a listed file that is gone, an output folder that is
-// missing or not writable, an output name too long) and builds the FAT and the root directory in
-// the tables. Creates and changes no file. Throws ConversionError for a setting text that is not a
-// number. Returns the plan; layout ends as the plan's layout.
+// is a folder or a pipe, a built-in player whose firmware is not found or not right; FileError:
+// a listed file that is gone, an output folder that is missing or not writable, an output name
+// too long) and builds the FAT and the root directory in the tables. Creates and changes no file.
+// Throws ConversionError for a setting text that is not a number. Returns the plan; layout ends as
+// the plan's layout.
 ImagePlan PlanImage(const std::string& imagePath, const DeviceSettings& settings,
                     const ImageList& list, DeviceLayout& layout, ImageTables& tables, Hooks& hooks);
 

@@ -2,9 +2,9 @@
 # Cross-builds both programs for 64-bit Windows with Debian's MinGW-w64 into build-windows/: the
 # window (imagegen.exe, on the Win32 API) and the command line (imagegen-cli.exe), each static,
 # with the icon and the version as resources. Packs dist/imagegen-VERSION-windows-x86_64.zip: the
-# two programs (no DLLs needed) and a short README. With --tests it also builds the tests (the
-# core's, the window's, the layout display's and the Win32 platform's), which
-# tests/run_windows_tests.sh runs.
+# two programs (no DLLs needed) and a short README; never the player firmware. With --tests it
+# also builds the tests (the core's, the window's, the layout display's and the Win32
+# platform's), which tests/run_windows_tests.sh runs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -20,7 +20,7 @@ build=build-windows
 codecs=$(scripts/build_windows_codecs.sh "$build" | tail -n 1)
 cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
   -DCMAKE_BUILD_TYPE=Release -DIMAGEGEN_BUILD_UI=ON -DIMAGEGEN_UI_PLATFORM=win32 \
-  -DIMAGEGEN_BUILD_TESTS="$tests" -DIMAGEGEN_CODEC_PREFIX="$codecs" >/dev/null
+  -DIMAGEGEN_BUILD_TESTS="$tests" -DIMAGEGEN_CODEC_PREFIX="$codecs" -DIMAGEGEN_PLAYER_FIRMWARE= >/dev/null
 targets=(imagegen-cli imagegen)
 [ "$tests" = ON ] && targets+=(core_tests window_tests display_tests win32_platform_tests)
 cmake --build "$build" -j"$(nproc)" --target "${targets[@]}"
@@ -51,6 +51,12 @@ CheckProgram() {
 }
 CheckProgram "$stage/imagegen-cli.exe" "Windows CUI"
 CheckProgram "$stage/imagegen.exe" "Windows GUI"
+# The chip's player firmware is not ours to ship: the zip holds none (the user puts it beside
+# the programs), and the programs were built without it.
+if find "$stage" -iname 'rp_*' | grep -q .; then
+  echo "the zip would hold player firmware" >&2
+  exit 1
+fi
 # Windows line ends, so that Notepad shows the README and the licences as they are meant.
 sed 's/$/\r/' scripts/windows_readme.txt >"$stage/README.txt"
 mkdir -p "$stage/licenses"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Packs the programs built in BUILD_DIR into a .deb with CPack and checks it without
-# installing it: the files a user needs are in it, its version is the programs' own, its
-# dependencies were computed, and lintian finds no error.
+# installing it: the files a user needs are in it, no player firmware is, its version is the
+# programs' own, its dependencies were computed, and lintian finds no error.
 #   scripts/check_deb.sh BUILD_DIR
 set -euo pipefail
 build=${1:?"usage: scripts/check_deb.sh BUILD_DIR (a configured and built tree)"}
@@ -27,8 +27,15 @@ for path in usr/bin/imagegen usr/bin/imagegen-cli \
   grep -q " \./$path\$" <<<"$contents" || fail "$path is missing from $deb"
 done
 
+# The chip's player firmware is not ours to ship: no file of it, whatever its name, and none
+# built into the programs.
+firmware=$(grep -E '(rp_spi|rp_nand)[^/]*$|/firmware/' <<<"$contents" || true)
+[ -z "$firmware" ] || fail "$deb holds player firmware: $firmware"
+"$build/cli/imagegen-cli" --version | grep -q '^No player firmware built in' ||
+  fail "imagegen-cli was built with player firmware, which the package must not hold"
+
 version=$(dpkg-deb --field "$deb" Version)
-cli_version=$("$build/cli/imagegen-cli" --version)
+cli_version=$("$build/cli/imagegen-cli" --version | head -n1)
 [ "$cli_version" = "imagegen-cli $version" ] ||
   fail "the package is version $version, but imagegen-cli --version says '$cli_version'"
 dpkg-deb --field "$deb" Depends | grep -q libqt6widgets6 ||

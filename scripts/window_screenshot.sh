@@ -13,6 +13,10 @@ program=$(find "$build" -name window_screenshot -type f -perm -u+x | head -n1)
 source scripts/screenshot_demo.sh
 MakeDemoFolder
 echo "Songs for the player." >"$demo/Music/readme.txt"
+# The firmware folder as the user chose it in the window, in a settings folder of its own.
+MakeDemoFirmware "$demo/firmware"
+mkdir -p "$demo/settings/imagegen"
+echo "$demo/firmware" >"$demo/settings/imagegen/firmware-folder"
 
 # The screen is the window's size (client area and menu bar); without a window manager the
 # window sits at its top left corner, without a frame.
@@ -21,7 +25,8 @@ timeout 60 Xvfb "$display" -screen 0 846x510x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
 trap 'kill $xvfb 2>/dev/null; rm -rf "$demo"' EXIT
 sleep 2
-DISPLAY=$display timeout 30 "$program" "$demo/Music" >/dev/null 2>&1 &
+DISPLAY=$display XDG_CONFIG_HOME=$demo/settings timeout 30 "$program" "$demo/Music" \
+  >/dev/null 2>&1 &
 window=$!
 sleep 5
 DISPLAY=$display timeout 10 import -window root "$out"

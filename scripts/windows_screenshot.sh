@@ -16,6 +16,11 @@ program=$PWD/$build/ui/imagegen.exe
 
 source scripts/screenshot_demo.sh
 MakeDemoFolder
+# The program as unpacked from the zip, with the player firmware put beside it.
+mkdir -p "$demo/bin"
+cp "$program" "$demo/bin/"
+program=$demo/bin/imagegen.exe
+MakeDemoFirmware "$demo/bin"
 
 # The display before the wine server: the server's desktop takes the display it starts with.
 source tests/windows_display.sh

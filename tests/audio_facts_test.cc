@@ -174,5 +174,42 @@ TEST(SongsOnTheCommandLine, InfoAndWriteSayWhatWillNotPlay) {
       << run.output;
 }
 
+// verify --decode decodes each song where it lies, in the image and in its spare copy, and names
+// the one that stops, with the time.
+TEST(SongsOnTheCommandLine, VerifyDecodeNamesTheSongThatStops) {
+  test::ScratchFolder dir;
+  std::filesystem::create_directory(dir / "songs");
+  test::WriteFileBytes(dir / "songs/a.ogg", test::OggVorbisTone(1, 22050, 1.0));
+  std::vector<uint8_t> damaged = test::OggVorbisTone(2, 44100, 3.0);
+  damaged[damaged.size() * 2 / 3] ^= 0x5A;
+  test::WriteFileBytes(dir / "songs/b.ogg", damaged);
+  const std::string device = " --boot empty --memory spi --size 1M --block 8K";
+  ASSERT_EQ(0, test::RunImagegenCli("write" + device + " -o " + test::Quoted(dir / "x.img") + " " +
+                                    test::Quoted(dir / "songs"))
+                   .status);
+  for (const char* image : {"x.img", "x.img_with_spare.img"}) {
+    SCOPED_TRACE(image);
+    const auto run =
+        test::RunImagegenCli("verify " + test::Quoted(dir / image) + device + " --decode");
+    EXPECT_EQ(1, run.status);
+    EXPECT_NE(std::string::npos, run.output.find("OK: ")) << run.output;
+    EXPECT_NE(std::string::npos, run.output.find("DECODE: B_OGG002.OGG stops at 0:0"))
+        << run.output;
+    EXPECT_NE(std::string::npos, run.output.find(": a page is missing or damaged there\n"))
+        << run.output;
+    EXPECT_NE(std::string::npos,
+              run.output.find("Playing time: 0:01.000 (1 file); 1 file will not play\n"))
+        << run.output;
+  }
+  test::WriteFileBytes(dir / "songs/b.ogg", test::OggVorbisTone(2, 44100, 3.0));
+  ASSERT_EQ(0, test::RunImagegenCli("write" + device + " -o " + test::Quoted(dir / "y.img") + " " +
+                                    test::Quoted(dir / "songs"))
+                   .status);
+  const auto run =
+      test::RunImagegenCli("verify " + test::Quoted(dir / "y.img") + device + " --decode");
+  EXPECT_EQ(0, run.status) << run.output;
+  EXPECT_NE(std::string::npos, run.output.find("Playing time: 0:04.000 (2 files)\n")) << run.output;
+}
+
 }  // namespace
 }  // namespace imagegen

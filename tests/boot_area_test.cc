@@ -9,8 +9,8 @@
 #include "model/integer_text.h"
 #include "output/image_tables.h"
 #include "output/image_writer.h"
-#include "output/player_images.h"
 #include "test_support.h"
+#include "tests/fake_firmware.h"
 
 namespace imagegen {
 namespace {
@@ -39,8 +39,8 @@ Bytes WithPrefix(Bytes content, const Bytes& prefix) {
   return content;
 }
 
-Bytes WithPlayer(const uint8_t* image, size_t size) {
-  return WithPrefix(Filled(0xFF), Bytes(image, image + size));
+Bytes WithPlayer(BootChoice choice) {
+  return WithPrefix(Filled(0xFF), test::FakeFirmwareBytes(choice));
 }
 
 // The NandBootHeader of the default device: magic, byte 4 as given, nandType 3, blockIndex 8,
@@ -80,7 +80,8 @@ Prepared Prepare(const DeviceSettings& settings) {
   RecordingHooks hooks;
   RecalcLayout(settings, 0, 0, layout, hooks);
   Prepared result{Bytes(kBoot, 0xAB), {}};  // whatever the buffer held before
-  PrepareBootArea(settings, layout, result.content.data(), hooks);
+  const std::optional<PlayerFirmware> firmware = FirmwareForWrite(settings);
+  PrepareBootArea(settings, layout, firmware ? &*firmware : nullptr, result.content.data(), hooks);
   result.messages = hooks.messages;
   return result;
 }
@@ -95,13 +96,12 @@ TEST(PrepareBootArea, ComposesTheBootContentForEachChoice) {
   test::WriteFileBytes(dir / "long.bin", longCode);
   std::filesystem::create_directory(dir / "folder");
 
-  Bytes spiPlayerOnNand = WithPlayer(kSpiPlayerImage, kSpiPlayerImageSize);
+  Bytes spiPlayerOnNand = WithPlayer(BootChoice::bootRP_SPI);
   std::memcpy(spiPlayerOnNand.data(), DefaultHeader(0).data(), 10);
-  spiPlayerOnNand[4] = kSpiPlayerImage[4];
-  Bytes nandPlayerOnNand = WithPlayer(kNandPlayerImage, kNandPlayerImageSize);
+  Bytes nandPlayerOnNand = WithPlayer(BootChoice::bootRP_NAND);
   std::memcpy(nandPlayerOnNand.data(), DefaultHeader(0).data(), 10);
-  const Bytes spiPlayer = WithPlayer(kSpiPlayerImage, kSpiPlayerImageSize);
-  const Bytes nandPlayer = WithPlayer(kNandPlayerImage, kNandPlayerImageSize);
+  const Bytes spiPlayer = WithPlayer(BootChoice::bootRP_SPI);
+  const Bytes nandPlayer = WithPlayer(BootChoice::bootRP_NAND);
   const BootChoice file = BootChoice::bootFile, none = BootChoice::emptyBoot;
   const BootChoice rpSpi = BootChoice::bootRP_SPI, rpNand = BootChoice::bootRP_NAND;
 
@@ -163,13 +163,17 @@ TEST(PrepareBootArea, ComposesTheBootContentForEachChoice) {
   }
 }
 
-TEST(PrepareBootArea, BuiltInImagesBeginWithTheirKnownBytes) {
+TEST(PrepareBootArea, BuiltInPlayersWantTheirKnownSizesAndLeadingBytes) {
   const Bytes spi = {'Q',  'E',  'N',  'T',  0x00, 0x14, 0x03, 0x50,
                      0x00, 0x96, 0x00, 0x06, 0x00, 0x40, 0x41, 0x00};
   const Bytes nand = {'Q',  'E',  'N',  'T',  0x00, 0x01, 0x08, 0x12,
                       0x00, 0x32, 0x00, 0x03, 'B',  'o',  'O',  't'};
-  EXPECT_EQ(spi, Bytes(kSpiPlayerImage, kSpiPlayerImage + 16));
-  EXPECT_EQ(nand, Bytes(kNandPlayerImage, kNandPlayerImage + 16));
+  const PlayerFirmwareKind& spiKind = *FirmwareKindOf(BootChoice::bootRP_SPI);
+  const PlayerFirmwareKind& nandKind = *FirmwareKindOf(BootChoice::bootRP_NAND);
+  EXPECT_EQ(spi, Bytes(std::begin(spiKind.leading), std::end(spiKind.leading)));
+  EXPECT_EQ(nand, Bytes(std::begin(nandKind.leading), std::end(nandKind.leading)));
+  EXPECT_EQ(812u, spiKind.size);
+  EXPECT_EQ(1410u, nandKind.size);
 }
 
 TEST(PrepareBootArea, StoresTheAccessTimeBigEndianInSixteenBits) {

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "model/errors.h"
+#include "os/directory.h"
 #include "test_support.h"
 
 namespace imagegen {
@@ -27,6 +29,25 @@ TEST(ListImageFiles, RefusesADirectoryThatIsNotThere) {
   } catch (const FileError& e) {
     EXPECT_EQ("File not found", e.message());
   }
+}
+
+// The folder list's listing: folders and links to them, no files, no "." or "..".
+TEST(ListSubfolders, GivesTheFoldersOnly) {
+  test::ScratchFolder dir;
+  std::filesystem::create_directory(dir / "x");
+  test::WriteFileOfSize(dir / "f.ogg", 1);
+  std::vector<std::string> expected{"x"};
+#ifndef _WIN32
+  std::filesystem::create_directory_symlink(dir / "x", dir / "to_x");
+  std::filesystem::create_symlink(dir / "f.ogg", dir / "to_f");
+  expected.push_back("to_x");
+#endif
+  std::vector<std::string> names;
+  ASSERT_FALSE(os::ListSubfolders(dir.path(), names));
+  std::sort(names.begin(), names.end());
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(expected, names);
+  EXPECT_TRUE(os::ListSubfolders(dir / "missing", names));
 }
 
 }  // namespace

@@ -186,6 +186,58 @@ TEST_F(DumpTest, DataInTheFreeSpaceOrTheFilesIsAFault) {
   EXPECT_FALSE(test::PathExists(dir / "out/image.list"));
 }
 
+// A dump cut short inside a sector is still a dump: the cut is named, and --force takes out
+// the whole files before it.
+TEST_F(ExtractTest, ADumpCutInsideASectorIsNamedAndForceTakesOutTheFilesBeforeIt) {
+  WriteSources(20);
+  const struct {
+    const char* name;
+    const char* device;
+    int64_t cutSector;  // from the image's end: -1 is its last sector, the sole one of T00019
+    int64_t cutByte;
+    int filesTaken;
+  } cases[] = {
+      {"InTheLastFile", "--memory spi --size 1M --block 8K --boot empty", -1, 100, 23},
+      {"InTheErasedSpace", "--memory spi --size 1M --block 8K --boot empty", 5, 520, 24},
+      {"WithTheVolumeAtSector0", "--memory spi --size 1M --block 8K --start-sector 0 --boot empty",
+       -1, 7, 23},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(dir / "out");
+    auto run = RunImagegenCli("write -o " + Path("one.img") + " " + c.device + " " + Path("src"));
+    ASSERT_EQ(0, run.status) << run.output;
+    const int64_t imageSectors = test::FileSize(dir / "one.img") / 512;
+    std::string dump = Bytes("one.img_with_spare.img").append(528 * 64, '\xFF');
+    const int64_t cutSector = imageSectors + c.cutSector;
+    dump.resize(size_t(cutSector * 528 + c.cutByte));
+    test::WriteFileText(dir / "cut.bin", dump);
+    const std::string fault = "FAULT: The dump ends at byte " + std::to_string(dump.size()) + ", " +
+                              std::to_string(c.cutByte) + " bytes into sector " +
+                              std::to_string(cutSector) +
+                              " of 528 bytes: it was cut short inside a sector; read the chip "
+                              "back whole";
+
+    run = RunImagegenCli("verify " + Path("cut.bin") + " " + c.device);
+    EXPECT_EQ(1, run.status) << run.output;
+    EXPECT_NE(std::string::npos, run.output.find(fault + "; do not burn this image.\n"))
+        << run.output;
+    run = RunImagegenCli("extract " + Path("cut.bin") + " " + Path("out") + " " + c.device +
+                         " --force");
+    EXPECT_EQ(1, run.status) << run.output;
+    EXPECT_NE(std::string::npos, run.output.find(fault)) << run.output;
+    EXPECT_NE(std::string::npos, run.output.find("Extracted " + std::to_string(c.filesTaken) +
+                                                 " files that could be read"))
+        << run.output;
+    EXPECT_EQ(Bytes("src/README"), Bytes("out/READM004"));
+    EXPECT_EQ(c.filesTaken == 24, test::PathExists(dir / "out/T0001024.OGG"));
+    if (c.filesTaken < 24) {
+      EXPECT_NE(std::string::npos, run.output.find("Not taken out: directory entry 24 ("))
+          << run.output;
+    }
+  }
+}
+
 TEST_F(ExtractTest, ADamagedImageIsRefusedAndForceTakesOutWhatCanBeRead) {
   WriteSources(0);
   auto run = RunImagegenCli("write -o " + Path("one.img") + " --preset rp_spi " + Path("src"));

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <random>
+
 #include "cli_runner.h"
 #include "fault_support.h"
 #include "output/image_check.h"
@@ -54,7 +56,11 @@ class BadInput : public ::testing::Test {
     EXPECT_FALSE(Exists(ReportPath(image_)));
     EXPECT_FALSE(Exists(SparePath(image_)));
   }
-  ImageCheck Verify(const DeviceSettings& settings, const std::vector<std::string>& sources = {}) {
+  ImageCheck Verify(const DeviceSettings& settings) {
+    Hooks quiet;
+    return CheckImage(image_, settings, std::nullopt, quiet);
+  }
+  ImageCheck Verify(const DeviceSettings& settings, const std::vector<std::string>& sources) {
     Hooks quiet;
     return CheckImage(image_, settings, sources, quiet);
   }
@@ -428,8 +434,8 @@ TEST_F(BadInput, AFileWhoseSizeIsNotItsContent) {
     ExpectNoOutputs();
   }
   for (const char* write : {"write --dry-run", "write"}) {
-    const auto run =
-        RunImagegenCli(std::string(write) + " --boot empty -o " + Quoted(image_) + " /proc/cpuinfo");
+    const auto run = RunImagegenCli(std::string(write) + " --boot empty -o " + Quoted(image_) +
+                                    " /proc/cpuinfo");
     EXPECT_EQ(1, run.status) << run.output;
     EXPECT_NE(std::string::npos, run.output.find("File size does not match its content"))
         << run.output;
@@ -451,6 +457,96 @@ TEST_F(BadInput, AHugeFileIsRefusedWithoutReadingIt) {
   Hooks quiet;
   RecalcLayout(SmallSpiDevice(), ImageList(), layout, quiet);
   EXPECT_EQ(INT32_MAX, CountSectors(huge, layout));
+}
+
+// Inputs of any size, read by the command line under a limit of its address space: 64 MiB
+// beyond the 16 MiB it is given to start (measured, it starts within 8 MiB).
+// What cannot belong to the device is refused by its length, reading stops at the first fault,
+// and a report is read a line at a time; a terabyte read through would hold this test up for
+// minutes, and a report read whole would not fit.
+TEST(BoundedInput, CommandsStayWithinTheDeviceAndSixtyFourMebibytes) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "a sanitizer reserves far more address space than any limit allows";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+  GTEST_SKIP() << "a sanitizer reserves far more address space than any limit allows";
+#endif
+#endif
+  ScratchFolder folder;
+  const std::string song = WriteFileBytes(folder / "song.ogg", Pattern(100000));
+  const std::string sound = folder / "x.img";
+  const auto sparse = [&](const std::string& name, const std::string& from, int64_t size) {
+    const std::string path = folder / name;
+    std::filesystem::copy_file(from, path);
+    std::filesystem::resize_file(path, uintmax_t(size));  // the rest takes no room
+    return path;
+  };
+  const auto beside = [&](const std::string& name, const std::string& report) {
+    std::filesystem::copy_file(sound, folder / name);
+    WriteFileText(ReportPath(folder / name), report);
+    return folder / name;
+  };
+  ASSERT_EQ(
+      0, RunImagegenCli("write --preset rp_spi -o " + Quoted(sound) + " " + Quoted(song)).status);
+  const std::string report = ReadFileText(ReportPath(sound));
+  const std::string empty = WriteFileText(folder / "empty", "");
+  const std::string huge = sparse("huge.img", empty, int64_t{1} << 40);
+  const int64_t dumpBytes = int64_t{1100} * 1000 * 1000 * 1000 / 528 * 528;
+  const std::string dump = sparse("huge_dump.bin", SparePath(sound), dumpBytes);
+  const std::string longLine = beside("long.img", report.substr(0, report.find("Files:") + 8));
+  std::filesystem::resize_file(ReportPath(longLine), uintmax_t{1} << 30);
+  const std::string padded = beside("padded.img", report);
+  std::filesystem::resize_file(ReportPath(padded), uintmax_t{1} << 30);
+  std::mt19937 random(24);
+  std::vector<uint8_t> noise(8 << 20);
+  for (uint8_t& byte : noise) byte = uint8_t(random());
+  const std::string randomImage = WriteFileBytes(folder / "random.img", noise);
+  WriteFileBytes(ReportPath(folder / "random_report.img"), noise);
+  std::filesystem::copy_file(sound, folder / "random_report.img");
+  const std::string hugeList = sparse("huge.list", empty, int64_t{1} << 30);
+
+  const std::string device = " --preset rp_spi";
+  const std::string tooLong = "bytes long, more than the whole device";
+  const struct {
+    std::string arguments;
+    int status;
+    std::string message;
+  } cases[] = {
+      {"verify " + Quoted(huge) + device, 1,
+       "FAULT: The image is 1099511627776 " + tooLong + ", 16777216 bytes (32768 sectors)"},
+      {"verify " + Quoted(dump) + device, 1,
+       "FAULT: The dump is " + std::to_string(dumpBytes) + " " + tooLong +
+           " read back with its spare bytes, 17301504 bytes (32768 sectors of 528 bytes)"},
+      {"extract " + Quoted(dump) + " " + Quoted(folder / "out1") + device, 1,
+       "nothing was taken out"},
+      {"extract " + Quoted(dump) + " " + Quoted(folder / "out2") + device + " --force", 1,
+       "Extracted 1 files that could be read from the damaged image"},
+      {"extract " + Quoted(huge) + " " + Quoted(folder / "out3") + device + " --force", 1,
+       "Extracted 0 files that could be read from the damaged image"},
+      {"verify " + Quoted(longLine) + device, 1,
+       "FAULT: Line 16 of the report " + ReportPath(longLine) +
+           " is longer than the 98316 bytes of any line the writer makes"},
+      {"verify " + Quoted(padded) + device, 0, "names compared with " + ReportPath(padded)},
+      {"verify " + Quoted(folder / "random_report.img") + device, 1,
+       " of the report " + ReportPath(folder / "random_report.img") + " is longer than"},
+      {"verify " + Quoted(randomImage) + device, 1, "FAULT: "},
+      {"extract " + Quoted(randomImage) + " " + Quoted(folder / "out4") + device + " --force", 1,
+       "Extracted 0 files"},
+      {"write -o " + Quoted(folder / "w1.img") + device + " " + Quoted(huge), 1,
+       "error: Not enough space on device"},
+      {"write -o " + Quoted(folder / "w2.img") + " --list " + Quoted(hugeList), 1,
+       "larger than 64 MiB, which no image list is"},
+      {"verify " + Quoted(sound) + " --list " + Quoted(hugeList), 1,
+       "larger than 64 MiB, which no image list is"},
+      {"write --verify -o " + Quoted(folder / "w3.img") + device + " " + Quoted(song), 0, "OK: "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    const CliRun run = RunShell("ulimit -v " + std::to_string((64 + 16) * 1024) + "; exec " +
+                                std::string(IMAGEGEN_CLI) + " " + c.arguments);
+    EXPECT_EQ(c.status, run.status) << run.output;
+    EXPECT_NE(std::string::npos, run.output.find(c.message)) << run.output;
+  }
 }
 
 // Control bytes in a path cannot break or forge a line of the report or of the list.

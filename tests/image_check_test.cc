@@ -13,6 +13,7 @@
 #include "model/integer_text.h"
 #include "output/image_tables.h"
 #include "test_support.h"
+#include "tests/fake_firmware.h"
 
 namespace imagegen {
 namespace {
@@ -25,8 +26,14 @@ using test::SmallSpiDevice;
 using test::WriteFileBytes;
 using test::WriteThreeFiles;
 
+ImageCheck Check(const std::string& image, const DeviceSettings& settings) {
+  Hooks hooks;
+  return CheckImage(image, settings, std::nullopt, hooks);
+}
+
+// The sources are all the files the image may hold.
 ImageCheck Check(const std::string& image, const DeviceSettings& settings,
-                 const std::vector<std::string>& sources = {}) {
+                 const std::vector<std::string>& sources) {
   Hooks hooks;
   return CheckImage(image, settings, sources, hooks);
 }
@@ -337,8 +344,9 @@ TEST(ImageCheck, ChecksTheBootCodeThatTheOptionsName) {
   ASSERT_TRUE(Check(image, player).ok());
   PokeByte(image, 900, 0);
   EXPECT_EQ(
-      "The boot area holds 0x00 at byte 900 (sector 1), where the built-in SPI player "
-      "puts 0xFF; give the boot code the image was written with",
+      "The boot area holds 0x00 at byte 900 (sector 1), where the built-in SPI player, firmware " +
+          test::FakeFirmwareTraced(BootChoice::bootRP_SPI) +
+          " puts 0xFF; give the boot code the image was written with",
       Check(image, player).fault);
   DeviceSettings empty = player;
   empty.bootChoice = BootChoice::emptyBoot;
@@ -386,8 +394,19 @@ TEST(ImageCheck, ComparesTheFilesWithTheirSources) {
   const std::string longer = WriteFileBytes(folder / "longer/a.bin", Pattern(2000));
   EXPECT_EQ("A_BIN001.BIN holds 1000 bytes, but its source " + longer + " has 2000",
             Check(image, SmallSpiDevice(), {longer, sources[1]}).fault);
-  EXPECT_EQ("The image holds 2 files, but 1 source files were given to compare them with",
+  // The sources given are all the image may hold, none given meaning no files.
+  const std::string counted = "source files were given to compare them with: ";
+  EXPECT_EQ("The image holds 2 files, but 1 " + counted +
+                "directory entry 2 (B_BIN002.BIN) is not among them",
             Check(image, SmallSpiDevice(), {sources[0]}).fault);
+  const ImageCheck none = Check(image, SmallSpiDevice(), std::vector<std::string>{});
+  EXPECT_EQ("The image holds 2 files, but 0 " + counted +
+                "directory entry 1 (A_BIN001.BIN) and the 1 after it are not among them",
+            none.fault);
+  EXPECT_EQ(49 * 512, none.faultOffset);
+  EXPECT_EQ("The image holds 2 files, but 4 " + counted + "no entry holds " + longer +
+                " nor the 1 sources after it",
+            Check(image, SmallSpiDevice(), {sources[0], sources[1], longer, other}).fault);
   EXPECT_THROW(Check(image, SmallSpiDevice(), {sources[0], folder / "gone/b.bin"}), FileError);
 }
 
@@ -438,6 +457,51 @@ TEST(ImageCheck, ComparesTheNamesWithTheSourcesOrTheReport) {
       "The source /proc/cpuinfo holds more than the 0 bytes its size says; copy it to a "
       "regular file and compare with the copy",
       Check(image, SmallSpiDevice(), {"/proc/cpuinfo"}).fault);
+}
+
+// The report is read line by line as the writer makes its lines, whatever else the file holds.
+TEST(ImageCheck, ReadsTheReportAsTheWriterMakesIt) {
+  ScratchFolder folder;
+  const std::string image = folder / "x.img";
+  WriteThreeFiles(image, SmallSpiDevice(),
+                  {WriteFileBytes(folder / "a.ogg", Pattern(1000)),
+                   WriteFileBytes(folder / "b.ogg", Pattern(700, 3))});
+  const std::string report = ReportPath(image);
+  const std::string sound = test::ReadFileText(report);
+  const size_t files = sound.find("Files:\r\n") + 8, closing = sound.find("Creation finished");
+  const std::string longest(3 * 32767, 'x');  // a path as long as the writer writes one
+  std::string blankLines;
+  for (int i = 0; i < 16; ++i) blankLines += "\r\n";
+  const struct {
+    const char* name;
+    std::string text;
+    std::string fault;  // empty: the names agree
+  } cases[] = {
+      {"Sound", sound, ""},
+      {"AnythingAfterTheClosingLine", sound + std::string(100000, '\0') + "\r\n", ""},
+      {"ALineAsLongAsTheWriterMakes",
+       sound.substr(0, closing) + "A_OGG001.OGG : " + longest + "\r\n" + sound.substr(closing),
+       "The image holds 2 files, but the report " + report + " lists more"},
+      {"ALongerLine", sound.substr(0, files) + "A_OGG001.OGG : " + longest + "x\r\n",
+       "Line 16 of the report " + report +
+           " is longer than the 98316 bytes of any line the writer makes; it is not this "
+           "image's report"},
+      {"FilesAfterTheWritersLines", blankLines + sound,
+       "The report " + report +
+           " has no line \"Files:\" among its first 16 lines; it is not this image's report, or "
+           "its write did not finish"},
+      {"NoClosingLine", sound.substr(0, closing),
+       "The report " + report +
+           " ends without its closing line after 2 file lines; the write that made it did not "
+           "finish"},
+      {"OneFileLineFewer", sound.substr(0, sound.find("B_OGG")) + sound.substr(closing),
+       "The image holds 2 files, but the report " + report + " lists 1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::WriteFileText(report, c.text);
+    EXPECT_EQ(c.fault, Check(image, SmallSpiDevice()).fault);
+  }
 }
 
 TEST(ImageCheck, ComparesTheSpareCopyWithTheImage) {

@@ -125,7 +125,7 @@ TEST(ImageListFile, EveryBadLineIsNamedWithWhatIsWrong) {
   } cases[] = {
       {"sise = 16M\n",
        "/lists/a.list:1: unknown setting 'sise'; the settings are memory, size, block, page, "
-       "start-sector, access-time, boot, preset"},
+       "start-sector, access-time, boot, preset, firmware"},
       {"# device\nsize = 7M\n",
        "/lists/a.list:2: unknown nominal size '7M'; choose one of 512 B, 1 KB, 2 KB, 4 KB, 8 KB, "
        "16 KB, 32 KB, 64 KB, 128 KB, 256 KB, 512 KB, 1 MByte, 2 MBytes, 4 MBytes, 8 MBytes, 16 "

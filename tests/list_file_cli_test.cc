@@ -81,7 +81,7 @@ TEST_F(ListFileCli, EachKindOfBadLineIsRefusedWithItsLine) {
   } cases[] = {
       {"# device\nmemori = spi\n",
        list + ":2: unknown setting 'memori'; the settings are memory, size, block, page, "
-              "start-sector, access-time, boot, preset"},
+              "start-sector, access-time, boot, preset, firmware"},
       {"page = medium\n", list + ":1: unknown page size 'medium'; choose small or large for page"},
       {"access-time = 70 ns\nmusic/a.ogg\n",
        list + ":1: '70 ns' is not a valid integer value for access-time"},

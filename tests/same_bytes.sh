@@ -32,6 +32,13 @@ for i, name in enumerate(["Ünïcödé.ogg", "Песня.mp3", "日本の歌.wav
 for i in range(1200):
     write(f"many/f{i:04d}.ogg", 100 + i % 700, i)
 write("boot/code.bin", 5000, 9)
+# Player firmware of the right size and leading bytes, then a pattern: the real files are not
+# ours to ship.
+for name, size, leading in [("rp_spi.img", 812, "51454e54001403500096000600404100"),
+                            ("rp_nand.img", 1410, "51454e540001081200320003426f4f74")]:
+    write(f"fw/{name}", size, len(name))
+    with open(f"fw/{name}", "r+b") as f:
+        f.write(bytes.fromhex(leading))
 PY
 
 cases=(
@@ -59,10 +66,10 @@ for entry in "${cases[@]}"; do
   mkdir -p "linux/$name" "windows/$name"
   # shellcheck disable=SC2086
   (cd "linux/$name" && LC_ALL=C.UTF-8 SOURCE_DATE_EPOCH=0 "$linux_cli" write $options \
-    -o "$image" "${source_arguments[@]}" >stdout 2>stderr) || echo "exit status $?" >>"linux/$name/stdout"
+    --firmware ../../fw -o "$image" "${source_arguments[@]}" >stdout 2>stderr) || echo "exit status $?" >>"linux/$name/stdout"
   # shellcheck disable=SC2086
   (cd "windows/$name" && LC_ALL=C.UTF-8 SOURCE_DATE_EPOCH=0 timeout 300 wine "$windows_cli" \
-    write $options -o "$image" "${source_arguments[@]}" >stdout 2>stderr) ||
+    write $options --firmware ../../fw -o "$image" "${source_arguments[@]}" >stdout 2>stderr) ||
     echo "exit status $?" >>"windows/$name/stdout"
   differs=()
   for file in "$image" "$image.report.txt" "${image}_with_spare.img" stdout stderr; do

@@ -105,7 +105,12 @@ TEST_F(SystemPaths, DriveLettersAndBackslashesNameFolders) {
   const auto run =
       RunImagegenCli("write --preset rp_spi -o " + Quoted(image) + " " + Quoted(folder + "\\"));
   ASSERT_EQ(0, run.status) << run.output;
-  EXPECT_EQ(4, int(std::count(run.output.begin(), run.output.end(), '\n')) - 1) << run.output;
+  // The four files listed, each named in a warning too (they are no songs), then "Wrote ..." and
+  // the playing time.
+  EXPECT_EQ(10, int(std::count(run.output.begin(), run.output.end(), '\n'))) << run.output;
+  EXPECT_NE(std::string::npos,
+            run.output.find("Playing time: 0:00.000 (0 files); 4 files will not play"))
+      << run.output;
 }
 
 TEST(SystemFiles, SourceLargerThan4GiBKeepsItsWholeSize) {

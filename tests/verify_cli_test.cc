@@ -1,8 +1,11 @@
 // imagegen-cli verify and write --verify, as a script runs them.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "cli_runner.h"
 #include "test_support.h"
+#include "tests/fake_firmware.h"
 
 namespace imagegen {
 namespace {
@@ -32,7 +35,8 @@ TEST(VerifyCommand, AcceptsAWrittenImageAndNamesTheFirstFault) {
             run.output.find("OK: " + folder / "x.img" +
                             " is sound: 2 files in 429 sectors, each the same as its source, and "
                             "the spare copy agrees; names compared with the given files; boot "
-                            "area compared with the built-in SPI player.\n"))
+                            "area compared with the built-in SPI player, firmware " +
+                            test::FakeFirmwareTraced(BootChoice::bootRP_SPI) + ".\n"))
       << run.output;
   // Without the sources the names are compared with the report; the verdict says which.
   run = RunImagegenCli("verify " + image + " --preset rp_spi");
@@ -60,6 +64,41 @@ TEST(VerifyCommand, AcceptsAWrittenImageAndNamesTheFirstFault) {
             run.output.find("FAULT: Directory entry 1 has 0x78 at byte 147969 (sector 289), which "
                             "is not a valid 8.3 name character there; do not burn this image.\n"))
       << run.output;
+}
+
+// A list or --files is all the image may hold: one of no files passes only an empty image.
+TEST(VerifyCommand, AListOrFolderOfNoFilesExpectsNoFiles) {
+  ScratchFolder folder;
+  WriteFileBytes(folder / "music/b.ogg", Pattern(70000));
+  WriteFileBytes(folder / "music/a.ogg", Pattern(1000, 1));
+  std::filesystem::create_directory(folder / "empty");
+  test::WriteFileText(folder / "none.list",
+                      "memory = spi\nsize = 16M\nblock = 4K\nboot = rp_spi\n");
+  const std::string image = Quoted(folder / "x.img");
+  ASSERT_EQ(
+      0,
+      RunImagegenCli("write --preset rp_spi -o " + image + " " + Quoted(folder / "music")).status);
+  const std::string nothingExpected[] = {"--list " + Quoted(folder / "none.list"),
+                                         "--preset rp_spi --files " + Quoted(folder / "empty")};
+  const std::string fault =
+      "FAULT: The image holds 2 files, but 0 source files were given to compare them with: "
+      "directory entry 1 (A_OGG001.OGG) and the 1 after it are not among them; do not burn this "
+      "image.\n";
+  for (const std::string& expected : nothingExpected) {
+    const auto run = RunImagegenCli("verify " + image + " " + expected);
+    EXPECT_EQ(1, run.status) << expected;
+    EXPECT_NE(std::string::npos, run.output.find(fault)) << run.output;
+  }
+
+  // The same list and folder pass the image written from them.
+  const std::string empty = Quoted(folder / "empty.img");
+  ASSERT_EQ(0,
+            RunImagegenCli("write --list " + Quoted(folder / "none.list") + " -o " + empty).status);
+  for (const std::string& expected : nothingExpected) {
+    const auto run = RunImagegenCli("verify " + empty + " " + expected);
+    EXPECT_EQ(0, run.status) << run.output;
+    EXPECT_NE(std::string::npos, run.output.find(" is sound: 0 files in ")) << run.output;
+  }
 }
 
 TEST(VerifyCommand, WriteVerifyChecksWhatItWrote) {

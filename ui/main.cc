@@ -1,10 +1,10 @@
-// The window program: the application title, the window Form1, and the event loop until the
+// The window program: the application title, the main window, and the event loop until the
 // window is closed. The platform is whichever backend the build links.
 #include <cstdio>
 
 #include "model/hooks.h"
+#include "ui/main_window.h"
 #include "ui/platform/platform.h"
-#include "ui/unit1.h"
 
 int main(int argc, char** argv) {
   std::string whyNot;
@@ -18,7 +18,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   platform->SetTitle(imagegen::kApplicationTitle);
-  imagegen::ui::TForm1 Form1(*platform, platform->StandardDialogs());
-  Form1.Form().Show();
+  imagegen::ui::MainWindow window(*platform, platform->StandardDialogs());
+  window.PlatformWindow().Show();
   return platform->Run();
 }

@@ -4,7 +4,12 @@
 
 namespace imagegen::os {
 
-std::error_code ListRegularFiles(const std::string& directory, std::vector<std::string>& names) {
+namespace {
+
+// The names of directory's entries for which take says yes, given their attributes.
+template <class Take>
+std::error_code ListTaken(const std::string& directory, std::vector<std::string>& names,
+                          Take take) {
   std::wstring pattern = Wide(directory);
   if (!pattern.empty() && !IsFolderSeparator(directory.back())) pattern += L'\\';
   pattern += L'*';
@@ -16,13 +21,27 @@ std::error_code ListRegularFiles(const std::string& directory, std::vector<std::
     return error == ERROR_FILE_NOT_FOUND ? std::error_code() : WindowsError(error);
   }
   do {
-    // Devices never show in a listing: what is not a folder is a file.
-    if (!(entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
-      names.push_back(Utf8(entry.cFileName));
+    const std::wstring name = entry.cFileName;
+    if (name != L"." && name != L".." && take(entry.dwFileAttributes)) names.push_back(Utf8(name));
   } while (::FindNextFileW(search, &entry));
   const DWORD error = ::GetLastError();
   ::FindClose(search);
   return error == ERROR_NO_MORE_FILES ? std::error_code() : WindowsError(error);
+}
+
+}  // namespace
+
+std::error_code ListRegularFiles(const std::string& directory, std::vector<std::string>& names) {
+  // Devices never show in a listing: what is not a folder is a file.
+  return ListTaken(directory, names,
+                   [](DWORD attributes) { return !(attributes & FILE_ATTRIBUTE_DIRECTORY); });
+}
+
+std::error_code ListSubfolders(const std::string& directory, std::vector<std::string>& names) {
+  return ListTaken(directory, names, [](DWORD attributes) {
+    return (attributes & FILE_ATTRIBUTE_DIRECTORY) &&
+           !(attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM));
+  });
 }
 
 }  // namespace imagegen::os

@@ -29,6 +29,8 @@ class FakeDialogs : public Dialogs {
   std::deque<std::optional<std::string>> openAnswers;
   std::vector<Asked> saveAsked;
   std::vector<Asked> openAsked;
+  std::deque<std::optional<std::string>> folderAnswers;
+  std::vector<std::string> folderAsked;  // the folder each folder dialog opened at
   std::vector<Shown> shown;
 
   std::optional<std::string> AskSavePath(const std::string& fileName,
@@ -40,6 +42,10 @@ class FakeDialogs : public Dialogs {
                                          const std::string& filter) override {
     openAsked.push_back({fileName, filter});
     return Next(openAnswers);
+  }
+  std::optional<std::string> AskFolder(const std::string&, const std::string& start) override {
+    folderAsked.push_back(start);
+    return Next(folderAnswers);
   }
   void ShowMessage(const std::string& caption, const std::string& text) override {
     shown.push_back({caption, text, false});

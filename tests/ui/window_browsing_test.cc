@@ -1,6 +1,7 @@
 // Browsing from the window: the file list keeps up with its folder (after a write, on F5, when
 // files come and go on disk, when the current folder is opened again), Enter in the browsing
-// lists, and the chosen file's information shown again by a click on it.
+// lists, the folder list's lines and their order, and the chosen file's information shown
+// again by a click on it.
 #include <chrono>
 #include <thread>
 
@@ -37,8 +38,8 @@ TEST_F(WindowBrowsingTest, AWrittenImageShowsInTheFileListAtOnce) {
   dialogs_.saveAnswers.push_back(InFolder("out.img"));
   Click("ExportImage");
   ASSERT_TRUE(dialogs_.shown.empty()) << dialogs_.shown[0].text;
-  EXPECT_EQ(Files().Names(), (Names{"a.ogg", "out.img", "out.img.report.txt",
-                                    "out.img_with_spare.img"}));
+  EXPECT_EQ(Files().Names(),
+            (Names{"a.ogg", "out.img", "out.img.report.txt", "out.img_with_spare.img"}));
   // The chosen file stays chosen.
   EXPECT_EQ(Files().FileName(), InFolder("a.ogg"));
 }
@@ -76,6 +77,28 @@ TEST_F(WindowBrowsingTest, F5AndOpeningTheCurrentFolderReadItAgain) {
   Folders().Open(Folders().CurrentRow());
   EXPECT_EQ(Folders().Directory(), Folder());
   EXPECT_EQ(Files().Names(), (Names{"b.ogg", "c.ogg"}));
+}
+
+// The chain from the root, each folder two spaces deeper, then the subfolders one step deeper
+// still, without the hidden one, and in the order the file list gives the same names.
+TEST_F(WindowBrowsingTest, TheFolderListShowsTheChainAndOrdersSubfoldersAsTheFileList) {
+  for (const char* name : {"b", "_x", "A", "c"}) {
+    MakeFolder(name);
+    MakeFile(std::string(name) + ".ogg", 1);
+  }
+  MakeFolder(".hidden");
+  StartWindow();
+  const int current = Folders().CurrentRow();
+  EXPECT_EQ(Folders().Line(0).find(' '), std::string::npos);
+  for (int row = 1; row < Folders().Count(); ++row) {
+    const std::string line = Folders().Line(row);
+    EXPECT_EQ(line.find_first_not_of(' '), size_t(2 * std::min(row, current + 1))) << line;
+  }
+  Names subfolders;
+  for (int row = current + 1; row < Folders().Count(); ++row)
+    subfolders.push_back(Folders().Line(row).substr(2 * (current + 1)) + ".ogg");
+  EXPECT_EQ(subfolders, Files().Names());
+  EXPECT_EQ(subfolders, (Names{"_x.ogg", "A.ogg", "b.ogg", "c.ogg"}));
 }
 
 TEST_F(WindowBrowsingTest, EnterOpensTheFocusedFolderAndAddsTheFocusedFile) {

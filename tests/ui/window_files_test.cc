@@ -26,7 +26,7 @@ TEST_F(WindowFilesTest, FileListShowsVisibleFilesSortedWithoutRegardToCase) {
   auto& files = Find<FileListBox>("FileListBox1");
   EXPECT_EQ(files.Names(), (Names{"A.ogg", "b.ogg"}));
 
-  // Opening a folder re-reads the file list: no file chosen, Label12 keeps its text.
+  // Opening a folder re-reads the file list: no file chosen, fileInfoLabel keeps its text.
   ClickFile("A.ogg");
   ASSERT_EQ(Text("Label12"), InFolder("A.ogg"));
   Find<DirectoryListBox>("DirectoryListBox1").SetDirectory(Folder() + "/sub");
@@ -129,7 +129,7 @@ TEST_F(WindowFilesTest, ALongPathLosesItsMiddleFoldersAndIsWholeInTheTooltip) {
 
 TEST_F(WindowFilesTest, AddAllStopsAtTheFirstFileThatDoesNotFit) {
   for (const char* name : {"a.ogg", "b.ogg", "c.ogg", "d.ogg"}) MakeFile(name, 30 * 512);
-  TForm1& form = StartWindow();
+  MainWindow& form = StartWindow();
   ChooseSmallDevice();
   Click("AddAll");
   EXPECT_EQ(form.List().count(), 3);
@@ -144,7 +144,7 @@ TEST_F(WindowFilesTest, AddAllStopsAtTheFirstFileThatDoesNotFit) {
 
 TEST_F(WindowFilesTest, DoubleClickAddsTheChosenFileAndPaintsItsSpan) {
   MakeFile("one.ogg", 2048 * 512);
-  TForm1& form = StartWindow();
+  MainWindow& form = StartWindow();
   DoubleClickFile("one.ogg");
   ASSERT_EQ(form.List().count(), 1);
   EXPECT_EQ(form.List().entry(0).sectors, 2048);
@@ -185,7 +185,7 @@ TEST_F(WindowFilesTest, RecomputationKeepsTheListedFilesGreen) {
 
 TEST_F(WindowFilesTest, CancelledDialogsChangeNothing) {
   MakeFile("a.ogg", 10);
-  TForm1& form = StartWindow();
+  MainWindow& form = StartWindow();
   Click("AddAll");
   dialogs_.saveAnswers.push_back(std::nullopt);
   Click("ExportImage");
@@ -211,7 +211,7 @@ TEST_F(WindowFilesTest, CancelledDialogsChangeNothing) {
 TEST_F(WindowFilesTest, WriteImageFileWritesThreeFilesAndEmptiesTheList) {
   MakeFile("a.ogg", 1000);
   MakeFile("b.ogg", 3000);
-  TForm1& form = StartWindow();
+  MainWindow& form = StartWindow();
   Click("emptyBoot");
   Click("AddAll");
   const std::string image = Folder() + "/out";  // used as typed, without an extension
@@ -226,14 +226,14 @@ TEST_F(WindowFilesTest, WriteImageFileWritesThreeFilesAndEmptiesTheList) {
   EXPECT_EQ(Title(), "Image Generator");
   EXPECT_EQ(Text("Label12"), "");
   EXPECT_EQ(form.Layout().nextFreeSector, 8706);  // the layout of an empty list
-  EXPECT_EQ(form.SaveDialog1.FileName, image);
+  EXPECT_EQ(form.imageSaveDialog.fileName, image);
 }
 
 // The save dialog's picture does not stay on the window while the image is written: the window
 // is painted after the dialog has closed and before the first output file is made.
 TEST_F(WindowFilesTest, TheWindowIsPaintedBetweenTheSaveDialogAndTheWrite) {
   MakeFile("a.ogg", 1000);
-  TForm1& form = StartWindow();
+  MainWindow& form = StartWindow();
   Click("emptyBoot");
   Click("AddAll");
   const auto entries = [this] {
@@ -242,12 +242,12 @@ TEST_F(WindowFilesTest, TheWindowIsPaintedBetweenTheSaveDialogAndTheWrite) {
   };
   const auto before = entries();
   std::vector<bool> untouched;  // for each paint after the dialog: no output file yet
-  form.Form().OnPainted = [&] {
+  form.PlatformWindow().OnPainted = [&] {
     if (!dialogs_.saveAsked.empty()) untouched.push_back(entries() == before);
   };
   dialogs_.saveAnswers.push_back(InFolder("out.img"));
   Click("ExportImage");
-  form.Form().OnPainted = nullptr;
+  form.PlatformWindow().OnPainted = nullptr;
   ASSERT_TRUE(dialogs_.shown.empty()) << dialogs_.shown[0].text;
   ASSERT_FALSE(untouched.empty()) << "not painted during the write";
   EXPECT_TRUE(untouched.front()) << "first painted after the write had begun";
@@ -255,7 +255,7 @@ TEST_F(WindowFilesTest, TheWindowIsPaintedBetweenTheSaveDialogAndTheWrite) {
 
 TEST_F(WindowFilesTest, AFailedWriteKeepsTheListAndShowsTheError) {
   MakeFile("a.ogg", 1000);
-  TForm1& form = StartWindow();
+  MainWindow& form = StartWindow();
   Click("emptyBoot");
   Click("AddAll");
   dialogs_.saveAnswers.push_back(Folder() + "/missing/out.img");

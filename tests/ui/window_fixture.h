@@ -13,8 +13,8 @@
 #include <string>
 
 #include "tests/ui/fake_dialogs.h"
+#include "ui/main_window.h"
 #include "ui/platform/platform.h"
-#include "ui/unit1.h"
 
 namespace imagegen::ui {
 
@@ -58,9 +58,9 @@ class WindowTest : public ::testing::Test {
   std::string InFolder(const std::string& name) const { return (folder_ / name).string(); }
   static bool Exists(const std::string& path) { return std::filesystem::exists(path); }
 
-  TForm1& StartWindow() {
+  MainWindow& StartWindow() {
     TestPlatform().SetTitle("Image Generator");
-    form_ = std::make_unique<TForm1>(TestPlatform(), dialogs_);
+    form_ = std::make_unique<MainWindow>(TestPlatform(), dialogs_);
     return *form_;
   }
   const std::string& Title() const { return TestPlatform().Title(); }
@@ -68,7 +68,7 @@ class WindowTest : public ::testing::Test {
   // The window's control of that name, of the kind the test expects.
   template <class Kind>
   Kind& Find(const std::string& name) {
-    auto* control = dynamic_cast<Kind*>(form_->Form().FindControl(name));
+    auto* control = dynamic_cast<Kind*>(form_->PlatformWindow().FindControl(name));
     if (!control) throw std::runtime_error("the window has no control " + name + " of that kind");
     return *control;
   }
@@ -76,7 +76,7 @@ class WindowTest : public ::testing::Test {
   std::string EditText(const std::string& edit) { return Find<Edit>(edit).Text(); }
   std::string ChoiceText(const std::string& list) { return Find<ComboBox>(list).Text(); }
   bool Checked(const std::string& name) {
-    if (auto* radio = dynamic_cast<RadioButton*>(form_->Form().FindControl(name)))
+    if (auto* radio = dynamic_cast<RadioButton*>(form_->PlatformWindow().FindControl(name)))
       return radio->Checked();
     return Find<CheckBox>(name).Checked();
   }
@@ -84,7 +84,7 @@ class WindowTest : public ::testing::Test {
 
   // Clicks a button, check box or radio button as the user does.
   void Click(const std::string& name) {
-    Control* control = form_->Form().FindControl(name);
+    Control* control = form_->PlatformWindow().FindControl(name);
     if (auto* button = dynamic_cast<Button*>(control)) return button->Click();
     if (auto* check = dynamic_cast<CheckBox*>(control)) return check->Click();
     Find<RadioButton>(name).Click();
@@ -92,7 +92,7 @@ class WindowTest : public ::testing::Test {
   void Type(const std::string& edit, const std::string& text) { Find<Edit>(edit).SetText(text); }
   void Choose(const std::string& list, int index) { Find<ComboBox>(list).Choose(index); }
   void ChooseMenu(const std::string& item) {
-    MenuItem* menuItem = form_->Form().FindMenuItem(item);
+    MenuItem* menuItem = form_->PlatformWindow().FindMenuItem(item);
     ASSERT_NE(menuItem, nullptr) << item;
     menuItem->Click();
   }
@@ -118,7 +118,7 @@ class WindowTest : public ::testing::Test {
   std::filesystem::path previousDirectory_;
   std::string previousNumbers_;
   FakeDialogs dialogs_;
-  std::unique_ptr<TForm1> form_;
+  std::unique_ptr<MainWindow> form_;
 };
 
 }  // namespace imagegen::ui

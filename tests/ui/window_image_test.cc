@@ -43,7 +43,7 @@ TEST_F(WindowImageTest, OpenedImageIsWrittenAgainWithAnAddedFile) {
   MakeFile("empty.ogg", 0);
   MakeFile("b.ogg", 70000);
   MakeFile("new.ogg", 513);
-  TForm1& form = StartWindow();
+  MainWindow& form = StartWindow();
   const std::string first = WriteFirstImage();
 
   OpenImage(first);
@@ -62,7 +62,9 @@ TEST_F(WindowImageTest, OpenedImageIsWrittenAgainWithAnAddedFile) {
   // What verify --files checks: each file's name, size and bytes against its source.
   Hooks quiet;
   const ImageCheck check = CheckImage(
-      second, settings, {Path("a.ogg"), Path("empty.ogg"), Path("b.ogg"), Path("new.ogg")}, quiet);
+      second, settings,
+      std::vector<std::string>{Path("a.ogg"), Path("empty.ogg"), Path("b.ogg"), Path("new.ogg")},
+      quiet);
   EXPECT_TRUE(check.ok()) << check.fault;
   EXPECT_EQ(check.files.size(), 4u);
 }

@@ -23,7 +23,7 @@ TEST(AmpersandMarkedText, MarksTheKeysFirstPlaceAndDoublesTheTextsOwnAmpersands)
 
 // Every menu and item has a letter of its own among its neighbours, and keeps its text.
 TEST_F(WindowTest, MenusAndTheirItemsHaveAccessKeys) {
-  TForm1& form = StartWindow();
+  MainWindow& form = StartWindow();
   const auto expectKeys = [](const std::vector<MenuText>& texts,
                              const std::vector<std::string>& expected) {
     std::set<char> keys;
@@ -39,7 +39,7 @@ TEST_F(WindowTest, MenusAndTheirItemsHaveAccessKeys) {
     }
     EXPECT_EQ(shown, expected);
   };
-  const std::vector<Menu*> menus = form.Form().Menus();
+  const std::vector<Menu*> menus = form.PlatformWindow().Menus();
   ASSERT_EQ(menus.size(), 2u);
   expectKeys({menus[0]->Text(), menus[1]->Text()}, {"File", "Help"});
   const auto texts = [](std::initializer_list<MenuItem*> items) {
@@ -47,19 +47,19 @@ TEST_F(WindowTest, MenusAndTheirItemsHaveAccessKeys) {
     for (MenuItem* item : items) all.push_back(item->Text());
     return all;
   };
-  expectKeys(texts({form.OpenImageList1, form.SaveImageList1, form.Quit1}),
+  expectKeys(texts({form.openListItem, form.saveListItem, form.quitItem}),
              {"Open Image List...", "Save Image List...", "Quit"});
-  expectKeys(texts({form.About1}), {"About"});
-  expectKeys(texts({form.RemoveFromImage1, form.MoveUp1, form.MoveDown1}),
+  expectKeys(texts({form.aboutItem}), {"About"});
+  expectKeys(texts({form.removeItem, form.moveUpItem, form.moveDownItem}),
              {"Remove from Image", "Move Up", "Move Down"});
 }
 
 TEST_F(WindowTest, TabReachesEveryRadioGroupAndTheLists) {
-  TForm1& form = StartWindow();
+  MainWindow& form = StartWindow();
   std::set<std::string> reached;
   for (int press = 0; press < 80; ++press) {
-    form.Form().PressTab();
-    if (Control* focused = form.Form().FocusedControl()) reached.insert(focused->Name());
+    form.PlatformWindow().PressTab();
+    if (Control* focused = form.PlatformWindow().FocusedControl()) reached.insert(focused->Name());
   }
   const auto reachedAny = [&](std::initializer_list<const char*> names) {
     for (const char* name : names)

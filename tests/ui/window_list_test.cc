@@ -92,16 +92,16 @@ TEST_F(WindowListTest, RemoveAndMoveShowTheListBuiltAfresh) {
   List().PressKey(ListKey::moveUp);
   EXPECT_EQ(Paths(), (std::vector<std::string>{Track(0), Track(4), Track(5), Track(2)}));
   EXPECT_EQ(List().SelectedRows(), (Rows{1, 2}));
-  form_->MoveUp1->Click();  // the context menu does the same
+  form_->moveUpItem->Click();  // the context menu does the same
   EXPECT_EQ(Paths(), (std::vector<std::string>{Track(4), Track(5), Track(0), Track(2)}));
-  form_->MoveDown1->Click();
+  form_->moveDownItem->Click();
   List().PressKey(ListKey::moveDown);
   EXPECT_EQ(Paths(), (std::vector<std::string>{Track(0), Track(2), Track(4), Track(5)}));
   EXPECT_EQ(List().Line(0), Track(0) + " --> will be TRACK001.OGG");
   ExpectAsBuiltAfresh();
 
   List().ClickRow(3, ClickKind::alone);
-  form_->RemoveFromImage1->Click();
+  form_->removeItem->Click();
   EXPECT_EQ(Paths(), (std::vector<std::string>{Track(0), Track(2), Track(4)}));
   EXPECT_EQ(List().SelectedRows(), (Rows{2}));
   ExpectAsBuiltAfresh();

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "model/hooks.h"
+#include "ui/main_window.h"
 #include "ui/platform/platform.h"
-#include "ui/unit1.h"
 
 namespace {
 
@@ -30,11 +30,11 @@ int main(int argc, char** argv) {
     return 2;
   }
   platform->SetTitle(imagegen::kApplicationTitle);
-  imagegen::ui::TForm1 form(*platform, platform->StandardDialogs());
-  form.Form().Show();
-  form.bootRP_SPI->Click();
-  form.DirectoryListBox1->SetDirectory(argv[1]);
-  imagegen::ui::FileListBox& files = *form.FileListBox1;
+  imagegen::ui::MainWindow form(*platform, platform->StandardDialogs());
+  form.PlatformWindow().Show();
+  form.spiPlayerBoot->Click();
+  form.folderList->SetDirectory(argv[1]);
+  imagegen::ui::FileListBox& files = *form.fileList;
   for (const char* song :
        {"01 Welcome.ogg", "02 Menu music.ogg", "03 Battery low.ogg", "04 Goodbye.ogg"})
     files.Open(Row(files, song));

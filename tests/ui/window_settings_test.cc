@@ -6,10 +6,11 @@ namespace imagegen::ui {
 namespace {
 
 TEST_F(WindowTest, StartsWithTheDefaultDeviceAndItsLayout) {
-  TForm1& form = StartWindow();
-  EXPECT_EQ(form.Form().Caption(), "KT5428B/KT5428C Pre-Programmed Player Image File Generator");
+  MainWindow& form = StartWindow();
+  EXPECT_EQ(form.PlatformWindow().Caption(),
+            "KT5428B/KT5428C Pre-Programmed Player Image File Generator");
   EXPECT_EQ(Title(), "Image Generator");
-  EXPECT_EQ(form.Form().ClientBounds(), (Rect{0, 0, 846, 494}));
+  EXPECT_EQ(form.PlatformWindow().ClientBounds(), (Rect{0, 0, 846, 494}));
 
   EXPECT_TRUE(Checked("isNand"));
   EXPECT_TRUE(Checked("bootFile"));
@@ -58,7 +59,7 @@ TEST_F(WindowTest, StartsWithTheDefaultDeviceAndItsLayout) {
 }
 
 TEST_F(WindowTest, SpiPlayerSelectsSpiMemoryAndItsPreset) {
-  TForm1& form = StartWindow();
+  MainWindow& form = StartWindow();
   Click("bootRP_SPI");
   EXPECT_TRUE(Checked("bootRP_SPI"));
   EXPECT_TRUE(Checked("isSPI"));
@@ -101,7 +102,7 @@ TEST_F(WindowTest, UsageBarOfTheSpiPlayerWithFourSongs) {
 }
 
 TEST_F(WindowTest, SpiMemoryWithLargePagesSwitchesToSmallPagesAtOnce) {
-  TForm1& form = StartWindow();
+  MainWindow& form = StartWindow();
   Click("isSPI");
   EXPECT_EQ(ChoiceText("ComboBox3"), "Small Page (512 B)");
   EXPECT_FALSE(Enabled("ComboBox3"));
@@ -113,7 +114,7 @@ TEST_F(WindowTest, SpiMemoryWithLargePagesSwitchesToSmallPagesAtOnce) {
 }
 
 TEST_F(WindowTest, OnlyTheUsersPickInAChoiceListRecomputesTheLayout) {
-  TForm1& form = StartWindow();
+  MainWindow& form = StartWindow();
   Find<ComboBox>("ComboBox1").SetItemIndex(10);
   EXPECT_EQ(form.Layout().totalSectors, 1048576);
   Choose("ComboBox1", 11);
@@ -144,8 +145,8 @@ TEST_F(WindowTest, ABadStartSectorEndsTheHandlerWithOneErrorBox) {
 }
 
 TEST_F(WindowTest, AboutAndQuit) {
-  TForm1& form = StartWindow();
-  form.Form().Show();
+  MainWindow& form = StartWindow();
+  form.PlatformWindow().Show();
   ChooseMenu("About1");
   ASSERT_EQ(dialogs_.shown.size(), 1u);
   EXPECT_FALSE(dialogs_.shown[0].error);
@@ -153,7 +154,7 @@ TEST_F(WindowTest, AboutAndQuit) {
   EXPECT_EQ(dialogs_.shown[0].text.rfind("\rKT5428B Pre-Programmed Player Image Generator\r\r", 0),
             0u);
   ChooseMenu("Quit1");
-  EXPECT_FALSE(form.Form().Visible());
+  EXPECT_FALSE(form.PlatformWindow().Visible());
 }
 
 }  // namespace

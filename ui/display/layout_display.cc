@@ -23,28 +23,29 @@ LayoutDisplay::LayoutDisplay(const LayoutControls& controls, std::string decimal
     : controls_(controls), decimalSeparator_(std::move(decimalSeparator)) {}
 
 void LayoutDisplay::ShowDeviceFigures(const DeviceLayout& layout) {
-  SetFittedText(controls_.Lsectors, FigureText(layout.totalSectors));
-  SetFittedText(controls_.Lpages, FigureText(layout.pageCount));
-  SetFittedText(controls_.Lblocks, FigureText(layout.blockCount));
-  SetFittedText(controls_.Lresblocks, std::string(kReservedBlocksText));
+  SetFittedText(controls_.sectorCount, FigureText(layout.totalSectors));
+  SetFittedText(controls_.pageCount, FigureText(layout.pageCount));
+  SetFittedText(controls_.blockCount, FigureText(layout.blockCount));
+  SetFittedText(controls_.reservedBlocks, std::string(kReservedBlocksText));
 }
 
 void LayoutDisplay::ShowUsageBar(const DeviceLayout& layout) {
   bar_.FillBar(kFreeSpaceColour, 0, 1);
   bar_.FillBar(kUsedAreaColour, 0, DeviceFraction(layout.nextFreeSector, layout));
   bar_.FillBar(kBootAreaColour, 0, DeviceFraction(layout.diskStartSector, layout));
-  controls_.Image1.Show(bar_.Bitmap());
+  controls_.usageBar.Show(bar_.Bitmap());
 }
 
 void LayoutDisplay::ShowFreeSpaceTexts(const DeviceLayout& layout) {
-  SetFittedText(controls_.LFree, FreeSpaceText(layout.freeSectors, decimalSeparator_));
-  SetFittedText(controls_.fatSectors, FatRangeText(layout.diskStartSector, layout.nextFreeSector));
+  SetFittedText(controls_.freeSpaceLabel, FreeSpaceText(layout.freeSectors, decimalSeparator_));
+  SetFittedText(controls_.fatRangeLabel,
+                FatRangeText(layout.diskStartSector, layout.nextFreeSector));
 }
 
 void LayoutDisplay::ShowFileAdded(const DeviceLayout& layout) {
   bar_.FillBar(kFileDataColour, DeviceFraction(layout.rootStartSector, layout),
                DeviceFraction(layout.nextFreeSector, layout));
-  controls_.Image1.Show(bar_.Bitmap());
+  controls_.usageBar.Show(bar_.Bitmap());
 }
 
 }  // namespace imagegen

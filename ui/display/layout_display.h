@@ -15,13 +15,13 @@ namespace imagegen {
 // The window's controls that show the layout, named as the window names them. The window owns
 // them; they must outlive the LayoutDisplay.
 struct LayoutControls {
-  ui::Label& Lsectors;
-  ui::Label& Lpages;
-  ui::Label& Lblocks;
-  ui::Label& Lresblocks;
-  ui::Label& LFree;
-  ui::Label& fatSectors;
-  ui::Picture& Image1;
+  ui::Label& sectorCount;
+  ui::Label& pageCount;
+  ui::Label& blockCount;
+  ui::Label& reservedBlocks;
+  ui::Label& freeSpaceLabel;
+  ui::Label& fatRangeLabel;
+  ui::Picture& usageBar;
 };
 
 class LayoutDisplay {

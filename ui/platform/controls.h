@@ -187,7 +187,8 @@ enum class BrowseKey {
 };
 
 // The folders from the root down to the current directory, then the current directory's
-// subdirectories. OnChange is raised whenever the directory changes, by the user or by the
+// subdirectories without the hidden ones, in the file list's order. Every backend's list is a
+// BrowsingFolderList (ui/folder_browser.h), which keeps these lines. OnChange is raised whenever the directory changes, by the user or by the
 // program, and when the user has the current directory read again (a double click on it, or
 // F5).
 class DirectoryListBox : public Control {

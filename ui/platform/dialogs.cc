@@ -2,17 +2,17 @@
 
 namespace imagegen::ui {
 
-bool TSaveDialog::Execute(Dialogs& dialogs) {
-  std::optional<std::string> chosen = dialogs.AskSavePath(FileName, Filter);
+bool SaveFileDialog::Ask(Dialogs& dialogs) {
+  std::optional<std::string> chosen = dialogs.AskSavePath(fileName, filter);
   if (!chosen) return false;
-  FileName = *chosen;
+  fileName = *chosen;
   return true;
 }
 
-bool TOpenDialog::Execute(Dialogs& dialogs) {
-  std::optional<std::string> chosen = dialogs.AskOpenPath(FileName, Filter);
+bool OpenFileDialog::Ask(Dialogs& dialogs) {
+  std::optional<std::string> chosen = dialogs.AskOpenPath(fileName, filter);
   if (!chosen) return false;
-  FileName = *chosen;
+  fileName = *chosen;
   return true;
 }
 

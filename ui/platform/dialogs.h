@@ -15,23 +15,27 @@ class Dialogs {
                                                  const std::string& filter) = 0;
   virtual std::optional<std::string> AskOpenPath(const std::string& fileName,
                                                  const std::string& filter) = 0;
+  // A folder chosen in the system's folder dialog, which opens at start; nothing when cancelled.
+  virtual std::optional<std::string> AskFolder(const std::string& title,
+                                               const std::string& start) = 0;
   // A message box with one OK button; lines end with a carriage return.
   virtual void ShowMessage(const std::string& caption, const std::string& text) = 0;
   // The same with an error icon.
   virtual void ShowError(const std::string& caption, const std::string& text) = 0;
 };
 
-// A file dialog that remembers the name chosen last, offered again the next time.
-struct TSaveDialog {
-  std::string FileName;
-  std::string Filter;
-  bool Execute(Dialogs& dialogs);
+// A file dialog that remembers the name chosen last, offered again the next time. Ask opens it
+// and returns false when the user cancels; fileName is then as it was.
+struct SaveFileDialog {
+  std::string fileName;
+  std::string filter;  // "description|pattern"
+  bool Ask(Dialogs& dialogs);
 };
 
-struct TOpenDialog {
-  std::string FileName;
-  std::string Filter;
-  bool Execute(Dialogs& dialogs);
+struct OpenFileDialog {
+  std::string fileName;
+  std::string filter;
+  bool Ask(Dialogs& dialogs);
 };
 
 }  // namespace imagegen::ui

@@ -82,6 +82,17 @@ std::optional<std::string> QtDialogs::AskOpenPath(const std::string& fileName,
   return RunFileDialog(owner_, QFileDialog::AcceptOpen, fileName, filter);
 }
 
+std::optional<std::string> QtDialogs::AskFolder(const std::string& title,
+                                                const std::string& start) {
+  QFileDialog dialog(owner_, QString::fromStdString(title), QFile::decodeName(start.c_str()));
+  dialog.setFileMode(QFileDialog::Directory);
+  dialog.setOption(QFileDialog::ShowDirsOnly);
+  const bool accepted = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
+  UncoverOwner(dialog);
+  if (!accepted) return std::nullopt;
+  return QFile::encodeName(dialog.selectedFiles().first()).toStdString();
+}
+
 void QtDialogs::ShowMessage(const std::string& caption, const std::string& text) {
   RunMessageBox(owner_, QMessageBox::NoIcon, caption, text);
 }

@@ -2,26 +2,24 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QKeyEvent>
 #include <QMetaObject>
 #include <QStyle>
 #include <algorithm>
 #include <optional>
 
-#include "model/directory_listing.h"
-#include "model/errors.h"
-
 namespace imagegen::ui {
 
 namespace {
 
-// Subdirectories without the hidden ones (names beginning with a dot).
-QStringList Subdirectories(const QString& path) {
-  return QDir(path).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+// A shown path as a full, clean path in the file system's bytes.
+std::string LocalFullPath(const std::string& shown) {
+  return QFile::encodeName(QDir::cleanPath(QDir(ToQt(shown)).absolutePath())).toStdString();
 }
 
-QString CleanDirectory(const QString& path) { return QDir::cleanPath(QDir(path).absolutePath()); }
+std::string ShownFromLocal(const std::string& local) {
+  return FromQt(QFile::decodeName(local.c_str()));
+}
 
 // The keys the browsing lists take for themselves: Enter and F5.
 std::optional<BrowseKey> BrowseKeyOf(const QKeyEvent& event) {
@@ -38,42 +36,23 @@ QtDirectoryListBox::QtDirectoryListBox(QWidget* parent, const ControlPlace& plac
     : QtControl(parent, place),
       openIcon_(style()->standardIcon(QStyle::SP_DirOpenIcon)),
       closedIcon_(style()->standardIcon(QStyle::SP_DirClosedIcon)),
-      lines_(new LineListModel([this](int row) { return entries_[row].text; }, this)) {
+      lines_(new LineListModel(
+          [this](int row) { return QFile::decodeName(Browser().Lines()[row].text.c_str()); },
+          this)) {
   setModel(lines_);
   setIconSize(QSize(16, 16));
-  lines_->SetIcon([this](int row) { return entries_[row].open ? openIcon_ : closedIcon_; });
+  lines_->SetIcon(
+      [this](int row) { return Browser().Lines()[row].open ? openIcon_ : closedIcon_; });
   connect(this, &QAbstractItemView::doubleClicked, this,
           [this](const QModelIndex& index) { Open(index.row()); });
 }
 
-void QtDirectoryListBox::OpenFolder(const QString& path, bool again) {
-  const QString cleaned = CleanDirectory(path);
-  if (!QFileInfo(cleaned).isDir())
-    throw FileError("Drive not ready", cleaned.toStdString(), "no such folder");
-  if (cleaned == directory_ && !again) return;
-  directory_ = cleaned;
-  Fill();
-  Raise(OnChange);
+std::string QtDirectoryListBox::FullPath(const std::string& shown) const {
+  return LocalFullPath(shown);
 }
 
-void QtDirectoryListBox::Open(int row) {
-  // A folder that vanished since the list was filled is simply not opened. The path is copied:
-  // opening the folder fills the entries anew.
-  try {
-    OpenFolder(QString(entries_.at(row).path), true);
-  } catch (const FileError&) {
-  }
-}
-
-void QtDirectoryListBox::PressKey(BrowseKey key) {
-  const int row = currentIndex().row();
-  if (key == BrowseKey::open && row >= 0) Open(row);
-  if (key == BrowseKey::reread) {
-    try {
-      OpenFolder(QString(directory_), true);
-    } catch (const FileError&) {  // gone: the list stays as it was
-    }
-  }
+std::string QtDirectoryListBox::ShownText(const std::string& local) const {
+  return ShownFromLocal(local);
 }
 
 void QtDirectoryListBox::keyPressEvent(QKeyEvent* event) {
@@ -81,29 +60,16 @@ void QtDirectoryListBox::keyPressEvent(QKeyEvent* event) {
   QListView::keyPressEvent(event);
 }
 
-void QtDirectoryListBox::Fill() {
+void QtDirectoryListBox::ShowLines() {
   lines_->ShowLines(0);
-  entries_.clear();
-  // The chain of folders from the root, each indented one step further.
-  QString path = "/";
-  entries_.push_back({"/", path, true});
-  int depth = 1;
-  for (const QString& part : directory_.split('/', Qt::SkipEmptyParts)) {
-    path = QDir(path).filePath(part);
-    entries_.push_back({QString(depth * 2, ' ') + part, path, true});
-    ++depth;
-  }
-  const int current = int(entries_.size()) - 1;
-  for (const QString& sub : Subdirectories(directory_))
-    entries_.push_back({QString(depth * 2, ' ') + sub, QDir(directory_).filePath(sub), false});
-  lines_->ShowLines(int(entries_.size()));
-  setCurrentIndex(lines_->index(current));
+  lines_->ShowLines(Count());
+  setCurrentIndex(lines_->index(CurrentRow()));
 }
 
 QtFileListBox::QtFileListBox(QWidget* parent, const ControlPlace& place)
     : QtControl(parent, place),
-      lines_(new LineListModel([this](int row) { return QFile::decodeName((*names_)[row].c_str()); },
-                               this)) {
+      lines_(new LineListModel(
+          [this](int row) { return QFile::decodeName(LocalName(row).c_str()); }, this)) {
   setModel(lines_);
   setSelectionMode(QAbstractItemView::ExtendedSelection);
   setUniformItemSizes(true);
@@ -114,82 +80,41 @@ QtFileListBox::QtFileListBox(QWidget* parent, const ControlPlace& place)
     // folder once, when the event loop comes back to its queue.
     if (rereadPosted_) return;
     rereadPosted_ = true;
-    QMetaObject::invokeMethod(this, [this] { Reread(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+          rereadPosted_ = false;
+          Reread();
+        },
+        Qt::QueuedConnection);
   });
 }
 
-void QtFileListBox::SetDirectory(const std::string& path) {
-  directory_ = CleanDirectory(ToQt(path));
-  QDir::setCurrent(directory_);
-  Watch();
-  ReadDirectory();
-  clearSelection();
-  Raise(OnChange);
+std::string QtFileListBox::FullPath(const std::string& shown) const { return LocalFullPath(shown); }
+
+std::string QtFileListBox::ShownText(const std::string& local) const {
+  return ShownFromLocal(local);
 }
 
-void QtFileListBox::Watch() {
+void QtFileListBox::FolderOpened(const std::string& folder) {
+  const QString path = QFile::decodeName(folder.c_str());
+  QDir::setCurrent(path);
   if (!watcher_.directories().isEmpty()) watcher_.removePaths(watcher_.directories());
-  watcher_.addPath(directory_);  // a folder that cannot be watched is read on F5 only
+  watcher_.addPath(path);  // a folder that cannot be watched is read on F5 only
 }
 
-void QtFileListBox::ReadDirectory() {
-  // Emptied first: a folder that cannot be read leaves the list empty. The old names go then
-  // too, unless add all holds them, so that ten thousand names are not read in beside them.
-  lines_->ShowLines(0);
-  names_ = std::make_shared<const std::vector<std::string>>();
-  // The same listing as the command line's, so that both put a folder's files in one order.
-  names_ = std::make_shared<const std::vector<std::string>>(
-      ListImageFiles(QFile::encodeName(directory_).toStdString()));
-  lines_->ShowLines(Count());
-}
-
-void QtFileListBox::Reread() {
-  rereadPosted_ = false;
-  const Focus before = FocusNow();
-  const std::string chosen = before.row >= 0 && before.selected ? (*names_)[before.row] : std::string();
-  const int top = indexAt(QPoint(0, 0)).row();
-  try {
-    ReadDirectory();
-  } catch (const FileError&) {  // the folder went away: nothing to list
-  }
-  if (top > 0) scrollTo(lines_->index(std::min(top, Count() - 1)), PositionAtTop);
-  const auto found = std::find(names_->begin(), names_->end(), chosen);
-  if (!chosen.empty() && found != names_->end()) {
-    setCurrentIndex(lines_->index(int(found - names_->begin())));
-    return;
-  }
-  clearSelection();
-  if (!chosen.empty()) Raise(OnChange);
-}
-
-void QtFileListBox::PressKey(BrowseKey key) {
-  const int row = currentIndex().row();
-  if (key == BrowseKey::open && row >= 0) Open(row);
-  if (key == BrowseKey::reread) Reread();
-}
-
-std::vector<std::string> QtFileListBox::Names() const {
-  std::vector<std::string> names;
-  names.reserve(names_->size());
-  for (const std::string& name : *names_) names.push_back(FromQt(QFile::decodeName(name.c_str())));
-  return names;
-}
-
-std::string QtFileListBox::FileName() const {
+int QtFileListBox::ChosenRow() const {
   const Focus focus = FocusNow();
-  if (focus.row < 0 || !focus.selected) return {};
-  return FromQt(QDir(directory_).filePath(QFile::decodeName((*names_)[focus.row].c_str())));
+  return focus.selected ? focus.row : -1;
 }
 
-// A click on the chosen file shows its information again, as a click on another one does.
-void QtFileListBox::Choose(int row) {
+void QtFileListBox::ShowChosen(int row) {
+  if (row < 0) return clearSelection();
   setCurrentIndex(lines_->index(row));  // focuses and selects that file alone
-  Raise(OnChange);
 }
 
-void QtFileListBox::Open(int row) {
-  Choose(row);
-  Raise(OnDblClick);
+void QtFileListBox::ScrollBackTo(int top) {
+  scrollTo(lines_->index(std::min(top, Count() - 1)), PositionAtTop);
 }
 
 // The focus moves inside the base class's handling, after the selection has been updated, so the

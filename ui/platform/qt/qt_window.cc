@@ -28,13 +28,13 @@ QtWindow::QtWindow(const std::string& caption, int clientWidth, int clientHeight
     : window_(std::make_unique<QMainWindow>()),
       client_(new QWidget(window_.get())),
       controls_(client_) {
-  window_->setObjectName("Form1");
+  window_->setObjectName("MainWindow");
   window_->setWindowTitle(ToQt(caption));
   window_->setFont(WindowFont(font));
   client_->setObjectName("ClientArea");
   client_->setFixedSize(clientWidth, clientHeight);
   window_->setCentralWidget(client_);
-  window_->menuBar()->setObjectName("MainMenu1");
+  window_->menuBar()->setObjectName("MenuBar");
   // The user cannot resize the window by its edges.
   window_->setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);
   FixSize();

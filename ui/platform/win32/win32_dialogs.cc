@@ -1,6 +1,7 @@
 #include "ui/platform/win32/win32_dialogs.h"
 
 #include <commdlg.h>
+#include <shlobj.h>
 
 #include "ui/platform/win32/win32_text.h"
 
@@ -52,6 +53,35 @@ std::optional<std::string> Win32Dialogs::AskSavePath(const std::string& fileName
 std::optional<std::string> Win32Dialogs::AskOpenPath(const std::string& fileName,
                                                      const std::string& filter) {
   return RunFileDialog(owner_, false, fileName, filter);
+}
+
+namespace {
+
+// The folder dialog opens at the folder given, once it has made itself.
+int CALLBACK SelectStartFolder(HWND dialog, UINT message, LPARAM, LPARAM start) {
+  if (message == BFFM_INITIALIZED && start) SendMessageW(dialog, BFFM_SETSELECTIONW, TRUE, start);
+  return 0;
+}
+
+}  // namespace
+
+std::optional<std::string> Win32Dialogs::AskFolder(const std::string& title,
+                                                   const std::string& start) {
+  const std::wstring wideTitle = Wide(title), wideStart = Wide(start);
+  BROWSEINFOW dialog{};
+  dialog.hwndOwner = owner_;
+  dialog.lpszTitle = wideTitle.c_str();
+  dialog.ulFlags = BIF_RETURNONLYFSDIRS;
+  dialog.lpfn = SelectStartFolder;
+  dialog.lParam = start.empty() ? 0 : LPARAM(wideStart.c_str());
+  PIDLIST_ABSOLUTE chosen = SHBrowseForFolderW(&dialog);
+  if (!chosen) return std::nullopt;
+  std::wstring path(32768, L'\0');
+  const bool named = SHGetPathFromIDListEx(chosen, path.data(), DWORD(path.size()), GPFIDL_DEFAULT);
+  ILFree(chosen);
+  if (!named) return std::nullopt;
+  path.resize(path.find(L'\0'));
+  return Utf8(path);
 }
 
 // The program's lines end with a carriage return, which the message box breaks at as it is.

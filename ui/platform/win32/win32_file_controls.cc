@@ -4,59 +4,12 @@
 
 #include <algorithm>
 
-#include "model/directory_listing.h"
-#include "model/errors.h"
+#include "os/directory.h"
 #include "ui/platform/win32/win32_text.h"
 
 namespace imagegen::ui {
 
 namespace {
-
-bool IsFolder(const std::wstring& path) {
-  const DWORD attributes = GetFileAttributesW(path.c_str());
-  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
-
-// The length of a path's root: "C:\" or "\\server\share\".
-size_t RootLength(const std::wstring& path) {
-  if (path.rfind(L"\\\\", 0) == 0) {
-    size_t end = path.find(L'\\', 2);                                // after the server
-    if (end != std::wstring::npos) end = path.find(L'\\', end + 1);  // after the share
-    return end == std::wstring::npos ? path.size() : end + 1;
-  }
-  return std::min<size_t>(3, path.size());
-}
-
-// Subdirectories without the hidden ones (a hidden or system attribute, or a name beginning
-// with a dot), sorted by name without regard to case.
-std::vector<std::wstring> Subfolders(const std::wstring& folder) {
-  std::vector<std::wstring> names;
-  std::wstring pattern = folder;
-  if (pattern.back() != L'\\') pattern += L'\\';
-  pattern += L'*';
-  WIN32_FIND_DATAW found;
-  const HANDLE search = FindFirstFileW(pattern.c_str(), &found);
-  if (search == INVALID_HANDLE_VALUE) return names;
-  do {
-    const DWORD attributes = found.dwFileAttributes;
-    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) &&
-        !(attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) &&
-        found.cFileName[0] != L'.')
-      names.push_back(found.cFileName);
-  } while (FindNextFileW(search, &found));
-  FindClose(search);
-  std::sort(names.begin(), names.end(), [](const std::wstring& a, const std::wstring& b) {
-    return CompareStringOrdinal(a.c_str(), int(a.size()), b.c_str(), int(b.size()), TRUE) ==
-           CSTR_LESS_THAN;
-  });
-  return names;
-}
-
-std::string Indent(size_t depth) { return std::string(depth * 2, ' '); }
-
-std::string InFolder(const std::string& folder, const std::string& name) {
-  return folder.back() == '\\' ? folder + name : folder + '\\' + name;
-}
 
 constexpr UINT_PTR kChangeTimer = 1;
 constexpr UINT kChangeCheckMilliseconds = 300;
@@ -71,8 +24,8 @@ int ListRow(HWND list, LPARAM point) {
   return HIWORD(hit) ? -1 : int(LOWORD(hit));
 }
 
-LRESULT CALLBACK BrowseProcedure(HWND list, UINT message, WPARAM wParam, LPARAM lParam,
-                                 UINT_PTR, DWORD_PTR data) {
+LRESULT CALLBACK BrowseProcedure(HWND list, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                 DWORD_PTR data) {
   auto* input = reinterpret_cast<BrowseInput*>(data);
   switch (message) {
     case WM_NCDESTROY:
@@ -106,8 +59,7 @@ LRESULT CALLBACK BrowseProcedure(HWND list, UINT message, WPARAM wParam, LPARAM 
     }
     case WM_LBUTTONDOWN: {
       const int row = ListRow(list, lParam);
-      input->pressedOnChosenLine =
-          row >= 0 && row == int(SendMessageW(list, LB_GETCURSEL, 0, 0));
+      input->pressedOnChosenLine = row >= 0 && row == int(SendMessageW(list, LB_GETCURSEL, 0, 0));
       break;
     }
     default:
@@ -133,8 +85,9 @@ std::wstring FullFolderPath(const std::wstring& path) {
     }
     full.resize(length);
   }
-  while (full.size() > RootLength(full) && full.back() == L'\\') full.pop_back();
-  return full;
+  std::string folder = Utf8(full);
+  while (folder.size() > os::PathRootLength(folder) && folder.back() == '\\') folder.pop_back();
+  return Wide(folder);
 }
 
 Win32DirectoryListBox::Win32DirectoryListBox(const ControlHost& host, const ControlPlace& place)
@@ -142,64 +95,18 @@ Win32DirectoryListBox::Win32DirectoryListBox(const ControlHost& host, const Cont
   ListenToBrowseInput(handle_, *this);
 }
 
-void Win32DirectoryListBox::SetDirectory(const std::string& path) { OpenFolder(path, false); }
-
-void Win32DirectoryListBox::OpenFolder(const std::string& path, bool again) {
-  const std::wstring full = FullFolderPath(Wide(path));
-  if (!IsFolder(full)) throw FileError("Drive not ready", Utf8(full), "no such folder");
-  const std::string folder = Utf8(full);
-  if (folder == directory_ && !again) return;
-  directory_ = folder;
-  Fill();
-  Raise(OnChange);
-}
-
-void Win32DirectoryListBox::Open(int row) {
-  if (row < 0 || row >= Count()) return;
-  // A folder that vanished since the list was filled is simply not opened. The path is copied:
-  // opening the folder fills the entries anew.
-  try {
-    OpenFolder(std::string(entries_[size_t(row)].path), true);
-  } catch (const FileError&) {
-  }
-}
-
-void Win32DirectoryListBox::PressKey(BrowseKey key) {
-  if (key == BrowseKey::open) return Open(SelectedRow());
-  try {
-    OpenFolder(std::string(directory_), true);
-  } catch (const FileError&) {  // gone: the list stays as it was
-  }
+std::string Win32DirectoryListBox::FullPath(const std::string& shown) const {
+  return Utf8(FullFolderPath(Wide(shown)));
 }
 
 void Win32DirectoryListBox::Notify(int code) {
   if (code == LBN_DBLCLK) Open(SelectedRow());
 }
 
-void Win32DirectoryListBox::Fill() {
+void Win32DirectoryListBox::ShowLines() {
   SetLineCount(0);
-  entries_.clear();
-  const std::wstring full = Wide(directory_);
-  const size_t rootLength = RootLength(full);
-  std::wstring path = full.substr(0, rootLength);
-  entries_.push_back({Utf8(path), Utf8(path)});
-  size_t depth = 1;
-  size_t begin = rootLength;
-  while (begin < full.size()) {
-    size_t end = full.find(L'\\', begin);
-    if (end == std::wstring::npos) end = full.size();
-    const std::wstring part = full.substr(begin, end - begin);
-    if (path.back() != L'\\') path += L'\\';
-    path += part;
-    entries_.push_back({Indent(depth) + Utf8(part), Utf8(path)});
-    ++depth;
-    begin = end + 1;
-  }
-  current_ = int(entries_.size()) - 1;
-  for (const std::wstring& sub : Subfolders(full))
-    entries_.push_back({Indent(depth) + Utf8(sub), InFolder(directory_, Utf8(sub))});
   SetLineCount(Count());
-  SelectRow(current_);
+  SelectRow(CurrentRow());
 }
 
 Win32FileListBox::Win32FileListBox(const ControlHost& host, const ControlPlace& place)
@@ -213,78 +120,27 @@ Win32FileListBox::~Win32FileListBox() {
   if (changes_ != INVALID_HANDLE_VALUE) FindCloseChangeNotification(changes_);
 }
 
-void Win32FileListBox::SetDirectory(const std::string& path) {
-  directory_ = Utf8(FullFolderPath(Wide(path)));
-  SetCurrentDirectoryW(Wide(directory_).c_str());
-  Watch();
-  ReadDirectory();
-  SelectRow(-1);
-  Raise(OnChange);
+std::string Win32FileListBox::FullPath(const std::string& shown) const {
+  return Utf8(FullFolderPath(Wide(shown)));
 }
 
-void Win32FileListBox::Watch() {
+void Win32FileListBox::FolderOpened(const std::string& folder) {
+  SetCurrentDirectoryW(Wide(folder).c_str());
   if (changes_ != INVALID_HANDLE_VALUE) FindCloseChangeNotification(changes_);
   // A folder that cannot be watched is read again on F5 only.
   changes_ = FindFirstChangeNotificationW(
-      Wide(directory_).c_str(), FALSE,
+      Wide(folder).c_str(), FALSE,
       FILE_NOTIFY_CHANGE_FILE_NAME | FILE_NOTIFY_CHANGE_SIZE | FILE_NOTIFY_CHANGE_ATTRIBUTES);
 }
 
 void Win32FileListBox::CheckForChanges() {
-  if (changes_ == INVALID_HANDLE_VALUE || WaitForSingleObject(changes_, 0) != WAIT_OBJECT_0)
-    return;
+  if (changes_ == INVALID_HANDLE_VALUE || WaitForSingleObject(changes_, 0) != WAIT_OBJECT_0) return;
   FindNextChangeNotification(changes_);
   Reread();
 }
 
-void Win32FileListBox::ReadDirectory() {
-  // Emptied first: a folder that cannot be read leaves the list empty.
-  SetLineCount(0);
-  names_ = std::make_shared<const std::vector<std::string>>();
-  // The same listing as the command line's, so that both put a folder's files in one order.
-  names_ = std::make_shared<const std::vector<std::string>>(ListImageFiles(directory_));
-  SetLineCount(Count());
-}
-
-void Win32FileListBox::Reread() {
-  const int row = SelectedRow();
-  const std::string chosen = row >= 0 && row < Count() ? (*names_)[size_t(row)] : std::string();
-  const int top = int(SendMessageW(handle_, LB_GETTOPINDEX, 0, 0));
-  try {
-    ReadDirectory();
-  } catch (const FileError&) {  // the folder went away: nothing to list
-  }
-  if (top > 0 && top < Count()) SendMessageW(handle_, LB_SETTOPINDEX, WPARAM(top), 0);
-  const auto found = std::find(names_->begin(), names_->end(), chosen);
-  if (!chosen.empty() && found != names_->end()) {
-    SelectRow(int(found - names_->begin()));
-    return;
-  }
-  SelectRow(-1);
-  if (!chosen.empty()) Raise(OnChange);
-}
-
-void Win32FileListBox::PressKey(BrowseKey key) {
-  if (key == BrowseKey::reread) return Reread();
-  const int row = SelectedRow();
-  if (row >= 0) Open(row);
-}
-
-std::string Win32FileListBox::FileName() const {
-  const int row = SelectedRow();
-  if (row < 0 || row >= Count()) return {};
-  return InFolder(directory_, (*names_)[size_t(row)]);
-}
-
-// A click on the chosen file shows its information again, as a click on another one does.
-void Win32FileListBox::Choose(int row) {
-  SelectRow(row);
-  Raise(OnChange);
-}
-
-void Win32FileListBox::Open(int row) {
-  Choose(row);
-  Raise(OnDblClick);
+void Win32FileListBox::ScrollBackTo(int top) {
+  if (top < Count()) SendMessageW(handle_, LB_SETTOPINDEX, WPARAM(top), 0);
 }
 
 void Win32FileListBox::Notify(int code) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "ui/folder_browser.h"
 #include "ui/platform/win32/win32_line_list.h"
 
 namespace imagegen::ui {
@@ -28,64 +29,50 @@ class BrowseInput {
 // Passes those of the list's messages on to input.
 void ListenToBrowseInput(HWND list, BrowseInput& input);
 
-class Win32DirectoryListBox : public Win32LineList<DirectoryListBox>, public BrowseInput {
+class Win32DirectoryListBox : public Win32LineList<BrowsingFolderList>, public BrowseInput {
  public:
   Win32DirectoryListBox(const ControlHost& host, const ControlPlace& place);
 
-  std::string Directory() const override { return directory_; }
-  void SetDirectory(const std::string& path) override;
-  int Count() const override { return int(entries_.size()); }
-  std::string Line(int row) const override { return entries_.at(size_t(row)).text; }
-  int CurrentRow() const override { return current_; }
-  void Open(int row) override;
   void FocusRow(int row) override { SelectRow(row); }
-  void PressKey(BrowseKey key) override;
+  void PressKey(BrowseKey key) override { BrowsingFolderList::PressKey(key); }
   void Notify(int code) override;
 
- private:
-  struct Entry {
-    std::string text;  // the folder's name, indented by its depth
-    std::string path;
-  };
-  std::string LineAt(int row) const override { return entries_[size_t(row)].text; }
-  // Fills the list for the folder; the current one only when again is set.
-  void OpenFolder(const std::string& path, bool again);
-  void Fill();
+ protected:
+  // The program's paths are UTF-8 on Windows: a path is shown as it is.
+  std::string FullPath(const std::string& shown) const override;
+  std::string ShownText(const std::string& local) const override { return local; }
+  void ShowLines() override;
+  int FocusedRow() const override { return SelectedRow(); }
 
-  std::string directory_;
-  std::vector<Entry> entries_;
-  int current_ = -1;
+ private:
+  std::string LineAt(int row) const override { return Browser().Lines()[size_t(row)].text; }
 };
 
-class Win32FileListBox : public Win32LineList<FileListBox>, public BrowseInput {
+class Win32FileListBox : public Win32LineList<BrowsingFileList>, public BrowseInput {
  public:
   Win32FileListBox(const ControlHost& host, const ControlPlace& place);
   ~Win32FileListBox() override;
 
-  std::string Directory() const override { return directory_; }
-  void SetDirectory(const std::string& path) override;
-  void Reread() override;
-  int Count() const override { return int(names_->size()); }
-  std::vector<std::string> Names() const override { return *names_; }
-  // The program's paths are UTF-8 on Windows: the names shown are the names add all takes.
-  std::shared_ptr<const std::vector<std::string>> LocalNames() const override { return names_; }
-  std::string FileName() const override;
-  void Choose(int row) override;
-  void Open(int row) override;
-  void PressKey(BrowseKey key) override;
+  void PressKey(BrowseKey key) override { BrowsingFileList::PressKey(key); }
   void ClickedChosenLine() override { Raise(OnChange); }
   void Notify(int code) override;
   // The timer's look at the directory: read again when its entries changed.
   void CheckForChanges();
 
- private:
-  std::string LineAt(int row) const override { return (*names_)[size_t(row)]; }
-  void ReadDirectory();
-  void Watch();
+ protected:
+  std::string FullPath(const std::string& shown) const override;
+  std::string ShownText(const std::string& local) const override { return local; }
+  void FolderOpened(const std::string& folder) override;
+  void ShowLines(int count) override { SetLineCount(count); }
+  int ChosenRow() const override { return SelectedRow(); }
+  int FocusedRow() const override { return SelectedRow(); }
+  void ShowChosen(int row) override { SelectRow(row); }
+  int TopRow() const override { return int(SendMessageW(handle_, LB_GETTOPINDEX, 0, 0)); }
+  void ScrollBackTo(int top) override;
 
-  std::string directory_;
-  std::shared_ptr<const std::vector<std::string>> names_ =
-      std::make_shared<const std::vector<std::string>>();
+ private:
+  std::string LineAt(int row) const override { return LocalName(row); }
+
   // Signalled when the directory's entries change on disk; a timer of the event loop looks at
   // it, so that the list is never read again while the window's own work runs.
   HANDLE changes_ = INVALID_HANDLE_VALUE;

@@ -15,10 +15,10 @@ namespace {
 
 class QtWindowTest : public WindowTest {
  protected:
-  QMainWindow* MainWindow() { return dynamic_cast<QtWindow&>(form_->Form()).Widget(); }
+  QMainWindow* MainWidget() { return dynamic_cast<QtWindow&>(form_->PlatformWindow()).Widget(); }
   template <class Widget = QWidget>
   Widget* W(const std::string& name) {
-    auto* widget = dynamic_cast<Widget*>(form_->Form().FindControl(name));
+    auto* widget = dynamic_cast<Widget*>(form_->PlatformWindow().FindControl(name));
     if (!widget) throw std::runtime_error("no Qt widget " + name);
     return widget;
   }
@@ -34,8 +34,8 @@ class QtWindowTest : public WindowTest {
   QListView* ShowAndClickTheOnlyFile(const std::string& name) {
     MakeFile(name, 512);
     StartWindow();
-    MainWindow()->show();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(MainWindow()));
+    MainWidget()->show();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(MainWidget()));
     auto* files = W<QListView>("FileListBox1");
     files->setFocus();
     ClickLine(files, 0);
@@ -45,13 +45,13 @@ class QtWindowTest : public WindowTest {
 
 TEST_F(QtWindowTest, TheTitleIsTheTaskBarNameAndTheWindowHasAFixedSize) {
   StartWindow();
-  EXPECT_EQ(MainWindow()->windowIconText(), "Image Generator");
-  EXPECT_EQ(MainWindow()->windowTitle(),
+  EXPECT_EQ(MainWidget()->windowIconText(), "Image Generator");
+  EXPECT_EQ(MainWidget()->windowTitle(),
             "KT5428B/KT5428C Pre-Programmed Player Image File Generator");
-  EXPECT_EQ(MainWindow()->centralWidget()->size(), QSize(846, 494));
-  EXPECT_EQ(MainWindow()->minimumSize(), MainWindow()->maximumSize());
+  EXPECT_EQ(MainWidget()->centralWidget()->size(), QSize(846, 494));
+  EXPECT_EQ(MainWidget()->minimumSize(), MainWidget()->maximumSize());
   TestPlatform().SetTitle("3 - Image Generator");
-  EXPECT_EQ(MainWindow()->windowIconText(), "3 - Image Generator");
+  EXPECT_EQ(MainWidget()->windowIconText(), "3 - Image Generator");
   EXPECT_EQ(W<QLabel>("Label12")->font().pixelSize(), 11);
   EXPECT_TRUE(W<QLabel>("Label12")->font().bold());
 }
@@ -65,7 +65,7 @@ TEST_F(QtWindowTest, ClickingTheFirstFileOfAFreshListChoosesIt) {
 TEST_F(QtWindowTest, MouseDoubleClicksOpenAFolderAndAddAFile) {
   MakeFolder("sub");
   MakeFile("one.ogg", 700);
-  TForm1& form = StartWindow();
+  MainWindow& form = StartWindow();
   ClickLine(W<QListView>("FileListBox1"), 0, true);
   ASSERT_EQ(form.List().count(), 1);
   EXPECT_EQ(form.List().entry(0).sectors, 2);
@@ -78,7 +78,7 @@ TEST_F(QtWindowTest, MouseDoubleClicksOpenAFolderAndAddAFile) {
 }
 
 TEST_F(QtWindowTest, TheKeyboardPicksAChoiceListEntry) {
-  TForm1& form = StartWindow();
+  MainWindow& form = StartWindow();
   auto* sizes = W<QComboBox>("ComboBox1");
   sizes->setCurrentIndex(10);
   sizes->setFocus();
@@ -136,8 +136,8 @@ TEST_F(QtWindowTest, KeysAndAClickOnTheChosenFileInTheBrowsingLists) {
   QTest::keyClick(files, Qt::Key_Return);
   EXPECT_EQ(form_->List().count(), 1);
 
-  EXPECT_EQ(MainWindow()->findChild<QMenu*>("File1")->title(), "&File");
-  EXPECT_EQ(MainWindow()->findChild<QAction*>("OpenImageList1")->text(), "&Open Image List...");
+  EXPECT_EQ(MainWidget()->findChild<QMenu*>("File1")->title(), "&File");
+  EXPECT_EQ(MainWidget()->findChild<QAction*>("OpenImageList1")->text(), "&Open Image List...");
 }
 
 }  // namespace

@@ -35,8 +35,8 @@ LOGFONTW FontOf(Control& control) {
 using Win32WindowTest = WindowTest;
 
 TEST_F(Win32WindowTest, CaptionClientSizeAndTaskBarTitleAsWindowsReportsThem) {
-  TForm1& form = StartWindow();
-  const HWND window = dynamic_cast<FormServices&>(form.Form()).FormHandle();
+  MainWindow& form = StartWindow();
+  const HWND window = dynamic_cast<FormServices&>(form.PlatformWindow()).FormHandle();
   EXPECT_EQ(TextOf(window), "KT5428B/KT5428C Pre-Programmed Player Image File Generator");
   RECT client;
   GetClientRect(window, &client);
@@ -80,7 +80,7 @@ TEST_F(Win32WindowTest, FontsAreMsSansSerifAtTheirPixelSizes) {
 }
 
 TEST_F(Win32WindowTest, NotificationsOfTheNativeControlsRaiseTheirEvents) {
-  TForm1& form = StartWindow();
+  MainWindow& form = StartWindow();
   // A radio button inside a group box: the box passes its controls' notifications on.
   Notify(Find<RadioButton>("bootRP_SPI"), BN_CLICKED);
   EXPECT_TRUE(Checked("bootRP_SPI"));
@@ -104,7 +104,7 @@ TEST_F(Win32WindowTest, NotificationsOfTheNativeControlsRaiseTheirEvents) {
 TEST_F(Win32WindowTest, TheUsersClickAndDoubleClickInTheFileList) {
   MakeFile("a.ogg", 1000);
   MakeFile("b.ogg", 1000);
-  TForm1& form = StartWindow();
+  MainWindow& form = StartWindow();
   FileListBox& files = Find<FileListBox>("FileListBox1");
   SendMessageW(HandleOf(files), LB_SETCURSEL, 1, 0);
   Notify(files, LBN_SELCHANGE);
@@ -118,10 +118,10 @@ TEST_F(Win32WindowTest, TheUsersClickAndDoubleClickInTheFileList) {
 // chosen line, which the list box does not tell, shows the file's information again.
 TEST_F(Win32WindowTest, TheFileListTakesEnterF5AndAClickOnTheChosenLine) {
   MakeFile("a.ogg", 1000);
-  TForm1& form = StartWindow();
+  MainWindow& form = StartWindow();
   FileListBox& files = Find<FileListBox>("FileListBox1");
   const HWND handle = HandleOf(files);
-  const HWND window = dynamic_cast<FormServices&>(form.Form()).FormHandle();
+  const HWND window = dynamic_cast<FormServices&>(form.PlatformWindow()).FormHandle();
   SendMessageW(handle, LB_SETCURSEL, 0, 0);
   RECT line;
   SendMessageW(handle, LB_GETITEMRECT, 0, LPARAM(&line));
@@ -158,7 +158,7 @@ TEST_F(Win32WindowTest, ListsHoldTenThousandLinesWithoutItems) {
 // files dropped from the Explorer reach the window's events.
 TEST_F(Win32WindowTest, TheImageListTakesKeysDragsAndDroppedFiles) {
   for (const char* name : {"a.ogg", "b.ogg", "c.ogg", "d.ogg"}) MakeFile(name, 1000);
-  TForm1& form = StartWindow();
+  MainWindow& form = StartWindow();
   Click("AddAll");
   ListBox& list = Find<ListBox>("ListBox1");
   const HWND handle = HandleOf(list);

@@ -6,18 +6,18 @@
 #include "model/source_file.h"
 #include "output/image_check.h"
 #include "output/text_file.h"
-#include "ui/unit1.h"
+#include "ui/main_window.h"
 
 namespace imagegen::ui {
 
-void TForm1::ImageListChanged(const std::vector<int>& selection) {
+void MainWindow::ImageListChanged(const std::vector<int>& selection) {
   RecalcLayout();
-  ListBox1->ShowLinesAnew(imageList_.count());
-  ListBox1->SelectRows(selection);
+  imageListBox->ShowLinesAnew(imageList_.count());
+  imageListBox->SelectRows(selection);
 }
 
-void TForm1::RemoveFromImage1Click() {
-  const std::vector<int> rows = ListBox1->SelectedRows();
+void MainWindow::RemoveFromImageClick() {
+  const std::vector<int> rows = imageListBox->SelectedRows();
   if (rows.empty()) return;
   RemoveEntries(imageList_, rows);
   // The entry that took the first removed one's place is selected, so that Delete goes on.
@@ -25,30 +25,30 @@ void TForm1::RemoveFromImage1Click() {
   ImageListChanged(next >= 0 ? std::vector<int>{next} : std::vector<int>{});
 }
 
-void TForm1::MoveUp1Click() {
-  ImageListChanged(MoveEntriesUp(imageList_, ListBox1->SelectedRows()));
+void MainWindow::MoveUpClick() {
+  ImageListChanged(MoveEntriesUp(imageList_, imageListBox->SelectedRows()));
 }
 
-void TForm1::MoveDown1Click() {
-  ImageListChanged(MoveEntriesDown(imageList_, ListBox1->SelectedRows()));
+void MainWindow::MoveDownClick() {
+  ImageListChanged(MoveEntriesDown(imageList_, imageListBox->SelectedRows()));
 }
 
-void TForm1::ListBox1KeyDown(ListKey key) {
+void MainWindow::ImageListKeyDown(ListKey key) {
   switch (key) {
     case ListKey::remove:
-      return RemoveFromImage1Click();
+      return RemoveFromImageClick();
     case ListKey::moveUp:
-      return MoveUp1Click();
+      return MoveUpClick();
     case ListKey::moveDown:
-      return MoveDown1Click();
+      return MoveDownClick();
   }
 }
 
-void TForm1::ListBox1DragRows(int target) {
-  ImageListChanged(MoveEntriesTo(imageList_, ListBox1->SelectedRows(), target));
+void MainWindow::ImageListDragRows(int target) {
+  ImageListChanged(MoveEntriesTo(imageList_, imageListBox->SelectedRows(), target));
 }
 
-void TForm1::ListBox1DropPaths(const std::vector<std::string>& paths) {
+void MainWindow::ImageListDropPaths(const std::vector<std::string>& paths) {
   // In the order dropped; a folder adds its files as Add All does. The first file refused
   // ends the drop, as it ends Add All.
   for (const std::string& shown : paths) {
@@ -60,22 +60,23 @@ void TForm1::ListBox1DropPaths(const std::vector<std::string>& paths) {
   }
 }
 
-void TForm1::SaveImageList1Click() {
-  if (!SaveDialog2.Execute(dialogs_)) return;
+void MainWindow::SaveImageListClick() {
+  if (!listSaveDialog.Ask(dialogs_)) return;
   DeviceSettings settings = CurrentSettings();
   // A relative boot file is found in the current folder when an image is written; the list
   // takes relative names from its own folder, so it keeps the full name.
   if (!settings.bootFileName.empty() && !IsAbsolutePath(settings.bootFileName))
     settings.bootFileName =
         JoinPath(platform_.LocalPath(platform_.CurrentDirectory()), settings.bootFileName);
-  SaveTextFile(SaveDialog2.FileName, ImageListText(settings, imageList_, SaveDialog2.FileName));
+  SaveTextFile(listSaveDialog.fileName,
+               ImageListText(settings, imageList_, listSaveDialog.fileName));
 }
 
-void TForm1::OpenImageList1Click() {
-  if (!OpenDialog2.Execute(dialogs_)) return;
+void MainWindow::OpenImageListClick() {
+  if (!listOpenDialog.Ask(dialogs_)) return;
   // The list is built aside and takes the window's place only when all of it is good: a bad
   // list changes nothing.
-  const ImageListFile file = ReadImageListFile(OpenDialog2.FileName);
+  const ImageListFile file = ReadImageListFile(listOpenDialog.fileName);
   ImageList list;
   DeviceLayout layout;
   Hooks noDisplay;
@@ -91,9 +92,9 @@ void TForm1::OpenImageList1Click() {
   ImageListChanged({});
 }
 
-void TForm1::OpenImage1Click() {
-  if (!OpenDialog3.Execute(dialogs_)) return;
-  const std::string path = OpenDialog3.FileName;
+void MainWindow::OpenImageClick() {
+  if (!imageOpenDialog.Ask(dialogs_)) return;
+  const std::string path = imageOpenDialog.fileName;
   const DeviceSettings settings = CurrentSettings();
   const ImageCheck check = CheckImage(path, settings, {}, *this);
   if (!check.ok())
@@ -117,30 +118,30 @@ void TForm1::OpenImage1Click() {
   ImageListChanged({});
 }
 
-void TForm1::ShowSettings(const DeviceSettings& settings) {
+void MainWindow::ShowSettings(const DeviceSettings& settings) {
   struct HoldEvents {
     bool& held;
     explicit HoldEvents(bool& held) : held(held) { held = true; }
     ~HoldEvents() { held = false; }
   } hold(eventsHeld_);
-  (settings.memoryKind == MemoryKind::spi ? isSPI : isNand)->Select();
-  ComboBox3->SetEnabled(settings.memoryKind == MemoryKind::nand);
-  ComboBox1->SetItemIndex(settings.sizeIndex);
-  ComboBox2->SetItemIndex(settings.blockIndex);
-  ComboBox3->SetItemIndex(settings.pageKind == PageKind::small ? 0 : 1);
-  Override16k->SetChecked(settings.forceStart);
-  if (settings.forceStart) ManualFatStartSector->SetText(settings.forcedStartText);
-  eNandTime->SetText(settings.accessTimeText);
+  (settings.memoryKind == MemoryKind::spi ? spiMemory : nandMemory)->Select();
+  pageSizeChoice->SetEnabled(settings.memoryKind == MemoryKind::nand);
+  sizeChoice->SetItemIndex(settings.sizeIndex);
+  blockSizeChoice->SetItemIndex(settings.blockIndex);
+  pageSizeChoice->SetItemIndex(settings.pageKind == PageKind::small ? 0 : 1);
+  forceFatStart->SetChecked(settings.forceStart);
+  if (settings.forceStart) fatStartEdit->SetText(settings.forcedStartText);
+  accessTimeEdit->SetText(settings.accessTimeText);
   switch (settings.bootChoice) {
     case BootChoice::emptyBoot:
-      return emptyBoot->Select();
+      return noBootCode->Select();
     case BootChoice::bootFile:
-      bootFile->Select();
-      return imgfilename->SetText(platform_.ShownPath(settings.bootFileName));
+      customBootCode->Select();
+      return bootFileEdit->SetText(platform_.ShownPath(settings.bootFileName));
     case BootChoice::bootRP_SPI:
-      return bootRP_SPI->Select();
+      return spiPlayerBoot->Select();
     case BootChoice::bootRP_NAND:
-      return bootRP_NAND->Select();
+      return nandPlayerBoot->Select();
   }
 }
 

@@ -1,5 +1,5 @@
 // What the core shows through the window while it works.
-#include "ui/unit1.h"
+#include "ui/main_window.h"
 
 namespace imagegen::ui {
 
@@ -11,52 +11,52 @@ constexpr std::chrono::milliseconds kRepaintInterval{100};
 
 }  // namespace
 
-void TForm1::ShowDeviceFigures(const DeviceLayout& layout) {
+void MainWindow::ShowDeviceFigures(const DeviceLayout& layout) {
   pendingDisplay_.DeviceFigures(layout);
 }
-void TForm1::ShowUsageBar(const DeviceLayout& layout) {
+void MainWindow::ShowUsageBar(const DeviceLayout& layout) {
   pendingDisplay_.UsageBar(layout);
   // The layout counts the listed files, so the bar draws them as adding them to a cleared list
   // leaves it: their span green over the blue of the boot sector and FAT.
   if (imageList_.count() > 0) pendingDisplay_.FileAdded(layout);
 }
-void TForm1::ShowFreeSpaceTexts(const DeviceLayout& layout) {
+void MainWindow::ShowFreeSpaceTexts(const DeviceLayout& layout) {
   pendingDisplay_.FreeSpaceTexts(layout);
 }
 
-void TForm1::ShowFileAdded(const DeviceLayout& layout) {
+void MainWindow::ShowFileAdded(const DeviceLayout& layout) {
   pendingDisplay_.FileAdded(layout);
   RepaintThrottled();
 }
 
-void TForm1::FlushDisplay() {
+void MainWindow::FlushDisplay() {
   ShowImageListLines();
   pendingDisplay_.Flush(*layoutDisplay_);
 }
 
-// ListBox1 shows the image list's lines as entries are appended or removed; a change of order
+// imageListBox shows the image list's lines as entries are appended or removed; a change of order
 // shows them anew (ImageListChanged).
-void TForm1::ShowImageListLines() { ListBox1->ShowLines(imageList_.count()); }
+void MainWindow::ShowImageListLines() { imageListBox->ShowLines(imageList_.count()); }
 
-void TForm1::ShowMessage(const std::string& text) {
+void MainWindow::ShowMessage(const std::string& text) {
   FlushDisplay();  // the window behind the message shows where the work stopped
   dialogs_.ShowMessage(platform_.Title(), text);
 }
 
-void TForm1::SetApplicationTitle(const std::string& title) { platform_.SetTitle(title); }
+void MainWindow::SetApplicationTitle(const std::string& title) { platform_.SetTitle(title); }
 
-void TForm1::SetProgressText(const std::string& text) { Label12->SetText(text); }
+void MainWindow::SetProgressText(const std::string& text) { fileInfoLabel->SetText(text); }
 
-void TForm1::RepaintNow() { RepaintThrottled(); }
+void MainWindow::RepaintNow() { RepaintThrottled(); }
 
-void TForm1::ClearFileInformation() {
-  Label12->SetText({});
-  Label13->SetText({});
+void MainWindow::ClearFileInformation() {
+  fileInfoLabel->SetText({});
+  fileSizeLabel->SetText({});
 }
 
-void TForm1::ShowByteProgress(ProgressPhase, int64_t, int64_t) { RepaintThrottled(); }
+void MainWindow::ShowByteProgress(ProgressPhase, int64_t, int64_t) { RepaintThrottled(); }
 
-void TForm1::RepaintThrottled() {
+void MainWindow::RepaintThrottled() {
   const auto now = std::chrono::steady_clock::now();
   if (lastRepaint_ && now - *lastRepaint_ < kRepaintInterval) {
     window_->PaintLater();  // painted at the latest when the event loop runs again

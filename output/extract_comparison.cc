@@ -1,0 +1,123 @@
+#include "output/extract_comparison.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "model/device_options.h"
+#include "model/errors.h"
+#include "model/image_list.h"
+#include "model/image_list_file.h"
+#include "model/path_text.h"
+#include "model/utf8_text.h"
+#include "output/boot_area.h"
+#include "output/image_plan.h"
+#include "output/image_tables.h"
+#include "output/image_writer.h"
+
+namespace imagegen {
+
+namespace {
+
+constexpr int64_t kSector = 512;
+std::string Dec(int64_t value) { return std::to_string(value); }
+
+void FileDifferences(const PlannedFile& planned, const CheckedFile& file,
+                     const std::string& fileName, std::vector<std::string>& differences) {
+  const std::string which =
+      "directory entry " + Dec(file.position) + " (" + ShownShortName(file.shortName) + ")";
+  const std::string plannedName = ShortNameShown(planned.shortName);
+  if (plannedName != file.shortName)
+    differences.push_back(which + ", taken out as " + PrintablePath(fileName) +
+                          ", gets the 8.3 name " + ShownShortName(plannedName) +
+                          " from write --list");
+  if (planned.firstSector != file.firstSector)
+    differences.push_back(which + " begins at sector " + Dec(file.firstSector) +
+                          ", but write --list puts it at sector " + Dec(planned.firstSector));
+  if (planned.bytes != int64_t{file.size})
+    differences.push_back(which + " holds " + Dec(file.size) + " bytes, but write --list writes " +
+                          Dec(planned.bytes));
+}
+
+// The first byte of the image's boot area that differs from the boot area the writer makes
+// from the buffer PrepareBootArea filled (0xFF past its end), or -1.
+int64_t FirstBootAreaDifference(const ImageBytes& image, const DeviceLayout& layout,
+                                const uint8_t* buffer, size_t bufferBytes) {
+  uint8_t sector[kSector];
+  for (int64_t s = 0; s < layout.diskStartSector; ++s) {
+    if (image.ReadAt(s * kSector, sector, kSector) != size_t(kSector)) return s * kSector;
+    for (int64_t i = 0; i < kSector; ++i) {
+      const size_t at = size_t(s * kSector + i);
+      const uint8_t written = at < bufferBytes ? buffer[at] : 0xFF;
+      if (sector[i] != written) return int64_t(at);
+    }
+  }
+  return -1;
+}
+
+struct QuietHooks : Hooks {};
+
+}  // namespace
+
+std::string ShownShortName(const std::string& shortName) {
+  static const char kHexDigits[] = "0123456789ABCDEF";
+  std::string shown;
+  for (size_t i = 0; i < shortName.size();) {
+    const size_t bad = FirstInvalidUtf8(std::string_view(shortName).substr(i));
+    const size_t good = bad == std::string_view::npos ? shortName.size() - i : bad;
+    shown += PrintablePath(std::string_view(shortName).substr(i, good));
+    i += good;
+    if (i < shortName.size()) {
+      const auto byte = static_cast<unsigned char>(shortName[i++]);
+      shown += "\\x";
+      shown += kHexDigits[byte >> 4];
+      shown += kHexDigits[byte & 15];
+    }
+  }
+  return shown;
+}
+
+std::vector<std::string> CompareListWithImage(const std::string& listPath,
+                                              const std::vector<std::string>& fileNames,
+                                              const ImageBytes& image, const ImageCheck& check,
+                                              const std::string& firmwareFolder) {
+  std::vector<std::string> differences;
+  QuietHooks quiet;
+  ImagePlan plan;
+  const auto tables = std::make_unique<ImageTables>();
+  try {
+    const ImageListFile listFile = ReadImageListFile(listPath);
+    DeviceSettings settings = ApplyDeviceOptions(DeviceOptions{}, listFile.settings);
+    // The player firmware is found as extract found it: a list holds no firmware folder.
+    if (settings.firmwareFolder.empty()) settings.firmwareFolder = firmwareFolder;
+    ImageList list;
+    DeviceLayout layout;
+    RecalcLayout(settings, list, layout, quiet);
+    AddListedFiles(listFile, list, layout, quiet, Measuring::bySize);
+    plan = PlanImage("", settings, list, layout, *tables, quiet);
+    PrepareBootArea(settings, plan.layout, plan.firmware ? &*plan.firmware : nullptr,
+                    tables->sectorBuffer.data(), quiet);
+  } catch (const UserError& error) {
+    return {std::string("write --list refuses the list: ") + error.what()};
+  } catch (const FileError& error) {
+    return {std::string("write --list cannot read what the list names: ") + error.what()};
+  }
+
+  if (plan.files.size() != check.files.size())
+    differences.push_back("the image holds " + Dec(int64_t(check.files.size())) +
+                          " files, but write --list writes " + Dec(int64_t(plan.files.size())));
+  const size_t both = std::min(plan.files.size(), check.files.size());
+  for (size_t k = 0; k < both; ++k)
+    FileDifferences(plan.files[k], check.files[k], k < fileNames.size() ? fileNames[k] : "",
+                    differences);
+  if (plan.imageSectors != check.imageSectors)
+    differences.push_back("the image has " + Dec(check.imageSectors) +
+                          " sectors, but write --list writes " + Dec(plan.imageSectors));
+  const int64_t boot =
+      FirstBootAreaDifference(image, plan.layout, tables->sectorBuffer.data(), kSectorBufferBytes);
+  if (boot >= 0)
+    differences.push_back("the boot area differs from the one write --list writes, first at byte " +
+                          Dec(boot));
+  return differences;
+}
+
+}  // namespace imagegen

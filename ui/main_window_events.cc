@@ -1,0 +1,149 @@
+// The window's event handlers.
+#include "model/errors.h"
+#include "model/megabytes_text.h"
+#include "model/source_file.h"
+#include "output/image_writer.h"
+#include "output/spare_image.h"
+#include "ui/display/layout_texts.h"
+#include "ui/main_window.h"
+#include "ui/window_texts.h"
+
+namespace imagegen::ui {
+
+namespace {
+
+// "Size: 1.0M (2048 sectors) (fits to device)": the size in MB with one decimal and the
+// locale's decimal separator.
+std::string FileSizeText(int32_t sectors, int32_t freeSectors) {
+  return "Size: " + MegabytesText(sectors, 1, LocaleDecimalSeparator()) + "M (" +
+         std::to_string(sectors) + " sectors)" +
+         (sectors <= freeSectors ? " (fits to device)" : " (does not fit to device)");
+}
+
+}  // namespace
+
+DeviceSettings MainWindow::CurrentSettings() const {
+  DeviceSettings settings;
+  settings.memoryKind = spiMemory->Checked() ? MemoryKind::spi : MemoryKind::nand;
+  settings.sizeIndex = sizeChoice->ItemIndex();
+  settings.blockIndex = blockSizeChoice->ItemIndex();
+  settings.pageKind = pageSizeChoice->ItemIndex() == 0 ? PageKind::small : PageKind::large;
+  settings.forceStart = forceFatStart->Checked();
+  settings.forcedStartText = fatStartEdit->Text();
+  settings.accessTimeText = accessTimeEdit->Text();
+  if (noBootCode->Checked()) settings.bootChoice = BootChoice::emptyBoot;
+  if (customBootCode->Checked()) settings.bootChoice = BootChoice::bootFile;
+  if (spiPlayerBoot->Checked()) settings.bootChoice = BootChoice::bootRP_SPI;
+  if (nandPlayerBoot->Checked()) settings.bootChoice = BootChoice::bootRP_NAND;
+  settings.bootFileName = platform_.LocalPath(bootFileEdit->Text());
+  return settings;
+}
+
+void MainWindow::RecalcLayout() {
+  imagegen::RecalcLayout(CurrentSettings(), imageList_, layout_, *this);
+}
+
+void MainWindow::Select(RadioButton* button) {
+  button->Select();
+  runner_.RethrowPending();
+}
+
+void MainWindow::ShowStartSettings() {
+  sizeChoice->SetItemIndex(20);
+  blockSizeChoice->SetItemIndex(8);
+  pageSizeChoice->SetItemIndex(1);
+  RecalcLayout();
+}
+
+void MainWindow::NandMemoryClick() { pageSizeChoice->SetEnabled(true); }
+
+void MainWindow::SpiMemoryClick() {
+  pageSizeChoice->SetEnabled(false);
+  pageSizeChoice->SetItemIndex(0);
+  RecalcLayout();
+}
+
+void MainWindow::ForceFatStartClick() { RecalcLayout(); }
+void MainWindow::SizeChange() { RecalcLayout(); }
+void MainWindow::BlockSizeChange() { RecalcLayout(); }
+void MainWindow::PageSizeChange() { RecalcLayout(); }
+
+void MainWindow::FolderChange() { fileList->SetDirectory(folderList->Directory()); }
+
+void MainWindow::AboutClick() { ShowMessage(kAboutText + std::string(FirmwareBuildText()) + "\r"); }
+
+void MainWindow::AddAllClick() {
+  // Held, not copied: a re-read of the folder while the work runs leaves these names as they are.
+  const std::shared_ptr<const std::vector<std::string>> names = fileList->LocalNames();
+  AddAllFiles(platform_.LocalPath(folderList->Directory()), *names, imageList_, layout_, *this);
+}
+
+void MainWindow::NandPlayerBootClick() {
+  Select(nandMemory);
+  ReportMissingFirmware(BootChoice::bootRP_NAND);
+}
+
+void MainWindow::SpiPlayerBootClick() {
+  Select(spiMemory);
+  blockSizeChoice->SetItemIndex(3);  // "4 KBytes"
+  sizeChoice->SetItemIndex(15);      // "16 MBytes"
+  RecalcLayout();
+  ReportMissingFirmware(BootChoice::bootRP_SPI);
+}
+
+void MainWindow::OpenDrive(char letter) {
+  const DriveFolder drive = platform_.Drive(letter);
+  if (drive.path.empty())
+    throw FileError("Drive not ready", std::string(1, letter) + ":\\", drive.notReadyReason);
+  folderList->SetDirectory(drive.path);
+  runner_.RethrowPending();
+}
+
+void MainWindow::DriveCClick() { OpenDrive('C'); }
+void MainWindow::DriveDClick() { OpenDrive('D'); }
+
+void MainWindow::DriveEClick() {
+  driveEButton->SetToolTip(platform_.Drive('E').toolTip);  // volumes come and go while it runs
+  OpenDrive('E');
+}
+
+void MainWindow::FileDoubleClick() {
+  AddOneFile(platform_.LocalPath(fileList->FileName()), imageList_, layout_, *this);
+}
+
+void MainWindow::FileChange() {
+  const std::string path = fileList->FileName();
+  if (!path.empty()) fileInfoLabel->SetText(path);
+  const int32_t sectors = CountSectors(platform_.LocalPath(path), layout_);
+  fileSizeLabel->SetText(sectors > 0 ? FileSizeText(sectors, layout_.freeSectors) : std::string());
+}
+
+void MainWindow::ClearImageClick() {
+  imagegen::ClearImage(CurrentSettings(), imageList_, layout_, *this);
+  ShowImageListLines();
+}
+
+void MainWindow::WriteImageClick() {
+  FirmwareForWrite();  // no image name is asked for an image that cannot be made
+  if (!imageSaveDialog.Ask(dialogs_)) return;
+  const std::string path = imageSaveDialog.fileName;
+  // The dialog's picture goes before the work starts, which keeps the event loop from painting.
+  window_->PaintNow();
+  const ImagePlan plan =
+      WriteImageFiles(path, CurrentSettings(), imageList_, layout_, tables_, *this, clock_);
+  ShowFirmwareUsed(path, plan.firmware);
+  // The new image and its report show in the file list when they went into its folder.
+  fileList->Reread();
+  ClearImageClick();
+  SetApplicationTitle(kApplicationTitle);
+}
+
+void MainWindow::ChooseBootFileClick() {
+  if (!bootFileDialog.Ask(dialogs_)) return;
+  customBootCode->Select();
+  bootFileEdit->SetText(platform_.ShownPath(bootFileDialog.fileName));
+}
+
+void MainWindow::QuitClick() { window_->Close(); }
+
+}  // namespace imagegen::ui
