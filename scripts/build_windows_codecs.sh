@@ -103,7 +103,9 @@ sed -i 's/^#if HAVE_MPEG$/#if HAVE_MPEG \&\& HAVE_LAME/' "$sources/libsndfile/sr
 cp scripts/sound_files/mpeg_reading_only.c "$sources/libsndfile/src/mpeg_l3_encode.c"
 cmake_install libsndfile -DENABLE_MPEG=OFF -DENABLE_EXTERNAL_LIBS=ON -DBUILD_PROGRAMS=OFF \
   -DBUILD_EXAMPLES=OFF -DENABLE_CPACK=OFF -DINSTALL_MANPAGES=OFF
-$host-nm "$prefix/lib/libsndfile.a" | grep -q ' U mpg123_open' ||
+# (The listing is taken whole first: grep -q stopping early would fail the pipe.)
+symbols=$($host-nm "$prefix/lib/libsndfile.a")
+grep -q ' U mpg123_open' <<<"$symbols" ||
   { echo "libsndfile was built without MP3 reading" >&2; exit 1; }
 
 # Their licences, for the zip, and the source packages they were built from. libFLAC is under
