@@ -1,5 +1,6 @@
 // imagegen-cli convert: sound files of any common kind made into the player's Ogg Vorbis songs,
 // on every core, at a quality given or at the highest that fits the device.
+#include <algorithm>
 #include <atomic>
 #include <charconv>
 #include <cstdio>
@@ -301,7 +302,17 @@ bool FitSongs(std::vector<Song>& songs, const ConvertRequest& request, TerminalH
   };
   const FitResult result =
       FindHighestFittingStep(estimate, probe, int64_t(room.layout.freeSectors) * kSectorBytes);
-  if (result.step < 0) return false;
+  if (result.step < 0) {
+    int lowest = kQualitySteps;
+    for (const FitProbe& made : result.probes) lowest = std::min(lowest, made.step);
+    std::fflush(stdout);
+    std::fprintf(stderr,
+                 "error: the songs do not fit the device even at quality %s%s; choose a "
+                 "larger size or fewer songs\n",
+                 QualityText(QualityOfStep(lowest)).c_str(),
+                 lowest == 0 ? ", the lowest" : ", the lowest tried");
+    return false;
+  }
   std::vector<int64_t> sizes;
   int64_t bytes = 0;
   for (Song& song : songs) {
@@ -370,12 +381,7 @@ int RunConvert(ArgumentReader& args) {
     }
   }
   std::fflush(stdout);
-  if (!fitted) {
-    std::fprintf(stderr,
-                 "error: the songs do not fit the device even at quality -1; choose a "
-                 "larger size or fewer songs\n");
-    return 1;
-  }
+  if (!fitted) return 1;  // said where the fit failed
   if (failed) std::fprintf(stderr, "error: %d of %zu files not converted\n", failed, songs.size());
   return failed ? 1 : 0;
 }

@@ -230,6 +230,17 @@ TEST(Convert, FitChoosesTheHighestQualityStepThatFits) {
   ASSERT_EQ(0, run.status) << run.output;
   EXPECT_LT(FreeSectorsWith(dir, "next", device, &smallest), 0);
   EXPECT_EQ("1 MByte", smallest);
+
+  // A device too small at the lowest quality: said so, and no song written.
+  std::filesystem::create_directory(dir / "none");
+  run = test::RunImagegenCli("convert --fit --memory spi --size 16K --block 4K --boot empty " +
+                             Quoted(dir / "in") + " -o " + Quoted(dir / "none"));
+  EXPECT_EQ(1, run.status);
+  EXPECT_NE(std::string::npos,
+            run.output.find("error: the songs do not fit the device even at quality -1, the "
+                            "lowest; choose a larger size or fewer songs\n"))
+      << run.output;
+  EXPECT_TRUE(std::filesystem::is_empty(dir / "none"));
 }
 
 TEST(Convert, CommandLineMistakes) {
