@@ -4,7 +4,8 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 scripts/install_packages.sh g++ cmake make qt6-base-dev fonts-dejavu-core fonts-liberation2 \
-  librsvg2-bin icoutils
+  librsvg2-bin icoutils libogg-dev libvorbis-dev libvorbisidec-dev libsndfile1-dev \
+  libsamplerate0-dev dpkg-dev xz-utils
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DIMAGEGEN_BUILD_UI=ON -DIMAGEGEN_BUILD_TESTS=OFF >/dev/null
 cmake --build build -j"$(nproc)" >/dev/null

@@ -34,6 +34,9 @@ std::vector<uint8_t> EncodeOggVorbis(const std::vector<float>& interleaved,
   }
   vorbis_comment comment;
   vorbis_comment_init(&comment);
+  for (const auto& [field, value] : settings.comments) {
+    if (!value.empty()) vorbis_comment_add_tag(&comment, field.c_str(), value.c_str());
+  }
   vorbis_dsp_state dsp;
   vorbis_analysis_init(&dsp, &info);
   vorbis_block block;
@@ -64,6 +67,7 @@ std::vector<uint8_t> EncodeOggVorbis(const std::vector<float>& interleaved,
       }
       vorbis_analysis_wrote(&dsp, int(count));
       done += count;
+      if (settings.progress && done % (kFramesPerCall * 64) == 0) settings.progress(done);
     }
     bool ended = false;
     while (vorbis_analysis_blockout(&dsp, &block) == 1) {
@@ -86,6 +90,16 @@ std::vector<uint8_t> EncodeOggVorbis(const std::vector<float>& interleaved,
   vorbis_comment_clear(&comment);
   vorbis_info_clear(&info);
   return out;
+}
+
+int64_t NominalBitrate(int channels, int64_t sampleRate, float quality) {
+  vorbis_info info;
+  vorbis_info_init(&info);
+  int64_t bitrate = 0;
+  if (vorbis_encode_init_vbr(&info, channels, long(sampleRate), quality) == 0)
+    bitrate = info.bitrate_nominal;
+  vorbis_info_clear(&info);
+  return bitrate;
 }
 
 }  // namespace imagegen::audio

@@ -3,6 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace imagegen::audio {
@@ -12,11 +15,19 @@ struct EncodeSettings {
   int64_t sampleRate = 44100;
   float quality = 0.4f;  // libvorbisenc's VBR quality, -0.1 to 1.0
   int serialNumber = 1;  // of the Ogg stream
+  // Vorbis comments, as (field name, value): ("TITLE", "..."), ("ARTIST", "...").
+  std::vector<std::pair<std::string, std::string>> comments;
+  // Told the frames encoded so far, now and then; may be empty.
+  std::function<void(int64_t)> progress;
 };
 
 // Encodes frames of interleaved samples (-1.0 to 1.0, channels per frame). Throws
 // std::invalid_argument for settings the encoder refuses.
 std::vector<uint8_t> EncodeOggVorbis(const std::vector<float>& interleaved,
                                      const EncodeSettings& settings);
+
+// The bit rate that libvorbisenc announces for these channels, rate and quality (bits per
+// second; 0 for settings it refuses), without encoding anything.
+int64_t NominalBitrate(int channels, int64_t sampleRate, float quality);
 
 }  // namespace imagegen::audio

@@ -9,7 +9,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 runs=${1:-10}
 build=${BUILD_DIR:-build-bench}
-scripts/install_packages.sh hyperfine cmake g++ make libvorbis-dev libogg-dev libvorbisidec-dev
+scripts/install_packages.sh hyperfine cmake g++ make libvorbis-dev libogg-dev libvorbisidec-dev \
+  libsndfile1-dev libsamplerate0-dev
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DIMAGEGEN_BUILD_TESTS=OFF >/dev/null
 cmake --build "$build" -j2 --target imagegen-cli audio_info >/dev/null
 cli=$PWD/$build/cli/imagegen-cli

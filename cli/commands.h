@@ -23,6 +23,7 @@ int RunWrite(ArgumentReader& args);
 int RunVerify(ArgumentReader& args);
 int RunExtract(ArgumentReader& args);
 int RunInfo(ArgumentReader& args);
+int RunConvert(ArgumentReader& args);
 
 class TerminalHooks;
 // Checks a written image, prints its file table and a one-line verdict; 0 when all holds.

@@ -2,29 +2,19 @@
 #include <cstdio>
 
 #include "cli/commands.h"
+#include "cli/device_room.h"
+#include "cli/terminal_hooks.h"
 #include "model/device_layout.h"
+#include "model/image_list.h"
+#include "model/image_list_file.h"
 #include "model/integer_text.h"
+#include "model/source_file.h"
 
 namespace imagegen::cli {
 
-int RunLayout(ArgumentReader& args) {
-  DeviceOptions options;
-  int files = 0;
-  while (!args.done()) {
-    if (TakeDeviceOption(args, options)) continue;
-    const std::string option = args.Take();
-    if (option != "--files") throw UsageError("unknown option '" + option + "' for layout");
-    const std::string value = args.TakeValue(option);
-    try {
-      files = ConvertIntegerText(value);
-    } catch (const ConversionError&) {
-      files = -1;
-    }
-    if (files < 0) throw UsageError("--files takes a number of files, not '" + value + "'");
-  }
-  DeviceLayout layout;
-  Hooks noDisplay;
-  RecalcLayout(ResolveDeviceOptions(options), files, 0, layout, noDisplay);
+namespace {
+
+void PrintFields(const DeviceLayout& layout) {
   const struct {
     const char* name;
     int64_t value;
@@ -47,6 +37,58 @@ int RunLayout(ArgumentReader& args) {
       {"currentFileSize", layout.currentFileSize},
   };
   for (const auto& field : fields) std::printf("%s=%lld\n", field.name, (long long)field.value);
+}
+
+}  // namespace
+
+int RunLayout(ArgumentReader& args) {
+  DeviceOptions options;
+  int files = 0;
+  std::string listPath;
+  while (!args.done()) {
+    if (TakeDeviceOption(args, options)) continue;
+    const std::string option = args.Take();
+    if (option == "--list") {
+      listPath = args.TakeValue(option);
+      continue;
+    }
+    if (option != "--files") throw UsageError("unknown option '" + option + "' for layout");
+    const std::string value = args.TakeValue(option);
+    try {
+      files = ConvertIntegerText(value);
+    } catch (const ConversionError&) {
+      files = -1;
+    }
+    if (files < 0) throw UsageError("--files takes a number of files, not '" + value + "'");
+  }
+  if (!listPath.empty() && files != 0)
+    throw UsageError("--files and --list both give the files; leave out --files");
+  DeviceLayout layout;
+  Hooks noDisplay;
+  if (listPath.empty()) {
+    RecalcLayout(ResolveDeviceOptions(options), files, 0, layout, noDisplay);
+  } else {
+    // The device with the list's files on it, and the smallest that would hold them.
+    const ImageListFile listFile = ReadImageListFile(listPath, options);
+    const DeviceSettings settings = ResolveDeviceOptions(options, listFile.settings);
+    std::vector<int64_t> sizes;
+    for (const ListedFile& listed : listFile.files)
+      sizes.push_back(MeasureFileBySize(listed.path.c_str()));
+    const int smallest = SmallestSizeHolding(settings, sizes);
+    ImageList list;
+    TerminalHooks hooks;
+    hooks.HoldMessages(true);
+    // All the files, even those the device has no room for: free sectors below 0 say how many
+    // are missing.
+    for (size_t i = 0; i < listFile.files.size(); ++i)
+      list.Append(listFile.files[i].path, SectorCountForBytes(sizes[i]));
+    RecalcLayout(settings, list, layout, hooks);
+    ShowFreeSpace(layout, hooks);
+    PrintFields(layout);
+    std::printf("smallestSize=%s\n", smallest < 0 ? "none" : SizeText(smallest));
+    return 0;
+  }
+  PrintFields(layout);
   return 0;
 }
 

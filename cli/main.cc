@@ -15,8 +15,11 @@ namespace imagegen::cli {
 namespace {
 
 const Command kCommands[] = {
-    {"layout", "layout [device options] [--files N]",
-     "print the device's sector map, one field a line (name=value)", RunLayout},
+    {"layout", "layout [device options] [--files N | --list FILE]",
+     "print the device's sector map, one field a line (name=value); with --list, for the\n"
+     "      list's settings and files, and then smallestSize=, the smallest nominal size at\n"
+     "      the list's memory, block and page settings that holds its files (none if no size does)",
+     RunLayout},
     {"write",
      "write -o IMAGE [device options] [--dry-run] [--verify] [--strict] PATH... | --list FILE",
      "write IMAGE, IMAGE.report.txt and IMAGE_with_spare.img from the files and directories\n"
@@ -55,6 +58,19 @@ const Command kCommands[] = {
      "      where it breaks. A directory gives its files as write takes them. Then the total\n"
      "      playing time; exits 1 when a file will not play or cannot be read",
      RunInfo},
+    {"convert",
+     "convert IN... -o DIR [--rate HZ] [--channels 1|2] [--quality Q | --fit [device options]\n"
+     "      [--list FILE]] [--force] [--jobs N]",
+     "make each sound file (WAV, AIFF, FLAC, MP3, Ogg Vorbis, Ogg Opus; a directory gives its\n"
+     "      files) into DIR/NAME.ogg, Ogg Vorbis as the player plays it, keeping its title,\n"
+     "      artist and album: at the input's rate and channels unless --rate and --channels\n"
+     "      say otherwise, at --quality Q (-1 to 10, as oggenc's; 3). --fit chooses the\n"
+     "      highest quality, in steps of 0.5, at which all the songs fit the device after the\n"
+     "      files of --list. The same files and settings give the same bytes. Files convert on\n"
+     "      all cores (--jobs N: on N). No file is replaced without --force; a file that\n"
+     "      cannot be converted is named with the reason, the others still convert, and the\n"
+     "      exit status is then 1",
+     RunConvert},
 };
 
 void PrintHelp() {

@@ -41,6 +41,13 @@ const char* PhaseName(ProgressPhase phase) {
 }  // namespace
 
 void TerminalHooks::ShowByteProgress(ProgressPhase phase, int64_t done, int64_t total) {
+  if (!terminal_) return;  // spares the detail's text on every buffer of a write
+  ShowProgress(PhaseName(phase), done, total,
+               std::to_string(done >> 20) + "/" + std::to_string(total >> 20) + " MiB");
+}
+
+void TerminalHooks::ShowProgress(const char* label, int64_t done, int64_t total,
+                                 const std::string& detail) {
   if (!terminal_ || total <= 0) return;
   const int permille = static_cast<int>(done * 1000 / total);
   const auto now = std::chrono::steady_clock::now();
@@ -51,10 +58,8 @@ void TerminalHooks::ShowByteProgress(ProgressPhase phase, int64_t done, int64_t 
   lastDraw_ = now;
   constexpr int kWidth = 40;
   const int filled = permille * kWidth / 1000;
-  std::fprintf(stderr, "\r%-10s [%s%s] %3d%%  %lld/%lld MiB", PhaseName(phase),
-               std::string(filled, '#').c_str(), std::string(kWidth - filled, ' ').c_str(),
-               permille / 10, static_cast<long long>(done >> 20),
-               static_cast<long long>(total >> 20));
+  std::fprintf(stderr, "\r%-10s [%s%s] %3d%%  %s", label, std::string(filled, '#').c_str(),
+               std::string(kWidth - filled, ' ').c_str(), permille / 10, detail.c_str());
   std::fflush(stderr);
   drawn_ = true;
 }

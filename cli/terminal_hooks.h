@@ -15,6 +15,8 @@ class TerminalHooks : public Hooks {
   TerminalHooks();
   void ShowMessage(const std::string& text) override;
   void ShowByteProgress(ProgressPhase phase, int64_t done, int64_t total) override;
+  // The same bar for other work: label, done of total, and detail after the percentage.
+  void ShowProgress(const char* label, int64_t done, int64_t total, const std::string& detail);
   // Ends the progress line, so that later output starts on a line of its own.
   void EndProgress();
   const std::string& lastMessage() const { return lastMessage_; }

@@ -5,7 +5,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/install_packages.sh g++ cmake make qt6-base-dev librsvg2-bin icoutils dpkg-dev file lintian
+scripts/install_packages.sh g++ cmake make qt6-base-dev librsvg2-bin icoutils dpkg-dev file lintian \
+  libogg-dev libvorbis-dev libvorbisidec-dev libsndfile1-dev libsamplerate0-dev xz-utils
 
 cmake -S . -B build-deb -DCMAKE_BUILD_TYPE=Release -DIMAGEGEN_BUILD_UI=ON -DIMAGEGEN_BUILD_TESTS=OFF \
   >/dev/null

@@ -16,7 +16,7 @@ packages=(g++-mingw-w64-x86-64-posix cmake make librsvg2-bin icoutils)
 scripts/install_packages.sh "${packages[@]}"
 
 build=build-windows
-# The Ogg Vorbis libraries, cross-built once and kept in the build folder.
+# The sound libraries, cross-built once and kept in the build folder.
 codecs=$(scripts/build_windows_codecs.sh "$build" | tail -n 1)
 cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
   -DCMAKE_BUILD_TYPE=Release -DIMAGEGEN_BUILD_UI=ON -DIMAGEGEN_UI_PLATFORM=win32 \
@@ -44,7 +44,7 @@ CheckProgram() {
   done
   headers=$(x86_64-w64-mingw32-objdump -p "$program")
   foreign=$(sed -n 's/^\tDLL Name: //p' <<<"$headers" |
-    grep -viE '^(kernel32|user32|gdi32|comctl32|comdlg32|shell32|advapi32|msvcrt)\.dll$' || true)
+    grep -viE '^(kernel32|user32|gdi32|comctl32|comdlg32|shell32|shlwapi|advapi32|msvcrt)\.dll$' || true)
   [ -z "$foreign" ] || { echo "$program needs DLLs beside it: $foreign" >&2; exit 1; }
   grep -q "^Subsystem.*($subsystem)" <<<"$headers" ||
     { echo "$program is not a $subsystem program" >&2; exit 1; }
@@ -61,9 +61,15 @@ fi
 sed 's/$/\r/' scripts/windows_readme.txt >"$stage/README.txt"
 mkdir -p "$stage/licenses"
 sed 's/$/\r/' LICENSE >"$stage/licenses/imagegen.txt"
-for library in libogg libvorbis libvorbisidec; do
+for library in libogg libvorbis libvorbisidec libsndfile flac opus mpg123 libsamplerate; do
   sed 's/$/\r/' "$codecs/share/licenses/$library/COPYING" >"$stage/licenses/$library.txt"
 done
+# What the LGPL asks of a program that holds libsndfile and mpg123: where their sources are and
+# how to link the program again with changed ones.
+{
+  cat scripts/sound_files/relinking.txt
+  sed 's/^/  /' "$codecs/share/licenses/sources.txt"
+} | sed 's/$/\r/' >"$stage/licenses/sources-and-relinking.txt"
 rm -f "dist/$name.zip"
 (cd "$build/package" && cmake -E tar cf "../../dist/$name.zip" --format=zip "$name")
 echo "Packed dist/$name.zip"

@@ -110,5 +110,36 @@ else
   failures=$((failures + 1))
 fi
 
-echo "$((${#cases[@]} + 1)) cases, $failures with different bytes"
+# convert on sound files of each kind made by the Linux build's libsndfile: the songs, byte for
+# byte, at the inputs' own rate and at another rate and channel count, on two cores.
+mkdir -p sounds
+"$(dirname "$linux_cli")/../bench/sound_inputs" "$work/sounds" 12 1.5 >/dev/null
+convert_cases=("own|" "mono-32k|--rate 32000 --channels 1 --quality 5.5")
+for entry in "${convert_cases[@]}"; do
+  IFS='|' read -r name options <<<"$entry"
+  for side in linux windows; do
+    cli=$linux_cli runner=()
+    [ $side = windows ] && cli=$windows_cli runner=(timeout 600 wine)
+    mkdir -p "$side/convert-$name/out"
+    # shellcheck disable=SC2086
+    (cd "$side/convert-$name" && "${runner[@]}" "$cli" convert ../../sounds -o out $options \
+      >stdout 2>stderr) || echo "exit status $?" >>"$side/convert-$name/stdout"
+    tr '\\' / <"$side/convert-$name/stdout" >"$side/convert-$name/stdout.shown"
+  done
+  differs=()
+  for file in linux/convert-$name/out/*.ogg stdout.shown stderr; do
+    file=${file#linux/convert-$name/}
+    cmp -s "linux/convert-$name/$file" "windows/convert-$name/$file" || differs+=("$file")
+  done
+  songs=$(ls "linux/convert-$name/out" | wc -l)
+  if ((${#differs[@]})) || ((songs < 10)); then
+    echo "DIFFERENT convert-$name ($songs songs): ${differs[*]}"
+    diff "linux/convert-$name/stdout.shown" "windows/convert-$name/stdout.shown" | head -10 || true
+    failures=$((failures + 1))
+  else
+    echo "same bytes  convert-$name ($songs songs)"
+  fi
+done
+
+echo "$((${#cases[@]} + 1 + ${#convert_cases[@]})) cases, $failures with different bytes"
 ((failures == 0))

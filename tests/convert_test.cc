@@ -1,0 +1,274 @@
+// convert: sound files of each kind made into the player's Ogg Vorbis at the asked rate and
+// channels, keeping their length and tags; the same bytes every time; nothing replaced without
+// --force and nothing half-written; the fit's quality the highest step that fits.
+#include <gtest/gtest.h>
+#include <vorbis/vorbisfile.h>
+
+#include <cstdio>
+#include <fstream>
+#include <regex>
+
+#include "audio/audio_facts.h"
+#include "audio/file_source.h"
+#include "audio/sound_decoder.h"
+#include "audio_media.h"
+#include "cli_runner.h"
+#include "sound_media.h"
+#include "test_support.h"
+
+namespace imagegen {
+namespace {
+
+using test::Quoted;
+using test::Sound;
+
+struct InputCase {
+  const char* name;
+  int format;
+  Sound sound;
+  int channels, rate;
+  double seconds;
+};
+
+const InputCase kInputs[] = {
+    {"tone.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, Sound::tone, 2, 44100, 2.0},
+    {"clicks.aiff", SF_FORMAT_AIFF | SF_FORMAT_PCM_24, Sound::clicks, 1, 22050, 1.5},
+    {"tone.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, Sound::tone, 2, 48000, 1.25},
+    {"silence.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, Sound::silence, 1, 32000, 1.0},
+    {"clicks.opus", SF_FORMAT_OGG | SF_FORMAT_OPUS, Sound::clicks, 2, 48000, 1.0},
+    {"tone.mp3", SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III, Sound::tone, 2, 44100, 1.5},
+};
+
+const test::SoundTags kTags = {"A Tone", "The Testers", "Sounds of Tests"};
+
+// Makes the input in folder; false when this libsndfile cannot write its format.
+bool MakeInput(const test::ScratchFolder& folder, const InputCase& input) {
+  const int64_t frames = int64_t(input.seconds * input.rate);
+  return test::WriteSoundFile(folder / input.name, input.format,
+                              test::MakeSound(input.sound, input.channels, input.rate, frames),
+                              input.channels, input.rate, kTags);
+}
+
+// The input's frames and rate as decoding it gives them: an MP3's length is not its header's.
+std::pair<int64_t, int64_t> DecodedLength(const std::string& path) {
+  audio::FileSource source;
+  EXPECT_FALSE(source.Open(path));
+  const audio::DecodedSound sound = audio::DecodeSound(source, path);
+  return {sound.frames(), sound.sampleRate};
+}
+
+std::string Comment(OggVorbis_File& file, const char* field) {
+  const char* value = vorbis_comment_query(ov_comment(&file, -1), field, 0);
+  return value ? value : "";
+}
+
+TEST(Convert, EachKindToTheAskedRateAndChannelsKeepingLengthAndTags) {
+  test::ScratchFolder dir;
+  std::filesystem::create_directory(dir / "out");
+  for (const InputCase& input : kInputs) {
+    SCOPED_TRACE(input.name);
+    if (!MakeInput(dir, input)) {
+      ASSERT_EQ(SF_FORMAT_MPEG, input.format & SF_FORMAT_TYPEMASK) << "cannot make the input";
+      continue;  // no MP3 encoder in this build of libsndfile
+    }
+    const auto [inFrames, inRate] = DecodedLength(dir / input.name);
+    // Each input both to another rate and channel count, and to its own.
+    for (const auto& [rate, channels] : {std::pair{22050, 1}, {44100, 2}, {0, 0}}) {
+      std::string options = " --force";
+      if (rate) options += " --rate " + std::to_string(rate);
+      if (channels) options += " --channels " + std::to_string(channels);
+      const auto run = test::RunImagegenCli("convert " + Quoted(dir / input.name) + " -o " +
+                                            Quoted(dir / "out") + options);
+      ASSERT_EQ(0, run.status) << run.output;
+      const std::string stem = std::string(input.name).substr(0, std::string(input.name).find('.'));
+      const std::string out = dir / ("out/" + stem + ".ogg");
+      EXPECT_NE(std::string::npos, run.output.find(" -> " + out + ": ")) << run.output;
+      const audio::AudioFacts facts = audio::ReadAudioFacts(out);
+      EXPECT_EQ(audio::AudioKind::oggVorbis, facts.kind);
+      EXPECT_EQ(channels ? channels : input.channels, facts.channels);
+      EXPECT_EQ(rate ? rate : input.rate, facts.sampleRate);
+      EXPECT_NEAR(double(inFrames) / double(inRate), double(facts.samples) / facts.sampleRate,
+                  0.001);
+      OggVorbis_File file;
+      ASSERT_EQ(0, ov_fopen(out.c_str(), &file));
+      if (input.format != (SF_FORMAT_AIFF | SF_FORMAT_PCM_24)) {  // AIFF keeps no album
+        EXPECT_EQ(kTags.title, Comment(file, "TITLE"));
+        EXPECT_EQ(kTags.artist, Comment(file, "ARTIST"));
+      }
+      ov_clear(&file);
+    }
+  }
+}
+
+TEST(Convert, SameBytesEveryTimeAndAStreamOfItsOwnForOtherSettings) {
+  test::ScratchFolder dir;
+  ASSERT_TRUE(MakeInput(dir, kInputs[0]));
+  const std::string in = Quoted(dir / "tone.wav");
+  for (const char* folder : {"a", "b", "c"}) std::filesystem::create_directory(dir / folder);
+  // Two cores or one make the same bytes.
+  ASSERT_EQ(0, test::RunImagegenCli("convert " + in + " -o " + Quoted(dir / "a")).status);
+  ASSERT_EQ(0, test::RunImagegenCli("convert --jobs 1 " + in + " -o " + Quoted(dir / "b")).status);
+  ASSERT_EQ(
+      0, test::RunImagegenCli("convert --quality 3.5 " + in + " -o " + Quoted(dir / "c")).status);
+  const auto a = test::ReadFileBytes(dir / "a/tone.ogg"),
+             b = test::ReadFileBytes(dir / "b/tone.ogg"),
+             c = test::ReadFileBytes(dir / "c/tone.ogg");
+  EXPECT_EQ(a, b);
+  ASSERT_GT(a.size(), 18u);
+  ASSERT_GT(c.size(), 18u);
+  // The serial number, bytes 14 to 17 of every page, differs with the quality.
+  EXPECT_NE(std::vector<uint8_t>(a.begin() + 14, a.begin() + 18),
+            std::vector<uint8_t>(c.begin() + 14, c.begin() + 18));
+}
+
+TEST(Convert, NothingReplacedWithoutForceAndABadInputNamedWhileTheOthersConvert) {
+  test::ScratchFolder dir;
+  ASSERT_TRUE(MakeInput(dir, kInputs[0]));
+  ASSERT_TRUE(MakeInput(dir, kInputs[2]));
+  std::filesystem::rename(dir / "tone.flac", dir / "other.flac");
+  test::WriteFileBytes(dir / "notes.txt", test::Bytes("no sound in here"));
+  std::filesystem::create_directory(dir / "out");
+  test::WriteFileBytes(dir / "out/tone.ogg", test::Bytes("an earlier file"));
+  const std::string convert = "convert " + Quoted(dir / "tone.wav") + " " +
+                              Quoted(dir / "notes.txt") + " " + Quoted(dir / "missing.wav") + " " +
+                              Quoted(dir / "other.flac") + " -o " + Quoted(dir / "out");
+  auto run = test::RunImagegenCli(convert);
+  EXPECT_EQ(1, run.status);
+  EXPECT_NE(std::string::npos, run.output.find("error: " + dir / "out/tone.ogg" +
+                                               " exists already; add --force to replace it\n"))
+      << run.output;
+  EXPECT_NE(std::string::npos, run.output.find("error: " + dir / "notes.txt" +
+                                               " is not a sound file that can be converted ("))
+      << run.output;
+  EXPECT_NE(std::string::npos, run.output.find(dir / "missing.wav")) << run.output;
+  EXPECT_NE(std::string::npos, run.output.find("error: 3 of 4 files not converted\n"))
+      << run.output;
+  EXPECT_EQ(test::Bytes("an earlier file"), test::ReadFileBytes(dir / "out/tone.ogg"));
+  // Two inputs with one name would make one song; the input itself is never replaced.
+  run = test::RunImagegenCli("convert " + Quoted(dir / "tone.wav") + " " +
+                             Quoted(dir / "out/tone.ogg") + " -o " + Quoted(dir / "out"));
+  EXPECT_EQ(2, run.status);
+  EXPECT_NE(std::string::npos, run.output.find(" would both become ")) << run.output;
+  run = test::RunImagegenCli("convert --force " + Quoted(dir / "out/tone.ogg") + " -o " +
+                             Quoted(dir / "out"));
+  EXPECT_EQ(1, run.status);
+  EXPECT_NE(std::string::npos,
+            run.output.find(dir / "out/tone.ogg" +
+                            " would be replaced by its own conversion; convert it into another "
+                            "folder\n"))
+      << run.output;
+
+  run = test::RunImagegenCli(convert + " --force");
+  EXPECT_EQ(1, run.status);
+  EXPECT_EQ(audio::AudioKind::oggVorbis, audio::ReadAudioFacts(dir / "out/tone.ogg").kind);
+  // Only finished songs in the folder, no file at a temporary name.
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir / "out"))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ((std::vector<std::string>{"other.ogg", "tone.ogg"}), names);
+}
+
+// Bytes of the files as a device would hold them: layout --list's free sectors for a list of
+// the folder's songs on the device.
+int64_t FreeSectorsWith(const test::ScratchFolder& dir, const std::string& folder,
+                        const std::string& device, std::string* smallest = nullptr) {
+  std::string list = device + "\n";
+  for (const auto& entry : std::filesystem::directory_iterator(dir / folder))
+    list += entry.path().generic_string() + "\n";
+  test::WriteFileBytes(dir / (folder + ".list"), test::Bytes(list));
+  const auto run = test::RunImagegenCli("layout --list " + Quoted(dir / (folder + ".list")));
+  EXPECT_EQ(0, run.status) << run.output;
+  std::smatch match;
+  if (smallest && std::regex_search(run.output, match, std::regex("smallestSize=(.*)\n")))
+    *smallest = match[1];
+  if (!std::regex_search(run.output, match, std::regex("freeSectors=(-?[0-9]+)"))) return 0;
+  return std::stoll(match[1]);
+}
+
+TEST(Convert, FitChoosesTheHighestQualityStepThatFits) {
+  test::ScratchFolder dir;
+  std::filesystem::create_directory(dir / "in");
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_TRUE(test::WriteSoundFile(
+        dir / ("in/song" + std::to_string(i) + ".flac"), SF_FORMAT_FLAC | SF_FORMAT_PCM_16,
+        test::MakeSound(Sound::noisyTone, 2, 44100, 44100 * (3 + i)), 2, 44100));
+  }
+  const std::string device = "memory = spi\nsize = 512K\nblock = 4 KBytes\nboot = empty";
+  for (const char* folder : {"fit", "next"}) std::filesystem::create_directory(dir / folder);
+  test::WriteFileBytes(dir / "device.list", test::Bytes(device + "\n"));
+  auto run = test::RunImagegenCli("convert --fit --list " + Quoted(dir / "device.list") + " " +
+                                  Quoted(dir / "in") + " -o " + Quoted(dir / "fit"));
+  ASSERT_EQ(0, run.status) << run.output;
+  std::smatch match;
+  ASSERT_TRUE(std::regex_search(run.output, match,
+                                std::regex("Fit: quality ([-0-9.]+), ([0-9]+) bytes in 3 files, "
+                                           "([0-9]+) bytes free on the device; quality ([-0-9.]+)"
+                                           " does not fit\n")))
+      << run.output;
+  const double quality = std::stod(match[1]);
+  EXPECT_GT(quality, -1);
+  EXPECT_LT(quality, 10);
+  EXPECT_EQ(std::stod(match[4]), quality + 0.5);
+  // At most three encodes of any file: three probes at most.
+  const std::regex probeLine("(^|\n)Quality [-0-9.]+: [0-9]+ bytes, ");
+  EXPECT_LE(std::distance(std::sregex_iterator(run.output.begin(), run.output.end(), probeLine),
+                          std::sregex_iterator()),
+            3)
+      << run.output;
+  std::string smallest;
+  const int64_t left = FreeSectorsWith(dir, "fit", device, &smallest);
+  EXPECT_GE(left, 0);
+  EXPECT_EQ(std::stoll(match[3]), left * 512);
+  EXPECT_EQ("512 KB", smallest);
+
+  // The next step up, converted on its own, does not fit, and needs the next size.
+  char next[16];
+  std::snprintf(next, sizeof next, "%g", quality + 0.5);
+  run = test::RunImagegenCli("convert --quality " + std::string(next) + " " + Quoted(dir / "in") +
+                             " -o " + Quoted(dir / "next"));
+  ASSERT_EQ(0, run.status) << run.output;
+  EXPECT_LT(FreeSectorsWith(dir, "next", device, &smallest), 0);
+  EXPECT_EQ("1 MByte", smallest);
+
+  // A device too small at the lowest quality: said so, and no song written.
+  std::filesystem::create_directory(dir / "none");
+  run = test::RunImagegenCli("convert --fit --memory spi --size 16K --block 4K --boot empty " +
+                             Quoted(dir / "in") + " -o " + Quoted(dir / "none"));
+  EXPECT_EQ(1, run.status);
+  EXPECT_NE(std::string::npos,
+            run.output.find("error: the songs do not fit the device even at quality -1, the "
+                            "lowest; choose a larger size or fewer songs\n"))
+      << run.output;
+  EXPECT_TRUE(std::filesystem::is_empty(dir / "none"));
+}
+
+TEST(Convert, CommandLineMistakes) {
+  const struct {
+    const char* arguments;
+    const char* message;
+  } cases[] = {
+      {"convert a.wav", "convert needs the folder for the songs: -o DIR"},
+      {"convert -o .", "convert takes the sound files to convert: convert IN... -o DIR"},
+      {"convert a.wav -o . --quality 11",
+       "--quality takes a number from -1 to 10 (as 4 or 4.5), not '11'"},
+      {"convert a.wav -o . --quality 4,5",
+       "--quality takes a number from -1 to 10 (as 4 or 4.5), not '4,5'"},
+      {"convert a.wav -o . --channels 3", "--channels takes 1 or 2, not '3'"},
+      {"convert a.wav -o . --rate 4000",
+       "--rate takes a sample rate from 8000 to 192000 Hz, not '4000'"},
+      {"convert a.wav -o . --fit --quality 3",
+       "--fit chooses the quality itself; leave out --quality"},
+      {"convert a.wav -o . --size 1M",
+       "device options and --list are for --fit; add --fit or leave them out"},
+  };
+  for (const auto& c : cases) {
+    const auto run = test::RunImagegenCli(c.arguments);
+    EXPECT_EQ(2, run.status) << c.arguments;
+    EXPECT_NE(std::string::npos, run.output.find(std::string("imagegen-cli: ") + c.message + "\n"))
+        << run.output;
+  }
+}
+
+}  // namespace
+}  // namespace imagegen
