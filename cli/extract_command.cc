@@ -2,11 +2,11 @@
 // that writes the same image again.
 #include <cstdio>
 
+#include "check/extract_comparison.h"
+#include "check/image_extract.h"
 #include "cli/commands.h"
 #include "cli/terminal_hooks.h"
 #include "model/path_text.h"
-#include "output/extract_comparison.h"
-#include "output/image_extract.h"
 
 namespace imagegen::cli {
 

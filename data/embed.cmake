@@ -14,7 +14,7 @@ string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${hex}")
 string(REGEX REPLACE "((0x..,){16})" "\\1\n  " bytes "${bytes}")
 file(WRITE "${OUTPUT}.tmp"
   "// Generated from ${INPUT}; do not edit.\n"
-  "#include \"output/player_images.h\"\n\n"
+  "#include \"model/player_images.h\"\n\n"
   "namespace imagegen {\n\n"
   "const uint8_t ${SYMBOL}[${SIZE}] = {\n  ${bytes}\n};\n\n"
   "}  // namespace imagegen\n")

@@ -17,11 +17,11 @@
 #include <string>
 #include <vector>
 
+#include "check/image_extract.h"
 #include "fuzz_settings.h"
 #include "model/device_options.h"
 #include "model/errors.h"
 #include "model/image_list_file.h"
-#include "output/image_extract.h"
 #include "output/image_writer.h"
 
 namespace {

@@ -4,9 +4,9 @@
 
 #include "model/errors.h"
 #include "model/integer_text.h"
+#include "model/player_images.h"
 #include "model/source_file.h"
 #include "output/image_tables.h"
-#include "output/player_images.h"
 
 namespace imagegen {
 

@@ -7,9 +7,9 @@
 
 #include "model/device_layout.h"
 #include "model/device_settings.h"
+#include "model/output_file.h"
 #include "model/short_name.h"
 #include "output/image_plan.h"
-#include "output/output_file.h"
 
 namespace imagegen {
 

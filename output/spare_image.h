@@ -7,8 +7,8 @@
 
 #include "model/errors.h"
 #include "model/hooks.h"
+#include "model/output_file.h"
 #include "output/image_tables.h"
-#include "output/output_file.h"
 
 namespace imagegen {
 

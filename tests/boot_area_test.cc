@@ -7,9 +7,9 @@
 #include <filesystem>
 
 #include "model/integer_text.h"
+#include "model/player_images.h"
 #include "output/image_tables.h"
 #include "output/image_writer.h"
-#include "output/player_images.h"
 #include "test_support.h"
 
 namespace imagegen {

@@ -5,10 +5,10 @@
 
 #include <random>
 
+#include "check/image_check.h"
 #include "cli_runner.h"
 #include "fault_support.h"
-#include "output/image_check.h"
-#include "output/output_file.h"
+#include "model/output_file.h"
 
 namespace imagegen {
 namespace {

@@ -1,10 +1,10 @@
 // The window's events that shape the image list: removing and moving entries, dropping files
 // and folders onto it, and saving and opening it as an image list file.
+#include "check/image_check.h"
 #include "model/directory_listing.h"
 #include "model/image_list_edit.h"
 #include "model/image_list_file.h"
 #include "model/source_file.h"
-#include "output/image_check.h"
 #include "output/text_file.h"
 #include "ui/main_window.h"
 

@@ -2,14 +2,14 @@
 #include <cstring>
 #include <string>
 
+#include "check/image_check_files.h"
+#include "check/image_check_parts.h"
 #include "model/errors.h"
 #include "model/integer_text.h"
 #include "model/path_text.h"
+#include "model/player_images.h"
 #include "model/source_file.h"
 #include "output/boot_area.h"
-#include "output/image_check_files.h"
-#include "output/image_check_parts.h"
-#include "output/player_images.h"
 
 namespace imagegen::checking {
 

@@ -1,14 +1,14 @@
-#include "output/image_check.h"
+#include "check/image_check.h"
 
 #include <algorithm>
 #include <cstring>
 #include <unordered_set>
 
+#include "check/image_check_files.h"
+#include "check/image_check_parts.h"
+#include "check/image_dump.h"
 #include "model/device_layout.h"
 #include "model/errors.h"
-#include "output/image_check_files.h"
-#include "output/image_check_parts.h"
-#include "output/image_dump.h"
 
 namespace imagegen {
 

@@ -1,4 +1,4 @@
-#include "output/image_check_files.h"
+#include "check/image_check_files.h"
 
 #include <algorithm>
 #include <cstring>

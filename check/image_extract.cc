@@ -1,4 +1,4 @@
-#include "output/image_extract.h"
+#include "check/image_extract.h"
 
 #include <algorithm>
 #include <cstring>
@@ -6,19 +6,19 @@
 #include <map>
 #include <unordered_map>
 
+#include "check/extract_comparison.h"
+#include "check/extract_names.h"
+#include "check/image_check_files.h"
+#include "check/image_check_parts.h"
+#include "check/image_dump.h"
 #include "model/errors.h"
 #include "model/image_list.h"
 #include "model/image_list_file.h"
+#include "model/output_file.h"
 #include "model/path_text.h"
 #include "model/source_file.h"
 #include "os/folder.h"
 #include "os/paths.h"
-#include "output/extract_comparison.h"
-#include "output/extract_names.h"
-#include "output/image_check_files.h"
-#include "output/image_check_parts.h"
-#include "output/image_dump.h"
-#include "output/output_file.h"
 
 namespace imagegen {
 

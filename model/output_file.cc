@@ -1,4 +1,4 @@
-#include "output/output_file.h"
+#include "model/output_file.h"
 
 #include <algorithm>
 #include <cstring>

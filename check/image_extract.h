@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "check/image_check.h"
 #include "model/device_settings.h"
 #include "model/hooks.h"
-#include "output/image_check.h"
 
 namespace imagegen {
 

@@ -1,10 +1,10 @@
-#include "output/image_dump.h"
+#include "check/image_dump.h"
 
 #include <algorithm>
 #include <cstring>
 #include <string>
 
-#include "output/image_check_parts.h"
+#include "check/image_check_parts.h"
 
 namespace imagegen {
 

@@ -1,4 +1,4 @@
-#include "output/extract_comparison.h"
+#include "check/extract_comparison.h"
 
 #include <algorithm>
 #include <memory>

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "check/image_check.h"
 #include "model/device_settings.h"
-#include "output/image_check.h"
 
 namespace imagegen {
 

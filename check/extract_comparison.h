@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "output/image_check.h"
+#include "check/image_check.h"
 
 namespace imagegen {
 
