@@ -5,11 +5,11 @@
 #include "check/image_check_files.h"
 #include "check/image_check_parts.h"
 #include "model/errors.h"
+#include "model/image_files.h"
 #include "model/integer_text.h"
 #include "model/path_text.h"
 #include "model/player_images.h"
 #include "model/source_file.h"
-#include "output/boot_area.h"
 
 namespace imagegen::checking {
 
@@ -60,8 +60,6 @@ std::string BootContentName(const DeviceSettings& settings) {
 }
 
 namespace {
-
-constexpr size_t kBootContentBytes = 16384;
 
 // The boot content that the boot option names, before the NandBootHeader. A boot code file
 // that is not there is an error: an image checked against nothing would pass for any boot code.

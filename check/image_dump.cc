@@ -10,7 +10,7 @@ namespace imagegen {
 
 namespace {
 
-constexpr int64_t kSector = 512;
+using checking::kSector;
 constexpr size_t kRecordsAtOnce = 128;
 
 // The volume's boot sector at offset: its file system type and its signature.

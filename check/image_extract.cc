@@ -6,7 +6,6 @@
 #include <map>
 #include <unordered_map>
 
-#include "check/extract_comparison.h"
 #include "check/extract_names.h"
 #include "check/image_check_files.h"
 #include "check/image_check_parts.h"
@@ -25,7 +24,7 @@ namespace imagegen {
 namespace {
 
 using checking::Dec;
-constexpr int64_t kSector = 512;
+using checking::kSector;
 constexpr size_t kCopyBytes = 1 << 20;
 constexpr int kEntriesPerSector = 16;
 constexpr uint32_t kEndMark = 0xFFFFFFFF;
@@ -279,9 +278,10 @@ ExtractResult ExtractImage(const ExtractRequest& request, Hooks& hooks) {
   writer.WriteBytes(kExtractedListName, listText.data(), listText.size());
   result.extracted = true;
   for (const CheckedFile& f : files) result.shortNames.push_back(f.shortName);
-  if (result.check.ok() && result.notTaken.empty())
-    result.differences = CompareListWithImage(result.listPath, names, image, result.check);
-  result.sameImage = result.check.ok() && result.notTaken.empty() && result.differences.empty();
+  const bool compared = result.check.ok() && result.notTaken.empty() && request.compareList;
+  if (compared)
+    result.differences = request.compareList(result.listPath, names, image, result.check);
+  result.sameImage = compared && result.differences.empty();
   result.files = std::move(names);
   return result;
 }

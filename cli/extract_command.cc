@@ -2,9 +2,9 @@
 // that writes the same image again.
 #include <cstdio>
 
-#include "check/extract_comparison.h"
 #include "check/image_extract.h"
 #include "cli/commands.h"
+#include "cli/extract_comparison.h"
 #include "cli/terminal_hooks.h"
 #include "model/path_text.h"
 
@@ -74,7 +74,8 @@ void PrintDumpFindings(const ImageCheck& check) {
 }
 
 int RunExtract(ArgumentReader& args) {
-  const ExtractRequest request = ReadExtractRequest(args);
+  ExtractRequest request = ReadExtractRequest(args);
+  request.compareList = CompareListWithImage;
   TerminalHooks hooks;
   const ExtractResult result = ExtractImage(request, hooks);
   hooks.EndProgress();

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "check/image_extract.h"
+#include "cli/extract_comparison.h"
 #include "fuzz_settings.h"
 #include "model/device_options.h"
 #include "model/errors.h"
@@ -156,6 +157,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   request.folder = s.folder().string();
   request.settings = imagegen::fuzz::FuzzDevice(choice & 3);
   request.force = force;
+  request.compareList = imagegen::CompareListWithImage;
   imagegen::Hooks hooks;
   imagegen::ExtractResult result;
   try {

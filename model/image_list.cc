@@ -119,7 +119,7 @@ struct ClearInformationLast {
 
 bool ListIsFull(const ImageList& list, Hooks& hooks) {
   if (list.count() < kMaxImageFiles) return false;
-  hooks.ShowMessage("The image holds at most 10000 files");
+  hooks.ShowMessage("The image holds at most " + std::to_string(kMaxImageFiles) + " files");
   return true;
 }
 

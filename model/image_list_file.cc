@@ -296,8 +296,8 @@ ImageListFile ReadImageListFile(const std::string& path, const DeviceOptions& ov
   return file;
 }
 
-void AddListedFiles(const ImageListFile& file, ImageList& list, DeviceLayout& layout,
-                    Hooks& hooks, Measuring measuring) {
+void AddListedFiles(const ImageListFile& file, ImageList& list, DeviceLayout& layout, Hooks& hooks,
+                    Measuring measuring) {
   // Passes on the title's progress and keeps a refusal's message for the error.
   struct LoadHooks : Hooks {
     explicit LoadHooks(Hooks& outer) : outer(outer) {}

@@ -246,7 +246,7 @@ ImagePlan PlanImage(const std::string& imagePath, const DeviceSettings& settings
                     Hooks& hooks) {
   if (list.count() > kMaxImageFiles)
     throw UserError("The image list has " + Number(list.count()) +
-                    " files; an image holds at most 10000");
+                    " files; an image holds at most " + std::to_string(kMaxImageFiles));
   // A dry run may plan an image without naming it: then there are no outputs to check.
   if (!imagePath.empty()) {
     for (const std::string& output : {imagePath, ReportPath(imagePath), SparePath(imagePath)})
@@ -342,7 +342,7 @@ void AppendImageFileData(const SourceImage& source, const ImageEntry& entry, Inp
     throw UserError("The image " + source.path + " changed while its files were read");
   // A dump keeps 16 spare bytes after each sector's 512 data bytes: its data is read sector by
   // sector. A plain image holds the file's bytes in one run.
-  const int64_t record = source.spareDump ? kSectorBytes + 16 : kSectorBytes;
+  const int64_t record = source.spareDump ? kSpareSectorBytes : kSectorBytes;
   // Through the image's buffer, filled to its end each time, as a file on disk goes.
   for (int64_t done = 0; done < entry.imageBytes;) {
     size_t room;

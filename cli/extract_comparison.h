@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "check/extract_names.h"
 #include "check/image_check.h"
 
 namespace imagegen {
@@ -18,9 +19,5 @@ namespace imagegen {
 std::vector<std::string> CompareListWithImage(const std::string& listPath,
                                               const std::vector<std::string>& fileNames,
                                               const ImageBytes& image, const ImageCheck& check);
-
-// An 8.3 name as a message shows it: each byte that is not part of UTF-8 text, and each control
-// byte, as \xHH.
-std::string ShownShortName(const std::string& shortName);
 
 }  // namespace imagegen
