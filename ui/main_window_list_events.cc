@@ -53,10 +53,11 @@ void MainWindow::ImageListDropPaths(const std::vector<std::string>& paths) {
   // ends the drop, as it ends Add All.
   for (const std::string& shown : paths) {
     const std::string path = platform_.LocalPath(shown);
-    const bool added = KindOfFile(path) == FileKind::directory
-                           ? AddAllFiles(path, ListImageFiles(path), imageList_, layout_, *this)
-                           : AddOneFile(path, imageList_, layout_, *this);
-    if (!added) return;
+    const AddResult added =
+        KindOfFile(path) == FileKind::directory
+            ? AddAllFiles(path, ListImageFiles(path), imageList_, layout_, *this)
+            : AddOneFile(path, imageList_, layout_, *this);
+    if (!added) return ShowMessage(added.refusal);
   }
 }
 
