@@ -20,12 +20,6 @@ constexpr int kEntryClusterHigh = 20;  // 2 bytes: first cluster, high 16 bits
 constexpr int kEntryClusterLow = 26;   // 2 bytes: first cluster, low 16 bits
 constexpr int kEntrySize = 28;         // 4 bytes: file size in bytes
 
-// Files with at least this many bytes of whole sectors are copied inside the system, unless a
-// spare copy is made from the same bytes; smaller ones go through the image's buffer, which
-// gathers many of them into one write.
-constexpr int64_t kKernelCopyMinBytes = 256 * 1024;
-constexpr int64_t kKernelCopyPieceBytes = 16 * 1024 * 1024;
-
 std::string Number(int64_t value) { return std::to_string(value); }
 
 // Writes "k/n" into text, which must hold 24 characters; returns its length.
@@ -288,22 +282,7 @@ void AppendFileData(std::string_view sourcePath, int64_t plannedBytes, InputFile
     return UserError("File changed while the image was written: " + std::string(sourcePath));
   };
   int64_t remaining = plannedBytes;
-  // The whole sectors of a large file go from file to file inside the system, in pieces that
-  // let the progress move; whatever that does not copy is read and written below.
-  const int64_t wholeBytes = plannedBytes / kSectorBytes * kSectorBytes;
-  if (wholeBytes >= kKernelCopyMinBytes) {
-    int64_t copied = 0;
-    while (copied < wholeBytes) {
-      const size_t piece = size_t(std::min<int64_t>(wholeBytes - copied, kKernelCopyPieceBytes));
-      const size_t got = image.AppendFromFile(file.file(), piece);
-      copied += int64_t(got);
-      if (got > 0)
-        hooks.ShowByteProgress(ProgressPhase::writingImage, image.bytesWritten(), totalBytes);
-      if (got < piece) break;
-    }
-    remaining -= copied;
-  }
-  // The rest goes through the image's buffer, filled to its end each time.
+  // Through the image's buffer, filled to its end each time.
   bool endFound = false;
   while (remaining > 0) {
     size_t room;
