@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "check/image_check.h"
 #include "cli/options.h"
-#include "output/image_check.h"
 #include "output/image_plan.h"
 
 namespace imagegen::cli {

@@ -21,7 +21,7 @@
 #include "model/path_text.h"
 #include "model/source_file.h"
 #include "os/file.h"
-#include "output/output_file.h"
+#include "model/output_file.h"
 
 namespace imagegen::cli {
 
@@ -233,8 +233,7 @@ DeviceRoom RoomOnDevice(const ConvertRequest& request) {
   const DeviceSettings settings = ResolveDeviceOptions(request.device, listFile.settings);
   DeviceRoom room;
   ImageList list;
-  TerminalHooks hooks;
-  hooks.HoldMessages(true);
+  Hooks hooks;  // only the room is wanted here; the write says the rest
   RecalcLayout(settings, list, room.layout, hooks);
   AddListedFiles(listFile, list, room.layout, hooks, Measuring::bySize);
   room.files = list.count();

@@ -2,11 +2,11 @@
 // that writes the same image again.
 #include <cstdio>
 
+#include "check/image_extract.h"
 #include "cli/commands.h"
+#include "cli/extract_comparison.h"
 #include "cli/terminal_hooks.h"
 #include "model/path_text.h"
-#include "output/extract_comparison.h"
-#include "output/image_extract.h"
 
 namespace imagegen::cli {
 
@@ -74,7 +74,13 @@ void PrintDumpFindings(const ImageCheck& check) {
 }
 
 int RunExtract(ArgumentReader& args) {
-  const ExtractRequest request = ReadExtractRequest(args);
+  ExtractRequest request = ReadExtractRequest(args);
+  // write --list finds the player firmware where extract found it.
+  request.compareList = [folder = request.settings.firmwareFolder](
+                            const std::string& listPath, const std::vector<std::string>& names,
+                            const ImageBytes& image, const ImageCheck& check) {
+    return CompareListWithImage(listPath, names, image, check, folder);
+  };
   TerminalHooks hooks;
   const ExtractResult result = ExtractImage(request, hooks);
   hooks.EndProgress();

@@ -76,8 +76,7 @@ int RunLayout(ArgumentReader& args) {
       sizes.push_back(MeasureFileBySize(listed.path.c_str()));
     const int smallest = SmallestSizeHolding(settings, sizes);
     ImageList list;
-    TerminalHooks hooks;
-    hooks.HoldMessages(true);
+    Hooks hooks;  // the fields alone: no message goes between them
     // All the files, even those the device has no room for: free sectors below 0 say how many
     // are missing.
     for (size_t i = 0; i < listFile.files.size(); ++i)

@@ -5,9 +5,9 @@
 #include "audio/audio_facts.h"
 #include "audio/decode_check.h"
 #include "audio/file_source.h"
+#include "check/image_check_files.h"
+#include "check/image_dump.h"
 #include "cli/song_check.h"
-#include "output/image_check_files.h"
-#include "output/image_dump.h"
 
 namespace imagegen::cli {
 

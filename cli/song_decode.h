@@ -4,8 +4,8 @@
 
 #include <string>
 
+#include "check/image_check.h"
 #include "cli/terminal_hooks.h"
-#include "output/image_check.h"
 
 namespace imagegen::cli {
 

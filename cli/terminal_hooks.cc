@@ -9,8 +9,6 @@ namespace imagegen::cli {
 TerminalHooks::TerminalHooks() : terminal_(os::StandardErrorIsTerminal()) {}
 
 void TerminalHooks::ShowMessage(const std::string& text) {
-  lastMessage_ = text;
-  if (holdMessages_) return;
   EndProgress();
   std::string shown = text;
   for (char& c : shown) {

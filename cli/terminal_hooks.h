@@ -19,17 +19,11 @@ class TerminalHooks : public Hooks {
   void ShowProgress(const char* label, int64_t done, int64_t total, const std::string& detail);
   // Ends the progress line, so that later output starts on a line of its own.
   void EndProgress();
-  const std::string& lastMessage() const { return lastMessage_; }
-  // While files are added a message is a refusal, which the command reports as its error:
-  // keep it without printing it.
-  void HoldMessages(bool hold) { holdMessages_ = hold; }
 
  private:
   bool terminal_;
   bool drawn_ = false;
-  bool holdMessages_ = false;
   int lastPermille_ = -1;
-  std::string lastMessage_;
   std::chrono::steady_clock::time_point lastDraw_;
 };
 

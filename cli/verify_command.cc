@@ -1,6 +1,7 @@
 // imagegen-cli verify: reads an image back and checks it before it is burned.
 #include <cstdio>
 
+#include "check/image_check.h"
 #include "cli/commands.h"
 #include "cli/song_decode.h"
 #include "cli/terminal_hooks.h"
@@ -10,7 +11,6 @@
 #include "model/path_text.h"
 #include "model/short_name.h"
 #include "model/source_file.h"
-#include "output/image_check.h"
 
 namespace imagegen::cli {
 

@@ -64,22 +64,22 @@ WriteRequest ReadWriteRequest(ArgumentReader& args) {
   return request;
 }
 
-// Adds every source in order, a directory as add all does; false after a refusal, which has
-// been reported.
+// Adds every source in order, a directory as add all does; after a refusal, prints it as the
+// error and returns false.
 bool AddSources(const std::vector<std::string>& sources, ImageList& list, DeviceLayout& layout,
                 TerminalHooks& hooks, Measuring measuring) {
   for (const std::string& source : sources) {
     const int before = list.count();
     if (KindOfFile(source) == FileKind::directory) {
       const std::vector<std::string> names = ListImageFiles(source);
-      if (AddAllFiles(source, names, list, layout, hooks, measuring)) continue;
-      std::fprintf(stderr, "error: %s: %s was not added\n", hooks.lastMessage().c_str(),
+      const AddResult added = AddAllFiles(source, names, list, layout, hooks, measuring);
+      if (added) continue;
+      std::fprintf(stderr, "error: %s: %s was not added\n", added.refusal.c_str(),
                    JoinPath(source, names[list.count() - before]).c_str());
       return false;
     }
-    if (!AddOneFile(source, list, layout, hooks, measuring)) {
-      std::fprintf(stderr, "error: %s: %s was not added\n", hooks.lastMessage().c_str(),
-                   source.c_str());
+    if (const AddResult added = AddOneFile(source, list, layout, hooks, measuring); !added) {
+      std::fprintf(stderr, "error: %s: %s was not added\n", added.refusal.c_str(), source.c_str());
       return false;
     }
   }
@@ -142,7 +142,6 @@ int RunWrite(ArgumentReader& args) {
   if (!request.listPath.empty() && !request.dryRun)
     RefuseListInputsAmongOutputs(request.imagePath, listFile, settings);
   RecalcLayout(settings, list, layout, hooks);
-  hooks.HoldMessages(true);
   // A write reads every file as it copies it, and a file that cannot be read then stops it with
   // nothing left behind: adding takes each file's size alone, so that its bytes are read once. A
   // dry run has no copy to find such a file, and reads each one through as the window does.
@@ -152,7 +151,6 @@ int RunWrite(ArgumentReader& args) {
   } else {
     AddListedFiles(listFile, list, layout, hooks, measuring);
   }
-  hooks.HoldMessages(false);
   PrintList(list);
   const SongTotals songs = WarnOfSongsThatWillNotPlay(PathsOnDisk(list), request.strict);
   if (request.strict && songs.notPlaying > 0)

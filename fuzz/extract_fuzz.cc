@@ -17,11 +17,12 @@
 #include <string>
 #include <vector>
 
+#include "check/image_extract.h"
+#include "cli/extract_comparison.h"
 #include "fuzz_settings.h"
 #include "model/device_options.h"
 #include "model/errors.h"
 #include "model/image_list_file.h"
-#include "output/image_extract.h"
 #include "output/image_writer.h"
 
 namespace {
@@ -156,6 +157,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   request.folder = s.folder().string();
   request.settings = imagegen::fuzz::FuzzDevice(choice & 3);
   request.force = force;
+  request.compareList = [](const std::string& listPath, const std::vector<std::string>& names,
+                           const imagegen::ImageBytes& bytes, const imagegen::ImageCheck& check) {
+    return imagegen::CompareListWithImage(listPath, names, bytes, check, "");
+  };
   imagegen::Hooks hooks;
   imagegen::ExtractResult result;
   try {

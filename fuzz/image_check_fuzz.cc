@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "check/image_check.h"
 #include "fuzz_settings.h"
-#include "output/image_check.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;

@@ -117,10 +117,10 @@ struct ClearInformationLast {
   ~ClearInformationLast() { hooks.ClearFileInformation(); }
 };
 
-bool ListIsFull(const ImageList& list, Hooks& hooks) {
-  if (list.count() < kMaxImageFiles) return false;
-  hooks.ShowMessage("The image holds at most 10000 files");
-  return true;
+bool ListIsFull(const ImageList& list) { return list.count() >= kMaxImageFiles; }
+
+AddResult FullListRefusal() {
+  return {"The image holds at most " + std::to_string(kMaxImageFiles) + " files"};
 }
 
 // The sector by which the root directory grows with the next entry, or none.
@@ -131,29 +131,26 @@ int32_t RootGrowth(const ImageList& list) {
 // Takes an entry of that many bytes when it fits the free space: append puts it in the list,
 // then the counters and the displays follow.
 template <class Append>
-bool AcceptEntry(int64_t bytes, ImageList& list, DeviceLayout& layout, Hooks& hooks,
-                 Append append) {
+AddResult AcceptEntry(int64_t bytes, ImageList& list, DeviceLayout& layout, Hooks& hooks,
+                      Append append) {
   layout.currentFileSize = bytes;
   const int32_t sectors = SectorCountForBytes(bytes);
   const int64_t needed = int64_t{sectors} + RootGrowth(list);
-  if (needed > layout.freeSectors) {
-    hooks.ShowMessage("Not enough space on device");
-    return false;
-  }
+  if (needed > layout.freeSectors) return {"Not enough space on device"};
   append(sectors);
   layout.rootSectors = RootSectorsFor(list.count());
   layout.nextFreeSector += static_cast<int32_t>(needed);
   ShowFreeSpace(layout, hooks);
   hooks.ShowFileAdded(layout);
-  return true;
+  return {};
 }
 
 }  // namespace
 
-bool AddFileToImage(const std::string& path, ImageList& list, DeviceLayout& layout, Hooks& hooks,
-                    Measuring measuring) {
+AddResult AddFileToImage(const std::string& path, ImageList& list, DeviceLayout& layout,
+                         Hooks& hooks, Measuring measuring) {
   ClearInformationLast clearLast{hooks};
-  if (ListIsFull(list, hooks)) return false;
+  if (ListIsFull(list)) return FullListRefusal();
   // A file larger than the free space is refused by its size, without reading it.
   const int64_t fitBytes =
       std::max<int64_t>(0, int64_t{layout.freeSectors} - RootGrowth(list)) * kSectorBytes;
@@ -174,31 +171,32 @@ bool AddFileToImage(const std::string& path, ImageList& list, DeviceLayout& layo
                      [&](int32_t sectors) { list.Append(path, sectors); });
 }
 
-bool AddImageFile(const std::string& name, int64_t offset, int64_t bytes, ImageList& list,
-                  DeviceLayout& layout, Hooks& hooks) {
+AddResult AddImageFile(const std::string& name, int64_t offset, int64_t bytes, ImageList& list,
+                       DeviceLayout& layout, Hooks& hooks) {
   ClearInformationLast clearLast{hooks};
-  if (ListIsFull(list, hooks)) return false;
+  if (ListIsFull(list)) return FullListRefusal();
   return AcceptEntry(bytes, list, layout, hooks,
                      [&](int32_t) { list.AppendFromImage(name, offset, bytes); });
 }
 
-bool AddAllFiles(const std::string& directory, const std::vector<std::string>& names,
-                 ImageList& list, DeviceLayout& layout, Hooks& hooks, Measuring measuring) {
+AddResult AddAllFiles(const std::string& directory, const std::vector<std::string>& names,
+                      ImageList& list, DeviceLayout& layout, Hooks& hooks, Measuring measuring) {
   std::string title;
   list.Reserve(int(std::min<size_t>(size_t(list.count()) + names.size(), kMaxImageFiles)));
   for (size_t i = 0; i < names.size(); ++i) {
-    if (!AddFileToImage(JoinPath(directory, names[i]), list, layout, hooks, measuring))
-      return false;
+    AddResult added = AddFileToImage(JoinPath(directory, names[i]), list, layout, hooks, measuring);
+    if (!added) return added;
     SetCountingTitle(title, std::to_string(i));
     hooks.SetApplicationTitle(title);
   }
   hooks.SetApplicationTitle(kApplicationTitle);
-  return true;
+  return {};
 }
 
-bool AddOneFile(const std::string& path, ImageList& list, DeviceLayout& layout, Hooks& hooks,
-                Measuring measuring) {
-  return path.empty() || AddFileToImage(path, list, layout, hooks, measuring);
+AddResult AddOneFile(const std::string& path, ImageList& list, DeviceLayout& layout, Hooks& hooks,
+                     Measuring measuring) {
+  if (path.empty()) return {};
+  return AddFileToImage(path, list, layout, hooks, measuring);
 }
 
 void ClearImage(const DeviceSettings& settings, ImageList& list, DeviceLayout& layout,

@@ -117,27 +117,34 @@ enum class Measuring {
 void RecalcLayout(const DeviceSettings& settings, const ImageList& list, DeviceLayout& layout,
                   Hooks& hooks);
 
+// What adding a file came to: taken, or refused with the sentence that says why, for the
+// caller to show as it is.
+struct AddResult {
+  std::string refusal;  // empty when the file was taken
+  explicit operator bool() const { return refusal.empty(); }
+};
+
 // Measures the file and appends it when it fits the free space, counting the sector by which
-// the root directory grows with this entry. Shows "Not enough space on device" and returns
-// false when it does not fit; refuses the 10,001st file likewise. Throws FileError when no
-// file exists at path or it cannot be read.
-bool AddFileToImage(const std::string& path, ImageList& list, DeviceLayout& layout, Hooks& hooks,
-                    Measuring measuring = Measuring::readThrough);
+// the root directory grows with this entry. Refuses with "Not enough space on device" when it
+// does not fit, and with "The image holds at most 10000 files" the 10,001st file. Throws
+// FileError when no file exists at path or it cannot be read.
+AddResult AddFileToImage(const std::string& path, ImageList& list, DeviceLayout& layout,
+                         Hooks& hooks, Measuring measuring = Measuring::readThrough);
 
 // Adds the named files of a directory in the order given, stopping at the first refusal; the
-// application title counts the files added. Returns false when a file was refused.
-bool AddAllFiles(const std::string& directory, const std::vector<std::string>& names,
-                 ImageList& list, DeviceLayout& layout, Hooks& hooks,
-                 Measuring measuring = Measuring::readThrough);
+// application title counts the files added. Returns the first refusal.
+AddResult AddAllFiles(const std::string& directory, const std::vector<std::string>& names,
+                      ImageList& list, DeviceLayout& layout, Hooks& hooks,
+                      Measuring measuring = Measuring::readThrough);
 
 // Appends a file of the list's source image as AddFileToImage appends a file on disk, by the
 // size it has there.
-bool AddImageFile(const std::string& name, int64_t offset, int64_t bytes, ImageList& list,
-                  DeviceLayout& layout, Hooks& hooks);
+AddResult AddImageFile(const std::string& name, int64_t offset, int64_t bytes, ImageList& list,
+                       DeviceLayout& layout, Hooks& hooks);
 
-// Adds one file; an empty path (no file chosen) adds nothing. Returns false when refused.
-bool AddOneFile(const std::string& path, ImageList& list, DeviceLayout& layout, Hooks& hooks,
-                Measuring measuring = Measuring::readThrough);
+// Adds one file; an empty path (no file chosen) adds nothing and is no refusal.
+AddResult AddOneFile(const std::string& path, ImageList& list, DeviceLayout& layout, Hooks& hooks,
+                     Measuring measuring = Measuring::readThrough);
 
 // Empties the list and recomputes the layout for the empty list.
 void ClearImage(const DeviceSettings& settings, ImageList& list, DeviceLayout& layout,

@@ -297,26 +297,25 @@ ImageListFile ReadImageListFile(const std::string& path, const DeviceOptions& ov
   return file;
 }
 
-void AddListedFiles(const ImageListFile& file, ImageList& list, DeviceLayout& layout,
-                    Hooks& hooks, Measuring measuring) {
-  // Passes on the title's progress and keeps a refusal's message for the error.
+void AddListedFiles(const ImageListFile& file, ImageList& list, DeviceLayout& layout, Hooks& hooks,
+                    Measuring measuring) {
+  // Passes on the title's progress alone: the displays follow the list once it is loaded.
   struct LoadHooks : Hooks {
     explicit LoadHooks(Hooks& outer) : outer(outer) {}
-    void ShowMessage(const std::string& text) override { message = text; }
     void SetApplicationTitle(const std::string& title) override {
       outer.SetApplicationTitle(title);
     }
     void RepaintNow() override { outer.RepaintNow(); }
     Hooks& outer;
-    std::string message;
   } loadHooks(hooks);
 
   for (size_t i = 0; i < file.files.size(); ++i) {
     const ListedFile& listed = file.files[i];
-    if (!AddFileToImage(listed.path, list, layout, loadHooks, measuring))
-      throw ListFileError(file.fileName, listed.line,
-                          loadHooks.message + " for " + listed.path +
-                              "; choose a larger device or list fewer files");
+    const AddResult added = AddFileToImage(listed.path, list, layout, loadHooks, measuring);
+    if (!added)
+      throw ListFileError(
+          file.fileName, listed.line,
+          added.refusal + " for " + listed.path + "; choose a larger device or list fewer files");
     hooks.SetApplicationTitle(std::to_string(i) + " - " + kApplicationTitle);
   }
   hooks.SetApplicationTitle(kApplicationTitle);

@@ -1,5 +1,6 @@
 #include "model/short_name.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "model/path_text.h"
@@ -58,6 +59,14 @@ ShortName MakeTildeShortName(std::string_view path, int code) {
 
 std::string ShortNameShown(const ShortName& name) {
   return std::string(name.data(), strnlen(name.data(), name.size()));
+}
+
+std::string EntryNameShown(const char* field) {
+  std::string name(field, 8);
+  if (uint8_t(name[0]) == 0x05) name[0] = char(0xE5);
+  name += '.';
+  for (int i = 8; i < 11 && field[i] != 0; ++i) name += field[i];
+  return name;
 }
 
 }  // namespace imagegen

@@ -26,4 +26,9 @@ inline std::string ShortNameText(const ShortName& name) { return std::string(nam
 // The name as a text line holds and shows it: up to its first NUL byte.
 std::string ShortNameShown(const ShortName& name);
 
+// The name held by the 11-byte name field of a directory entry, as made: 0x05 in the first
+// byte stands for 0xE5, a dot follows the eight name bytes, and the extension ends at its first
+// NUL byte (NUL bytes fill a short extension).
+std::string EntryNameShown(const char* field);
+
 }  // namespace imagegen

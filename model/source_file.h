@@ -46,8 +46,6 @@ class InputFile {
   // Reads up to count bytes without copying them out where the system can; returns the bytes
   // so read, and Read() goes on from there.
   int64_t ReadThroughInSystem(int64_t count) { return file_.ReadThroughInSystem(count); }
-  // The open file, for copies that the system does in one call.
-  os::File& file() { return file_; }
   void Close();
 
  private:

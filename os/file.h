@@ -63,11 +63,6 @@ class File {
   // Reads up to count bytes inside the system, copying nothing out to the program. Returns the
   // bytes read; fewer, even none, where the system cannot, and the caller reads the rest.
   int64_t ReadThroughInSystem(int64_t count);
-  // Appends up to count bytes of source, from its current position, by a copy inside the
-  // system. Returns the bytes copied: fewer, even none, when the source ends, and when the system
-  // cannot copy between these files or fails, which sets failed; the caller then reads and
-  // writes, which reports any failure.
-  size_t CopyFrom(File& source, size_t count, bool& failed);
   std::error_code Close();
 
  private:

@@ -8,12 +8,10 @@
 #include "model/device_layout.h"
 #include "model/device_settings.h"
 #include "model/hooks.h"
+#include "model/image_files.h"
 #include "model/player_firmware.h"
 
 namespace imagegen {
-
-// The message for a custom boot code file that is not there; the name follows it.
-inline constexpr char kMissingBootFileMessage[] = "Can't find boot code image file";
 
 // Refuses (UserError) a custom boot code file that is a folder, a pipe or a device: reading it
 // could block, and nothing in it is boot code. A missing file is left to PrepareBootArea.

@@ -7,9 +7,10 @@
 
 #include "model/device_layout.h"
 #include "model/device_settings.h"
+#include "model/image_files.h"
+#include "model/output_file.h"
 #include "model/short_name.h"
 #include "output/image_plan.h"
-#include "output/output_file.h"
 
 namespace imagegen {
 
@@ -29,9 +30,6 @@ class SystemClock : public ReportClock {
 
 // The user's short date, then a space and the long time unless the time is exactly 00:00:00.
 std::string FormatTimestamp(const std::tm& time);
-
-// The report's name beside the image.
-inline std::string ReportPath(const std::string& imagePath) { return imagePath + ".report.txt"; }
 
 class BuildReport {
  public:

@@ -10,7 +10,7 @@ ImageTables::ImageTables()
       directoryTable(size_t(kDirectoryEntries) * kDirectoryEntryBytes),
       sectorBuffer(kSectorBufferBytes),
       imageBuffer(kIoSectors * kSectorBytes),
-      spareBuffer(kIoSectors * (kSectorBytes + 16)) {}
+      spareBuffer(kIoSectors * kSpareSectorBytes) {}
 
 void ImageTables::Reset() {
   os::ZeroPages(fatTable.data(), fatTable.size() * sizeof(uint32_t));

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "model/device_layout.h"
+#include "model/image_files.h"
 #include "output/system_pages.h"
 
 namespace imagegen {
@@ -12,7 +13,7 @@ namespace imagegen {
 constexpr int32_t kFatEntries = kMaxTotalSectors;  // one per sector of the largest device
 constexpr int32_t kDirectoryEntries = 10001;
 constexpr int32_t kDirectoryEntryBytes = 32;
-constexpr size_t kSectorBufferBytes = 16384;  // 32 sectors: the boot content
+constexpr size_t kSectorBufferBytes = kBootContentBytes;  // 32 sectors: the boot content
 constexpr uint32_t kEndOfChain = 0xFFFFFFFF;
 // The image goes out through a buffer of this many sectors, and its spare copy through one of as
 // many sectors with their spare bytes.

@@ -20,12 +20,6 @@ constexpr int kEntryClusterHigh = 20;  // 2 bytes: first cluster, high 16 bits
 constexpr int kEntryClusterLow = 26;   // 2 bytes: first cluster, low 16 bits
 constexpr int kEntrySize = 28;         // 4 bytes: file size in bytes
 
-// Files with at least this many bytes of whole sectors are copied inside the system, unless a
-// spare copy is made from the same bytes; smaller ones go through the image's buffer, which
-// gathers many of them into one write.
-constexpr int64_t kKernelCopyMinBytes = 256 * 1024;
-constexpr int64_t kKernelCopyPieceBytes = 16 * 1024 * 1024;
-
 std::string Number(int64_t value) { return std::to_string(value); }
 
 // Writes "k/n" into text, which must hold 24 characters; returns its length.
@@ -246,7 +240,7 @@ ImagePlan PlanImage(const std::string& imagePath, const DeviceSettings& settings
                     Hooks& hooks) {
   if (list.count() > kMaxImageFiles)
     throw UserError("The image list has " + Number(list.count()) +
-                    " files; an image holds at most 10000");
+                    " files; an image holds at most " + std::to_string(kMaxImageFiles));
   // A dry run may plan an image without naming it: then there are no outputs to check.
   if (!imagePath.empty()) {
     for (const std::string& output : {imagePath, ReportPath(imagePath), SparePath(imagePath)})
@@ -293,22 +287,7 @@ void AppendFileData(std::string_view sourcePath, int64_t plannedBytes, InputFile
     return UserError("File changed while the image was written: " + std::string(sourcePath));
   };
   int64_t remaining = plannedBytes;
-  // The whole sectors of a large file go from file to file inside the system, in pieces that
-  // let the progress move; whatever that does not copy is read and written below.
-  const int64_t wholeBytes = plannedBytes / kSectorBytes * kSectorBytes;
-  if (wholeBytes >= kKernelCopyMinBytes) {
-    int64_t copied = 0;
-    while (copied < wholeBytes) {
-      const size_t piece = size_t(std::min<int64_t>(wholeBytes - copied, kKernelCopyPieceBytes));
-      const size_t got = image.AppendFromFile(file.file(), piece);
-      copied += int64_t(got);
-      if (got > 0)
-        hooks.ShowByteProgress(ProgressPhase::writingImage, image.bytesWritten(), totalBytes);
-      if (got < piece) break;
-    }
-    remaining -= copied;
-  }
-  // The rest goes through the image's buffer, filled to its end each time.
+  // Through the image's buffer, filled to its end each time.
   bool endFound = false;
   while (remaining > 0) {
     size_t room;
@@ -347,7 +326,7 @@ void AppendImageFileData(const SourceImage& source, const ImageEntry& entry, Inp
     throw UserError("The image " + source.path + " changed while its files were read");
   // A dump keeps 16 spare bytes after each sector's 512 data bytes: its data is read sector by
   // sector. A plain image holds the file's bytes in one run.
-  const int64_t record = source.spareDump ? kSectorBytes + 16 : kSectorBytes;
+  const int64_t record = source.spareDump ? kSpareSectorBytes : kSectorBytes;
   // Through the image's buffer, filled to its end each time, as a file on disk goes.
   for (int64_t done = 0; done < entry.imageBytes;) {
     size_t room;

@@ -9,11 +9,11 @@
 #include "model/device_settings.h"
 #include "model/hooks.h"
 #include "model/image_list.h"
+#include "model/output_file.h"
 #include "model/source_file.h"
 #include "output/build_report.h"
 #include "output/image_plan.h"
 #include "output/image_tables.h"
-#include "output/output_file.h"
 
 namespace imagegen {
 

@@ -7,17 +7,14 @@
 
 #include "model/errors.h"
 #include "model/hooks.h"
+#include "model/image_files.h"
+#include "model/output_file.h"
 #include "output/image_tables.h"
-#include "output/output_file.h"
 
 namespace imagegen {
 
-constexpr size_t kSpareBytes = 16;
-
 // The progress text while the spare copy is finished.
 inline const std::string kSpareProgressText = "Writing image with spares... ";
-
-inline std::string SparePath(const std::string& imagePath) { return imagePath + "_with_spare.img"; }
 
 // The spare copy made from the image's bytes while the image is written: each whole sector the
 // image writes goes into the copy, followed by 16 bytes of 0xFF. A failure of the copy's own

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "output/output_file.h"
+#include "model/output_file.h"
 
 namespace imagegen {
 

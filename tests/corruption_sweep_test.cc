@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <random>
 
-#include "output/image_check.h"
+#include "check/image_check.h"
 #include "test_support.h"
 
 namespace imagegen {

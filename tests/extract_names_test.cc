@@ -1,4 +1,4 @@
-#include "output/extract_names.h"
+#include "check/extract_names.h"
 
 #include <gtest/gtest.h>
 

@@ -10,10 +10,10 @@
 
 #include <sstream>
 
+#include "check/image_check.h"
+#include "check/image_check_files.h"
 #include "cli_runner.h"
 #include "fault_support.h"
-#include "output/image_check.h"
-#include "output/image_check_files.h"
 
 namespace imagegen {
 namespace {

@@ -5,10 +5,10 @@
 
 #include <random>
 
+#include "check/image_check.h"
 #include "cli_runner.h"
 #include "fault_support.h"
-#include "output/image_check.h"
-#include "output/output_file.h"
+#include "model/output_file.h"
 
 namespace imagegen {
 namespace {
@@ -268,7 +268,7 @@ TEST_F(BadInput, TheTenThousandAndFirstFile) {
   settings.bootChoice = BootChoice::emptyBoot;
   Outcome o = Attempt(settings, sources);
   EXPECT_FALSE(o.added);
-  EXPECT_EQ(std::vector<std::string>{"The image holds at most 10000 files"}, hooks_.messages);
+  EXPECT_EQ("The image holds at most 10000 files", o.refusal);
   ExpectNoOutputs();
 
   sources.pop_back();
@@ -355,7 +355,7 @@ TEST_F(BadInput, AStartSectorBeyondTheDevice) {
   const std::string song = WriteFileBytes(folder_ / "song.ogg", Pattern(10));
   Outcome o = Attempt(settings, {song});
   EXPECT_FALSE(o.added);
-  EXPECT_EQ(std::vector<std::string>{"Not enough space on device"}, hooks_.messages);
+  EXPECT_EQ("Not enough space on device", o.refusal);
   o = Attempt(settings, {});
   EXPECT_EQ(
       "The volume's boot sector, FAT and root directory end at sector 4018, past the end "
@@ -451,7 +451,7 @@ TEST_F(BadInput, AHugeFileIsRefusedWithoutReadingIt) {
   std::filesystem::resize_file(huge, uintmax_t{1} << 40);  // sparse: takes no room
   Outcome o = Attempt(SmallSpiDevice(), {huge});
   EXPECT_FALSE(o.added);
-  EXPECT_EQ(std::vector<std::string>{"Not enough space on device"}, hooks_.messages);
+  EXPECT_EQ("Not enough space on device", o.refusal);
   // The window's file information measures it the same way.
   DeviceLayout layout;
   Hooks quiet;

@@ -31,6 +31,7 @@ struct Outcome {
   std::string message;    // FileError::message(), the short text of the kind of failure
   std::string path;       // FileError::path()
   bool added = true;      // every source was taken into the list
+  std::string refusal;    // why a source was not taken
   int openBefore = 0, openAfter = 0;
 };
 
@@ -45,8 +46,9 @@ inline Outcome AttemptThreeFiles(const std::string& imagePath, const DeviceSetti
     ImageList list;
     RecalcLayout(settings, list, layout, hooks);
     for (const std::string& source : sources) {
-      if (!AddOneFile(source, list, layout, hooks, measuring)) {
+      if (const AddResult added = AddOneFile(source, list, layout, hooks, measuring); !added) {
         outcome.added = false;
+        outcome.refusal = added.refusal;
         break;
       }
     }
@@ -54,11 +56,13 @@ inline Outcome AttemptThreeFiles(const std::string& imagePath, const DeviceSetti
       WriteImageFiles(imagePath, settings, list, layout, SharedTables(), hooks, FixedClock());
     }
   } catch (const FileError& e) {
-    outcome = {e.what(), "FileError", e.message(), e.path(), outcome.added, outcome.openBefore};
+    outcome = {e.what(),      "FileError",     e.message(),       e.path(),
+               outcome.added, outcome.refusal, outcome.openBefore};
   } catch (const ConversionError& e) {
-    outcome = {e.what(), "ConversionError", "", "", outcome.added, outcome.openBefore};
+    outcome = {e.what(),        "ConversionError", "", "", outcome.added,
+               outcome.refusal, outcome.openBefore};
   } catch (const UserError& e) {
-    outcome = {e.what(), "UserError", "", "", outcome.added, outcome.openBefore};
+    outcome = {e.what(), "UserError", "", "", outcome.added, outcome.refusal, outcome.openBefore};
   }
   outcome.openAfter = CountOpenFiles();
   return outcome;

@@ -1,6 +1,6 @@
 // The image check: it accepts every image the writer makes and finds each single-byte fault of
 // the structure, naming where it lies.
-#include "output/image_check.h"
+#include "check/image_check.h"
 
 #include <gtest/gtest.h>
 #ifndef _WIN32

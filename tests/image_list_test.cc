@@ -31,7 +31,7 @@ class ImageListTest : public testing::Test {
   std::string File(const std::string& name, int64_t bytes) {
     return WriteFileOfSize(dir / name, bytes);
   }
-  bool Add(const std::string& path) { return AddFileToImage(path, list, layout, hooks); }
+  AddResult Add(const std::string& path) { return AddFileToImage(path, list, layout, hooks); }
 
   ScratchFolder dir;
   DeviceSettings settings;
@@ -74,8 +74,8 @@ TEST_F(ImageListTest, FileOfExactlyTheFreeSectorsFitsThenNothingMore) {
   EXPECT_EQ(0, layout.freeSectors);
   EXPECT_EQ(2048, layout.nextFreeSector);
 
-  EXPECT_FALSE(Add(File("one.ogg", 1)));
-  EXPECT_EQ(std::vector<std::string>{"Not enough space on device"}, hooks.messages);
+  EXPECT_EQ("Not enough space on device", Add(File("one.ogg", 1)).refusal);
+  EXPECT_TRUE(hooks.messages.empty());  // the caller shows the refusal
   EXPECT_EQ(1, list.count());
   EXPECT_EQ(0, layout.freeSectors);
   EXPECT_EQ(2048, layout.nextFreeSector);
@@ -83,8 +83,7 @@ TEST_F(ImageListTest, FileOfExactlyTheFreeSectorsFitsThenNothingMore) {
 }
 
 TEST_F(ImageListTest, FileOneSectorTooLargeIsRefusedAndChangesNothing) {
-  EXPECT_FALSE(Add(File("big.ogg", 1998 * kSector + 1)));
-  EXPECT_EQ(std::vector<std::string>{"Not enough space on device"}, hooks.messages);
+  EXPECT_EQ("Not enough space on device", Add(File("big.ogg", 1998 * kSector + 1)).refusal);
   EXPECT_EQ(0, list.count());
   EXPECT_EQ(1998, layout.freeSectors);
   EXPECT_EQ(50, layout.nextFreeSector);
@@ -137,8 +136,7 @@ TEST_F(ImageListTest, DeviceSmallerThanItsVolumeRefusesEvenAnEmptyFile) {
   settings.blockIndex = 0;
   Recalc();
   ASSERT_EQ(-34, layout.freeSectors);
-  EXPECT_FALSE(Add(File("empty.ogg", 0)));
-  EXPECT_EQ(std::vector<std::string>{"Not enough space on device"}, hooks.messages);
+  EXPECT_EQ("Not enough space on device", Add(File("empty.ogg", 0)).refusal);
   EXPECT_EQ(0, list.count());
 }
 
@@ -182,10 +180,11 @@ TEST_F(ImageListTest, AddAllTakesTheNamesInOrderAndCountsInTheTitle) {
 TEST_F(ImageListTest, AddAllStopsAtTheFirstFileThatDoesNotFit) {
   for (const char* name : {"1.ogg", "2.ogg", "3.ogg", "4.ogg"}) File(name, 600 * kSector);
   File("5.ogg", 1);  // would fit, but is never tried
-  EXPECT_FALSE(
-      AddAllFiles(dir.path(), {"1.ogg", "2.ogg", "3.ogg", "4.ogg", "5.ogg"}, list, layout, hooks));
+  EXPECT_EQ(
+      "Not enough space on device",
+      AddAllFiles(dir.path(), {"1.ogg", "2.ogg", "3.ogg", "4.ogg", "5.ogg"}, list, layout, hooks)
+          .refusal);
   EXPECT_EQ(3, list.count());
-  EXPECT_EQ(std::vector<std::string>{"Not enough space on device"}, hooks.messages);
   EXPECT_EQ((std::vector<std::string>{"0 - Image Generator", "1 - Image Generator",
                                       "2 - Image Generator"}),
             hooks.titles);
@@ -266,10 +265,9 @@ TEST_F(LongImageListTest, NamesStayDistinctBeyondPosition999) {
 
 TEST_F(LongImageListTest, RefusesThe10001stFile) {
   RecordingHooks hooks;
-  EXPECT_FALSE(AddFileToImage(path, state->list, state->layout, hooks));
+  EXPECT_EQ("The image holds at most 10000 files",
+            AddFileToImage(path, state->list, state->layout, hooks).refusal);
   EXPECT_EQ(kMaxImageFiles, list.count());
-  ASSERT_EQ(1u, hooks.messages.size());
-  EXPECT_EQ("The image holds at most 10000 files", hooks.messages[0]);
   EXPECT_EQ(626, state->layout.rootSectors);
 }
 

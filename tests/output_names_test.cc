@@ -10,9 +10,9 @@
 
 #include <filesystem>
 
+#include "check/image_extract.h"
 #include "cli_runner.h"
 #include "model/errors.h"
-#include "output/image_extract.h"
 #include "test_support.h"
 
 namespace imagegen {

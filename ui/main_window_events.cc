@@ -75,7 +75,9 @@ void MainWindow::AboutClick() { ShowMessage(kAboutText + std::string(FirmwareBui
 void MainWindow::AddAllClick() {
   // Held, not copied: a re-read of the folder while the work runs leaves these names as they are.
   const std::shared_ptr<const std::vector<std::string>> names = fileList->LocalNames();
-  AddAllFiles(platform_.LocalPath(folderList->Directory()), *names, imageList_, layout_, *this);
+  const AddResult added =
+      AddAllFiles(platform_.LocalPath(folderList->Directory()), *names, imageList_, layout_, *this);
+  if (!added) ShowMessage(added.refusal);
 }
 
 void MainWindow::NandPlayerBootClick() {
@@ -108,7 +110,9 @@ void MainWindow::DriveEClick() {
 }
 
 void MainWindow::FileDoubleClick() {
-  AddOneFile(platform_.LocalPath(fileList->FileName()), imageList_, layout_, *this);
+  const AddResult added =
+      AddOneFile(platform_.LocalPath(fileList->FileName()), imageList_, layout_, *this);
+  if (!added) ShowMessage(added.refusal);
 }
 
 void MainWindow::FileChange() {

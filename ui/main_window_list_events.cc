@@ -1,10 +1,10 @@
 // The window's events that shape the image list: removing and moving entries, dropping files
 // and folders onto it, and saving and opening it as an image list file.
+#include "check/image_check.h"
 #include "model/directory_listing.h"
 #include "model/image_list_edit.h"
 #include "model/image_list_file.h"
 #include "model/source_file.h"
-#include "output/image_check.h"
 #include "output/text_file.h"
 #include "ui/main_window.h"
 
@@ -53,10 +53,11 @@ void MainWindow::ImageListDropPaths(const std::vector<std::string>& paths) {
   // ends the drop, as it ends Add All.
   for (const std::string& shown : paths) {
     const std::string path = platform_.LocalPath(shown);
-    const bool added = KindOfFile(path) == FileKind::directory
-                           ? AddAllFiles(path, ListImageFiles(path), imageList_, layout_, *this)
-                           : AddOneFile(path, imageList_, layout_, *this);
-    if (!added) return;
+    const AddResult added =
+        KindOfFile(path) == FileKind::directory
+            ? AddAllFiles(path, ListImageFiles(path), imageList_, layout_, *this)
+            : AddOneFile(path, imageList_, layout_, *this);
+    if (!added) return ShowMessage(added.refusal);
   }
 }
 

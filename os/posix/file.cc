@@ -142,26 +142,6 @@ int64_t File::ReadThroughInSystem(int64_t count) {
 #endif
 }
 
-size_t File::CopyFrom(File& source, size_t count, bool& failed) {
-  size_t done = 0;
-  failed = false;
-#ifdef __linux__
-  while (done < count) {
-    const ssize_t copied =
-        ::copy_file_range(int(source.handle_), nullptr, int(handle_), nullptr, count - done, 0);
-    if (copied < 0 && errno == EINTR) continue;
-    failed = copied < 0;
-    if (copied <= 0) break;  // the source ended, or the system cannot copy here
-    done += size_t(copied);
-  }
-#else
-  (void)source;
-  (void)count;
-  failed = true;
-#endif
-  return done;
-}
-
 std::error_code File::Close() {
   if (!isOpen()) return {};
   const int fd = int(handle_);

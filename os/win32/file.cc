@@ -132,11 +132,6 @@ std::error_code File::Write(const void* data, size_t count) {
 // read and write instead.
 int64_t File::ReadThroughInSystem(int64_t) { return 0; }
 
-size_t File::CopyFrom(File&, size_t, bool& failed) {
-  failed = true;
-  return 0;
-}
-
 std::error_code File::Close() {
   if (!isOpen()) return {};
   const HANDLE handle = Handle(handle_);

@@ -88,8 +88,8 @@ TEST(ElidePathMiddle, DropsMiddleFoldersFirstThenTheNamesBeginning) {
       {"/a/\u00e9t\u00e9.ogg", 8, "\u2026.ogg"},  // never half a character
   };
   for (const Case& c : cases) {
-    const std::string shown = ElidePathMiddle(
-        c.path, [&](const std::string& text) { return text.size() <= c.room; });
+    const std::string shown =
+        ElidePathMiddle(c.path, [&](const std::string& text) { return text.size() <= c.room; });
     EXPECT_EQ(shown, c.shown) << c.path << " in " << c.room;
   }
 }
@@ -140,6 +140,18 @@ TEST_F(WindowFilesTest, AddAllStopsAtTheFirstFileThatDoesNotFit) {
   EXPECT_EQ(dialogs_.shown[0].text, "Not enough space on device");
   EXPECT_FALSE(dialogs_.shown[0].error);
   EXPECT_EQ(Title(), "2 - Image Generator");
+}
+
+// A refusal is shown with its reason however the file came: double-clicked or dropped.
+TEST_F(WindowFilesTest, AFileThatDoesNotFitIsRefusedWithItsReason) {
+  MakeFile("big.ogg", 200 * 512);
+  MainWindow& form = StartWindow();
+  ChooseSmallDevice();
+  DoubleClickFile("big.ogg");
+  Find<ListBox>("ListBox1").DropPaths({Folder() + "/big.ogg"});
+  EXPECT_EQ(form.List().count(), 0);
+  ASSERT_EQ(dialogs_.shown.size(), 2u);
+  for (const auto& shown : dialogs_.shown) EXPECT_EQ(shown.text, "Not enough space on device");
 }
 
 TEST_F(WindowFilesTest, DoubleClickAddsTheChosenFileAndPaintsItsSpan) {

@@ -3,8 +3,8 @@
 // read for the device settings is a message, and the list stays.
 #include <iterator>
 
+#include "check/image_check.h"
 #include "model/source_file.h"
-#include "output/image_check.h"
 #include "tests/ui/window_fixture.h"
 
 namespace imagegen::ui {

@@ -1,14 +1,16 @@
-#include "output/image_check.h"
+#include "check/image_check.h"
 
 #include <algorithm>
 #include <cstring>
 #include <unordered_set>
 
+#include "check/image_check_files.h"
+#include "check/image_check_parts.h"
+#include "check/image_dump.h"
 #include "model/device_layout.h"
 #include "model/errors.h"
-#include "output/image_check_files.h"
-#include "output/image_check_parts.h"
-#include "output/image_dump.h"
+#include "model/image_list.h"
+#include "model/short_name.h"
 
 namespace imagegen {
 
@@ -36,7 +38,6 @@ namespace {
 constexpr uint32_t kEndMark = 0xFFFFFFFF;
 constexpr int kEntryBytes = 32;
 constexpr int kEntriesPerSector = 16;
-constexpr int kMaxFiles = 10000;
 
 std::string FatValue(uint32_t value) {
   if (value == kEndMark) return "the end mark";
@@ -44,14 +45,8 @@ std::string FatValue(uint32_t value) {
   return Dec(value);
 }
 
-// The name as made, from the 11 bytes of a directory entry: 0x05 in the first byte stands for
-// 0xE5, and the NUL bytes that fill a short extension are left out.
 std::string ShownName(const uint8_t* entry) {
-  std::string name(reinterpret_cast<const char*>(entry), 8);
-  if (uint8_t(name[0]) == 0x05) name[0] = char(0xE5);
-  name += '.';
-  for (int i = 8; i < 11 && entry[i] != 0; ++i) name += char(entry[i]);
-  return name;
+  return EntryNameShown(reinterpret_cast<const char*>(entry));
 }
 
 // Characters that no 8.3 name on this volume holds: control bytes and DEL, lower-case letters
@@ -172,8 +167,8 @@ bool VolumeChecker::CheckDirectory() {
                         " but is not all zero");
       continue;
     }
-    if (i >= kMaxFiles)
-      return Fail(offset, "The root directory holds more than " + Dec(kMaxFiles) +
+    if (i >= kMaxImageFiles)
+      return Fail(offset, "The root directory holds more than " + Dec(kMaxImageFiles) +
                               " files; entry " + Dec(i + 1) + " is at " + At(offset));
     if (!CheckEntry(entry, int(i), offset)) return false;
   }

@@ -1,10 +1,11 @@
-#include "output/extract_names.h"
+#include "check/extract_names.h"
 
 #include <cstring>
 
 #include "model/errors.h"
 #include "model/path_text.h"
 #include "model/plain_file_name.h"
+#include "model/utf8_text.h"
 
 namespace imagegen {
 
@@ -135,6 +136,24 @@ std::string ExtractedNames::Take(const std::string& name) {
     const std::string candidate = base + "~" + std::to_string(n) + rest;
     if (folded_.insert(FoldCase(candidate)).second) return candidate;
   }
+}
+
+std::string ShownShortName(const std::string& shortName) {
+  static const char kHexDigits[] = "0123456789ABCDEF";
+  std::string shown;
+  for (size_t i = 0; i < shortName.size();) {
+    const size_t bad = FirstInvalidUtf8(std::string_view(shortName).substr(i));
+    const size_t good = bad == std::string_view::npos ? shortName.size() - i : bad;
+    shown += PrintablePath(std::string_view(shortName).substr(i, good));
+    i += good;
+    if (i < shortName.size()) {
+      const auto byte = static_cast<unsigned char>(shortName[i++]);
+      shown += "\\x";
+      shown += kHexDigits[byte >> 4];
+      shown += kHexDigits[byte & 15];
+    }
+  }
+  return shown;
 }
 
 }  // namespace imagegen

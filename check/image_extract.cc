@@ -1,4 +1,4 @@
-#include "output/image_extract.h"
+#include "check/image_extract.h"
 
 #include <algorithm>
 #include <cstring>
@@ -6,26 +6,25 @@
 #include <map>
 #include <unordered_map>
 
+#include "check/extract_names.h"
+#include "check/image_check_files.h"
+#include "check/image_check_parts.h"
+#include "check/image_dump.h"
 #include "model/errors.h"
 #include "model/image_list.h"
 #include "model/image_list_file.h"
+#include "model/output_file.h"
 #include "model/path_text.h"
 #include "model/source_file.h"
 #include "os/folder.h"
 #include "os/paths.h"
-#include "output/extract_comparison.h"
-#include "output/extract_names.h"
-#include "output/image_check_files.h"
-#include "output/image_check_parts.h"
-#include "output/image_dump.h"
-#include "output/output_file.h"
 
 namespace imagegen {
 
 namespace {
 
 using checking::Dec;
-constexpr int64_t kSector = 512;
+using checking::kSector;
 constexpr size_t kCopyBytes = 1 << 20;
 constexpr int kEntriesPerSector = 16;
 constexpr uint32_t kEndMark = 0xFFFFFFFF;
@@ -280,10 +279,10 @@ ExtractResult ExtractImage(const ExtractRequest& request, Hooks& hooks) {
   writer.WriteBytes(kExtractedListName, listText.data(), listText.size());
   result.extracted = true;
   for (const CheckedFile& f : files) result.shortNames.push_back(f.shortName);
-  if (result.check.ok() && result.notTaken.empty())
-    result.differences = CompareListWithImage(result.listPath, names, image, result.check,
-                                              request.settings.firmwareFolder);
-  result.sameImage = result.check.ok() && result.notTaken.empty() && result.differences.empty();
+  const bool compared = result.check.ok() && result.notTaken.empty() && request.compareList;
+  if (compared)
+    result.differences = request.compareList(result.listPath, names, image, result.check);
+  result.sameImage = compared && result.differences.empty();
   result.files = std::move(names);
   return result;
 }

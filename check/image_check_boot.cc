@@ -2,14 +2,14 @@
 #include <cstring>
 #include <string>
 
+#include "check/image_check_files.h"
+#include "check/image_check_parts.h"
 #include "model/errors.h"
+#include "model/image_files.h"
 #include "model/integer_text.h"
 #include "model/path_text.h"
 #include "model/player_firmware.h"
 #include "model/source_file.h"
-#include "output/boot_area.h"
-#include "output/image_check_files.h"
-#include "output/image_check_parts.h"
 
 namespace imagegen::checking {
 
@@ -53,8 +53,6 @@ std::string BootContentName(const DeviceSettings& settings) {
 }
 
 namespace {
-
-constexpr size_t kBootContentBytes = 16384;
 
 void PlayerBootContent(const PlayerFirmware& firmware, uint8_t* content) {
   std::memset(content, 0xFF, kBootContentBytes);

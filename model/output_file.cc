@@ -1,4 +1,4 @@
-#include "output/output_file.h"
+#include "model/output_file.h"
 
 #include <algorithm>
 #include <cstring>
@@ -113,7 +113,6 @@ void OutputFile::CreateTemporary(const os::Folder& folder, const std::string& na
   path_ = path;
   used_ = 0;
   flushed_ = 0;
-  systemCopyFailed_ = false;
   const std::string folderPart = path.substr(0, path.size() - name.size());
   for (int number = 0; number <= kTemporaryNames; ++number) {
     temporary_ =
@@ -187,14 +186,6 @@ void OutputFile::Fill(uint8_t value, size_t count) {
     used_ += piece;
     count -= piece;
   }
-}
-
-size_t OutputFile::AppendFromFile(os::File& source, size_t count) {
-  if (systemCopyFailed_ || copy_ || count == 0) return 0;
-  Flush();
-  const size_t done = file_.CopyFrom(source, count, systemCopyFailed_);
-  flushed_ += static_cast<int64_t>(done);
-  return done;
 }
 
 void OutputFile::Close() {

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "check/image_check.h"
 #include "model/hooks.h"
 #include "model/source_file.h"
-#include "output/image_check.h"
 
 namespace imagegen {
 

@@ -1,20 +1,21 @@
-#include "output/image_check_files.h"
+#include "check/image_check_files.h"
 
 #include <algorithm>
 #include <cstring>
 
+#include "check/image_check_parts.h"
 #include "model/errors.h"
+#include "model/image_files.h"
 #include "model/image_list.h"
 #include "model/path_text.h"
-#include "output/build_report.h"
-#include "output/spare_image.h"
+#include "model/short_name.h"
 
 namespace imagegen {
 
 namespace {
 
-constexpr int64_t kSector = 512;
-constexpr int64_t kSpareSector = 528;  // a sector and its 16 spare bytes
+using checking::kSector;
+constexpr int64_t kSpareSector = kSpareSectorBytes;
 constexpr size_t kChunkSectors = 64;
 
 std::string Dec(int64_t value) { return std::to_string(value); }
@@ -34,11 +35,7 @@ std::string NameField(const ShortName& name) {
 
 // The name as a fault sentence shows it: NUL bytes of a short extension left out.
 std::string ShownName(const std::string& field) {
-  std::string name = field.substr(0, 8);
-  if (uint8_t(name[0]) == 0x05) name[0] = char(0xE5);
-  name += '.';
-  for (size_t i = 8; i < 11 && field[i] != 0; ++i) name += field[i];
-  return PrintablePath(name);
+  return PrintablePath(EntryNameShown(field.data()));
 }
 
 bool CompareName(const ImageBytes& image, const CheckedFile& file, const std::string& expected,
@@ -301,8 +298,8 @@ void CompareSpareCopy(const std::string& imagePath, const ImageBytes& image, Ima
       }
       const uint8_t* spareBytes = sector + kSector;
       const uint8_t* notErased =
-          std::find_if(spareBytes, spareBytes + 16, [](uint8_t b) { return b != 0xFF; });
-      if (notErased != spareBytes + 16) {
+          std::find_if(spareBytes, spareBytes + kSpareBytes, [](uint8_t b) { return b != 0xFF; });
+      if (notErased != spareBytes + kSpareBytes) {
         const int64_t byte = sectorStart + kSector + (notErased - spareBytes);
         Fail(result, byte,
              "The spare copy " + sparePath + " has a byte other than 0xFF at its byte " +

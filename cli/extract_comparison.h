@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "output/image_check.h"
+#include "check/extract_names.h"
+#include "check/image_check.h"
 
 namespace imagegen {
 
@@ -20,9 +21,5 @@ std::vector<std::string> CompareListWithImage(const std::string& listPath,
                                               const std::vector<std::string>& fileNames,
                                               const ImageBytes& image, const ImageCheck& check,
                                               const std::string& firmwareFolder);
-
-// An 8.3 name as a message shows it: each byte that is not part of UTF-8 text, and each control
-// byte, as \xHH.
-std::string ShownShortName(const std::string& shortName);
 
 }  // namespace imagegen

@@ -89,8 +89,7 @@ class OutputFile {
   void MoveIntoPlace();
   // Closes the file and removes it under its temporary name, giving up what was written.
   void Discard();
-  // Every byte written from now on goes to copy first; a copy from the system (AppendFromFile)
-  // then copies nothing, since the bytes would not pass through here.
+  // Every byte written from now on goes to copy first.
   void CopyTo(WrittenBytesCopy* copy) { copy_ = copy; }
   // Right after Create(): the file will hold bytes; the system may set the room aside at once.
   void Preallocate(int64_t bytes) { file_.Preallocate(bytes); }
@@ -104,12 +103,6 @@ class OutputFile {
   uint8_t* ReserveRest(size_t& room);
   void Commit(size_t count) { used_ += count; }
   size_t capacity() const { return capacity_; }
-  // Appends up to count bytes of the open file source, from its current position, by a copy
-  // inside the system that spares the trip through this buffer. Returns the bytes copied:
-  // fewer than count when the source ends early, when the system cannot copy between these
-  // two files, or on a failure; the caller then goes on reading and writing, which reports
-  // any failure with the right file's name.
-  size_t AppendFromFile(os::File& source, size_t count);
   // Flushes what is buffered and closes the file. Throws FileError.
   void Close();
   int64_t bytesWritten() const { return flushed_ + static_cast<int64_t>(used_); }
@@ -125,9 +118,8 @@ class OutputFile {
   int64_t flushed_ = 0;
   os::File file_;
   WrittenBytesCopy* copy_ = nullptr;
-  bool systemCopyFailed_ = false;  // not tried again for this file once it has failed
-  bool temporaryExists_ = false;   // created, and not yet moved into place
-  os::Folder ownFolder_;           // the folder of a path given to Create()
+  bool temporaryExists_ = false;  // created, and not yet moved into place
+  os::Folder ownFolder_;          // the folder of a path given to Create()
   const os::Folder* folder_ = nullptr;
   AtName atName_ = AtName::replace;
   std::string path_;       // as the user names the file

@@ -7,12 +7,14 @@
 #include <cstdio>
 #include <string>
 
+#include "check/image_check.h"
+#include "model/device_layout.h"
 #include "model/device_settings.h"
-#include "output/image_check.h"
 
 namespace imagegen::checking {
 
-constexpr int64_t kSector = 512;
+// The sector as a 64-bit count, so that sector numbers multiplied by it never overflow.
+constexpr int64_t kSector = kSectorBytes;
 
 inline std::string Dec(int64_t value) { return std::to_string(value); }
 

@@ -21,6 +21,10 @@ namespace imagegen {
 // ExtractedNames keeps them apart.
 std::string ExtractedFileName(std::string_view shortName);
 
+// An 8.3 name as a message shows it: each byte that is not part of UTF-8 text, and each control
+// byte, as \xHH.
+std::string ShownShortName(const std::string& shortName);
+
 // The names already given in a folder, compared as Windows compares them: ASCII letters of
 // either case are the same letter.
 class ExtractedNames {

@@ -7,13 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "check/image_check.h"
 #include "model/device_settings.h"
-#include "output/image_check.h"
+#include "model/image_files.h"
 
 namespace imagegen {
 
-constexpr int64_t kDumpSectorBytes = 528;
-constexpr int64_t kDumpSpareBytes = 16;
+constexpr int64_t kDumpSectorBytes = kSpareSectorBytes;
+constexpr int64_t kDumpSpareBytes = kSpareBytes;
 
 // The data bytes of a dump, read as the image they hold; the spare bytes are left out.
 class SpareDumpBytes : public ImageBytes {

@@ -1,4 +1,4 @@
-#include "output/extract_comparison.h"
+#include "cli/extract_comparison.h"
 
 #include <algorithm>
 #include <memory>
@@ -8,7 +8,6 @@
 #include "model/image_list.h"
 #include "model/image_list_file.h"
 #include "model/path_text.h"
-#include "model/utf8_text.h"
 #include "output/boot_area.h"
 #include "output/image_plan.h"
 #include "output/image_tables.h"
@@ -18,7 +17,6 @@ namespace imagegen {
 
 namespace {
 
-constexpr int64_t kSector = 512;
 std::string Dec(int64_t value) { return std::to_string(value); }
 
 void FileDifferences(const PlannedFile& planned, const CheckedFile& file,
@@ -42,11 +40,12 @@ void FileDifferences(const PlannedFile& planned, const CheckedFile& file,
 // from the buffer PrepareBootArea filled (0xFF past its end), or -1.
 int64_t FirstBootAreaDifference(const ImageBytes& image, const DeviceLayout& layout,
                                 const uint8_t* buffer, size_t bufferBytes) {
-  uint8_t sector[kSector];
+  uint8_t sector[kSectorBytes];
   for (int64_t s = 0; s < layout.diskStartSector; ++s) {
-    if (image.ReadAt(s * kSector, sector, kSector) != size_t(kSector)) return s * kSector;
-    for (int64_t i = 0; i < kSector; ++i) {
-      const size_t at = size_t(s * kSector + i);
+    if (image.ReadAt(s * kSectorBytes, sector, kSectorBytes) != size_t(kSectorBytes))
+      return s * kSectorBytes;
+    for (int64_t i = 0; i < kSectorBytes; ++i) {
+      const size_t at = size_t(s * kSectorBytes + i);
       const uint8_t written = at < bufferBytes ? buffer[at] : 0xFF;
       if (sector[i] != written) return int64_t(at);
     }
@@ -57,24 +56,6 @@ int64_t FirstBootAreaDifference(const ImageBytes& image, const DeviceLayout& lay
 struct QuietHooks : Hooks {};
 
 }  // namespace
-
-std::string ShownShortName(const std::string& shortName) {
-  static const char kHexDigits[] = "0123456789ABCDEF";
-  std::string shown;
-  for (size_t i = 0; i < shortName.size();) {
-    const size_t bad = FirstInvalidUtf8(std::string_view(shortName).substr(i));
-    const size_t good = bad == std::string_view::npos ? shortName.size() - i : bad;
-    shown += PrintablePath(std::string_view(shortName).substr(i, good));
-    i += good;
-    if (i < shortName.size()) {
-      const auto byte = static_cast<unsigned char>(shortName[i++]);
-      shown += "\\x";
-      shown += kHexDigits[byte >> 4];
-      shown += kHexDigits[byte & 15];
-    }
-  }
-  return shown;
-}
 
 std::vector<std::string> CompareListWithImage(const std::string& listPath,
                                               const std::vector<std::string>& fileNames,

@@ -3,17 +3,22 @@
 // it (ExtractedFileName), in directory order.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "check/image_check.h"
 #include "model/device_settings.h"
 #include "model/hooks.h"
-#include "output/image_check.h"
 
 namespace imagegen {
 
 inline const std::string kExtractedListName = "image.list";
 inline const std::string kExtractedBootName = "boot.img";
+
+using ListComparison = std::function<std::vector<std::string>(
+    const std::string& listPath, const std::vector<std::string>& fileNames, const ImageBytes& image,
+    const ImageCheck& check)>;
 
 struct ExtractRequest {
   std::string imagePath;
@@ -23,6 +28,11 @@ struct ExtractRequest {
   // given, the boot area itself says which it is.
   bool bootGiven = false;
   bool force = false;  // take out what can be read from a damaged image
+  // Plans the list file written and compares the plan with the image, one sentence for each
+  // difference. Planning is the writer's, a floor beside this one: the caller passes it in
+  // (the command line's CompareListWithImage). Without it nothing is compared and the result
+  // never says the list makes the same image.
+  ListComparison compareList;
 };
 
 struct ExtractResult {

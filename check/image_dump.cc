@@ -1,16 +1,16 @@
-#include "output/image_dump.h"
+#include "check/image_dump.h"
 
 #include <algorithm>
 #include <cstring>
 #include <string>
 
-#include "output/image_check_parts.h"
+#include "check/image_check_parts.h"
 
 namespace imagegen {
 
 namespace {
 
-constexpr int64_t kSector = 512;
+using checking::kSector;
 constexpr size_t kRecordsAtOnce = 128;
 
 // The volume's boot sector at offset: its file system type and its signature.
