@@ -20,15 +20,6 @@ namespace {
 constexpr int64_t kLargestPage = 27 + 255 + 255 * 255;
 constexpr size_t kSniffBytes = 12;
 
-size_t ReadCallback(void* buffer, size_t size, size_t count, void* cursor) {
-  if (size == 0) return 0;
-  return static_cast<SourceCursor*>(cursor)->Read(buffer, size * count) / size;
-}
-int SeekCallback(void* cursor, ogg_int64_t offset, int whence) {
-  return static_cast<SourceCursor*>(cursor)->Seek(offset, whence);
-}
-long TellCallback(void* cursor) { return long(static_cast<SourceCursor*>(cursor)->position()); }
-
 // What a file that is no Ogg stream looks like, by the marks its formats begin with.
 AudioKind KindByLeadingBytes(const uint8_t* b, size_t got) {
   auto starts = [&](const char* mark, size_t at = 0) {
@@ -173,7 +164,7 @@ AudioFacts ReadAudioFacts(ByteSource& source, const std::string& path) {
   if (facts.kind != AudioKind::oggVorbis) return facts;
 
   OggVorbis_File file;
-  const ov_callbacks callbacks = {ReadCallback, SeekCallback, nullptr, TellCallback};
+  const ov_callbacks callbacks = {CursorRead, CursorSeek<ogg_int64_t>, nullptr, CursorTell};
   SourceCursor cursor(source);
   const int opened = ov_open_callbacks(&cursor, &file, nullptr, 0, callbacks);
   if (source.error()) {

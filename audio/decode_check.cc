@@ -14,15 +14,6 @@ namespace imagegen::audio {
 
 namespace {
 
-size_t ReadCallback(void* buffer, size_t size, size_t count, void* cursor) {
-  if (size == 0) return 0;
-  return static_cast<SourceCursor*>(cursor)->Read(buffer, size * count) / size;
-}
-int SeekCallback(void* cursor, ogg_int64_t offset, int whence) {
-  return static_cast<SourceCursor*>(cursor)->Seek(offset, whence);
-}
-long TellCallback(void* cursor) { return long(static_cast<SourceCursor*>(cursor)->position()); }
-
 // How many bytes of decoded sound one call takes, and how often progress is told.
 constexpr int kPcmBytes = 16384;
 constexpr int64_t kProgressEveryBytes = int64_t{1} << 20;
@@ -46,7 +37,7 @@ DecodeCheck DecodeToEnd(ByteSource& source, const std::string& name,
     return check;
   }
   OggVorbis_File file;
-  const ov_callbacks callbacks = {ReadCallback, SeekCallback, nullptr, TellCallback};
+  const ov_callbacks callbacks = {CursorRead, CursorSeek<ogg_int64_t>, nullptr, CursorTell};
   SourceCursor cursor(source);
   if (ov_open_callbacks(&cursor, &file, nullptr, 0, callbacks) != 0) {
     if (source.error()) throw FileError(source.error(), name);

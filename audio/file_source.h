@@ -53,4 +53,19 @@ class SourceCursor {
   int64_t position_ = 0;
 };
 
+// The read, seek and tell callbacks of vorbisfile and of Tremor over a SourceCursor, their
+// datasource. Offset is each library's own 64-bit type (long on one, long long on the other),
+// so that the function types are theirs.
+inline size_t CursorRead(void* buffer, size_t size, size_t count, void* cursor) {
+  if (size == 0) return 0;
+  return static_cast<SourceCursor*>(cursor)->Read(buffer, size * count) / size;
+}
+template <typename Offset>
+int CursorSeek(void* cursor, Offset offset, int whence) {
+  return static_cast<SourceCursor*>(cursor)->Seek(int64_t(offset), whence);
+}
+inline long CursorTell(void* cursor) {
+  return long(static_cast<SourceCursor*>(cursor)->position());
+}
+
 }  // namespace imagegen::audio
