@@ -46,21 +46,25 @@ std::vector<ExistingOutput> ExistingOutputs(const std::string& imagePath) {
   return outputs;
 }
 
-void RefuseInputs(const std::vector<ExistingOutput>& outputs,
-                  const std::vector<WriteInput>& inputs) {
-  for (const WriteInput& input : inputs) {
-    os::FileIdentity identity;
-    if (!FindFileIdentity(input.path.c_str(), identity)) continue;
-    for (const ExistingOutput& o : outputs) {
-      if (o.identity == identity)
-        throw UserError(input.shownAs + " is the file " + o.path +
-                        " that this write would replace; choose another image name");
-    }
+// The output that the file at path is, or none.
+const ExistingOutput* OutputThatIs(const std::vector<ExistingOutput>& outputs, const char* path) {
+  os::FileIdentity identity;
+  if (!FindFileIdentity(path, identity)) return nullptr;
+  for (const ExistingOutput& o : outputs) {
+    if (o.identity == identity) return &o;
   }
+  return nullptr;
 }
 
+[[noreturn]] void RefuseReplacing(const std::string& shownAs, const ExistingOutput& output) {
+  throw UserError(shownAs + " is the file " + output.path +
+                  " that this write would replace; choose another image name");
+}
+
+// The inputs named by the write's own settings and list: each listed file on disk, the boot
+// code file and the player firmware. Their names are made only for the message.
 void RefuseOwnOutputs(const std::string& imagePath, const DeviceSettings& settings,
-                      const ImageList& list) {
+                      const ImageList& list, const std::optional<PlayerFirmware>& firmware) {
   const std::vector<ExistingOutput> outputs = ExistingOutputs(imagePath);
   if (outputs.empty()) return;
   // Two outputs that are one file through a link would overwrite each other: the spare copy
@@ -73,23 +77,33 @@ void RefuseOwnOutputs(const std::string& imagePath, const DeviceSettings& settin
                         " are one file on disk; remove the link or choose another image name");
     }
   }
-  std::vector<WriteInput> inputs;
   // A file of the opened image is read from it before the outputs take their names, so the
   // image may be written over itself.
   for (int i = 0; i < list.count(); ++i) {
-    const std::string path(list.entry(i).path);
-    if (!list.entry(i).inImage()) inputs.push_back({path, "The listed file " + path});
+    const ImageEntry& entry = list.entry(i);
+    if (entry.inImage()) continue;
+    if (const ExistingOutput* o = OutputThatIs(outputs, entry.path.data()))
+      RefuseReplacing("The listed file " + std::string(entry.path), *o);
   }
-  if (settings.bootChoice == BootChoice::bootFile)
-    inputs.push_back({settings.bootFileName, "The boot code file " + settings.bootFileName});
-  RefuseInputs(outputs, inputs);
+  if (settings.bootChoice == BootChoice::bootFile) {
+    if (const ExistingOutput* o = OutputThatIs(outputs, settings.bootFileName.c_str()))
+      RefuseReplacing("The boot code file " + settings.bootFileName, *o);
+  }
+  if (firmware && !firmware->path.empty()) {
+    if (const ExistingOutput* o = OutputThatIs(outputs, firmware->path.c_str()))
+      RefuseReplacing("The player firmware " + firmware->path, *o);
+  }
 }
 
 }  // namespace
 
 void RefuseInputsAmongOutputs(const std::string& imagePath, const std::vector<WriteInput>& inputs) {
   const std::vector<ExistingOutput> outputs = ExistingOutputs(imagePath);
-  if (!outputs.empty()) RefuseInputs(outputs, inputs);
+  if (outputs.empty()) return;
+  for (const WriteInput& input : inputs) {
+    if (const ExistingOutput* o = OutputThatIs(outputs, input.path.c_str()))
+      RefuseReplacing(input.shownAs, *o);
+  }
 }
 
 namespace {
@@ -248,10 +262,7 @@ ImagePlan PlanImage(const std::string& imagePath, const DeviceSettings& settings
   }
   RefuseBootFileOfWrongKind(settings);
   std::optional<PlayerFirmware> firmware = FirmwareForWrite(settings);
-  if (!imagePath.empty()) RefuseOwnOutputs(imagePath, settings, list);
-  if (!imagePath.empty() && firmware && !firmware->path.empty())
-    RefuseInputsAmongOutputs(imagePath,
-                             {{firmware->path, "The player firmware " + firmware->path}});
+  if (!imagePath.empty()) RefuseOwnOutputs(imagePath, settings, list, firmware);
   RefuseChangedSourceImage(list);
   RecalcLayout(settings, list, layout, hooks);
   RefuseLayoutOutsideDevice(layout);

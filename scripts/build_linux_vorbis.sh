@@ -14,14 +14,7 @@ build=${1:?give the build folder}
 scripts/install_packages.sh gcc dpkg-dev xz-utils libogg-dev libvorbis-dev >&2
 source scripts/codec_sources.sh
 vorbis=$(dpkg-query -W -f='${Version}' libvorbis-dev)
-key=$(echo "linux-vorbis-$vorbis.$vorbis_recipe.gcc-$(gcc -dumpfullversion)" |
-  tr -c 'A-Za-z0-9.+\n-' '_')
-codecs=$(mkdir -p "$build/codecs" && cd "$build/codecs" && pwd)
-prefix="$codecs/$key"
-if [ -f "$prefix/.complete" ]; then
-  echo "$prefix"
-  exit 0
-fi
+use_cached_prefix "$build" "linux-vorbis-$vorbis.$vorbis_recipe.gcc-$(gcc -dumpfullversion)"
 open_private_apt "$codecs"
 sources="$codecs/sources-linux"
 rm -rf "$sources" "$prefix"

@@ -26,17 +26,8 @@ opus=$(source_version_of libopus0)
 mpg123=$(source_version_of libmpg123-0)
 samplerate=$(source_version_of libsamplerate0)
 compiler=$($host-gcc -dumpfullversion)
-vorbis_recipe=$(grep -m1 '^vorbis_recipe=' scripts/codec_sources.sh | cut -d= -f2)
-key=$(echo "ogg-$ogg.vorbis-$vorbis.$vorbis_recipe.tremor-$tremor.sndfile-$sndfile.flac-$flac.opus-$opus.mpg123-$mpg123.samplerate-$samplerate.gcc-$compiler" |
-  tr -c 'A-Za-z0-9.+\n-' '_')
-codecs=$(mkdir -p "$build/codecs" && cd "$build/codecs" && pwd)
-prefix="$codecs/$key"
-if [ -f "$prefix/.complete" ]; then
-  echo "$prefix"
-  exit 0
-fi
-
 source scripts/codec_sources.sh
+use_cached_prefix "$build" "ogg-$ogg.vorbis-$vorbis.$vorbis_recipe.tremor-$tremor.sndfile-$sndfile.flac-$flac.opus-$opus.mpg123-$mpg123.samplerate-$samplerate.gcc-$compiler"
 open_private_apt "$codecs"
 sources="$codecs/sources"
 rm -rf "$sources" "$prefix"

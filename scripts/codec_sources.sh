@@ -2,6 +2,19 @@
 # apt setup inside the build folder (the system's is never changed), the fetching of a source
 # package, and libvorbis compiled with one recipe on every system. Sourced, not run.
 
+# The build named KEY in BUILD/codecs/: sets codecs (that folder, absolute) and prefix; when
+# that build is complete already, prints the prefix and ends the calling script.
+use_cached_prefix() {
+  local key
+  key=$(echo "$2" | tr -c 'A-Za-z0-9.+\n-' '_')
+  codecs=$(mkdir -p "$1/codecs" && cd "$1/codecs" && pwd)
+  prefix="$codecs/$key"
+  if [ -f "$prefix/.complete" ]; then
+    echo "$prefix"
+    exit 0
+  fi
+}
+
 # The private apt setup in FOLDER/apt: deb-src lines for the archives of the system's deb lines,
 # its own lists and cache, and no lock on the system's. Sets apt_options.
 open_private_apt() {
