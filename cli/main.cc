@@ -4,12 +4,17 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <string>
+#include <vector>
 
 #include "cli/commands.h"
 #include "imagegen_version.h"
+#include "model/directory_listing.h"
 #include "model/integer_text.h"
 #include "model/player_firmware.h"
+#include "os/arguments.h"
 #include "os/entry.h"
+#include "os/terminal.h"
 
 namespace imagegen::cli {
 namespace {
@@ -87,6 +92,15 @@ void PrintHelp() {
 }
 
 int Run(int argc, char** argv) {
+  if (argc < 2 && os::ConsoleClosesWithProgram()) {
+    // Started from the Explorer: the window would close before anyone could read a word.
+    PrintHelp();
+    std::printf(
+        "\nimagegen-cli is used from a command prompt. Press any key to close this window.\n");
+    std::fflush(stdout);
+    os::WaitForKeyPress();
+    return 0;
+  }
   if (argc < 2 || !std::strcmp(argv[1], "--help") || !std::strcmp(argv[1], "-h") ||
       !std::strcmp(argv[1], "help")) {
     PrintHelp();
@@ -115,7 +129,13 @@ int Run(int argc, char** argv) {
 int imagegen::os::ProgramMain(int argc, char** argv) {
   std::setlocale(LC_ALL, "");  // the report's dates and times in the user's formats
   try {
-    return imagegen::cli::Run(argc, argv);
+    std::vector<std::string> arguments =
+        imagegen::os::ProgramArguments(argc, argv, imagegen::NameLessIgnoringCase);
+    arguments.insert(arguments.begin(), argc > 0 ? argv[0] : "imagegen-cli");
+    std::vector<char*> pointers;
+    for (std::string& argument : arguments) pointers.push_back(argument.data());
+    pointers.push_back(nullptr);
+    return imagegen::cli::Run(static_cast<int>(arguments.size()), pointers.data());
   } catch (const imagegen::cli::UsageError& e) {
     std::fprintf(stderr, "imagegen-cli: %s\nTry 'imagegen-cli --help'.\n", e.what());
     return 2;

@@ -46,6 +46,8 @@ inline CliRun RunShell(const std::string& commandLine) {
   for (size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
     run.output.append(buffer, got);
   run.status = ::_pclose(pipe);
+  // Lines end with CR LF on Windows; the texts compared are the same on both systems.
+  for (size_t at; (at = run.output.find("\r\n")) != std::string::npos;) run.output.erase(at, 1);
   return run;
 }
 

@@ -4,11 +4,12 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "cli/options.h"
-#include "model/errors.h"
 #include "cli_runner.h"
+#include "model/errors.h"
 #include "test_support.h"
 
 namespace imagegen::cli {
@@ -179,6 +180,48 @@ TEST_F(CliRun, DryRunChecksButCreatesNoFile) {
   EXPECT_EQ(1, run.status);
   EXPECT_EQ("error: Not enough space on device: " + Path("music/a.ogg") + " was not added\n",
             run.output);
+}
+
+// Patterns typed on the command line reach the program expanded, as a shell expands them on
+// Linux and the program itself on Windows: each pattern's names sorted, a quoted pattern a name.
+TEST_F(CliRun, PatternsStandForTheirFilesAndQuotedOnesForThemselves) {
+  for (const char* name : {"song2.ogg", "song10.ogg", "song1.ogg", "notes.txt", ".song3.ogg"})
+    MakeFile(std::string("music/") + name, 600);
+  const std::string music = Path("music") + "/";
+  auto run =
+      RunImagegenCli("write --dry-run --boot empty " + music + "song?.ogg " + music + "*.txt");
+  ASSERT_EQ(0, run.status) << run.output;
+  const size_t one = run.output.find("song1.ogg"), two = run.output.find("song2.ogg"),
+               notes = run.output.find("notes.txt");
+  EXPECT_LT(one, two) << run.output;
+  EXPECT_LT(two, notes) << run.output;
+  EXPECT_EQ(std::string::npos, run.output.find("song10.ogg"));
+  EXPECT_EQ(std::string::npos, run.output.find("song3"));
+
+  run = RunImagegenCli("write --dry-run --boot empty " + test::Quoted(music + "song*.ogg"));
+  EXPECT_EQ(1, run.status);
+  EXPECT_NE(std::string::npos, run.output.find("song*.ogg")) << run.output;
+  // A pattern that matches nothing is named as typed.
+  run = RunImagegenCli("write --dry-run --boot empty " + music + "*.wav");
+  EXPECT_EQ(1, run.status);
+  EXPECT_NE(std::string::npos, run.output.find("*.wav")) << run.output;
+}
+
+// Text written to a file ends its lines as the system's text files do.
+TEST_F(CliRun, HelpInAFileHasTheSystemsLineEnds) {
+  ASSERT_EQ(0, RunImagegenCli("--help > " + test::Quoted(Path("help.txt"))).status);
+  std::ifstream in(Path("help.txt"), std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_NE(std::string::npos, text.find("Usage: imagegen-cli"));
+#ifdef _WIN32
+  EXPECT_NE(std::string::npos, text.find("COMMAND [options]\r\n"));
+  // Windows programs answer /? with their help.
+  const auto run = RunImagegenCli("/?");
+  EXPECT_EQ(0, run.status);
+  EXPECT_EQ(0u, run.output.find("Usage: imagegen-cli")) << run.output;
+#else
+  EXPECT_EQ(std::string::npos, text.find('\r'));
+#endif
 }
 
 }  // namespace

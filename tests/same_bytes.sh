@@ -71,6 +71,8 @@ for entry in "${cases[@]}"; do
   (cd "windows/$name" && LC_ALL=C.UTF-8 SOURCE_DATE_EPOCH=0 timeout 300 wine "$windows_cli" \
     write $options --firmware ../../fw -o "$image" "${source_arguments[@]}" >stdout 2>stderr) ||
     echo "exit status $?" >>"windows/$name/stdout"
+  # Windows' text ends its lines with CR LF; the words must be the same.
+  sed -i 's/\r$//' "windows/$name/stdout" "windows/$name/stderr"
   differs=()
   for file in "$image" "$image.report.txt" "${image}_with_spare.img" stdout stderr; do
     left="linux/$name/$file" right="windows/$name/$file"
@@ -102,6 +104,7 @@ for side in linux windows; do
   (cd songs && "${runner[@]}" "$cli" info . ../in >"../$side/info.stdout" 2>"../$side/info.stderr") ||
     echo "exit status $?" >>"$side/info.stdout"
 done
+sed -i 's/\r$//' windows/info.stdout windows/info.stderr
 if cmp -s linux/info.stdout windows/info.stdout && cmp -s linux/info.stderr windows/info.stderr; then
   echo "same bytes  info ($(grep -c . linux/info.stdout) lines)"
 else
@@ -124,7 +127,8 @@ for entry in "${convert_cases[@]}"; do
     # shellcheck disable=SC2086
     (cd "$side/convert-$name" && "${runner[@]}" "$cli" convert ../../sounds -o out $options \
       >stdout 2>stderr) || echo "exit status $?" >>"$side/convert-$name/stdout"
-    tr '\\' / <"$side/convert-$name/stdout" >"$side/convert-$name/stdout.shown"
+    tr '\\' / <"$side/convert-$name/stdout" | sed 's/\r$//' >"$side/convert-$name/stdout.shown"
+    sed -i 's/\r$//' "$side/convert-$name/stderr"
   done
   differs=()
   for file in linux/convert-$name/out/*.ogg stdout.shown stderr; do

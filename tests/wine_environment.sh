@@ -19,6 +19,9 @@ fi
 
 # The server stays up between programs, and its background services start now, with their
 # output away from the caller's: else they hold the output of ctest open and ctest never ends.
+# A server still running in this prefix (a program started by hand) would hold another
+# display and refuse to start again: it ends first.
+timeout 60 wineserver -k >/dev/null 2>&1 || true
 timeout 60 wineserver -p
 timeout 120 wine cmd /c exit 0 >/dev/null 2>&1 </dev/null
 
