@@ -52,15 +52,27 @@ void CheckOutputPath(const std::string& path) {
                     "remove it or choose another image name");
   const std::string folder = FolderOf(path);
   if (const std::error_code error = os::CheckWritableFolder(folder)) throw FileError(error, folder);
+  // The longest name an output has is its temporary one; the limits are the system's, counted
+  // in its units.
   const std::string longest = TemporaryPath(path);
-  const size_t nameBytes = longest.size() - (LastSeparator(longest) + 1);
+  const std::string longestName = longest.substr(LastSeparator(longest) + 1);
+  const size_t nameLength = os::LengthAsSystemCounts(longestName);
   const size_t nameMax = os::LongestName(folder);
-  if ((nameMax > 0 && nameBytes > nameMax) || longest.size() > os::LongestPath())
+  const std::string unit = os::kLengthUnit;
+  if (nameMax > 0 && nameLength > nameMax)
     throw FileError("File name too long", path,
-                    "while it is written it is named " +
-                        longest.substr(longest.size() - nameBytes) + ", " +
-                        std::to_string(nameBytes) + " bytes, and this folder takes at most " +
-                        std::to_string(nameMax) + "; choose a shorter image name",
+                    "while it is written it is named " + longestName + ", " +
+                        std::to_string(nameLength) + " " + unit +
+                        ", and this folder takes names of at most " + std::to_string(nameMax) +
+                        "; choose a shorter image name",
+                    std::make_error_code(std::errc::filename_too_long));
+  const size_t pathLength = os::LengthAsSystemCounts(longest);
+  if (pathLength > os::LongestPath())
+    throw FileError("File name too long", path,
+                    "while it is written its whole path is " + std::to_string(pathLength) + " " +
+                        unit + ", and the system takes paths of at most " +
+                        std::to_string(os::LongestPath()) +
+                        "; choose a shorter image name or a folder nearer the top",
                     std::make_error_code(std::errc::filename_too_long));
 }
 

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 namespace imagegen::os {
@@ -13,8 +14,12 @@ namespace imagegen::os {
 std::error_code CheckWritableFolder(const std::string& folder);
 // The most bytes (POSIX) or characters (Windows) of one name in folder; 0 when unknown.
 size_t LongestName(const std::string& folder);
-// The longest whole path the system's calls take.
+// The longest whole path the system's calls take, counted as LengthAsSystemCounts does.
 size_t LongestPath();
+// A name's or a path's length as the system's limits count it: UTF-16 characters on Windows,
+// bytes elsewhere; and the word for that unit, plural.
+size_t LengthAsSystemCounts(std::string_view text);
+extern const char* const kLengthUnit;
 // Makes the folder at path (its parent must be there); a folder already there is no error.
 std::error_code CreateFolder(const std::string& path);
 

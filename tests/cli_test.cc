@@ -10,6 +10,8 @@
 #include "cli/options.h"
 #include "cli_runner.h"
 #include "model/errors.h"
+#include "os/file.h"
+#include "os/paths.h"
 #include "test_support.h"
 
 namespace imagegen::cli {
@@ -222,6 +224,49 @@ TEST_F(CliRun, HelpInAFileHasTheSystemsLineEnds) {
 #else
   EXPECT_EQ(std::string::npos, text.find('\r'));
 #endif
+}
+
+// Any path the system takes is an output: a whole path past Windows' classic 260 characters
+// works on both systems; a name past the folder's limit says which limit, in the system's units.
+TEST_F(CliRun, OutputPathsAsLongAsTheSystemTakes) {
+  MakeFile("song.ogg", 1000);
+  std::string folder = dir_.path();
+  for (char c : {'a', 'b', 'c'}) {
+    folder += "/" + std::string(100, c);
+    ASSERT_FALSE(os::CreateFolder(folder)) << folder;
+  }
+  const std::string image = folder + "/player.img";
+  auto run = RunImagegenCli("write --preset rp_spi --boot empty -o " + test::Quoted(image) + " " +
+                            test::Quoted(Path("song.ogg")));
+  EXPECT_EQ(0, run.status) << run.output;
+  for (const std::string& output : {image, image + ".report.txt", image + "_with_spare.img"}) {
+    os::PathFacts facts;
+    EXPECT_FALSE(os::Inspect(output.c_str(), facts));
+    EXPECT_EQ(os::PathKind::regular, facts.kind) << output;
+    EXPECT_FALSE(os::RemoveFile(output));
+  }
+
+  // 120 two-byte letters: 120 characters on Windows, 240 bytes on Linux; with the temporary
+  // name's ending too many bytes, not too many characters.
+  std::string letters;
+  for (int i = 0; i < 120; ++i) letters += "\xC3\xA9";
+  run = RunImagegenCli("write --preset rp_spi --boot empty -o " +
+                       test::Quoted(Path(letters + ".img")) + " " + test::Quoted(Path("song.ogg")));
+#ifdef _WIN32
+  EXPECT_EQ(0, run.status) << run.output;
+#else
+  EXPECT_EQ(1, run.status);
+  EXPECT_NE(std::string::npos, run.output.find("bytes, and this folder takes names of at most 255; "
+                                               "choose a shorter image name"))
+      << run.output;
+#endif
+  run = RunImagegenCli("write --preset rp_spi --boot empty -o " +
+                       test::Quoted(Path(std::string(250, 'n') + ".img")) + " " +
+                       test::Quoted(Path("song.ogg")));
+  EXPECT_EQ(1, run.status);
+  EXPECT_NE(std::string::npos, run.output.find(std::string(" ") + os::kLengthUnit +
+                                               ", and this folder takes names of at most 255"))
+      << run.output;
 }
 
 }  // namespace

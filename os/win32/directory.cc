@@ -10,7 +10,7 @@ namespace {
 template <class Take>
 std::error_code ListTaken(const std::string& directory, std::vector<std::string>& names,
                           Take take) {
-  std::wstring pattern = Wide(directory);
+  std::wstring pattern = SystemPath(directory);
   if (!pattern.empty() && !IsFolderSeparator(directory.back())) pattern += L'\\';
   pattern += L'*';
   WIN32_FIND_DATAW entry;

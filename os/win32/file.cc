@@ -38,7 +38,7 @@ bool MeansMissing(DWORD error) {
 // Every open shares the file with other readers and writers, as a POSIX open does; backup
 // semantics let a directory open too, so that its kind can be told apart.
 HANDLE OpenExisting(std::string_view path, DWORD access) {
-  return ::CreateFileW(Wide(path).c_str(), access,
+  return ::CreateFileW(SystemPath(path).c_str(), access,
                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                        OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
 }

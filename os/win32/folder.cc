@@ -22,9 +22,9 @@ std::error_code Folder::Open(const std::string& path) {
   if (isOpen()) ::CloseHandle(Handle(handle_));
   handle_ = kClosed;
   const std::string folder = path.empty() ? "." : path;
-  const HANDLE handle =
-      ::CreateFileW(Wide(folder).c_str(), FILE_LIST_DIRECTORY, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  const HANDLE handle = ::CreateFileW(SystemPath(folder).c_str(), FILE_LIST_DIRECTORY,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                      FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return LastWindowsError();
   BY_HANDLE_FILE_INFORMATION info;
   if (!::GetFileInformationByHandle(handle, &info) ||
@@ -42,7 +42,7 @@ std::error_code Folder::CreateNewFile(const std::string& name, File& file) const
   file.Close();
   // CREATE_NEW fails on anything at the name; a reparse point there is never followed.
   const HANDLE handle = ::CreateFileW(
-      Wide(path_ + name).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
+      SystemPath(path_ + name).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
       CREATE_NEW, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
   if (handle == INVALID_HANDLE_VALUE) {
     const DWORD error = ::GetLastError();
@@ -58,20 +58,21 @@ std::error_code Folder::CreateNewFile(const std::string& name, File& file) const
 
 std::error_code Folder::Rename(const std::string& from, const std::string& to, bool replace) const {
   const DWORD flags = MOVEFILE_WRITE_THROUGH | (replace ? MOVEFILE_REPLACE_EXISTING : 0);
-  if (::MoveFileExW(Wide(path_ + from).c_str(), Wide(path_ + to).c_str(), flags)) return {};
+  if (::MoveFileExW(SystemPath(path_ + from).c_str(), SystemPath(path_ + to).c_str(), flags))
+    return {};
   const DWORD error = ::GetLastError();
   if (MeansTaken(error)) return std::make_error_code(std::errc::file_exists);
   return WindowsError(error);
 }
 
 std::error_code Folder::Remove(const std::string& name) const {
-  return ::DeleteFileW(Wide(path_ + name).c_str()) ? std::error_code() : LastWindowsError();
+  return ::DeleteFileW(SystemPath(path_ + name).c_str()) ? std::error_code() : LastWindowsError();
 }
 
 std::error_code Folder::KindOf(const std::string& name, NameKind& kind) const {
   kind = NameKind::missing;
   // The attributes of the name itself: a link answers as a reparse point.
-  const DWORD attributes = ::GetFileAttributesW(Wide(path_ + name).c_str());
+  const DWORD attributes = ::GetFileAttributesW(SystemPath(path_ + name).c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) {
     const DWORD error = ::GetLastError();
     if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return {};

@@ -18,12 +18,15 @@ std::error_code CheckWritableFolder(const std::string& folder) {
 
 size_t LongestName(const std::string&) { return 255; }
 
-// Paths go to the wide calls without the \\?\ prefix, which takes them only whole and with
-// backslashes: the classic limit holds.
-size_t LongestPath() { return MAX_PATH - 1; }
+// Long paths go to the wide calls in the \\?\ form (SystemPath), which takes 32,767
+// characters with its prefix of up to eight.
+size_t LongestPath() { return 32767 - 8; }
+
+size_t LengthAsSystemCounts(std::string_view text) { return Wide(text).size(); }
+const char* const kLengthUnit = "characters";
 
 std::error_code CreateFolder(const std::string& path) {
-  if (::CreateDirectoryW(Wide(path).c_str(), nullptr)) return {};
+  if (::CreateDirectoryW(SystemPath(path).c_str(), nullptr)) return {};
   const DWORD error = ::GetLastError();
   PathFacts facts;
   if (error == ERROR_ALREADY_EXISTS && !Inspect(path.c_str(), facts) &&
@@ -33,14 +36,14 @@ std::error_code CreateFolder(const std::string& path) {
 }
 
 std::error_code MoveIntoPlace(const std::string& from, const std::string& to) {
-  if (::MoveFileExW(Wide(from).c_str(), Wide(to).c_str(),
+  if (::MoveFileExW(SystemPath(from).c_str(), SystemPath(to).c_str(),
                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
     return {};
   return LastWindowsError();
 }
 
 std::error_code RemoveFile(const std::string& path) {
-  return ::DeleteFileW(Wide(path).c_str()) ? std::error_code() : LastWindowsError();
+  return ::DeleteFileW(SystemPath(path).c_str()) ? std::error_code() : LastWindowsError();
 }
 
 // Opened without sharing, so that a second writer's open fails while this one holds it, and
@@ -49,7 +52,7 @@ std::error_code FileLock::TryLock(const std::string& path, bool& heldElsewhere) 
   heldElsewhere = false;
   // A reparse point at the name is opened itself, never followed, and then refused.
   const HANDLE handle = ::CreateFileW(
-      Wide(path).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
+      SystemPath(path).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
       FILE_ATTRIBUTE_NORMAL | FILE_FLAG_DELETE_ON_CLOSE | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
   if (handle == INVALID_HANDLE_VALUE) {
     const DWORD error = ::GetLastError();

@@ -16,6 +16,20 @@ std::string Utf8(std::wstring_view text) {
       std::u16string_view(reinterpret_cast<const char16_t*>(text.data()), text.size()));
 }
 
+std::wstring SystemPath(std::string_view path) {
+  std::wstring wide = Wide(path);
+  if (wide.size() < MAX_PATH - 12 || wide.starts_with(L"\\\\?\\")) return wide;
+  // The \\?\ form is taken as it stands: no '/' for '\\', no "." or "..", no relative path.
+  const DWORD needed = ::GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+  if (needed == 0) return wide;
+  std::wstring whole(needed, L'\0');
+  const DWORD got = ::GetFullPathNameW(wide.c_str(), needed, whole.data(), nullptr);
+  if (got == 0 || got >= needed) return wide;
+  whole.resize(got);
+  if (whole.starts_with(L"\\\\")) return L"\\\\?\\UNC\\" + whole.substr(2);  // \\server\share
+  return L"\\\\?\\" + whole;
+}
+
 namespace {
 
 // Windows' own error codes, with their own texts, that compare equal to the portable

@@ -12,6 +12,11 @@ namespace imagegen::os {
 // A UTF-8 text as the wide text that the Windows calls take.
 std::wstring Wide(std::string_view text);
 std::string Utf8(std::wstring_view text);
+// A path as the wide file calls take it at any length: one of MAX_PATH - 12 characters or more
+// (the shortest limit, a new folder's) is made whole and given the \\?\ form, in which Windows
+// takes 32,767 characters; a shorter one goes as it is, so that the system sees what the user
+// typed.
+std::wstring SystemPath(std::string_view path);
 
 // A Windows error code, comparable with std::errc.
 std::error_code WindowsError(DWORD code);
