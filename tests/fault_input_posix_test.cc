@@ -1,6 +1,6 @@
 // Bad input that only POSIX systems can make, beside fault_input_test.cc: pipes in place of
 // files, links among the outputs, the system's status pages, sparse files of a terabyte and
-// limits set by the shell.
+// limits set by the shell; and the list's ten thousand files, which take minutes under wine.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -327,6 +327,37 @@ TEST_F(BadInput, APathTooLongForTheSystem) {
   const Outcome o = Attempt(SmallSpiDevice(), {tooLong});
   EXPECT_EQ("File name too long", o.message) << o.error;
   EXPECT_EQ(tooLong, o.path);
+}
+
+// Here rather than beside the other limits of the list: the same ten thousand files take
+// minutes under wine, longer than the Windows tests may run.
+TEST_F(BadInput, TheTenThousandAndFirstFile) {
+  std::vector<std::string> sources;
+  for (int i = 0; i <= 10000; ++i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "f%05d", i);
+    sources.push_back(WriteFileBytes(folder_ / ("in/" + std::string(name)), {uint8_t(i)}));
+  }
+  DeviceSettings settings;
+  settings.bootChoice = BootChoice::emptyBoot;
+  Outcome o = Attempt(settings, sources);
+  EXPECT_FALSE(o.added);
+  EXPECT_EQ("The image holds at most 10000 files", o.refusal);
+  ExpectNoOutputs();
+
+  sources.pop_back();
+  ASSERT_EQ("", Attempt(settings, sources).error);
+  const ImageCheck check = Verify(settings, sources);
+  EXPECT_TRUE(check.ok()) << check.fault;
+  ASSERT_EQ(10000u, check.files.size());
+  EXPECT_EQ("F099~7PS.", check.files[9999].shortName);  // the names stay distinct past 999
+
+  const auto run = RunImagegenCli("write --boot empty -o " + Quoted(folder_ / "cli.img") + " " +
+                                  Quoted(folder_ / "in"));
+  EXPECT_EQ(1, run.status);
+  EXPECT_EQ("error: The image holds at most 10000 files: " + folder_ / "in/f10000 was not added\n",
+            run.output);
+  EXPECT_FALSE(Exists(folder_ / "cli.img"));
 }
 
 }  // namespace

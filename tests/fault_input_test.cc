@@ -181,35 +181,6 @@ TEST_F(BadInput, AnOutputThatCannotBeMovedIntoPlace) {
   }
 }
 
-TEST_F(BadInput, TheTenThousandAndFirstFile) {
-  std::vector<std::string> sources;
-  for (int i = 0; i <= 10000; ++i) {
-    char name[16];
-    std::snprintf(name, sizeof name, "f%05d", i);
-    sources.push_back(WriteFileBytes(folder_ / ("in/" + std::string(name)), {uint8_t(i)}));
-  }
-  DeviceSettings settings;
-  settings.bootChoice = BootChoice::emptyBoot;
-  Outcome o = Attempt(settings, sources);
-  EXPECT_FALSE(o.added);
-  EXPECT_EQ("The image holds at most 10000 files", o.refusal);
-  ExpectNoOutputs();
-
-  sources.pop_back();
-  ASSERT_EQ("", Attempt(settings, sources).error);
-  const ImageCheck check = Verify(settings, sources);
-  EXPECT_TRUE(check.ok()) << check.fault;
-  ASSERT_EQ(10000u, check.files.size());
-  EXPECT_EQ("F099~7PS.", check.files[9999].shortName);  // the names stay distinct past 999
-
-  const auto run = RunImagegenCli("write --boot empty -o " + Quoted(folder_ / "cli.img") + " " +
-                                  Quoted(folder_ / "in"));
-  EXPECT_EQ(1, run.status);
-  EXPECT_EQ("error: The image holds at most 10000 files: " + folder_ / "in/f10000 was not added\n",
-            run.output);
-  EXPECT_FALSE(Exists(folder_ / "cli.img"));
-}
-
 TEST_F(BadInput, StartSectorAndAccessTimeTexts) {
   const std::string song = WriteFileBytes(folder_ / "song.ogg", Pattern(3000));
   const struct {
