@@ -99,8 +99,8 @@ ImageWriteLock::ImageWriteLock(const std::string& imagePath) : path_(imagePath +
 OutputFile::~OutputFile() { Discard(); }
 
 void OutputFile::Discard() {
-  file_.Close();
-  if (temporaryExists_) folder_->Remove(temporary_);
+  disk_.Close(file_);
+  if (temporaryExists_) disk_.Remove(*folder_, temporary_);
   temporaryExists_ = false;
   used_ = 0;
 }
@@ -129,7 +129,7 @@ void OutputFile::CreateTemporary(const os::Folder& folder, const std::string& na
   for (int number = 0; number <= kTemporaryNames; ++number) {
     temporary_ =
         number == 0 ? TemporaryPath(name) : name + "." + std::to_string(number) + ".partial";
-    const std::error_code error = folder.CreateNewFile(temporary_, file_);
+    const std::error_code error = disk_.CreateNewFile(folder, temporary_, file_);
     if (!error) {
       temporaryExists_ = true;
       return;
@@ -152,7 +152,7 @@ void OutputFile::CreateTemporary(const os::Folder& folder, const std::string& na
 
 void OutputFile::MoveIntoPlace() {
   const bool replace = atName_ == AtName::replace;
-  if (const std::error_code error = folder_->Rename(temporary_, name_, replace)) {
+  if (const std::error_code error = disk_.Rename(*folder_, temporary_, name_, replace)) {
     if (!replace && error == std::errc::file_exists)
       throw UserError(path_ + " appeared while it was being written, and was left as it is");
     throw FileError(error, path_);
@@ -162,7 +162,8 @@ void OutputFile::MoveIntoPlace() {
 
 void OutputFile::Flush() {
   if (copy_ && used_ > 0) copy_->Take(buffer_, used_);
-  if (const std::error_code error = file_.Write(buffer_, used_)) throw FileError(error, path_);
+  if (const std::error_code error = disk_.Write(file_, buffer_, used_))
+    throw FileError(error, path_);
   flushed_ += static_cast<int64_t>(used_);
   used_ = 0;
 }
@@ -205,10 +206,10 @@ void OutputFile::Close() {
   try {
     Flush();
   } catch (...) {
-    file_.Close();
+    disk_.Close(file_);
     throw;
   }
-  if (const std::error_code error = file_.Close()) throw FileError(error, path_);
+  if (const std::error_code error = disk_.Close(file_)) throw FileError(error, path_);
 }
 
 }  // namespace imagegen

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "os/disk.h"
 #include "os/file.h"
 #include "os/folder.h"
 #include "os/paths.h"
@@ -60,7 +61,8 @@ class WrittenBytesCopy {
 
 // A file written front to back under its temporary name, moved to its own name only when it
 // is complete, so that a failure or an interruption never leaves a partial file under the
-// name of a finished one.
+// name of a finished one. It is made, written, renamed and removed on the disk in use when it
+// is constructed.
 class OutputFile {
  public:
   OutputFile(uint8_t* buffer, size_t capacity) : buffer_(buffer), capacity_(capacity) {}
@@ -112,6 +114,7 @@ class OutputFile {
                        AtName atName);
   void Flush();
 
+  os::Disk& disk_ = os::CurrentDisk();
   uint8_t* buffer_;
   size_t capacity_;
   size_t used_ = 0;

@@ -14,16 +14,16 @@ bool InputFile::Open(std::string_view path) {
   }
   if (!OpenKnownFile(path)) return false;
   os::PathFacts facts;
-  if (const std::error_code error = file_.Facts(facts)) {
-    file_.Close();
+  if (const std::error_code error = disk_.Facts(file_, facts)) {
+    disk_.Close(file_);
     throw FileError(error, path_);
   }
   if (facts.kind == os::PathKind::directory) {
-    file_.Close();
+    disk_.Close(file_);
     return false;
   }
   if (facts.kind != os::PathKind::regular) {
-    file_.Close();
+    disk_.Close(file_);
     throw UserError("Not a regular file: " + path_);
   }
   size_ = facts.size;
@@ -33,7 +33,7 @@ bool InputFile::Open(std::string_view path) {
 bool InputFile::OpenKnownFile(std::string_view path) {
   Close();
   path_.assign(path);  // reuses its room, so that opening file after file allocates nothing
-  if (const std::error_code error = file_.OpenForReading(path_)) {
+  if (const std::error_code error = disk_.OpenForReading(file_, path_)) {
     if (error == std::errc::no_such_file_or_directory || error == std::errc::not_a_directory)
       return false;
     throw FileError(error, path_);
@@ -44,42 +44,43 @@ bool InputFile::OpenKnownFile(std::string_view path) {
 
 size_t InputFile::ReadEnough(void* buffer, size_t enough, size_t count) {
   size_t got = 0;
-  if (const std::error_code error = file_.ReadEnough(buffer, enough, count, got))
+  if (const std::error_code error = disk_.ReadEnough(file_, buffer, enough, count, got))
     throw FileError(error, path_);
   return got;
 }
 
 size_t InputFile::Read(void* buffer, size_t count) {
   size_t got = 0;
-  if (const std::error_code error = file_.Read(buffer, count, got)) throw FileError(error, path_);
+  if (const std::error_code error = disk_.ReadEnough(file_, buffer, count, count, got))
+    throw FileError(error, path_);
   return got;
 }
 
 size_t InputFile::ReadAt(int64_t offset, void* buffer, size_t count) const {
   size_t got = 0;
-  if (const std::error_code error = file_.ReadAt(offset, buffer, count, got))
+  if (const std::error_code error = disk_.ReadAt(file_, offset, buffer, count, got))
     throw FileError(error, path_);
   return got;
 }
 
 void InputFile::Close() {
-  if (const std::error_code error = file_.Close()) throw FileError(error, path_);
+  if (const std::error_code error = disk_.Close(file_)) throw FileError(error, path_);
 }
 
 bool FileExists(const std::string& path) {
   os::PathFacts facts;
-  return !os::Inspect(path.c_str(), facts) && facts.kind != os::PathKind::missing &&
+  return !os::CurrentDisk().Inspect(path.c_str(), facts) && facts.kind != os::PathKind::missing &&
          facts.kind != os::PathKind::directory;
 }
 
 bool IsDirectory(const std::string& path) {
   os::PathFacts facts;
-  return !os::Inspect(path.c_str(), facts) && facts.kind == os::PathKind::directory;
+  return !os::CurrentDisk().Inspect(path.c_str(), facts) && facts.kind == os::PathKind::directory;
 }
 
 FileKind KindOfFile(const std::string& path) {
   os::PathFacts facts;
-  if (os::Inspect(path.c_str(), facts)) return FileKind::missing;
+  if (os::CurrentDisk().Inspect(path.c_str(), facts)) return FileKind::missing;
   switch (facts.kind) {
     case os::PathKind::regular:
       return FileKind::regular;
@@ -122,7 +123,8 @@ int64_t ReadThroughFile(const std::string& path, int64_t limitBytes) {
 
 int64_t MeasureFileBySize(const char* path) {
   os::PathFacts facts;
-  if (const std::error_code error = os::Inspect(path, facts)) throw FileError(error, path);
+  if (const std::error_code error = os::CurrentDisk().Inspect(path, facts))
+    throw FileError(error, path);
   switch (facts.kind) {
     case os::PathKind::missing:
     case os::PathKind::directory:
@@ -159,7 +161,7 @@ int32_t CountSectors(const std::string& path, DeviceLayout& layout) {
 
 bool FindFileIdentity(const char* path, os::FileIdentity& identity) {
   os::PathFacts facts;
-  if (os::Inspect(path, facts) || facts.kind == os::PathKind::missing) return false;
+  if (os::CurrentDisk().Inspect(path, facts) || facts.kind == os::PathKind::missing) return false;
   identity = facts.identity;
   return true;
 }

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "model/device_layout.h"
+#include "os/disk.h"
 #include "os/file.h"
 
 namespace imagegen {
@@ -23,9 +24,15 @@ inline int32_t SectorCountForBytes(int64_t bytes) {
 
 // A file open for reading, from its start or at any offset: the files that go onto the image,
 // the boot code, and an image read back. Every failure of the system throws FileError naming
-// the path; the handle is closed on every path out.
+// the path; the handle is closed on every path out. It is opened and read on the disk in use
+// when it is constructed.
 class InputFile {
  public:
+  InputFile() = default;
+  ~InputFile() { disk_.Close(file_); }  // the failure that ended the reading is reported already
+  InputFile(const InputFile&) = delete;
+  InputFile& operator=(const InputFile&) = delete;
+
   // Opens path for reading. Returns false when no file exists there; a directory counts as
   // missing. A path that names something other than a regular file (a pipe, a device) throws
   // UserError, since reading it could block or never end.
@@ -45,10 +52,11 @@ class InputFile {
   size_t ReadAt(int64_t offset, void* buffer, size_t count) const;
   // Reads up to count bytes without copying them out where the system can; returns the bytes
   // so read, and Read() goes on from there.
-  int64_t ReadThroughInSystem(int64_t count) { return file_.ReadThroughInSystem(count); }
+  int64_t ReadThroughInSystem(int64_t count) { return disk_.ReadThroughInSystem(file_, count); }
   void Close();
 
  private:
+  os::Disk& disk_ = os::CurrentDisk();
   os::File file_;
   int64_t size_ = 0;
   std::string path_;

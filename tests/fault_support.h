@@ -1,27 +1,33 @@
 // Test helpers for failures: a write attempted as the command line makes it, with what it
-// said and how many files the process had open before and after; and work done in a child
-// process, so that a limit or a mount set for it leaves the test process alone.
+// said and how many files the process had open before and after.
 #pragma once
 
-#include <sys/wait.h>
-#include <unistd.h>
+#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "check/image_check.h"
+#include "faulty_disk.h"
 #include "model/errors.h"
 #include "model/integer_text.h"
+#include "os/disk.h"
 #include "test_support.h"
 
 namespace imagegen::test {
 
-// The process's open file descriptors, counted in /proc/self/fd.
+// The files open through the test's disk, which are the outputs and the sources of a write,
+// and, where the system lists them (/proc/self/fd), every file the process holds open.
 inline int CountOpenFiles() {
-  int count = 0;
+  const auto* disk = dynamic_cast<const FaultyDisk*>(&os::CurrentDisk());
+  int count = disk ? disk->openFiles() : 0;
+#ifdef __linux__
   for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd"))
     ++count;
+#endif
   return count;
 }
 
@@ -68,35 +74,68 @@ inline Outcome AttemptThreeFiles(const std::string& imagePath, const DeviceSetti
   return outcome;
 }
 
-// Runs work in a child process and returns the text it gives back; the child's exit is
-// checked by the caller through the text (a crash gives "child ended abnormally").
-inline std::string InChildProcess(const std::function<std::string()>& work) {
-  int pipeEnds[2];
-  if (::pipe(pipeEnds) != 0) return "no pipe";
-  const pid_t child = ::fork();
-  if (child == 0) {
-    ::close(pipeEnds[0]);
-    std::string text;
-    try {  // nothing may leave the child but its text: it must not go on with the tests
-      text = work();
-    } catch (const std::exception& e) {
-      text = std::string("exception: ") + e.what();
-    } catch (...) {
-      text = "exception";
-    }
-    [[maybe_unused]] const ssize_t wrote = ::write(pipeEnds[1], text.data(), text.size());
-    ::_exit(0);
+// Writes attempted with bad input or under faults, each on a test's disk that fails where the
+// test says and counts the files left open.
+class BadInput : public ::testing::Test {
+ protected:
+  Outcome Attempt(const DeviceSettings& settings, const std::vector<std::string>& sources,
+                  Measuring measuring = Measuring::readThrough) {
+    hooks_ = RecordingHooks();
+    Outcome o = AttemptThreeFiles(image_, settings, sources, hooks_, measuring);
+    EXPECT_EQ(o.openBefore, o.openAfter) << "a file was left open after: " << o.error;
+    return o;
   }
-  ::close(pipeEnds[1]);
-  std::string text;
-  char buffer[4096];
-  for (ssize_t got; (got = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
-    text.append(buffer, size_t(got));
-  ::close(pipeEnds[0]);
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return "child ended abnormally";
-  return text;
-}
+  // Writes the list as it stands when the file is added; change() runs between add and write.
+  Outcome AddThenWrite(const std::string& source, const std::function<void()>& change) {
+    hooks_ = RecordingHooks();
+    Outcome o;
+    o.openBefore = CountOpenFiles();
+    DeviceLayout layout;
+    ImageList list;
+    RecalcLayout(SmallSpiDevice(), list, layout, hooks_);
+    EXPECT_TRUE(AddOneFile(source, list, layout, hooks_));
+    change();
+    try {
+      WriteImage(image_, SmallSpiDevice(), list, layout, SharedTables(), hooks_, FixedClock());
+      WriteSpareImage(image_, SharedTables(), hooks_);
+    } catch (const FileError& e) {
+      o.error = e.what();
+      o.errorKind = "FileError";
+      o.message = e.message();
+      o.path = e.path();
+    } catch (const UserError& e) {
+      o.error = e.what();
+      o.errorKind = "UserError";
+    }
+    o.openAfter = CountOpenFiles();
+    EXPECT_EQ(o.openBefore, o.openAfter) << "a file was left open after: " << o.error;
+    return o;
+  }
+  static bool Exists(const std::string& path) { return std::filesystem::exists(path); }
+  void ExpectNoOutputs() {
+    EXPECT_FALSE(Exists(image_));
+    EXPECT_FALSE(Exists(ReportPath(image_)));
+    EXPECT_FALSE(Exists(SparePath(image_)));
+  }
+  void RemoveOutputs() {
+    std::filesystem::remove(image_);
+    std::filesystem::remove(ReportPath(image_));
+    std::filesystem::remove(SparePath(image_));
+  }
+  ImageCheck Verify(const DeviceSettings& settings) {
+    Hooks quiet;
+    return CheckImage(image_, settings, std::nullopt, quiet);
+  }
+  ImageCheck Verify(const DeviceSettings& settings, const std::vector<std::string>& sources) {
+    Hooks quiet;
+    return CheckImage(image_, settings, sources, quiet);
+  }
+
+  FaultyDisk disk_;
+  os::DiskInUse diskInUse_{disk_};
+  ScratchFolder folder_;
+  std::string image_ = folder_ / "x.img";
+  RecordingHooks hooks_;
+};
 
 }  // namespace imagegen::test

@@ -34,7 +34,7 @@ if [ "${#results[@]}" -gt 0 ]; then
   done
   cat "${results[@]}" | grep -o '<skipped message="[^"]*"' |
     sed 's/<skipped message="/  skipped: /; s/"$//; s/&#x0A;/: /g; s/&apos;/'"'"'/g' | sort | uniq -c || true
-  echo "  and, not built for Windows: fault_disk_full, fault_input and fat_readers (see tests/CMakeLists.txt)"
+  echo "  and, not built for Windows: the *_posix tests and fat_readers (see tests/CMakeLists.txt)"
 fi
 expected=(core_tests window_tests display_tests win32_platform_tests)
 for program in "${expected[@]}"; do
