@@ -47,7 +47,7 @@ TEST(VerifyCommand, AcceptsAWrittenImageAndNamesTheFirstFault) {
   run = RunImagegenCli("verify " + image + " --preset rp_spi --boot " + Quoted(folder / "none"));
   EXPECT_EQ(1, run.status);
   EXPECT_NE(std::string::npos,
-            run.output.find("error: Can't find boot code image file: " + folder / "none"))
+            run.output.find("imagegen-cli: Can't find boot code image file: " + folder / "none"))
       << run.output;
 
   // The options of the write decide where the volume lies.
@@ -132,7 +132,7 @@ TEST(VerifyCommand, RefusesABadCommandLine) {
   }
   const auto missing = RunImagegenCli("verify /nonexistent/a.img");
   EXPECT_EQ(1, missing.status);
-  EXPECT_EQ("error: File not found: /nonexistent/a.img (No such file or directory)\n",
+  EXPECT_EQ("imagegen-cli: File not found: /nonexistent/a.img (No such file or directory)\n",
             missing.output);
 }
 
