@@ -141,9 +141,12 @@ int Run(int argc, char** argv) {
   }
   const Command* command = FindCommand(argv[1]);
   if (!command) throw UsageError(std::string("unknown command '") + argv[1] + "'");
-  if (argc > 2 && IsHelpWord(argv[2])) {
-    PrintCommandHelp(*command);
-    return 0;
+  // --help anywhere among the options, -h in place of them.
+  for (int i = 2; i < argc && std::strcmp(argv[i], "--") != 0; ++i) {
+    if (!std::strcmp(argv[i], "--help") || (i == 2 && !std::strcmp(argv[i], "-h"))) {
+      PrintCommandHelp(*command);
+      return 0;
+    }
   }
   ArgumentReader args(argc, argv, 2);
   return command->run(args);

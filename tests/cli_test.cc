@@ -191,6 +191,7 @@ TEST_F(CliRun, CommandLineHabitsOfGnuTools) {
   EXPECT_NE(std::string::npos, help.output.find("Device options")) << help.output;
   EXPECT_EQ(help.output, RunImagegenCli("write --help").output);
   EXPECT_EQ(help.output, RunImagegenCli("write -h").output);
+  EXPECT_EQ(help.output, RunImagegenCli("write -o x.img --help").output);
 
   const std::string usageHint = "\nTry 'imagegen-cli --help'.\n";
   const struct {
