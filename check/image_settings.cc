@@ -1,5 +1,6 @@
 #include "check/image_settings.h"
 
+#include <algorithm>
 #include <cstring>
 #include <optional>
 
@@ -178,8 +179,8 @@ std::optional<ReportSettings> ReadReport(const std::string& path) {
   } catch (const UserError&) {
     return std::nullopt;  // a value no report of this program holds
   }
-  for (bool line_seen : seen) {
-    if (!line_seen) return std::nullopt;
+  for (bool found : seen) {
+    if (!found) return std::nullopt;
   }
   SetStart(s, report.start);
   return report;
