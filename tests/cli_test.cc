@@ -222,7 +222,7 @@ TEST_F(CliRun, CommandLineHabitsOfGnuTools) {
       << bare.output;
   EXPECT_LT(bare.output.size(), 300u) << "the whole help instead of a short usage";
 #ifndef _WIN32
-  // ... on standard error alone (cmd.exe cannot part the streams in the runner's command line).
+  // ... on standard error alone (cmd.exe cannot separate the streams in the runner's command line).
   EXPECT_EQ("", RunImagegenCli("2>/dev/null").output);
 #endif
 }
@@ -235,7 +235,7 @@ std::string ManualPageText() {
   return std::regex_replace(text, std::regex(R"(\\-)"), "-");
 }
 
-// Every option and command the help names, every field layout prints and each part a user
+// Every option and command the help names, every field layout prints and each section a user
 // looks up has its place in the manual page.
 TEST(ManualPage, CoversEverythingTheHelpAndLayoutName) {
   const std::string manual = ManualPageText();
