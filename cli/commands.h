@@ -33,7 +33,8 @@ class TerminalHooks;
 // fails the check.
 int CheckWrittenImage(const std::string& imagePath, const DeviceSettings& settings,
                       const std::optional<std::vector<std::string>>& sources, TerminalHooks& hooks,
-                      const ImagePlan* plan = nullptr, bool decode = false);
+                      const ImagePlan* plan = nullptr, bool decode = false,
+                      const CheckOptions& options = {});
 // For a dump of 528-byte sectors: says so, and which sectors' spare bytes are not 0xFF.
 void PrintDumpFindings(const ImageCheck& check);
 

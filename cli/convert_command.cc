@@ -18,10 +18,10 @@
 #include "model/directory_listing.h"
 #include "model/image_list_file.h"
 #include "model/integer_text.h"
+#include "model/output_file.h"
 #include "model/path_text.h"
 #include "model/source_file.h"
 #include "os/file.h"
-#include "model/output_file.h"
 
 namespace imagegen::cli {
 
@@ -304,12 +304,10 @@ bool FitSongs(std::vector<Song>& songs, const ConvertRequest& request, TerminalH
   if (result.step < 0) {
     int lowest = kQualitySteps;
     for (const FitProbe& made : result.probes) lowest = std::min(lowest, made.step);
-    std::fflush(stdout);
-    std::fprintf(stderr,
-                 "error: the songs do not fit the device even at quality %s%s; choose a "
-                 "larger size or fewer songs\n",
-                 QualityText(QualityOfStep(lowest)).c_str(),
-                 lowest == 0 ? ", the lowest" : ", the lowest tried");
+    PrintError("the songs do not fit the device even at quality " +
+               QualityText(QualityOfStep(lowest)) +
+               (lowest == 0 ? ", the lowest" : ", the lowest tried") +
+               "; choose a larger size or fewer songs");
     return false;
   }
   std::vector<int64_t> sizes;
@@ -372,7 +370,7 @@ int RunConvert(ArgumentReader& args) {
     if (song.error.empty() && fitted) WriteOne(song, -1, request.force);
     std::fflush(stdout);
     if (!song.error.empty()) {
-      std::fprintf(stderr, "error: %s\n", song.error.c_str());
+      PrintError(song.error);
       ++failed;
     } else if (fitted) {
       std::printf("%s -> %s: %s\n", PrintablePath(song.input).c_str(),
@@ -381,7 +379,9 @@ int RunConvert(ArgumentReader& args) {
   }
   std::fflush(stdout);
   if (!fitted) return 1;  // said where the fit failed
-  if (failed) std::fprintf(stderr, "error: %d of %zu files not converted\n", failed, songs.size());
+  if (failed)
+    PrintError(std::to_string(failed) + " of " + std::to_string(songs.size()) +
+               " files not converted");
   return failed ? 1 : 0;
 }
 

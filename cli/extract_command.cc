@@ -5,6 +5,7 @@
 #include "check/image_extract.h"
 #include "cli/commands.h"
 #include "cli/extract_comparison.h"
+#include "cli/reading_settings.h"
 #include "cli/terminal_hooks.h"
 #include "model/path_text.h"
 
@@ -33,7 +34,7 @@ ExtractRequest ReadExtractRequest(ArgumentReader& args) {
   if (words.size() != 2) throw UsageError("extract takes an image and a folder: extract IMAGE DIR");
   request.imagePath = words[0];
   request.folder = words[1];
-  request.settings = ResolveDeviceOptions(device);
+  request.settings = SettingsForReading(request.imagePath, device).settings;
   request.bootGiven = device.Given(DeviceOption::boot) || device.Given(DeviceOption::preset);
   return request;
 }

@@ -56,8 +56,7 @@ int RunInfo(ArgumentReader& args) {
       audio::Count(facts, totals);
       std::printf("%s: %s\n", PrintablePath(path).c_str(), Describe(facts).c_str());
     } catch (const FileError& e) {
-      std::fflush(stdout);
-      std::fprintf(stderr, "error: %s\n", e.what());
+      PrintError(e.what());
       unread = true;
     }
   }

@@ -37,8 +37,10 @@ const Command kCommands[] = {
      RunWrite},
     {"verify", "verify IMAGE [device options] [--files PATH... | --list FILE] [--decode]",
      "read IMAGE back and check its boot header, volume, files and spare copy for the device\n"
-     "      options it was written with; --files compares the files with their sources, given\n"
-     "      as for write; --list takes the settings and the files from an image list file;\n"
+     "      settings it was written with: those of the report beside IMAGE, else those its own\n"
+     "      bytes give (the first line says which), with the device options given in their\n"
+     "      place; --files compares the files with their sources, given as for write; --list takes "
+     "the settings and the files from an image list file;\n"
      "      the files given or listed are all the image may hold (none: an image without\n"
      "      files); exits 0 only when all holds. IMAGE may be a dump of 528-byte sectors (512\n"
      "      data bytes and 16 spare bytes, as the spare copy and NAND programmers have them):\n"
@@ -48,8 +50,9 @@ const Command kCommands[] = {
      "      file that does not play to its end and the time where it stops",
      RunVerify},
     {"extract", "extract IMAGE DIR [device options] [--force]",
-     "check IMAGE (or a dump of 528-byte sectors) as verify does, then write each of its files\n"
-     "      into DIR under its 8.3 name (where that is no file name on Linux or Windows, a plain\n"
+     "find the settings and check IMAGE (or a dump of 528-byte sectors) as verify does, then\n"
+     "      write each of its files into DIR under its 8.3 name (where that is no file name on "
+     "Linux or Windows, a plain\n"
      "      name made from it), in directory order, and DIR/image.list with the device options\n"
      "      and the files; then plan that list as write --list does and say whether it makes\n"
      "      the same image, or how it differs (exit 1). Without --boot the boot area says which\n"
@@ -86,9 +89,38 @@ void PrintHelp() {
     std::printf("  %s\n      %s\n", command.usage, command.summary);
   std::printf("\n%s", kDeviceOptionsHelp);
   std::printf(
-      "\nimagegen-cli --version prints the version.\n"
+      "\nA long option takes its value as the next word or after '=': --size 16M, --size=16M.\n"
+      "imagegen-cli help COMMAND, or COMMAND --help, prints one command's help.\n"
+      "imagegen-cli --version prints the version.\n"
       "\nExit status: 0 on success, 1 when the image cannot be made, 2 for a bad command "
       "line.\n");
+}
+
+const Command* FindCommand(const char* name) {
+  for (const Command& command : kCommands) {
+    if (!std::strcmp(name, command.name)) return &command;
+  }
+  return nullptr;
+}
+
+void PrintCommandHelp(const Command& command) {
+  std::printf("Usage: imagegen-cli %s\n  %s\n\n%s", command.usage, command.summary,
+              kDeviceOptionsHelp);
+}
+
+// Without a command: what to type, on standard error, as GNU tools answer a bare call.
+void PrintShortUsage() {
+  std::string names;
+  for (const Command& command : kCommands)
+    names += std::string(names.empty() ? "" : ", ") + command.name;
+  std::fprintf(stderr,
+               "Usage: imagegen-cli COMMAND [options]; the commands are %s.\n"
+               "Try 'imagegen-cli --help' for all of them, 'imagegen-cli help COMMAND' for one.\n",
+               names.c_str());
+}
+
+bool IsHelpWord(const char* word) {
+  return !std::strcmp(word, "--help") || !std::strcmp(word, "-h");
 }
 
 int Run(int argc, char** argv) {
@@ -101,26 +133,36 @@ int Run(int argc, char** argv) {
     os::WaitForKeyPress();
     return 0;
   }
-  if (argc < 2 || !std::strcmp(argv[1], "--help") || !std::strcmp(argv[1], "-h") ||
-      !std::strcmp(argv[1], "help")) {
+  if (argc < 2) {
+    PrintShortUsage();
+    return 2;
+  }
+  if (IsHelpWord(argv[1]) || (!std::strcmp(argv[1], "help") && argc == 2)) {
     PrintHelp();
-    return argc < 2 ? 2 : 0;
+    return 0;
+  }
+  if (!std::strcmp(argv[1], "help")) {
+    const Command* command = FindCommand(argv[2]);
+    if (!command) throw UsageError(std::string("no help for '") + argv[2] + "': it is no command");
+    if (argc > 3) throw UsageError("help takes one command: help COMMAND");
+    PrintCommandHelp(*command);
+    return 0;
   }
   if (!std::strcmp(argv[1], "--version")) {
     std::printf("imagegen-cli %s\n%s\n", kVersion, FirmwareBuildText());
     return 0;
   }
-  for (const Command& command : kCommands) {
-    if (std::strcmp(argv[1], command.name) != 0) continue;
-    if (argc > 2 && !std::strcmp(argv[2], "--help")) {
-      std::printf("Usage: imagegen-cli %s\n  %s\n\n%s", command.usage, command.summary,
-                  kDeviceOptionsHelp);
+  const Command* command = FindCommand(argv[1]);
+  if (!command) throw UsageError(std::string("unknown command '") + argv[1] + "'");
+  // --help anywhere among the options, -h in place of them.
+  for (int i = 2; i < argc && std::strcmp(argv[i], "--") != 0; ++i) {
+    if (!std::strcmp(argv[i], "--help") || (i == 2 && !std::strcmp(argv[i], "-h"))) {
+      PrintCommandHelp(*command);
       return 0;
     }
-    ArgumentReader args(argc, argv, 2);
-    return command.run(args);
   }
-  throw UsageError(std::string("unknown command '") + argv[1] + "'");
+  ArgumentReader args(argc, argv, 2);
+  return command->run(args);
 }
 
 }  // namespace
@@ -137,10 +179,10 @@ int imagegen::os::ProgramMain(int argc, char** argv) {
     pointers.push_back(nullptr);
     return imagegen::cli::Run(static_cast<int>(arguments.size()), pointers.data());
   } catch (const imagegen::cli::UsageError& e) {
-    std::fprintf(stderr, "imagegen-cli: %s\nTry 'imagegen-cli --help'.\n", e.what());
+    imagegen::cli::PrintError(std::string(e.what()) + "\nTry 'imagegen-cli --help'.");
     return 2;
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "error: %s\n", e.what());
+    imagegen::cli::PrintError(e.what());
     return 1;
   }
 }

@@ -1,5 +1,7 @@
 #include "cli/options.h"
 
+#include <cstdio>
+
 #include "model/errors.h"
 
 namespace imagegen::cli {
@@ -19,9 +21,45 @@ const char* const kDeviceOptionsHelp =
     "                           rp_nand.img (else the folder chosen in the window, then the\n"
     "                           installation's folder)\n";
 
+void PrintError(const std::string& sentence) {
+  std::fflush(stdout);  // after the lines before it, wherever both streams go
+  std::fprintf(stderr, "%s%s\n", kErrorPrefix, sentence.c_str());
+}
+
+size_t ArgumentReader::ValueSplit() const {
+  const std::string& word = args_[next_];
+  if (optionsEnded_ || !word.starts_with("--")) return std::string::npos;
+  const size_t split = word.find('=');
+  return split > 2 ? split : std::string::npos;
+}
+
+std::string ArgumentReader::Peek() const {
+  if (attachedValue_)
+    throw UsageError(attachedTo_ + " takes no value; leave out '=" + *attachedValue_ + "'");
+  return args_[next_].substr(0, ValueSplit());
+}
+
+std::string ArgumentReader::Take() {
+  const std::string word = Peek();
+  const size_t split = ValueSplit();
+  if (split != std::string::npos) {
+    attachedValue_ = args_[next_].substr(split + 1);
+    attachedTo_ = word;
+  }
+  if (word == "--") optionsEnded_ = true;
+  ++next_;
+  return word;
+}
+
 std::string ArgumentReader::TakeValue(const std::string& option) {
+  if (attachedValue_) {
+    std::string value = std::move(*attachedValue_);
+    attachedValue_.reset();
+    return value;
+  }
+  // A value is taken whole, whatever it begins with: "-o --odd=name" names a file.
   if (done()) throw UsageError(option + " needs a value");
-  return Take();
+  return args_[next_++];
 }
 
 bool TakeDeviceOption(ArgumentReader& args, DeviceOptions& options) {

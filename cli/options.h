@@ -1,6 +1,7 @@
 // Command-line words into device settings.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,19 +16,34 @@ class UsageError : public UserError {
   using UserError::UserError;
 };
 
-// Reads the arguments one by one; each command takes the options it knows.
+// Every error the command line reports begins with the program's name, as GNU tools do.
+inline constexpr const char* kErrorPrefix = "imagegen-cli: ";
+// Prints the sentence to standard error after the prefix, once standard output is out.
+void PrintError(const std::string& sentence);
+
+// Reads the arguments one by one; each command takes the options it knows. A long option may
+// carry its value after "=" ("--size=16M"), as well as in the next word; after "--" every
+// word is taken whole.
 class ArgumentReader {
  public:
   ArgumentReader(int argc, char** argv, int first) : args_(argv + first, argv + argc) {}
-  bool done() const { return next_ >= args_.size(); }
-  const std::string& Peek() const { return args_[next_]; }
-  std::string Take() { return args_[next_++]; }
-  // The value after an option; UsageError when there is none.
+  // An "=value" left on an option that takes none is still to be refused.
+  bool done() const { return next_ >= args_.size() && !attachedValue_; }
+  // The next word; of "--name=value", "--name".
+  std::string Peek() const;
+  std::string Take();
+  // The value after an option, from "=" or the next word; UsageError when there is none.
   std::string TakeValue(const std::string& option);
 
  private:
+  // Where "=" splits the next word, or npos when it is no long option with a value.
+  size_t ValueSplit() const;
+
   std::vector<std::string> args_;
   size_t next_ = 0;
+  bool optionsEnded_ = false;
+  std::optional<std::string> attachedValue_;  // the "=value" of the option just taken
+  std::string attachedTo_;
 };
 
 // Takes one device option (and its value) if the next argument is one; false otherwise.

@@ -3,6 +3,7 @@
 
 #include "check/image_check.h"
 #include "cli/commands.h"
+#include "cli/reading_settings.h"
 #include "cli/song_decode.h"
 #include "cli/terminal_hooks.h"
 #include "model/directory_listing.h"
@@ -117,8 +118,8 @@ std::string DisagreementWithPlan(const ImageCheck& check, const ImagePlan& plan)
 
 int CheckWrittenImage(const std::string& imagePath, const DeviceSettings& settings,
                       const std::optional<std::vector<std::string>>& sources, TerminalHooks& hooks,
-                      const ImagePlan* plan, bool decode) {
-  ImageCheck check = CheckImage(imagePath, settings, sources, hooks);
+                      const ImagePlan* plan, bool decode, const CheckOptions& options) {
+  ImageCheck check = CheckImage(imagePath, settings, sources, hooks, options);
   hooks.EndProgress();
   PrintFileTable(check);
   PrintDumpFindings(check);
@@ -150,11 +151,14 @@ int CheckWrittenImage(const std::string& imagePath, const DeviceSettings& settin
 int RunVerify(ArgumentReader& args) {
   const VerifyRequest request = ReadVerifyRequest(args);
   if (request.listPath.empty()) {
+    const FoundSettings found = SettingsForReading(request.imagePath, request.device);
+    CheckOptions options;
+    options.bootContentFromImage = found.bootCodeUnnamed;
     TerminalHooks hooks;
     std::optional<std::vector<std::string>> sources;
     if (request.filesGiven) sources = ExpandSources(request.sources);
-    return CheckWrittenImage(request.imagePath, ResolveDeviceOptions(request.device), sources,
-                             hooks, nullptr, request.decode);
+    return CheckWrittenImage(request.imagePath, found.settings, sources, hooks, nullptr,
+                             request.decode, options);
   }
   const ImageListFile listFile = ReadImageListFile(request.listPath, request.device);
   std::vector<std::string> sources;

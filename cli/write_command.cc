@@ -74,12 +74,12 @@ bool AddSources(const std::vector<std::string>& sources, ImageList& list, Device
       const std::vector<std::string> names = ListImageFiles(source);
       const AddResult added = AddAllFiles(source, names, list, layout, hooks, measuring);
       if (added) continue;
-      std::fprintf(stderr, "error: %s: %s was not added\n", added.refusal.c_str(),
-                   JoinPath(source, names[list.count() - before]).c_str());
+      PrintError(added.refusal + ": " + JoinPath(source, names[list.count() - before]) +
+                 " was not added");
       return false;
     }
     if (const AddResult added = AddOneFile(source, list, layout, hooks, measuring); !added) {
-      std::fprintf(stderr, "error: %s: %s was not added\n", added.refusal.c_str(), source.c_str());
+      PrintError(added.refusal + ": " + source + " was not added");
       return false;
     }
   }

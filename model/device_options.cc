@@ -31,7 +31,9 @@ long long ShortFormBytes(const std::string& text) {
 }
 
 // The index whose selector text or short form names the same number of 512-byte sectors.
-int ParseIndex(const std::string& text, const char* (*itemText)(int), int count, const char* what) {
+// examples are short forms of that kind of size, so that the message suggests no other kind.
+int ParseIndex(const std::string& text, const char* (*itemText)(int), int count, const char* what,
+               const char* examples) {
   for (int i = 0; i < count; ++i) {
     if (Lower(text) == Lower(itemText(i))) return i;
   }
@@ -42,7 +44,7 @@ int ParseIndex(const std::string& text, const char* (*itemText)(int), int count,
   std::string choices;
   for (int i = 0; i < count; ++i) choices += std::string(i ? ", " : "") + itemText(i);
   throw UserError("unknown " + std::string(what) + " '" + text + "'; choose one of " + choices +
-                  " (or a short form such as 512M, 16K, 512B)");
+                  " (or a short form such as " + examples + ")");
 }
 
 // true for the first of two words, false for the second.
@@ -176,11 +178,11 @@ std::string DeviceOptionValue(const DeviceSettings& settings, DeviceOption optio
 }
 
 int ParseSizeIndex(const std::string& text) {
-  return ParseIndex(text, SizeText, kSizeCount, "nominal size");
+  return ParseIndex(text, SizeText, kSizeCount, "nominal size", "512M, 16K, 512B");
 }
 
 int ParseBlockIndex(const std::string& text) {
-  return ParseIndex(text, BlockText, kBlockCount, "erasable block size");
+  return ParseIndex(text, BlockText, kBlockCount, "erasable block size", "128K, 1M, 512B");
 }
 
 }  // namespace imagegen

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "model/path_text.h"
+#include "model/report_labels.h"
 #include "os/clock.h"
 
 namespace imagegen {
@@ -33,27 +34,27 @@ void BuildReport::WriteLine(const std::string& text) {
 
 void BuildReport::Open(const std::string& imagePath, const DeviceSettings& settings) {
   file_.Create(ReportPath(imagePath));
-  WriteLine("Starting KT5428 Image Creation at " + FormatTimestamp(clock_.Now()));
-  WriteLine("Creating image " + PrintablePath(imagePath));
-  WriteLine(std::string("Nominal Size: ") + SizeText(settings.sizeIndex));
-  WriteLine(std::string("Erasable Block Size: ") + BlockText(settings.blockIndex));
-  WriteLine(std::string("Page Size: ") + PageText(settings.pageKind));
-  WriteLine("Bus access time (ns): " + settings.accessTimeText);
+  WriteLine(report::kStarting + FormatTimestamp(clock_.Now()));
+  WriteLine(report::kCreating + PrintablePath(imagePath));
+  WriteLine(std::string(report::kNominalSize) + SizeText(settings.sizeIndex));
+  WriteLine(std::string(report::kErasableBlockSize) + BlockText(settings.blockIndex));
+  WriteLine(std::string(report::kPageSize) + PageText(settings.pageKind));
+  WriteLine(report::kAccessTime + settings.accessTimeText);
   if (settings.bootChoice == BootChoice::bootFile)
-    WriteLine("Firmware: " + PrintablePath(settings.bootFileName));
+    WriteLine(report::kFirmware + PrintablePath(settings.bootFileName));
 }
 
 void BuildReport::WriteLayout(const ImagePlan& plan) {
   const DeviceLayout& layout = plan.layout;
-  WriteLine("Nand type: " + std::to_string(layout.nandType));
-  WriteLine("Disk Start Sector: " + std::to_string(layout.diskStartSector));
-  WriteLine("FAT Start Sector: " + std::to_string(layout.fatStartSector));
-  WriteLine("FAT Sectors: " + std::to_string(layout.fatSectors));
-  WriteLine("Root Start Sector: " + std::to_string(layout.rootStartSector));
-  WriteLine("Root Sectors: " + std::to_string(layout.rootSectors));
-  WriteLine("Data Start Sector: " + std::to_string(plan.dataStartSector));
+  WriteLine(report::kNandType + std::to_string(layout.nandType));
+  WriteLine(report::kDiskStartSector + std::to_string(layout.diskStartSector));
+  WriteLine(report::kFatStartSector + std::to_string(layout.fatStartSector));
+  WriteLine(report::kFatSectors + std::to_string(layout.fatSectors));
+  WriteLine(report::kRootStartSector + std::to_string(layout.rootStartSector));
+  WriteLine(report::kRootSectors + std::to_string(layout.rootSectors));
+  WriteLine(report::kDataStartSector + std::to_string(plan.dataStartSector));
   WriteLine("");
-  WriteLine("Files:");
+  WriteLine(report::kFiles);
 }
 
 void BuildReport::WriteFileLine(const ShortName& shortName, std::string_view path) {
@@ -75,7 +76,7 @@ void BuildReport::WritePath(std::string_view path) {
 }
 
 void BuildReport::Finish() {
-  WriteLine("Creation finished at " + FormatTimestamp(clock_.Now()));
+  WriteLine(report::kFinished + FormatTimestamp(clock_.Now()));
   file_.Close();
 }
 

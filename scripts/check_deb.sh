@@ -16,7 +16,7 @@ fail() { echo "check_deb: $*" >&2; failed=1; }
 
 contents=$(dpkg-deb -c "$deb")
 for path in usr/bin/imagegen usr/bin/imagegen-cli \
-  usr/share/applications/imagegen.desktop \
+  usr/share/applications/imagegen.desktop usr/share/mime/packages/imagegen.xml \
   usr/share/icons/hicolor/scalable/apps/imagegen.svg \
   usr/share/icons/hicolor/16x16/apps/imagegen.png \
   usr/share/icons/hicolor/48x48/apps/imagegen.png \
@@ -33,6 +33,15 @@ firmware=$(grep -E '(rp_spi|rp_nand)[^/]*$|/firmware/' <<<"$contents" || true)
 [ -z "$firmware" ] || fail "$deb holds player firmware: $firmware"
 "$build/cli/imagegen-cli" --version | grep -q '^No player firmware built in' ||
   fail "imagegen-cli was built with player firmware, which the package must not hold"
+
+# The desktop entry opens a list file given to it, and names the list files' type, which the
+# package defines.
+entry=$(dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/applications/imagegen.desktop)
+grep -qx 'Exec=imagegen %f' <<<"$entry" || fail "the desktop entry does not open a file (%f)"
+grep -qx 'MimeType=application/x-imagegen-list;' <<<"$entry" ||
+  fail "the desktop entry names no MIME type for image list files"
+dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/mime/packages/imagegen.xml |
+  grep -q 'type="application/x-imagegen-list"' || fail "the package defines no type for list files"
 
 version=$(dpkg-deb --field "$deb" Version)
 cli_version=$("$build/cli/imagegen-cli" --version | head -n1)

@@ -162,7 +162,7 @@ TEST(SongsOnTheCommandLine, InfoAndWriteSayWhatWillNotPlay) {
       b + " is not Ogg Vorbis (it looks like MP3); the player will not play it\n";
   run = test::RunImagegenCli(write + " --strict");
   EXPECT_EQ(1, run.status);
-  EXPECT_NE(std::string::npos, run.output.find("error: " + warning)) << run.output;
+  EXPECT_NE(std::string::npos, run.output.find("imagegen-cli: " + warning)) << run.output;
   EXPECT_FALSE(test::PathExists(dir / "x.img"));
   EXPECT_FALSE(test::PathExists(dir / "x.img.report.txt"));
 

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <regex>
 #include <string>
 
 #include "cli/options.h"
@@ -12,6 +13,8 @@
 #include "model/errors.h"
 #include "os/file.h"
 #include "os/paths.h"
+#include "model/image_list.h"
+#include "model/short_name.h"
 #include "test_support.h"
 
 namespace imagegen::cli {
@@ -42,6 +45,22 @@ DeviceSettings Resolve(std::vector<std::string> words) {
     if (!TakeDeviceOption(args, options)) throw UsageError("not a device option: " + args.Peek());
   }
   return ResolveDeviceOptions(options);
+}
+
+TEST(CliOptions, ALongOptionTakesItsValueAfterAnEqualsSignAsWell) {
+  const DeviceSettings joined = Resolve({"--size=16M", "--block=4K", "--start-sector=$40"});
+  EXPECT_EQ(15, joined.sizeIndex);
+  EXPECT_EQ(3, joined.blockIndex);
+  EXPECT_EQ("$40", joined.forcedStartText);
+  // Only the first "=" splits: the rest belongs to the value.
+  EXPECT_EQ("a=b.img", Resolve({"--boot=a=b.img"}).bootFileName);
+  // After "--" a word is a name, whatever it holds.
+  std::vector<std::string> words = {"--", "--size=16M"};
+  std::vector<char*> argv = {words[0].data(), words[1].data()};
+  ArgumentReader args(2, argv.data(), 0);
+  EXPECT_EQ("--", args.Take());
+  EXPECT_EQ("--size=16M", args.Take());
+  EXPECT_TRUE(args.done());
 }
 
 TEST(CliOptions, PresetAndImpliedSettingsFollowTheWindow) {
@@ -113,22 +132,25 @@ TEST_F(CliRun, RefusalsExitNonZeroAndCreateNothing) {
     int status;
   } cases[] = {
       {"write --boot empty --size 16K -o " + Path("x.img") + " " + Path("music/big.ogg"),
-       "error: Not enough space on device: " + Path("music/big.ogg") + " was not added\n", 1},
+       "imagegen-cli: Not enough space on device: " + Path("music/big.ogg") + " was not added\n",
+       1},
       {"write --boot empty -o " + Path("x.img") + " " + Path("music/none.ogg"),
-       "error: File not found: " + Path("music/none.ogg") + "\n", 1},
+       "imagegen-cli: File not found: " + Path("music/none.ogg") + "\n", 1},
       {"write --boot empty --start-sector 40x -o " + Path("x.img"),
-       "error: '40x' is not a valid integer value\n", 1},
+       "imagegen-cli: '40x' is not a valid integer value\n", 1},
       {"write --boot empty --start-sector 5000 --size 1M -o " + Path("x.img"),
-       "error: The volume's boot sector, FAT and root directory end at sector 5018, past the end "
+       "imagegen-cli: The volume's boot sector, FAT and root directory end at sector 5018, past "
+       "the end "
        "of the device at sector 2048; choose a larger device or a smaller start sector\n",
        1},
       // A script that forgets --boot gets no image without boot code.
       {"write -o " + Path("x.img") + " " + Path("music/big.ogg"),
-       "error: Can't find boot code image file: myplayercode.img (give --boot with the boot code "
+       "imagegen-cli: Can't find boot code image file: myplayercode.img (give --boot with the boot "
+       "code "
        "file, or --boot empty for an image without boot code)\n",
        1},
       {"write --dry-run --boot " + Path("music") + " -o " + Path("x.img"),
-       "error: The boot code file " + Path("music") +
+       "imagegen-cli: The boot code file " + Path("music") +
            " is a folder; choose the boot code file itself\n",
        1},
       {"write --size 7M -o " + Path("y.img"),
@@ -153,9 +175,102 @@ TEST_F(CliRun, RefusalsExitNonZeroAndCreateNothing) {
   ASSERT_EQ(0, RunImagegenCli("write --boot empty -o " + Path("x.img")).status);
   const auto run = RunImagegenCli("write --boot " + Path("x.img") + " -o " + Path("x.img"));
   EXPECT_EQ(1, run.status);
-  EXPECT_EQ("error: The boot code file " + Path("x.img") + " is the file " + Path("x.img") +
+  EXPECT_EQ("imagegen-cli: The boot code file " + Path("x.img") + " is the file " + Path("x.img") +
                 " that this write would replace; choose another image name\n",
             run.output);
+}
+
+TEST_F(CliRun, CommandLineHabitsOfGnuTools) {
+  const auto spaced = RunImagegenCli("layout --size 16M --block 4K");
+  ASSERT_EQ(0, spaced.status) << spaced.output;
+  const auto joined = RunImagegenCli("layout --size=16M --block=4K");
+  EXPECT_EQ(0, joined.status);
+  EXPECT_EQ(spaced.output, joined.output);
+
+  const auto help = RunImagegenCli("help write");
+  EXPECT_EQ(0, help.status);
+  EXPECT_EQ(0u, help.output.find("Usage: imagegen-cli write -o IMAGE")) << help.output;
+  EXPECT_NE(std::string::npos, help.output.find("Device options")) << help.output;
+  EXPECT_EQ(help.output, RunImagegenCli("write --help").output);
+  EXPECT_EQ(help.output, RunImagegenCli("write -h").output);
+  EXPECT_EQ(help.output, RunImagegenCli("write -o x.img --help").output);
+
+  const std::string usageHint = "\nTry 'imagegen-cli --help'.\n";
+  const struct {
+    const char* arguments;
+    std::string output;
+  } refusals[] = {
+      {"help wirte", "imagegen-cli: no help for 'wirte': it is no command" + usageHint},
+      {"write --dry-run=yes --boot empty",
+       "imagegen-cli: --dry-run takes no value; leave out '=yes'" + usageHint},
+      {"layout --block 3K",
+       "imagegen-cli: unknown erasable block size '3K'; choose one of 512 Bytes, 1 KByte, "
+       "2 KBytes, 4 KBytes, 8 KBytes, 16 KBytes, 32 KBytes, 64 KBytes, 128 KBytes, 256 KBytes, "
+       "512 KBytes, 1 MBytes (or a short form such as 128K, 1M, 512B)" +
+           usageHint},
+      {"frobnicate", "imagegen-cli: unknown command 'frobnicate'" + usageHint},
+  };
+  for (const auto& c : refusals) {
+    const auto run = RunImagegenCli(c.arguments);
+    EXPECT_EQ(2, run.status) << c.arguments;
+    EXPECT_EQ(c.output, run.output) << c.arguments;
+  }
+
+  // Without a command: a short usage, exit 2.
+  const auto bare = RunImagegenCli("");
+  EXPECT_EQ(2, bare.status);
+  EXPECT_EQ(0u, bare.output.find("Usage: imagegen-cli COMMAND [options]; the commands are layout, "
+                                 "write, verify, extract, info, convert.\n"))
+      << bare.output;
+  EXPECT_LT(bare.output.size(), 300u) << "the whole help instead of a short usage";
+#ifndef _WIN32
+  // ... on standard error alone (cmd.exe cannot separate the streams in the runner's command line).
+  EXPECT_EQ("", RunImagegenCli("2>/dev/null").output);
+#endif
+}
+
+// The manual page as man shows it: font changes dropped, "\-" a dash.
+std::string ManualPageText() {
+  std::ifstream file(std::string(IMAGEGEN_TESTS_DIR) + "/../packaging/imagegen-cli.1.in");
+  std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  text = std::regex_replace(text, std::regex(R"(\\f[BIRP])"), "");
+  return std::regex_replace(text, std::regex(R"(\\-)"), "-");
+}
+
+// Every option and command the help names, every field layout prints and each section a user
+// looks up has its place in the manual page.
+TEST(ManualPage, CoversEverythingTheHelpAndLayoutName) {
+  const std::string manual = ManualPageText();
+  ASSERT_NE(std::string::npos, manual.find(".SH NAME")) << "manual page not found";
+  auto mentioned = [&](const std::string& word) {
+    const std::regex alone("(^|[^a-zA-Z-])" + word + "($|[^a-zA-Z-])");
+    return std::regex_search(manual, alone);
+  };
+  std::string help = RunImagegenCli("--help").output;
+  for (const char* command : {"layout", "write", "verify", "extract", "info", "convert"})
+    help += RunImagegenCli(std::string("help ") + command).output;
+  const std::regex option(R"((^|[\s\[(|])(--?[a-z][a-z-]*))");
+  int options = 0;
+  for (auto it = std::sregex_iterator(help.begin(), help.end(), option);
+       it != std::sregex_iterator(); ++it, ++options)
+    EXPECT_TRUE(mentioned((*it)[2])) << (*it)[2] << " is in --help but not in the manual page";
+  EXPECT_GT(options, 25);
+  for (const char* word : {".B layout", ".B write", ".B verify", ".B extract", ".B info",
+                           ".B convert", ".SH EXIT STATUS", ".SH IMAGE LIST FILES", ".SH 8.3 NAMES",
+                           ".SH LAYOUT FIELDS", "TRAC~0RS.OGG"})
+    EXPECT_NE(std::string::npos, manual.find(word)) << word;
+
+  // The manual's example of a tilde name is the one the list gives.
+  ImageList list;
+  for (int i = 0; i < 1000; ++i) list.Append("track.ogg", 1);
+  EXPECT_EQ("TRAC~0RS.OGG", ShortNameShown(list.entry(999).shortName));
+
+  const std::string fields = RunImagegenCli("layout").output;
+  const std::regex field(R"((^|\n)([a-zA-Z]+)=)");
+  for (auto it = std::sregex_iterator(fields.begin(), fields.end(), field);
+       it != std::sregex_iterator(); ++it)
+    EXPECT_NE(std::string::npos, manual.find(".B " + (*it)[2].str() + "\n"))
+        << (*it)[2] << " has no entry of its own in the manual page";
 }
 
 TEST_F(CliRun, DryRunChecksButCreatesNoFile) {
@@ -180,7 +295,7 @@ TEST_F(CliRun, DryRunChecksButCreatesNoFile) {
   run = RunImagegenCli("write --dry-run --boot empty --size 16K -o " + Path("x.img") + " " +
                        Path("music"));
   EXPECT_EQ(1, run.status);
-  EXPECT_EQ("error: Not enough space on device: " + Path("music/a.ogg") + " was not added\n",
+  EXPECT_EQ("imagegen-cli: Not enough space on device: " + Path("music/a.ogg") + " was not added\n",
             run.output);
 }
 

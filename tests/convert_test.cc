@@ -134,14 +134,14 @@ TEST(Convert, NothingReplacedWithoutForceAndABadInputNamedWhileTheOthersConvert)
                               Quoted(dir / "other.flac") + " -o " + Quoted(dir / "out");
   auto run = test::RunImagegenCli(convert);
   EXPECT_EQ(1, run.status);
-  EXPECT_NE(std::string::npos, run.output.find("error: " + dir / "out/tone.ogg" +
+  EXPECT_NE(std::string::npos, run.output.find("imagegen-cli: " + dir / "out/tone.ogg" +
                                                " exists already; add --force to replace it\n"))
       << run.output;
-  EXPECT_NE(std::string::npos, run.output.find("error: " + dir / "notes.txt" +
+  EXPECT_NE(std::string::npos, run.output.find("imagegen-cli: " + dir / "notes.txt" +
                                                " is not a sound file that can be converted ("))
       << run.output;
   EXPECT_NE(std::string::npos, run.output.find(dir / "missing.wav")) << run.output;
-  EXPECT_NE(std::string::npos, run.output.find("error: 3 of 4 files not converted\n"))
+  EXPECT_NE(std::string::npos, run.output.find("imagegen-cli: 3 of 4 files not converted\n"))
       << run.output;
   EXPECT_EQ(test::Bytes("an earlier file"), test::ReadFileBytes(dir / "out/tone.ogg"));
   // Two inputs with one name would make one song; the input itself is never replaced.
@@ -237,7 +237,7 @@ TEST(Convert, FitChoosesTheHighestQualityStepThatFits) {
                              Quoted(dir / "in") + " -o " + Quoted(dir / "none"));
   EXPECT_EQ(1, run.status);
   EXPECT_NE(std::string::npos,
-            run.output.find("error: the songs do not fit the device even at quality -1, the "
+            run.output.find("imagegen-cli: the songs do not fit the device even at quality -1, the "
                             "lowest; choose a larger size or fewer songs\n"))
       << run.output;
   EXPECT_TRUE(std::filesystem::is_empty(dir / "none"));

@@ -184,7 +184,7 @@ TEST(DiskFullCommandLine, ExitsWithTheMessage) {
                               " write --preset rp_spi -o " + Quoted(image) + " " + Quoted(song));
   EXPECT_EQ(1, run.status) << run.output;
   EXPECT_NE(std::string::npos,
-            run.output.find("error: Disk full: " + image + " (File too large)\n"))
+            run.output.find("imagegen-cli: Disk full: " + image + " (File too large)\n"))
       << run.output;
   EXPECT_EQ(std::string::npos, run.output.find("Wrote")) << run.output;
 }

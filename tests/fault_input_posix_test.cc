@@ -153,7 +153,7 @@ TEST_F(BadInput, ASecondWriteOfTheSameImageIsRefused) {
                                     Quoted(image_) + " " + Quoted(other));
     EXPECT_EQ(1, run.status);
     EXPECT_NE(std::string::npos,
-              run.output.find("error: The image " + image_ +
+              run.output.find("imagegen-cli: The image " + image_ +
                               " is being written by another run of the program; wait until it "
                               "has finished, or choose another image name"))
         << run.output;
@@ -288,7 +288,7 @@ TEST(BoundedInput, CommandsStayWithinTheDeviceAndSixtyFourMebibytes) {
       {"extract " + Quoted(randomImage) + " " + Quoted(folder / "out4") + device + " --force", 1,
        "Extracted 0 files"},
       {"write -o " + Quoted(folder / "w1.img") + device + " " + Quoted(huge), 1,
-       "error: Not enough space on device"},
+       "imagegen-cli: Not enough space on device"},
       {"write -o " + Quoted(folder / "w2.img") + " --list " + Quoted(hugeList), 1,
        "larger than 64 MiB, which no image list is"},
       {"verify " + Quoted(sound) + " --list " + Quoted(hugeList), 1,
@@ -355,7 +355,7 @@ TEST_F(BadInput, TheTenThousandAndFirstFile) {
   const auto run = RunImagegenCli("write --boot empty -o " + Quoted(folder_ / "cli.img") + " " +
                                   Quoted(folder_ / "in"));
   EXPECT_EQ(1, run.status);
-  EXPECT_EQ("error: The image holds at most 10000 files: " + folder_ / "in/f10000 was not added\n",
+  EXPECT_EQ("imagegen-cli: The image holds at most 10000 files: " + folder_ / "in/f10000 was not added\n",
             run.output);
   EXPECT_FALSE(Exists(folder_ / "cli.img"));
 }

@@ -239,7 +239,7 @@ TEST_F(BadInput, StartSectorAndAccessTimeTexts) {
   const auto run = RunImagegenCli("write --boot empty --start-sector " + Quoted("40 ") + " -o " +
                                   Quoted(image_) + " " + Quoted(song));
   EXPECT_EQ(1, run.status);
-  EXPECT_EQ("error: '40 ' is not a valid integer value\n", run.output);
+  EXPECT_EQ("imagegen-cli: '40 ' is not a valid integer value\n", run.output);
   ExpectNoOutputs();
 }
 

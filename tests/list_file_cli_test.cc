@@ -67,7 +67,7 @@ TEST_F(ListFileCli, CommandLineOptionsReplaceTheFilesSettings) {
   run = RunImagegenCli("write --dry-run -o " + Path("x.img") + " --list " + Path("a.list"));
   EXPECT_EQ(1, run.status);
   EXPECT_NE(std::string::npos,
-            run.output.find("error: " + (dir / "a.list") +
+            run.output.find("imagegen-cli: " + (dir / "a.list") +
                             ":5: Boot code file not found: " + (dir / "code.img")))
       << run.output;
 }
@@ -98,7 +98,7 @@ TEST_F(ListFileCli, EachKindOfBadLineIsRefusedWithItsLine) {
       const auto run =
           RunImagegenCli(command + Path("x.img") + " --boot empty --list " + Quoted(list));
       EXPECT_EQ(1, run.status) << c.text;
-      EXPECT_EQ("error: " + c.error + "\n", run.output) << c.text;
+      EXPECT_EQ("imagegen-cli: " + c.error + "\n", run.output) << c.text;
     }
     EXPECT_FALSE(test::PathExists(dir / "x.img")) << c.text;
   }
@@ -119,13 +119,13 @@ TEST(ListFileInputs, AnOutputThatIsAnInputIsRefused) {
     const char* says;   // the whole message, $DIR for the folder
   } cases[] = {
       {"list file as the image", "a.list", "a.list",
-       "error: The list file $DIR/a.list is the file $DIR/a.list that this write would replace; "
+       "imagegen-cli: The list file $DIR/a.list is the file $DIR/a.list that this write would replace; "
        "choose another image name\n"},
       {"list file as the lock file", "w.img.lock", "w.img",
-       "error: The list file $DIR/w.img.lock is the file $DIR/w.img.lock that this write would "
+       "imagegen-cli: The list file $DIR/w.img.lock is the file $DIR/w.img.lock that this write would "
        "replace; choose another image name\n"},
       {"listed file as the report", "a.list", "w.img",
-       "error: $DIR/a.list:3: the listed file $DIR/w.img.report.txt is the file "
+       "imagegen-cli: $DIR/a.list:3: the listed file $DIR/w.img.report.txt is the file "
        "$DIR/w.img.report.txt that this write would replace; choose another image name\n"},
   };
   for (const Case& c : cases) {

@@ -143,7 +143,7 @@ TEST_F(FirmwareCli, AWriteWithoutTheFirmwareIsRefusedBeforeAnyFileIsMade) {
     EXPECT_EQ(1, run.status) << boot;
     const std::string file =
         std::string(boot).find("nand") != std::string::npos ? "rp_nand" : "rp_spi";
-    EXPECT_NE(std::string::npos, run.output.find("error: The built-in player " + file +
+    EXPECT_NE(std::string::npos, run.output.find("imagegen-cli: The built-in player " + file +
                                                  " needs its firmware " + file + ".img, which is"))
         << run.output;
 #ifndef _WIN32
@@ -188,7 +188,7 @@ TEST_F(FirmwareCli, TheFirmwareFileIsNeverAnOutputOfTheWrite) {
                                   " -o " + Quoted(firmware) + " " + Quoted(Path("song.ogg")));
   EXPECT_EQ(1, run.status) << run.output;
   EXPECT_NE(std::string::npos,
-            run.output.find("error: The player firmware " + firmware + " is the file " + firmware +
+            run.output.find("imagegen-cli: The player firmware " + firmware + " is the file " + firmware +
                             " that this write would replace; choose another image "
                             "name\n"))
       << run.output;

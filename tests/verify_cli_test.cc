@@ -47,11 +47,11 @@ TEST(VerifyCommand, AcceptsAWrittenImageAndNamesTheFirstFault) {
   run = RunImagegenCli("verify " + image + " --preset rp_spi --boot " + Quoted(folder / "none"));
   EXPECT_EQ(1, run.status);
   EXPECT_NE(std::string::npos,
-            run.output.find("error: Can't find boot code image file: " + folder / "none"))
+            run.output.find("imagegen-cli: Can't find boot code image file: " + folder / "none"))
       << run.output;
 
-  // The options of the write decide where the volume lies.
-  run = RunImagegenCli("verify " + image);
+  // Options given replace the settings found beside the image.
+  run = RunImagegenCli("verify " + image + " --memory nand --size 512M --block 128K");
   EXPECT_EQ(1, run.status);
   EXPECT_NE(std::string::npos, run.output.find("FAULT: The image ends at byte 219648, inside the "
                                                "boot sector (sector 512)"))
@@ -64,6 +64,69 @@ TEST(VerifyCommand, AcceptsAWrittenImageAndNamesTheFirstFault) {
             run.output.find("FAULT: Directory entry 1 has 0x78 at byte 147969 (sector 289), which "
                             "is not a valid 8.3 name character there; do not burn this image.\n"))
       << run.output;
+}
+
+// Without device options, verify and extract read the settings from the report beside the
+// image, else from its own bytes, and say which they used.
+TEST(VerifyCommand, FindsTheSettingsInTheReportElseInTheImage) {
+  ScratchFolder folder;
+  WriteFileBytes(folder / "music/a.ogg", Pattern(1000, 1));
+  WriteFileBytes(folder / "code.bin", Pattern(3000, 2));
+  const struct {
+    std::string writeOptions;
+    std::string summary;  // as read from the image's bytes
+  } cases[] = {
+      {"--preset rp_spi",
+       "SPI, 16 MBytes, 4 KBytes blocks, Small Page (512 B), volume at sector 32, boot code "
+       "rp_spi"},
+      {"--boot empty --size 4M --block 16K",
+       "NAND, 4 MBytes, 16 KBytes blocks, Large Page (2 K), volume at sector 64, access time 70 "
+       "ns, boot code empty"},
+      {"--boot empty --memory spi --size 1M --block 64K",
+       "SPI, 1 MByte, 64 KBytes blocks, Small Page (512 B), volume at sector 256, boot code "
+       "empty"},
+      {"--boot empty --size 2M --block 1K --page small --start-sector 40 --access-time 300",
+       "NAND, 2 MBytes, 1 KByte blocks, Small Page (512 B), volume at sector 40 (forced), "
+       "access time 300 ns, boot code empty"},
+      {"--boot " + Quoted(folder / "code.bin") + " --size 1M --block 8K",
+       "NAND, 1 MByte, 8 KBytes blocks, Large Page (2 K), volume at sector 32, access time 70 "
+       "ns, boot code of its own"},
+  };
+  const std::string image = folder / "x.img";
+  for (const auto& c : cases) {
+    std::filesystem::remove(image);
+    ASSERT_EQ(0, RunImagegenCli("write " + c.writeOptions + " -o " + Quoted(image) + " " +
+                                Quoted(folder / "music"))
+                     .status)
+        << c.writeOptions;
+    auto run = RunImagegenCli("verify " + Quoted(image));
+    EXPECT_EQ(0, run.status) << run.output;
+    EXPECT_EQ(0u, run.output.find("Device settings from the report " + image + ".report.txt: "))
+        << run.output;
+    EXPECT_NE(std::string::npos, run.output.find("OK: " + image + " is sound")) << run.output;
+
+    std::filesystem::rename(image + ".report.txt", folder / "report.txt");
+    for (const std::string& read : {image, image + "_with_spare.img"}) {
+      run = RunImagegenCli("verify " + Quoted(read));
+      EXPECT_EQ(0, run.status) << run.output;
+      EXPECT_EQ("Device settings from the image's own bytes: " + c.summary + ".\n",
+                run.output.substr(0, run.output.find('\n') + 1))
+          << read;
+    }
+    const std::string out = folder / ("out" + std::to_string(&c - cases));
+    run = RunImagegenCli("extract " + Quoted(image) + " " + Quoted(out));
+    EXPECT_EQ(0, run.status) << run.output;
+    EXPECT_NE(std::string::npos, run.output.find("makes the same image")) << run.output;
+    std::filesystem::rename(folder / "report.txt", image + ".report.txt");
+  }
+  // Neither report nor volume: the defaults, said so, and the fault they lead to.
+  WriteFileBytes(folder / "blank.img", std::vector<uint8_t>(4096, 0xFF));
+  const auto blank = RunImagegenCli("verify " + Quoted(folder / "blank.img"));
+  EXPECT_EQ(1, blank.status);
+  EXPECT_EQ(0u, blank.output.find("Device settings: the defaults, since no report lies beside the "
+                                  "image and no volume was found in its first 4 MBytes: NAND, "
+                                  "512 MBytes, 128 KBytes blocks"))
+      << blank.output;
 }
 
 // A list or --files is all the image may hold: one of no files passes only an empty image.
@@ -132,7 +195,7 @@ TEST(VerifyCommand, RefusesABadCommandLine) {
   }
   const auto missing = RunImagegenCli("verify /nonexistent/a.img");
   EXPECT_EQ(1, missing.status);
-  EXPECT_EQ("error: File not found: /nonexistent/a.img (No such file or directory)\n",
+  EXPECT_EQ("imagegen-cli: File not found: /nonexistent/a.img (No such file or directory)\n",
             missing.output);
 }
 

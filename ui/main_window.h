@@ -36,6 +36,9 @@ class MainWindow : public Hooks {
   DeviceSettings CurrentSettings() const;
   const DeviceLayout& Layout() const { return layout_; }
   const ImageList& List() const { return imageList_; }
+  // Opens a file given to the program: a device image or dump as "Open Image..." does, else an
+  // image list file as "Open Image List..." does. What is wrong is the error box.
+  void OpenFile(const std::string& path);
 
   // Event handlers, each run by its control's event; the first once the window is made.
   void ShowStartSettings();
@@ -170,6 +173,10 @@ class MainWindow : public Hooks {
   void ImageListChanged(const std::vector<int>& selection);
   // The controls show settings, as an opened list gives them, with no event run.
   void ShowSettings(const DeviceSettings& settings);
+  void OpenImageList(const std::string& path);
+  // The image's files listed "(in image)", read with the settings found for it, which the
+  // controls then show; the status line says where they came from.
+  void OpenImage(const std::string& path);
   // Selects a radio button from the program and lets its click handler's error end the caller.
   void Select(RadioButton* button);
   void OpenDrive(char drive);
@@ -209,6 +216,9 @@ class MainWindow : public Hooks {
   bool missingFirmwareShown_[2] = {false, false};  // rp_spi, rp_nand
   std::unordered_map<std::string, audio::AudioFacts> songFacts_;
   bool statusShowsSongs_ = false;  // the status line shows the image list's playing time
+  // Where the settings of the image opened last came from, said before the playing time while
+  // the list holds its files.
+  std::string openedImageNote_;
 };
 
 template <class... Parameters>

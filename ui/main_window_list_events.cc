@@ -1,6 +1,9 @@
 // The window's events that shape the image list: removing and moving entries, dropping files
 // and folders onto it, and saving and opening it as an image list file.
+#include <cctype>
+
 #include "check/image_check.h"
+#include "check/image_settings.h"
 #include "model/directory_listing.h"
 #include "model/image_list_edit.h"
 #include "model/image_list_file.h"
@@ -74,10 +77,13 @@ void MainWindow::SaveImageListClick() {
 }
 
 void MainWindow::OpenImageListClick() {
-  if (!listOpenDialog.Ask(dialogs_)) return;
+  if (listOpenDialog.Ask(dialogs_)) OpenImageList(listOpenDialog.fileName);
+}
+
+void MainWindow::OpenImageList(const std::string& path) {
   // The list is built aside and takes the window's place only when all of it is good: a bad
   // list changes nothing.
-  const ImageListFile file = ReadImageListFile(listOpenDialog.fileName);
+  const ImageListFile file = ReadImageListFile(path);
   ImageList list;
   DeviceLayout layout;
   Hooks noDisplay;
@@ -89,18 +95,35 @@ void MainWindow::OpenImageListClick() {
     throw;
   }
   ShowSettings(file.settings);
+  openedImageNote_.clear();
   imageList_ = std::move(list);
   ImageListChanged({});
 }
 
 void MainWindow::OpenImageClick() {
-  if (!imageOpenDialog.Ask(dialogs_)) return;
-  const std::string path = imageOpenDialog.fileName;
-  const DeviceSettings settings = CurrentSettings();
-  const ImageCheck check = CheckImage(path, settings, {}, *this);
+  if (imageOpenDialog.Ask(dialogs_)) OpenImage(imageOpenDialog.fileName);
+}
+
+void MainWindow::OpenImage(const std::string& path) {
+  // The settings the image was written with: its report's, else its bytes'; the window's own
+  // when neither tells them. Boot code of the image's own is not taken: the window writes the
+  // boot code it is given.
+  const DeviceSettings current = CurrentSettings();
+  FoundSettings found = FindImageSettings(path, current.firmwareFolder);
+  if (found.bootCodeUnnamed) {
+    found.settings.bootChoice = current.bootChoice;
+    found.settings.bootFileName = current.bootFileName;
+  }
+  const DeviceSettings settings = found.found() ? found.settings : current;
+  CheckOptions options;
+  options.bootContentFromImage = found.bootCodeUnnamed;
+  const ImageCheck check = CheckImage(path, settings, {}, *this, options);
   if (!check.ok())
     throw UserError("The image " + path +
-                    " cannot be opened with these device settings: " + check.fault);
+                    (found.found()
+                         ? " cannot be opened with the device settings from " + found.source + ": "
+                         : " cannot be opened with these device settings: ") +
+                    check.fault);
   // As an opened list: built aside, it takes the window's place only when all of it is good.
   InputFile image;
   if (!image.Open(path)) throw FileError::NotFound(path);
@@ -115,8 +138,30 @@ void MainWindow::OpenImageClick() {
                       noDisplay))
       throw UserError("Not enough space on device for the files of " + path);
   }
+  if (found.found()) ShowSettings(settings);
+  openedImageNote_ = "Opened " + platform_.ShownPath(path) + " with the device settings " +
+                     (found.found() ? "from " + found.source
+                                    : std::string("of the window: no report lies beside it and "
+                                                  "no volume was found in its first 4 MBytes"));
   imageList_ = std::move(list);
   ImageListChanged({});
+}
+
+void MainWindow::OpenFile(const std::string& path) {
+  runner_.Run([&] {
+    // A device image or dump is known by its report or its volume, or by the names the image
+    // dialog offers; anything else is taken for a list file, which says what is wrong with it.
+    const std::string lower = [&] {
+      std::string text = path;
+      for (char& c : text) c = char(std::tolower(static_cast<unsigned char>(c)));
+      return text;
+    }();
+    const bool imageName = lower.ends_with(".img") || lower.ends_with(".bin");
+    if (imageName || FindImageSettings(path, "").found())
+      OpenImage(path);
+    else
+      OpenImageList(path);
+  });
 }
 
 void MainWindow::ShowSettings(const DeviceSettings& settings) {

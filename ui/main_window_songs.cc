@@ -53,12 +53,14 @@ audio::SongTotals MainWindow::ImageListSongs() {
 
 void MainWindow::ShowSongTotals() {
   if (imageList_.count() == 0) {
+    openedImageNote_.clear();
     // The status line keeps what a write said of the image it wrote.
     if (statusShowsSongs_) statusLine->SetText(kStatusLine);
     statusShowsSongs_ = false;
     return;
   }
-  statusLine->SetText(audio::PlayingTimeLine(ImageListSongs()));
+  const std::string songs = audio::PlayingTimeLine(ImageListSongs());
+  statusLine->SetText(openedImageNote_.empty() ? songs : openedImageNote_ + "; " + songs);
   statusShowsSongs_ = true;
 }
 

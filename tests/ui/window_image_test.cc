@@ -5,6 +5,7 @@
 
 #include "check/image_check.h"
 #include "model/source_file.h"
+#include "tests/test_support.h"
 #include "tests/ui/window_fixture.h"
 
 namespace imagegen::ui {
@@ -96,13 +97,16 @@ TEST_F(WindowImageTest, AnImageThatDoesNotReadIsAMessageAndTheListStays) {
   const std::string first = WriteFirstImage();
   List().DropPaths({Path("a.ogg")});
   const std::string line = List().Line(0);
-  Choose("ComboBox1", 19);  // another device size than the image was written for
+  // The first entry's name: 8705 is the root directory of the window's default device.
+  const int64_t nameByte = 8705 * 512 + 1;
+  test::PokeByte(first, nameByte, 'x');
   OpenImage(first);
   ASSERT_EQ(dialogs_.shown.size(), 1u);
   EXPECT_TRUE(dialogs_.shown[0].error);
   EXPECT_EQ(dialogs_.shown[0].text.rfind("The image " + first +
-                                             " cannot be opened with these device settings: The "
-                                             "boot sector's total sector count",
+                                             " cannot be opened with the device settings from "
+                                             "the report " +
+                                             first + ".report.txt: Directory entry 1 has 0x78",
                                          0),
             0u)
       << dialogs_.shown[0].text;
@@ -110,7 +114,7 @@ TEST_F(WindowImageTest, AnImageThatDoesNotReadIsAMessageAndTheListStays) {
   EXPECT_EQ(List().Line(0), line);
 
   // Files of an image cannot be named in a list file.
-  Choose("ComboBox1", 20);
+  test::PokeByte(first, nameByte, '_');
   OpenImage(first);
   ASSERT_EQ(List().Count(), 3);
   dialogs_.saveAnswers.push_back(Path("list.txt"));
@@ -118,6 +122,66 @@ TEST_F(WindowImageTest, AnImageThatDoesNotReadIsAMessageAndTheListStays) {
   ASSERT_EQ(dialogs_.shown.size(), 2u);
   EXPECT_NE(dialogs_.shown[1].text.find("which a list file cannot name"), std::string::npos);
   EXPECT_FALSE(Exists(Path("list.txt")));
+}
+
+}  // namespace
+}  // namespace imagegen::ui
+
+namespace imagegen::ui {
+namespace {
+
+// Open Image takes the device settings the image was written with, from its report, else from
+// its own bytes, shows them and says where they came from; imagegen FILE opens an image or a
+// list file as the two menu items do.
+TEST_F(WindowImageTest, OpenImageFindsTheSettingsOfTheImage) {
+  MakeFile("a.ogg", 1000);
+  MakeFile("empty.ogg", 0);
+  MakeFile("b.ogg", 70000);
+  MainWindow& form = StartWindow();
+  Choose("ComboBox1", 15);  // 16 MBytes
+  Choose("ComboBox2", 3);   // 4 KBytes
+  const std::string first = WriteFirstImage();
+  const std::string list = Path("list.txt");
+  List().DropPaths({Path("a.ogg"), Path("b.ogg")});
+  dialogs_.saveAnswers.push_back(list);
+  ChooseMenu("SaveImageList1");
+  Click("ClearImage");
+
+  const struct {
+    std::string path;
+    std::string source;
+  } opened[] = {{first, "the report " + first + ".report.txt"},
+                {first, "the image's own bytes"},
+                {first + "_with_spare.img", "the image's own bytes"}};
+  for (const auto& c : opened) {
+    if (&c == &opened[1]) std::filesystem::rename(first + ".report.txt", Path("report.txt"));
+    Choose("ComboBox1", 20);
+    Choose("ComboBox2", 8);
+    OpenImage(c.path);
+    ASSERT_TRUE(dialogs_.shown.empty()) << dialogs_.shown.back().text;
+    EXPECT_EQ(List().Count(), 3);
+    EXPECT_EQ(ChoiceText("ComboBox1"), "16 MBytes");
+    EXPECT_EQ(ChoiceText("ComboBox2"), "4 KBytes");
+    const std::string status = Text("Label14");
+    EXPECT_EQ(status.rfind("Opened ", 0), 0u) << status;
+    const std::string said = " with the device settings from " + c.source;
+    EXPECT_NE(status.find(said + "; Playing time: "), std::string::npos) << status;
+  }
+
+  Choose("ComboBox1", 20);
+  form.OpenFile(list);
+  ASSERT_TRUE(dialogs_.shown.empty()) << dialogs_.shown.back().text;
+  ASSERT_EQ(List().Count(), 2);
+  EXPECT_EQ(List().Line(1), Path("b.ogg") + " --> will be B_OGG002.OGG");
+  EXPECT_EQ(ChoiceText("ComboBox1"), "16 MBytes");
+  form.OpenFile(first);
+  EXPECT_EQ(List().Count(), 3);
+  EXPECT_EQ(List().Line(0), "(in image) --> will be A_OGG001.OGG");
+  form.OpenFile(Path("none.txt"));
+  ASSERT_EQ(dialogs_.shown.size(), 1u);
+  EXPECT_TRUE(dialogs_.shown[0].error);
+  EXPECT_NE(dialogs_.shown[0].text.find(Path("none.txt")), std::string::npos)
+      << dialogs_.shown[0].text;
 }
 
 }  // namespace
