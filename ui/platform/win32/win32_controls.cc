@@ -73,7 +73,7 @@ int Win32Label::TextWidth(const std::string& text) const {
   GetTextExtentPoint32W(dc, wide.c_str(), int(wide.size()), &size);
   SelectObject(dc, before);
   DeleteDC(dc);
-  return int(size.cx);
+  return Scale().Unscaled(int(size.cx));
 }
 
 // Measured on a memory DC in the label's font: a label draws on its parent's DC, whose state
@@ -90,8 +90,8 @@ void Win32Label::FitToText() {
   DeleteDC(dc);
   Rect bounds = Bounds();
   const int right = bounds.Right();
-  bounds.width = int(size.cx);
-  bounds.height = int(metrics.tmHeight);
+  bounds.width = Scale().Unscaled(int(size.cx));
+  bounds.height = Scale().Unscaled(int(metrics.tmHeight));
   if (alignment_ == Alignment::right) bounds.left = right - bounds.width;
   Place(bounds);
 }
@@ -186,11 +186,18 @@ Win32ComboBox::Win32ComboBox(const ControlHost& host, const ControlPlace& place,
       entries_(entries) {
   for (const std::string& entry : entries)
     SendMessageW(handle_, CB_ADDSTRING, 0, LPARAM(Wide(entry).c_str()));
-  // The closed box's height is its text line and a border of three pixels above and below.
-  SendMessageW(handle_, CB_SETITEMHEIGHT, WPARAM(-1), place.bounds.height - 6);
-  Place(place.bounds);
-  MoveWindow(handle_, place.bounds.left, place.bounds.top, place.bounds.width,
-             WithOpenList(place, entries.size()).bounds.height, FALSE);
+  Place(place.bounds);  // the closed box's bounds, which the form reads
+  ScaleToDpi();
+}
+
+// The closed box's height is its text line and a border of three pixels above and below; the
+// window is as tall as the open list.
+void Win32ComboBox::ScaleToDpi() {
+  const Rect closed = Bounds();
+  Win32Control::ScaleToDpi();
+  SendMessageW(handle_, CB_SETITEMHEIGHT, WPARAM(-1), Scale().Scaled(closed.height - 6));
+  const Rect open = Scale().Scaled(WithOpenList({Name(), closed}, entries_.size()).bounds);
+  MoveWindow(handle_, open.left, open.top, open.width, open.height, FALSE);
 }
 
 int Win32ComboBox::ItemIndex() const { return int(SendMessageW(handle_, CB_GETCURSEL, 0, 0)); }
@@ -300,10 +307,15 @@ void Win32Picture::Paint() {
   EndPaint(handle_, &paint);
 }
 
+// The bitmap's pixels at the form's scale: at 144 DPI each is one and a half of the screen's,
+// as whole pixels (COLORONCOLOR), not blurred into their neighbours.
 void Win32Picture::PaintOn(HDC dc) const {
   const HDC memory = CreateCompatibleDC(dc);
   const HGDIOBJ before = SelectObject(memory, section_);
-  BitBlt(dc, 0, 0, width_, height_, memory, 0, 0, SRCCOPY);
+  const int oldMode = SetStretchBltMode(dc, COLORONCOLOR);
+  StretchBlt(dc, 0, 0, Scale().Scaled(width_), Scale().Scaled(height_), memory, 0, 0, width_,
+             height_, SRCCOPY);
+  SetStretchBltMode(dc, oldMode);
   SelectObject(memory, before);
   DeleteDC(memory);
 }
