@@ -1,12 +1,16 @@
-// The window program: the application title, the main window, and the event loop until the
-// window is closed. The platform is whichever backend the build links.
+// The window program: the application title, the main window with the image list file it was
+// given, if any, and the event loop until the window is closed. The platform is whichever backend
+// the build links.
 #include <cstdio>
 
 #include "model/hooks.h"
+#include "os/entry.h"
 #include "ui/main_window.h"
 #include "ui/platform/platform.h"
 
-int main(int argc, char** argv) {
+// Called with the arguments in UTF-8 on every system (os/entry.h): a list file's name in any
+// language opens.
+int imagegen::os::ProgramMain(int argc, char** argv) {
   std::string whyNot;
   std::unique_ptr<imagegen::ui::Platform> platform =
       imagegen::ui::StartPlatform(argc, argv, {}, whyNot);
@@ -20,5 +24,7 @@ int main(int argc, char** argv) {
   platform->SetTitle(imagegen::kApplicationTitle);
   imagegen::ui::MainWindow window(*platform, platform->StandardDialogs());
   window.PlatformWindow().Show();
+  // An image list opened with the program, as the Explorer does for "Open with".
+  if (argc > 1) window.OpenImageListAtStart(argv[1]);
   return platform->Run();
 }

@@ -68,6 +68,9 @@ class MainWindow : public Hooks {
   void ImageListDropPaths(const std::vector<std::string>& paths);
   void SaveImageListClick();
   void OpenImageListClick();
+  // A list file the program was started with (the Explorer's "Open with"), opened as Open Image
+  // List... opens it; what is wrong with it is shown in the error box, over the window.
+  void OpenImageListAtStart(const std::string& path);
   void OpenImageClick();
   // The built-in players' firmware (main_window_firmware.cc).
   void PlayerFirmwareFolderClick();
@@ -161,6 +164,8 @@ class MainWindow : public Hooks {
   void CreateImageList(Container& client);
   void CreateMenus();
   void ConnectEvents();
+  // Opens a list file in place of the window's settings and list (File > Open Image List...).
+  void OpenImageList(const std::string& path);
   // Wraps a handler so that an error it raises ends it and shows the error box. While the
   // program sets controls from an opened list, their events run nothing.
   std::function<void()> Handler(void (MainWindow::*handler)());

@@ -75,9 +75,17 @@ void MainWindow::SaveImageListClick() {
 
 void MainWindow::OpenImageListClick() {
   if (!listOpenDialog.Ask(dialogs_)) return;
+  OpenImageList(listOpenDialog.fileName);
+}
+
+void MainWindow::OpenImageListAtStart(const std::string& path) {
+  runner_.Run([this, path] { OpenImageList(path); });
+}
+
+void MainWindow::OpenImageList(const std::string& path) {
   // The list is built aside and takes the window's place only when all of it is good: a bad
   // list changes nothing.
-  const ImageListFile file = ReadImageListFile(listOpenDialog.fileName);
+  const ImageListFile file = ReadImageListFile(path);
   ImageList list;
   DeviceLayout layout;
   Hooks noDisplay;
