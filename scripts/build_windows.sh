@@ -45,7 +45,7 @@ CheckProgram() {
       { echo "$program has no $kind resource" >&2; exit 1; }
   done
   # Manifest 1, which Windows reads at the start: what it asks for, each as Windows spells it.
-  manifest=$(wrestool -x --type=24 --name=1 "$program")
+  manifest=$(wrestool -x --raw --type=24 --name=1 "$program")
   for setting in 'name="Microsoft.Windows.Common-Controls" version="6.0.0.0"' \
     '<dpiAwareness xmlns="http://schemas.microsoft.com/SMI/2016/WindowsSettings">PerMonitorV2' \
     '<longPathAware xmlns="http://schemas.microsoft.com/SMI/2016/WindowsSettings">true<' \

@@ -10,6 +10,9 @@ cd "$(dirname "$0")/.."
 # The display first: the wine server's desktop takes the display it starts with, and windows
 # cannot be made on a desktop without one.
 source tests/windows_display.sh
+# Room for the window at 144 DPI (1269 x 741 inside its frame), which Windows keeps within the
+# screen.
+export DISPLAY_SCREEN=1920x1200x24
 StartDisplay
 trap 'StopDisplay' EXIT
 source tests/wine_environment.sh

@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <utility>
 
 #include "ui/platform/elided_path.h"
@@ -76,8 +77,45 @@ int Win32Label::TextWidth(const std::string& text) const {
   return Scale().Unscaled(int(size.cx));
 }
 
+namespace {
+
+// How far a text reaches as dc's font draws it from the left edge: its measured width, or the
+// last column of its ink if that lies further. Wine draws MS Sans Serif below its smallest
+// bitmap size scaled, wider by a pixel here and there than it measures the same text, so that
+// a box of the measured width lost the last ")" and part of a digit of a long line.
+int DrawnWidth(HDC dc, const std::wstring& text, const SIZE& measured) {
+  const int width = measured.cx + measured.cx / 4 + 16;
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(info.bmiHeader);
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -measured.cy;  // rows from the top
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  const HBITMAP canvas = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  if (!canvas) return measured.cx;
+  auto* pixels = static_cast<uint32_t*>(bits);
+  const size_t count = size_t(width) * size_t(measured.cy);
+  std::fill_n(pixels, count, 0xFFFFFFu);
+  const HGDIOBJ before = SelectObject(dc, canvas);
+  SetTextColor(dc, RGB(0, 0, 0));
+  SetBkMode(dc, TRANSPARENT);
+  TextOutW(dc, 0, 0, text.c_str(), int(text.size()));
+  GdiFlush();
+  int reach = 0;
+  for (size_t i = 0; i < count; ++i)
+    if ((pixels[i] & 0xFFFFFF) != 0xFFFFFF) reach = std::max(reach, int(i % size_t(width)) + 1);
+  SelectObject(dc, before);
+  DeleteObject(canvas);
+  return std::max(int(measured.cx), reach);
+}
+
+}  // namespace
+
 // Measured on a memory DC in the label's font: a label draws on its parent's DC, whose state
-// is the parent's.
+// is the parent's. Once as wide as its text, a right-aligned label draws it from its left edge:
+// drawn from the right, a text wider than measured would still lose its end.
 void Win32Label::FitToText() {
   const std::wstring text = Wide(Text());
   const HDC dc = CreateCompatibleDC(nullptr);
@@ -86,13 +124,20 @@ void Win32Label::FitToText() {
   GetTextExtentPoint32W(dc, text.c_str(), int(text.size()), &size);
   TEXTMETRICW metrics{};
   GetTextMetricsW(dc, &metrics);
+  size.cy = metrics.tmHeight;
+  const int width = DrawnWidth(dc, text, size);
   SelectObject(dc, before);
   DeleteDC(dc);
   Rect bounds = Bounds();
   const int right = bounds.Right();
-  bounds.width = Scale().Unscaled(int(size.cx));
+  bounds.width = Scale().Unscaled(width);
   bounds.height = Scale().Unscaled(int(metrics.tmHeight));
-  if (alignment_ == Alignment::right) bounds.left = right - bounds.width;
+  if (alignment_ == Alignment::right) {
+    bounds.left = right - bounds.width;
+    const LONG_PTR style = GetWindowLongPtrW(handle_, GWL_STYLE);
+    SetWindowLongPtrW(handle_, GWL_STYLE,
+                      (style & ~LONG_PTR(SS_TYPEMASK | SS_CENTERIMAGE)) | SS_LEFTNOWORDWRAP);
+  }
   Place(bounds);
 }
 
