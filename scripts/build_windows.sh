@@ -94,7 +94,8 @@ sed 's|.*|  File "'"$PWD/$stage"'/&"|' "$lists/files.txt" >"$lists/installed_fil
 sed 's|.*|  Delete "$INSTDIR\\&"|' "$lists/files.txt" >"$lists/removed_files.nsh"
 setup="dist/$name-setup.exe"
 rm -f "$setup"
-makensis -V2 -DVERSION="$version" -DSTAGE="$PWD/$stage" -DLISTS="$PWD/$lists" \
+numbers=$(IFS=.; read -ra parts <<<"$version.0.0.0"; echo "${parts[*]:0:4}")  # 0.52.0.0
+makensis -V2 -DVERSION="$version" -DVERSION_NUMBERS="$numbers" -DSTAGE="$PWD/$stage" -DLISTS="$PWD/$lists" \
   -DICON="$PWD/$build/icons/imagegen.ico" \
   -DOUTFILE="$PWD/$setup" packaging/windows/installer.nsi
 echo "Made $setup"

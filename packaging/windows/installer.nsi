@@ -1,7 +1,7 @@
 ; The Windows installer of Image Generator, made on Linux by scripts/build_windows.sh with
 ; makensis (Debian's nsis) from the same folder the zip is packed from:
-;   makensis -DVERSION=1.2.3 -DSTAGE=folder -DLISTS=folder -DICON=imagegen.ico -DOUTFILE=setup.exe
-;            installer.nsi
+;   makensis -DVERSION=1.2 -DVERSION_NUMBERS=1.2.0.0 -DSTAGE=folder -DLISTS=folder
+;            -DICON=imagegen.ico -DOUTFILE=setup.exe installer.nsi
 ; The files of STAGE are listed in LISTS\installed_files.nsh (File lines) and
 ; LISTS\removed_files.nsh (Delete lines), which the build script writes: the uninstaller removes
 ; what was installed by name, never a folder's whole content, since the user may install into a
@@ -41,7 +41,7 @@ InstallDir "$LOCALAPPDATA\Programs\${PRODUCT}"
 InstallDirRegKey HKCU "${UNINSTALL_KEY}" "InstallLocation"
 BrandingText "${PRODUCT} ${VERSION}"
 
-VIProductVersion "${VERSION}.0"
+VIProductVersion "${VERSION_NUMBERS}"  ; Windows wants four numbers
 VIAddVersionKey "ProductName" "${PRODUCT}"
 VIAddVersionKey "FileDescription" "${PRODUCT} setup"
 VIAddVersionKey "FileVersion" "${VERSION}"
