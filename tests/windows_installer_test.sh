@@ -13,15 +13,29 @@ setup="$PWD/dist/imagegen-$version-windows-x86_64-setup.exe"
 [ -f "$setup" ] || { echo "no $setup: run scripts/build_windows.sh first" >&2; exit 1; }
 work=$(mktemp -d)
 window_pid=""
-cleanup() {
-  [ -n "$window_pid" ] && kill "$window_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
+folder=""
 fail() {
   echo "installer: $*" >&2
   exit 1
 }
+Windows() { timeout 60 winepath -w "$1" 2>/dev/null; }
+# Removes an installation, silently, and waits until its folder is gone: the uninstaller copies
+# itself to the temporary folder and goes on from there.
+Uninstall() {
+  timeout 120 wine "$(Windows "$folder/uninstall.exe")" /S >/dev/null 2>&1 || return 1
+  for _ in $(seq 600); do
+    [ -e "$folder" ] || break
+    sleep 0.1
+  done
+  sleep 1  # its last steps after the folder
+}
+# A test that failed half-way leaves no installation for the next run to find.
+cleanup() {
+  [ -n "$window_pid" ] && kill "$window_pid" 2>/dev/null
+  [ -n "$folder" ] && [ -f "$folder/uninstall.exe" ] && Uninstall
+  rm -rf "$work"
+}
+trap cleanup EXIT
 
 # What the prefix holds: every file outside the temporary folders (where the uninstaller runs a
 # copy of itself, which Windows too leaves for the next start), and every key of both hives.
@@ -30,18 +44,21 @@ Snapshot() {
   for hive in HKEY_CURRENT_USER HKEY_LOCAL_MACHINE; do
     timeout 120 wine regedit /E "Z:${work//\//\\}\\$1.$hive.reg" "$hive" >/dev/null 2>&1 ||
       fail "regedit could not export $hive"
-    # Keys, not values: wine keeps times and window places of its own in values.
-    iconv -f UTF-16LE -t UTF-8 "$work/$1.$hive.reg" | tr -d '\r' | grep '^\[' | sort
+    # Keys, not values: wine keeps times and window places of its own in values. Nor wine's own
+    # keys of the session and of each display it meets.
+    iconv -f UTF-16LE -t UTF-8 "$work/$1.$hive.reg" | tr -d '\r' | grep '^\[' |
+      grep -v -e '^\[HKEY_LOCAL_MACHINE\\System\\CurrentControlSet\\Control\\Video\\' \
+        -e '^\[HKEY_CURRENT_USER\\Software\\Wine\\' | sort
   done >"$work/$1.keys"
 }
-Windows() { timeout 60 winepath -w "$1" 2>/dev/null; }
 RegistryValue() { timeout 60 wine reg query "$1" /v "$2" 2>/dev/null | tr -d '\r' | grep -F "$2"; }
 
-Snapshot before
 local_data=$(timeout 60 wine cmd /c echo %LOCALAPPDATA% 2>/dev/null | tr -d '\r')
 folder=$(timeout 60 winepath -u "$local_data\\Programs\\Image Generator" 2>/dev/null)
 start_menu=$(timeout 60 winepath -u \
   "$(timeout 60 wine cmd /c echo %APPDATA% 2>/dev/null | tr -d '\r')\\Microsoft\\Windows\\Start Menu\\Programs" 2>/dev/null)
+[ -f "$folder/uninstall.exe" ] && Uninstall
+Snapshot before
 
 timeout 180 wine "$(Windows "$setup")" /S /ASSOCIATE >/dev/null 2>&1 || fail "the silent install failed"
 
@@ -77,15 +94,7 @@ timeout 60 wine taskkill /IM imagegen.exe >/dev/null 2>&1 || true
 wait "$window_pid" || fail "the installed window did not close when asked"
 window_pid=""
 
-# The uninstaller copies itself to the temporary folder and goes on from there: wait for it to
-# have removed the folder.
-timeout 120 wine "$(Windows "$folder/uninstall.exe")" /S >/dev/null 2>&1 ||
-  fail "the silent uninstall failed"
-for _ in $(seq 600); do
-  [ -e "$folder" ] || break
-  sleep 0.1
-done
-sleep 1  # its last steps after the folder
+Uninstall || fail "the silent uninstall failed"
 Snapshot after
 if ! diff "$work/before.files" "$work/after.files" >"$work/files.diff"; then
   cat "$work/files.diff" >&2
