@@ -1,7 +1,9 @@
-# imagegen_add_windows_resources(TARGET DESCRIPTION): gives a Windows program the icon (icon 1)
-# and a version resource with the project's version and DESCRIPTION. Does nothing elsewhere.
+# imagegen_add_windows_resources(TARGET DESCRIPTION): gives a Windows program the icon (icon 1),
+# a version resource with the project's version and DESCRIPTION, and the manifest of
+# packaging/windows/program.manifest. Does nothing elsewhere.
 include(${CMAKE_CURRENT_LIST_DIR}/icons.cmake)
 set(IMAGEGEN_WINDOWS_RC_TEMPLATE ${CMAKE_CURRENT_LIST_DIR}/windows/program.rc.in)
+set(IMAGEGEN_WINDOWS_MANIFEST_TEMPLATE ${CMAKE_CURRENT_LIST_DIR}/windows/program.manifest)
 
 function(imagegen_add_windows_resources target description)
   if(NOT WIN32)
@@ -19,14 +21,17 @@ function(imagegen_add_windows_resources target description)
     list(APPEND numbers ${part})
   endforeach()
   list(JOIN numbers "," rc_version_numbers)
+  list(JOIN numbers "." rc_version_dotted)
   get_target_property(rc_file_name ${target} OUTPUT_NAME)
   if(NOT rc_file_name)
     set(rc_file_name ${target})
   endif()
   set(rc_description "${description}")
+  set(rc_manifest ${CMAKE_CURRENT_BINARY_DIR}/${target}.manifest)
+  configure_file(${IMAGEGEN_WINDOWS_MANIFEST_TEMPLATE} ${rc_manifest} @ONLY)
   set(rc ${CMAKE_CURRENT_BINARY_DIR}/${target}.rc)
   configure_file(${IMAGEGEN_WINDOWS_RC_TEMPLATE} ${rc} @ONLY)
-  set_source_files_properties(${rc} PROPERTIES OBJECT_DEPENDS ${IMAGEGEN_ICON_ICO})
+  set_source_files_properties(${rc} PROPERTIES OBJECT_DEPENDS "${IMAGEGEN_ICON_ICO};${rc_manifest}")
   target_sources(${target} PRIVATE ${rc})
   add_dependencies(${target} imagegen_icons)
 endfunction()

@@ -3,13 +3,17 @@
 # private Xvfb screen, in a folder of four songs; the SPI player chosen, Add All clicked and the
 # second song chosen, as scripts/window_screenshot.sh shows the Linux window. Then checks that the
 # usage bar has the same pixels as in the Linux picture.
-#   scripts/windows_screenshot.sh [BUILD_DIR] [OUTPUT.png]   (defaults: build-windows,
-#                                                            docs/window-windows.png)
+#   scripts/windows_screenshot.sh [BUILD_DIR] [OUTPUT.png] [DPI]   (defaults: build-windows,
+#                                                   docs/window-windows.png, 96)
+# At another DPI (wine's LogPixels, as a display scaled to 150 % is 144) the window and every
+# place in it are that much larger, and the usage bar is compared after scaling it back.
 # Needs the Windows build (scripts/build_windows.sh), Xvfb, xdotool and ImageMagick.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build-windows}
 out=${2:-docs/window-windows.png}
+dpi=${3:-96}
+scaled() { echo $((($1 * dpi + 48) / 96)); }
 scripts/install_packages.sh xdotool imagemagick
 program=$PWD/$build/ui/imagegen.exe
 [ -f "$program" ] || { echo "no $program: run scripts/build_windows.sh first" >&2; exit 1; }
@@ -24,10 +28,15 @@ MakeDemoFirmware "$demo/bin"
 
 # The display before the wine server: the server's desktop takes the display it starts with.
 source tests/windows_display.sh
+# Room for the window at 150 % and more.
+[ "$dpi" -gt 96 ] && export DISPLAY_SCREEN=1920x1200x24
 StartDisplay
 window_pid=""
 cleanup() {
   [ -n "$window_pid" ] && kill "$window_pid" 2>/dev/null
+  # The prefix is the tests' too: back to 96 DPI.
+  timeout 60 wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 96 /f \
+    >/dev/null 2>&1
   StopWine
   StopDisplay
   rm -rf "$demo"
@@ -36,6 +45,8 @@ trap cleanup EXIT
 source tests/wine_environment.sh
 # Without a window manager wine draws the caption and the frame itself.
 timeout 60 wine reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /t REG_SZ /d N /f \
+  >/dev/null 2>&1
+timeout 60 wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f \
   >/dev/null 2>&1
 
 (cd "$demo/Music" && exec timeout 90 wine "$program" >/dev/null 2>&1) &
@@ -47,11 +58,13 @@ for _ in $(seq 300); do
 done
 [ -n "$window" ] || { echo "the window did not open" >&2; exit 1; }
 eval "$(xdotool getwindowgeometry --shell "$window")"
-# The client area (846 x 494) sits inside the frame, under the caption and the menu bar.
-border=$(((WIDTH - 846) / 2))
+# The client area (846 x 494 at 96 DPI) sits inside the frame, under the caption and the menu bar.
+client_width=$(scaled 846)
+client_height=$(scaled 494)
+border=$(((WIDTH - client_width) / 2))
 left=$((X + border))
-top=$((Y + HEIGHT - 494 - border))
-click() { xdotool mousemove $((left + $1)) $((top + $2)) click 1; sleep 0.3; }
+top=$((Y + HEIGHT - client_height - border))
+click() { xdotool mousemove $((left + $(scaled $1))) $((top + $(scaled $2))) click 1; sleep 0.3; }
 click 40 97    # "Standard player with SPI memory (rp_spi)"
 click 796 226  # Add All
 click 600 55   # the second song
@@ -66,8 +79,8 @@ if [ -f "$linux" ]; then
   linux_top=17
   bars=$(mktemp -d)
   convert "$linux" -crop 501x20+335+$((linux_top + 431)) +repage "$bars/linux.png"
-  convert "$out" -crop 501x20+$((335 + border))+$((HEIGHT - 494 - border + 431)) +repage \
-    "$bars/windows.png"
+  convert "$out" -crop "$(scaled 501)x$(scaled 20)+$(($(scaled 335) + border))+$((HEIGHT - \
+    client_height - border + $(scaled 431)))" +repage -sample 501x20\! "$bars/windows.png"
   differing=$(compare -metric AE "$bars/linux.png" "$bars/windows.png" null: 2>&1 || true)
   rm -rf "$bars"
   echo "usage bar: $differing pixels differ from $linux"

@@ -1,14 +1,18 @@
 #!/usr/bin/env bash
 # Runs the Windows build's tests (scripts/build_windows.sh --tests) under wine, in a wine prefix
 # of its own inside build-windows and on an X display of its own for the window's tests, and
-# says how many ran and how many were skipped, for each test program. The display and the wine
-# server are stopped at the end, whatever happened.
+# says how many ran and how many were skipped, for each test program; then installs, starts and
+# uninstalls the installer (tests/windows_installer_test.sh). The display and the wine server are
+# stopped at the end, whatever happened.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 # The display first: the wine server's desktop takes the display it starts with, and windows
 # cannot be made on a desktop without one.
 source tests/windows_display.sh
+# Room for the window at 144 DPI (1269 x 741 inside its frame), which Windows keeps within the
+# screen.
+export DISPLAY_SCREEN=1920x1200x24
 StartDisplay
 trap 'StopDisplay' EXIT
 source tests/wine_environment.sh
@@ -36,6 +40,9 @@ if [ "${#results[@]}" -gt 0 ]; then
     sed 's/<skipped message="/  skipped: /; s/"$//; s/&#x0A;/: /g; s/&apos;/'"'"'/g' | sort | uniq -c || true
   echo "  and, not built for Windows: the *_posix tests and fat_readers (see tests/CMakeLists.txt)"
 fi
+# The installer, in the same prefix and on the same display: install, start, uninstall.
+(cd .. && tests/windows_installer_test.sh) || status=1
+
 expected=(core_tests window_tests display_tests win32_platform_tests)
 for program in "${expected[@]}"; do
   ls windows_"$program"*.xml >/dev/null 2>&1 || { echo "no results from $program.exe" >&2; status=1; }

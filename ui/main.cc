@@ -1,11 +1,13 @@
-// The window program: the application title, the main window, and the event loop until the
-// window is closed. The platform is whichever backend the build links.
+// The window program: the application title, the main window with the image list file it was
+// given, if any, and the event loop until the window is closed. The platform is whichever backend
+// the build links.
 #include <cstdio>
 #include <cstring>
 
 #include "imagegen_version.h"
 #include "model/hooks.h"
 #include "model/player_firmware.h"
+#include "os/entry.h"
 #include "ui/main_window.h"
 #include "ui/platform/platform.h"
 
@@ -38,7 +40,9 @@ bool AnswersAlone(int argc, char** argv, int& status) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+// Called with the arguments in UTF-8 on every system (os/entry.h): a file's name in any
+// language opens.
+int imagegen::os::ProgramMain(int argc, char** argv) {
   if (int status = 0; AnswersAlone(argc, argv, status)) return status;
   std::string whyNot;
   std::unique_ptr<imagegen::ui::Platform> platform =
@@ -60,6 +64,8 @@ int main(int argc, char** argv) {
   platform->SetTitle(imagegen::kApplicationTitle);
   imagegen::ui::MainWindow window(*platform, platform->StandardDialogs());
   window.PlatformWindow().Show();
-  if (argc == 2) window.OpenFile(argv[1]);
+  // A file opened with the program, as the Explorer's "Open with" and a desktop's file
+  // manager open it.
+  if (argc > 1) window.OpenFile(argv[1]);
   return platform->Run();
 }

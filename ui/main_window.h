@@ -164,6 +164,8 @@ class MainWindow : public Hooks {
   void CreateImageList(Container& client);
   void CreateMenus();
   void ConnectEvents();
+  // Opens a list file in place of the window's settings and list (File > Open Image List...).
+  void OpenImageList(const std::string& path);
   // Wraps a handler so that an error it raises ends it and shows the error box. While the
   // program sets controls from an opened list, their events run nothing.
   std::function<void()> Handler(void (MainWindow::*handler)());

@@ -161,6 +161,31 @@ TEST_F(WindowListTest, SavedListOpensToTheSameSettingsAndFiles) {
   EXPECT_EQ(Paths(), (std::vector<std::string>{Track(2), Track(0), Track(1)}));
 }
 
+// The Explorer's "Open with" starts the window with a list file's name: it opens as from the
+// menu, and a list that cannot be read is an error box over the window, which stays as it was.
+TEST_F(WindowListTest, AListGivenAtTheStartOpens) {
+  StartWithFiles(2);
+  Click("bootRP_SPI");
+  const Shown saved = Snapshot();
+  const std::string list = Folder() + "/player.txt";
+  dialogs_.saveAnswers.push_back(list);
+  ChooseMenu("SaveImageList1");
+  Click("emptyBoot");
+  Click("ClearImage");
+
+  form_->OpenFile(list);
+  EXPECT_TRUE(dialogs_.shown.empty()) << dialogs_.shown.back().text;
+  EXPECT_TRUE(Checked("bootRP_SPI"));
+  EXPECT_TRUE(saved == Snapshot());
+
+  const std::string missing = Folder() + "/missing.txt";
+  form_->OpenFile(missing);
+  ASSERT_EQ(dialogs_.shown.size(), 1u);
+  EXPECT_TRUE(dialogs_.shown[0].error);
+  EXPECT_NE(dialogs_.shown[0].text.find(missing), std::string::npos) << dialogs_.shown[0].text;
+  EXPECT_TRUE(saved == Snapshot());
+}
+
 TEST_F(WindowListTest, BadListChangesNothing) {
   StartWithFiles(2);
   const Shown before = Snapshot();

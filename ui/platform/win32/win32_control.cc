@@ -7,7 +7,7 @@ namespace imagegen::ui {
 HWND CreateControlWindow(const ControlHost& host, const ControlPlace& place,
                          const wchar_t* windowClass, const std::string& text, DWORD style,
                          DWORD extendedStyle, NativeControl* control) {
-  const Rect& r = place.bounds;
+  const Rect r = host.form.Scale().Scaled(place.bounds);
   const HWND handle = CreateWindowExW(
       extendedStyle, windowClass, Wide(text).c_str(), WS_CHILD | WS_VISIBLE | style, r.left, r.top,
       r.width, r.height, host.parent, nullptr, GetModuleHandleW(nullptr), nullptr);

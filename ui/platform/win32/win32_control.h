@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ui/platform/controls.h"
+#include "ui/platform/win32/win32_dpi.h"
 #include "ui/platform/window.h"
 
 namespace imagegen::ui {
@@ -25,6 +26,8 @@ class NativeControl {
   virtual void Draw(const DRAWITEMSTRUCT& /*item*/) {}
   // WM_PAINT, for the controls of the backend's own window classes.
   virtual void Paint() {}
+  // The window moved to a monitor of another DPI: place and font again at its scale.
+  virtual void ScaleToDpi() {}
 
  protected:
   HWND handle_ = nullptr;
@@ -36,7 +39,10 @@ class FormServices {
   virtual ~FormServices() = default;
   virtual HWND FormHandle() const = 0;
   virtual Font WindowFont() const = 0;
-  // One font object per face and size, kept as long as the form.
+  // The monitor's DPI against the form's 96.
+  virtual const DpiScale& Scale() const = 0;
+  // One font object per face and size at the form's scale, kept as long as the form (or until
+  // its DPI changes, when each control takes its font again).
   virtual HFONT FontHandle(const Font& font) = 0;
   virtual void SetToolTip(HWND control, const std::string& text) = 0;
   // The form owns every control for as long as it lives.
@@ -66,7 +72,8 @@ void Raise(const Handler& event, const Arguments&... arguments) {
   if (event) event(arguments...);
 }
 
-// Makes the native child window of control, placed in its container and in the form's font.
+// Makes the native child window of control, placed in its container at the form's scale and in
+// the form's font.
 HWND CreateControlWindow(const ControlHost& host, const ControlPlace& place,
                          const wchar_t* windowClass, const std::string& text, DWORD style,
                          DWORD extendedStyle, NativeControl* control);
@@ -93,6 +100,11 @@ class Win32Control : public Interface, public NativeControl {
     SendMessageW(handle_, WM_SETFONT, WPARAM(FontHandle()), TRUE);
     FontChanged();
   }
+  void ScaleToDpi() override {
+    SendMessageW(handle_, WM_SETFONT, WPARAM(FontHandle()), FALSE);
+    FontChanged();
+    Place(bounds_);
+  }
   void SetToolTip(const std::string& text) override {
     toolTip_ = text;
     host_.form.SetToolTip(handle_, text);
@@ -101,11 +113,13 @@ class Win32Control : public Interface, public NativeControl {
 
  protected:
   HFONT FontHandle() const { return host_.form.FontHandle(font_); }
-  // Moves the control inside its container.
+  const DpiScale& Scale() const { return host_.form.Scale(); }
+  // Moves the control inside its container; bounds at the form's 96 DPI.
   void Place(const Rect& bounds) {
     bounds_ = bounds;
+    const Rect shown = Scale().Scaled(bounds);
     // Drawn anew: the old picture copied to the new place would show the old text's pixels.
-    SetWindowPos(handle_, nullptr, bounds.left, bounds.top, bounds.width, bounds.height,
+    SetWindowPos(handle_, nullptr, shown.left, shown.top, shown.width, shown.height,
                  SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOCOPYBITS);
     InvalidateRect(handle_, nullptr, TRUE);
   }

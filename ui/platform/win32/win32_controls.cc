@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <utility>
 
 #include "ui/platform/elided_path.h"
@@ -73,11 +74,48 @@ int Win32Label::TextWidth(const std::string& text) const {
   GetTextExtentPoint32W(dc, wide.c_str(), int(wide.size()), &size);
   SelectObject(dc, before);
   DeleteDC(dc);
-  return int(size.cx);
+  return Scale().Unscaled(int(size.cx));
 }
 
+namespace {
+
+// How far a text reaches as dc's font draws it from the left edge: its measured width, or the
+// last column of its ink if that lies further. Wine draws MS Sans Serif below its smallest
+// bitmap size scaled, wider by a pixel here and there than it measures the same text, so that
+// a box of the measured width lost the last ")" and part of a digit of a long line.
+int DrawnWidth(HDC dc, const std::wstring& text, const SIZE& measured) {
+  const int width = measured.cx + measured.cx / 4 + 16;
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(info.bmiHeader);
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -measured.cy;  // rows from the top
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  const HBITMAP canvas = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  if (!canvas) return measured.cx;
+  auto* pixels = static_cast<uint32_t*>(bits);
+  const size_t count = size_t(width) * size_t(measured.cy);
+  std::fill_n(pixels, count, 0xFFFFFFu);
+  const HGDIOBJ before = SelectObject(dc, canvas);
+  SetTextColor(dc, RGB(0, 0, 0));
+  SetBkMode(dc, TRANSPARENT);
+  TextOutW(dc, 0, 0, text.c_str(), int(text.size()));
+  GdiFlush();
+  int reach = 0;
+  for (size_t i = 0; i < count; ++i)
+    if ((pixels[i] & 0xFFFFFF) != 0xFFFFFF) reach = std::max(reach, int(i % size_t(width)) + 1);
+  SelectObject(dc, before);
+  DeleteObject(canvas);
+  return std::max(int(measured.cx), reach);
+}
+
+}  // namespace
+
 // Measured on a memory DC in the label's font: a label draws on its parent's DC, whose state
-// is the parent's.
+// is the parent's. Once as wide as its text, a right-aligned label draws it from its left edge:
+// drawn from the right, a text wider than measured would still lose its end.
 void Win32Label::FitToText() {
   const std::wstring text = Wide(Text());
   const HDC dc = CreateCompatibleDC(nullptr);
@@ -86,13 +124,20 @@ void Win32Label::FitToText() {
   GetTextExtentPoint32W(dc, text.c_str(), int(text.size()), &size);
   TEXTMETRICW metrics{};
   GetTextMetricsW(dc, &metrics);
+  size.cy = metrics.tmHeight;
+  const int width = DrawnWidth(dc, text, size);
   SelectObject(dc, before);
   DeleteDC(dc);
   Rect bounds = Bounds();
   const int right = bounds.Right();
-  bounds.width = int(size.cx);
-  bounds.height = int(metrics.tmHeight);
-  if (alignment_ == Alignment::right) bounds.left = right - bounds.width;
+  bounds.width = Scale().Unscaled(width);
+  bounds.height = Scale().Unscaled(int(metrics.tmHeight));
+  if (alignment_ == Alignment::right) {
+    bounds.left = right - bounds.width;
+    const LONG_PTR style = GetWindowLongPtrW(handle_, GWL_STYLE);
+    SetWindowLongPtrW(handle_, GWL_STYLE,
+                      (style & ~LONG_PTR(SS_TYPEMASK | SS_CENTERIMAGE)) | SS_LEFTNOWORDWRAP);
+  }
   Place(bounds);
 }
 
@@ -186,11 +231,18 @@ Win32ComboBox::Win32ComboBox(const ControlHost& host, const ControlPlace& place,
       entries_(entries) {
   for (const std::string& entry : entries)
     SendMessageW(handle_, CB_ADDSTRING, 0, LPARAM(Wide(entry).c_str()));
-  // The closed box's height is its text line and a border of three pixels above and below.
-  SendMessageW(handle_, CB_SETITEMHEIGHT, WPARAM(-1), place.bounds.height - 6);
-  Place(place.bounds);
-  MoveWindow(handle_, place.bounds.left, place.bounds.top, place.bounds.width,
-             WithOpenList(place, entries.size()).bounds.height, FALSE);
+  Place(place.bounds);  // the closed box's bounds, which the form reads
+  ScaleToDpi();
+}
+
+// The closed box's height is its text line and a border of three pixels above and below; the
+// window is as tall as the open list.
+void Win32ComboBox::ScaleToDpi() {
+  const Rect closed = Bounds();
+  Win32Control::ScaleToDpi();
+  SendMessageW(handle_, CB_SETITEMHEIGHT, WPARAM(-1), Scale().Scaled(closed.height - 6));
+  const Rect open = Scale().Scaled(WithOpenList({Name(), closed}, entries_.size()).bounds);
+  MoveWindow(handle_, open.left, open.top, open.width, open.height, FALSE);
 }
 
 int Win32ComboBox::ItemIndex() const { return int(SendMessageW(handle_, CB_GETCURSEL, 0, 0)); }
@@ -300,10 +352,15 @@ void Win32Picture::Paint() {
   EndPaint(handle_, &paint);
 }
 
+// The bitmap's pixels at the form's scale: at 144 DPI each is one and a half of the screen's,
+// as whole pixels (COLORONCOLOR), not blurred into their neighbours.
 void Win32Picture::PaintOn(HDC dc) const {
   const HDC memory = CreateCompatibleDC(dc);
   const HGDIOBJ before = SelectObject(memory, section_);
-  BitBlt(dc, 0, 0, width_, height_, memory, 0, 0, SRCCOPY);
+  const int oldMode = SetStretchBltMode(dc, COLORONCOLOR);
+  StretchBlt(dc, 0, 0, Scale().Scaled(width_), Scale().Scaled(height_), memory, 0, 0, width_,
+             height_, SRCCOPY);
+  SetStretchBltMode(dc, oldMode);
   SelectObject(memory, before);
   DeleteDC(memory);
 }

@@ -73,6 +73,7 @@ class Win32ComboBox : public Win32Control<ComboBox> {
   std::string Text() const override;
   void Choose(int index) override;
   void Notify(int code) override;
+  void ScaleToDpi() override;
 
  private:
   std::vector<std::string> entries_;

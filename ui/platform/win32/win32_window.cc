@@ -80,6 +80,7 @@ Win32Window::Win32Window(const std::string& caption, int clientWidth, int client
   if (!handle_)
     throw std::runtime_error("Cannot create the window (error " + std::to_string(GetLastError()) +
                              ")");
+  scale_ = DpiScale(WindowDpi(handle_));
   SetProgramIcons(handle_);
   client_ = std::make_unique<Win32Container>(*this, handle_);
   FitClientArea();
@@ -93,8 +94,10 @@ Win32Window::~Win32Window() {
   for (const auto& font : fonts_) DeleteObject(font.second);
 }
 
-void Win32Window::FitClientArea() {
-  RECT outer{0, 0, clientWidth_, clientHeight_};
+void Win32Window::FitClientArea(const POINT* topLeft) {
+  const int clientWidth = scale_.Scaled(clientWidth_);
+  const int clientHeight = scale_.Scaled(clientHeight_);
+  RECT outer{0, 0, clientWidth, clientHeight};
   AdjustWindowRectEx(&outer, kFormStyle, menuBar_ != nullptr, 0);
   int width = int(outer.right - outer.left);
   int height = int(outer.bottom - outer.top);
@@ -102,8 +105,13 @@ void Win32Window::FitClientArea() {
   SetWindowPos(handle_, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   RECT client;
   GetClientRect(handle_, &client);
-  width += clientWidth_ - int(client.right);
-  height += clientHeight_ - int(client.bottom);
+  width += clientWidth - int(client.right);
+  height += clientHeight - int(client.bottom);
+  if (topLeft) {
+    SetWindowPos(handle_, nullptr, topLeft->x, topLeft->y, width, height,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+    return;
+  }
   // Centred on the desktop's work area.
   RECT work;
   SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
@@ -112,12 +120,26 @@ void Win32Window::FitClientArea() {
   SetWindowPos(handle_, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+// The fonts of the old scale are deleted once no control uses them any more.
+void Win32Window::ChangeDpi(int dpi, const RECT& suggested) {
+  scale_ = DpiScale(dpi);
+  const std::vector<std::pair<Font, HFONT>> oldFonts = std::move(fonts_);
+  fonts_.clear();
+  for (const auto& control : controls_)
+    if (auto* native = dynamic_cast<NativeControl*>(control.get())) native->ScaleToDpi();
+  for (const auto& font : oldFonts) DeleteObject(font.second);
+  const POINT topLeft{suggested.left, suggested.top};
+  FitClientArea(&topLeft);
+  RedrawWindow(handle_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+}
+
 std::string Win32Window::Caption() const { return WindowText(handle_); }
 
+// In the form's 96 DPI pixels, as it placed its controls.
 Rect Win32Window::ClientBounds() const {
   RECT client;
   GetClientRect(handle_, &client);
-  return {0, 0, int(client.right), int(client.bottom)};
+  return {0, 0, scale_.Unscaled(int(client.right)), scale_.Unscaled(int(client.bottom))};
 }
 
 Menu& Win32Window::AddMenu(const std::string& name, const MenuText& text) {
@@ -143,8 +165,8 @@ Menu& Win32Window::AddContextMenu() {
 
 // The chosen item's command comes to the form as a menu bar's does.
 void Win32Window::OpenContextMenu(Menu& menu, POINT at) {
-  TrackPopupMenu(static_cast<Win32Menu&>(menu).Popup(), TPM_LEFTALIGN | TPM_RIGHTBUTTON, at.x,
-                 at.y, 0, handle_, nullptr);
+  TrackPopupMenu(static_cast<Win32Menu&>(menu).Popup(), TPM_LEFTALIGN | TPM_RIGHTBUTTON, at.x, at.y,
+                 0, handle_, nullptr);
 }
 
 Win32MenuItem& Win32Window::AddMenuItem(HMENU popup, const std::string& name,
@@ -234,9 +256,9 @@ HFONT Win32Window::FontHandle(const Font& font) {
   // The height negative: the size of the characters, as the window's pixel sizes are meant,
   // not of the cell.
   const HFONT handle =
-      CreateFontW(-font.pixelSize, 0, 0, 0, font.bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE,
-                  DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                  DEFAULT_PITCH | FF_SWISS, L"MS Sans Serif");
+      CreateFontW(-scale_.Scaled(font.pixelSize), 0, 0, 0, font.bold ? FW_BOLD : FW_NORMAL, FALSE,
+                  FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                  DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, L"MS Sans Serif");
   fonts_.emplace_back(font, handle);
   return handle;
 }
@@ -295,6 +317,9 @@ bool Win32Window::Handle(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& re
       return false;
     case WM_CLOSE:
       Close();
+      return true;
+    case WM_DPICHANGED:  // the new DPI, and the window's new place and size as Windows suggests
+      ChangeDpi(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
       return true;
     default:
       return false;

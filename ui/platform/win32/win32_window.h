@@ -1,6 +1,6 @@
 // The main window on a top-level Win32 window: a caption, a menu bar, and a client area of
-// fixed size that holds every control as a child window. Its window procedure passes each
-// control's notifications and owner drawing on to that control.
+// fixed size (at 96 DPI, scaled to the monitor's) that holds every control as a child window. Its
+// window procedure passes each control's notifications and owner drawing on to that control.
 #pragma once
 
 #include <memory>
@@ -71,6 +71,7 @@ class Win32Window : public Window, public FormServices {
 
   HWND FormHandle() const override { return handle_; }
   Font WindowFont() const override { return font_; }
+  const DpiScale& Scale() const override { return scale_; }
   HFONT FontHandle(const Font& font) override;
   void SetToolTip(HWND control, const std::string& text) override;
   void Adopt(std::unique_ptr<Control> control) override;
@@ -83,13 +84,17 @@ class Win32Window : public Window, public FormServices {
   bool Handle(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
 
  private:
-  // The window's outer size that gives the client area its size, under the menu bar as it is.
-  void FitClientArea();
+  // The window's outer size that gives the client area its size at the window's scale, under the
+  // menu bar as it is; centred on the desktop, or at the top left corner Windows suggests.
+  void FitClientArea(const POINT* topLeft = nullptr);
+  // Everything at the scale of the monitor the window was moved to (WM_DPICHANGED).
+  void ChangeDpi(int dpi, const RECT& suggested);
   // The control with the keyboard focus; the window's own record of it while the window is
   // not shown, when Windows gives the focus to none of its controls.
   HWND FocusedHandle() const;
 
   HWND handle_ = nullptr;
+  DpiScale scale_;
   Font font_;
   WindowOptions options_;
   int clientWidth_;
@@ -102,7 +107,7 @@ class Win32Window : public Window, public FormServices {
   HWND tabFocus_ = nullptr;
   std::vector<std::unique_ptr<Win32Menu>> menus_;
   std::vector<Win32Menu*> barMenus_;  // the menu bar's, in order
-  std::vector<HMENU> contextMenus_;  // not in the menu bar: destroyed with the window
+  std::vector<HMENU> contextMenus_;   // not in the menu bar: destroyed with the window
   std::vector<std::unique_ptr<Win32MenuItem>> menuItems_;
   std::unique_ptr<Win32Container> client_;
 };

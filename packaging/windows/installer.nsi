@@ -1,0 +1,123 @@
+; The Windows installer of Image Generator, made on Linux by scripts/build_windows.sh with
+; makensis (Debian's nsis) from the same folder the zip is packed from:
+;   makensis -DVERSION=1.2 -DVERSION_NUMBERS=1.2.0.0 -DSTAGE=folder -DLISTS=folder
+;            -DICON=imagegen.ico -DOUTFILE=setup.exe installer.nsi
+; The files of STAGE are listed in LISTS\installed_files.nsh (File lines) and
+; LISTS\removed_files.nsh (Delete lines), which the build script writes: the uninstaller removes
+; what was installed by name, never a folder's whole content, since the user may install into a
+; folder that holds files of their own.
+;
+; NSIS rather than an MSI made with wixl: wixl has none of the standard dialogs (no licence page,
+; no choice of components or folder), and an MSI's per-user install without admin rights needs
+; them to be built by hand. NSIS gives these pages, a silent mode (/S) and an uninstaller that
+; Settings lists, from one short script.
+;
+; Per user, without admin rights: the programs go to %LOCALAPPDATA%\Programs\Image Generator,
+; the Start-menu entry to the user's own Start menu, and every registry value under HKCU.
+; Silent install: setup.exe /S [/ASSOCIATE] [/D=folder]; silent removal: uninstall.exe /S.
+
+Unicode true
+Target amd64-unicode
+ManifestDPIAware true
+RequestExecutionLevel user
+SetCompressor /SOLID lzma
+
+!include "MUI2.nsh"
+!include "FileFunc.nsh"
+!include "LogicLib.nsh"
+
+!define PRODUCT "Image Generator"
+!define PUBLISHER "Image Generator developers"
+; The key Settings > Apps reads this user's installed programs from.
+!define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\ImageGenerator"
+; Image lists are .txt files: the window is offered in their "Open with" list and takes none of
+; the text files over from the user's editor.
+!define LIST_PROGID "ImageGenerator.ImageList"
+!define CLASSES "Software\Classes"
+
+Name "${PRODUCT}"
+OutFile "${OUTFILE}"
+InstallDir "$LOCALAPPDATA\Programs\${PRODUCT}"
+InstallDirRegKey HKCU "${UNINSTALL_KEY}" "InstallLocation"
+BrandingText "${PRODUCT} ${VERSION}"
+
+VIProductVersion "${VERSION_NUMBERS}"  ; Windows wants four numbers
+VIAddVersionKey "ProductName" "${PRODUCT}"
+VIAddVersionKey "FileDescription" "${PRODUCT} setup"
+VIAddVersionKey "FileVersion" "${VERSION}"
+VIAddVersionKey "ProductVersion" "${VERSION}"
+VIAddVersionKey "CompanyName" "${PUBLISHER}"
+VIAddVersionKey "LegalCopyright" "Copyright (c) 2026 the Image Generator developers; MIT license"
+
+!define MUI_ICON "${ICON}"
+!define MUI_UNICON "${ICON}"
+!define MUI_ABORTWARNING
+!define MUI_COMPONENTSPAGE_NODESC
+!define MUI_FINISHPAGE_RUN "$INSTDIR\imagegen.exe"
+!define MUI_FINISHPAGE_SHOWREADME "$INSTDIR\README.txt"
+!define MUI_FINISHPAGE_SHOWREADME_NOTCHECKED
+
+!insertmacro MUI_PAGE_WELCOME
+!insertmacro MUI_PAGE_LICENSE "${STAGE}/LICENSE.txt"
+!insertmacro MUI_PAGE_COMPONENTS
+!insertmacro MUI_PAGE_DIRECTORY
+!insertmacro MUI_PAGE_INSTFILES
+!insertmacro MUI_PAGE_FINISH
+!insertmacro MUI_UNPAGE_CONFIRM
+!insertmacro MUI_UNPAGE_INSTFILES
+!insertmacro MUI_LANGUAGE "English"
+
+Section "${PRODUCT}" ProgramSection
+  SectionIn RO
+  SetShellVarContext current
+  SetOutPath "$INSTDIR"
+  !include "${LISTS}/installed_files.nsh"
+  WriteUninstaller "$INSTDIR\uninstall.exe"
+  CreateShortCut "$SMPROGRAMS\${PRODUCT}.lnk" "$INSTDIR\imagegen.exe" "" "$INSTDIR\imagegen.exe" 0
+
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayName" "${PRODUCT}"
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "Publisher" "${PUBLISHER}"
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\imagegen.exe,0"
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\uninstall.exe"'
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\uninstall.exe" /S'
+  WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoModify" 1
+  WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoRepair" 1
+  ${GetSize} "$INSTDIR" "/S=0K" $0 $1 $2
+  WriteRegDWORD HKCU "${UNINSTALL_KEY}" "EstimatedSize" $0
+SectionEnd
+
+Section /o "Offer Image Generator to open image list files (.txt)" AssociationSection
+  WriteRegStr HKCU "${CLASSES}\${LIST_PROGID}" "" "Image Generator image list"
+  WriteRegStr HKCU "${CLASSES}\${LIST_PROGID}\DefaultIcon" "" "$INSTDIR\imagegen.exe,0"
+  WriteRegStr HKCU "${CLASSES}\${LIST_PROGID}\shell\open\command" "" '"$INSTDIR\imagegen.exe" "%1"'
+  WriteRegStr HKCU "${CLASSES}\.txt\OpenWithProgids" "${LIST_PROGID}" ""
+  ; SHCNE_ASSOCCHANGED: the Explorer reads the associations again.
+  System::Call 'shell32::SHChangeNotify(i 0x08000000, i 0, p 0, p 0)'
+SectionEnd
+
+; /ASSOCIATE chooses the association in a silent install, which shows no components page.
+Function .onInit
+  ${GetParameters} $0
+  ClearErrors
+  ${GetOptions} $0 "/ASSOCIATE" $1
+  ${IfNot} ${Errors}
+    SectionSetFlags ${AssociationSection} ${SF_SELECTED}
+  ${EndIf}
+FunctionEnd
+
+Section "Uninstall"
+  SetShellVarContext current
+  Delete "$SMPROGRAMS\${PRODUCT}.lnk"
+  DeleteRegValue HKCU "${CLASSES}\.txt\OpenWithProgids" "${LIST_PROGID}"
+  DeleteRegKey /ifempty HKCU "${CLASSES}\.txt\OpenWithProgids"
+  DeleteRegKey /ifempty HKCU "${CLASSES}\.txt"
+  DeleteRegKey HKCU "${CLASSES}\${LIST_PROGID}"
+  System::Call 'shell32::SHChangeNotify(i 0x08000000, i 0, p 0, p 0)'
+  !include "${LISTS}/removed_files.nsh"
+  Delete "$INSTDIR\uninstall.exe"
+  ; Left in place if the user put files of their own there.
+  RMDir "$INSTDIR"
+  DeleteRegKey HKCU "${UNINSTALL_KEY}"
+SectionEnd
