@@ -115,7 +115,11 @@ void MainWindow::OpenImageClick() {
                       noDisplay))
       throw UserError("Not enough space on device for the files of " + path);
   }
+  // The songs are looked at before the list takes the window's place: an image that cannot be
+  // read to the end of its files leaves the list as it was.
+  std::unordered_map<int64_t, audio::DecodeCheck> songs = DecodeImageSongs(path, check);
   imageList_ = std::move(list);
+  imageSongs_ = std::move(songs);
   ImageListChanged({});
 }
 
