@@ -42,15 +42,15 @@ TEST_F(WindowSongsTest, MarksTheLinesThePlayerWillNotPlayWithTheReasonAsTooltip)
   EXPECT_EQ(marks[0], "-");
   EXPECT_EQ(marks[1],
             "! The player will not play this file: it is not Ogg Vorbis (it looks like MP3)");
-  EXPECT_EQ(marks[2].rfind("! The player will not play this file: it is a damaged Ogg Vorbis "
-                           "stream (it is cut short: its last whole page ends at byte ",
-                           0),
-            0u)
+  EXPECT_TRUE(
+      marks[2].starts_with("! The player will not play this file: it is a damaged Ogg "
+                           "Vorbis stream (it is cut short: its last whole page ends at "
+                           "byte "))
       << marks[2];
   // The mark stands beside the line: its text is the one it always was.
   const std::string line = List().Line(1);
   EXPECT_EQ(line, TestPlatform().ShownPath(form.List().Line(1)));
-  EXPECT_EQ(line.substr(line.size() - 30), "b.ogg --> will be B_OGG002.OGG");
+  EXPECT_TRUE(line.ends_with("b.ogg --> will be B_OGG002.OGG")) << line;
 
   // The marks go with their files as the list changes.
   List().SelectRows({1});
@@ -89,8 +89,8 @@ TEST_F(WindowSongsTest, AnOpenedImageIsDecodedAndItsSongsMarked) {
   EXPECT_EQ(marks[0], "-");
   EXPECT_EQ(marks[1],
             "! The player will not play this file: it is not Ogg Vorbis (it looks like MP3)");
-  EXPECT_EQ(marks[2].rfind("! The player stops this file at 0:0", 0), 0u) << marks[2];
-  EXPECT_EQ(marks[2].substr(marks[2].size() - 36), ": a page is missing or damaged there");
+  EXPECT_TRUE(marks[2].starts_with("! The player stops this file at 0:0")) << marks[2];
+  EXPECT_TRUE(marks[2].ends_with(": a page is missing or damaged there")) << marks[2];
   EXPECT_EQ(Text("Label14"), "Playing time: 0:01.500 (1 file); 2 files will not play");
   EXPECT_EQ(Text("Label12"), fileInformation);  // the count of files decoded gone again
 }
