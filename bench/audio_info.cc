@@ -1,10 +1,13 @@
 // Drivers for bench/audio.sh:
 //   audio_info make DIR N     writes N songs of 2 to 6 seconds, Ogg Vorbis, into DIR
+//   audio_info music DIR N S  writes N songs of S seconds, stereo 44100 Hz, a chord under a
+//                             hiss: harder to decode than a tone, as music is
 //   audio_info floor FILE...  what reading each file's headers and length costs with vorbisfile
 //                             alone (ov_fopen, ov_pcm_total): the floor of info's work
 #include <vorbis/vorbisfile.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -39,6 +42,36 @@ int Make(const char* folder, int count) {
   return 0;
 }
 
+int Music(const char* folder, int count, int seconds) {
+  constexpr long kRate = 44100;
+  uint32_t noise = 12345;  // a fixed linear congruential hiss: the same songs on every run
+  for (int i = 0; i < count; ++i) {
+    const int frames = int(seconds * kRate);
+    std::vector<float> samples(size_t(frames) * 2);
+    for (int f = 0; f < frames; ++f) {
+      for (int c = 0; c < 2; ++c) {
+        noise = noise * 1664525u + 1013904223u;
+        const double hiss = (double(noise >> 8) / double(1u << 24) - 0.5) * 0.2;
+        const double t = double(f) / kRate;
+        samples[size_t(f) * 2 + c] =
+            float(0.2 * std::sin(2 * 3.14159265 * (220 + 20 * i) * t) +
+                  0.15 * std::sin(2 * 3.14159265 * 277 * (c + 1) * t) + hiss);
+      }
+    }
+    imagegen::audio::EncodeSettings settings;
+    settings.channels = 2;
+    settings.sampleRate = kRate;
+    settings.serialNumber = i + 1;
+    const std::vector<uint8_t> bytes = imagegen::audio::EncodeOggVorbis(samples, settings);
+    char name[64];
+    std::snprintf(name, sizeof name, "/music%04d.ogg", i);
+    FILE* out = std::fopen((std::string(folder) + name).c_str(), "wb");
+    if (!out || std::fwrite(bytes.data(), 1, bytes.size(), out) != bytes.size()) return 1;
+    std::fclose(out);
+  }
+  return 0;
+}
+
 int Floor(int count, char** files) {
   double seconds = 0;
   for (int i = 0; i < count; ++i) {
@@ -56,6 +89,10 @@ int Floor(int count, char** files) {
 int main(int argc, char** argv) {
   if (argc == 4 && !std::strcmp(argv[1], "make")) return Make(argv[2], std::atoi(argv[3]));
   if (argc >= 3 && !std::strcmp(argv[1], "floor")) return Floor(argc - 2, argv + 2);
-  std::fprintf(stderr, "usage: audio_info make DIR N | audio_info floor FILE...\n");
+  if (argc == 5 && !std::strcmp(argv[1], "music"))
+    return Music(argv[2], std::atoi(argv[3]), std::atoi(argv[4]));
+  std::fprintf(stderr,
+               "usage: audio_info make DIR N | audio_info music DIR N SECONDS | "
+               "audio_info floor FILE...\n");
   return 2;
 }

@@ -134,6 +134,7 @@ void MainWindow::CreateImageList(Container& client) {
   imageListBox = &client.AddListBox(Place("ListBox1", 335, 279, 501, 150), [this](int row) {
     return row < imageList_.count() ? platform_.ShownPath(imageList_.Line(row)) : std::string();
   });
+  imageListBox->SetLineNotes([this](int row) { return ImageListLineNote(row); });
   usageBar = &client.AddPicture(Place("Image1", 335, 431, 501, 20));
   freeSpaceLabel = &client.AddLabel(Place("LFree", 335, 457, 280, 14), "LFree");
   clearImageButton = &client.AddButton(Place("ClearImage", 626, 454, 100, 22), "Clear Image");

@@ -11,7 +11,9 @@
 #include <optional>
 #include <unordered_map>
 
+#include "audio/decode_check.h"
 #include "audio/song_totals.h"
+#include "check/image_check.h"
 #include "model/device_layout.h"
 #include "model/device_settings.h"
 #include "model/hooks.h"
@@ -196,8 +198,14 @@ class MainWindow : public Hooks {
   // The songs (main_window_songs.cc): each file read once, when it is first seen.
   const audio::AudioFacts& SongFacts(const std::string& path);
   void ShowSongInfo(const std::string& path);
+  // The mark and tooltip of the image list's line at row: a file the player will not play.
+  LineNote ImageListLineNote(int row);
   audio::SongTotals ImageListSongs();
   void ShowSongTotals();
+  // Decodes every file of the image at path as the check found them, showing progress, for
+  // imageSongs_; throws FileError when the image cannot be read (main_window_image_songs.cc).
+  std::unordered_map<int64_t, audio::DecodeCheck> DecodeImageSongs(const std::string& path,
+                                                                   const ImageCheck& check);
   // Asks before a write of files that will not play; false when the user says no.
   bool WriteSongsThatWillNotPlay();
   // The status line after a write: which firmware went into the image.
@@ -217,6 +225,8 @@ class MainWindow : public Hooks {
   bool eventsHeld_ = false;
   bool missingFirmwareShown_[2] = {false, false};  // rp_spi, rp_nand
   std::unordered_map<std::string, audio::AudioFacts> songFacts_;
+  // How each file of the opened image decoded, by where its bytes begin in the image.
+  std::unordered_map<int64_t, audio::DecodeCheck> imageSongs_;
   bool statusShowsSongs_ = false;  // the status line shows the image list's playing time
   // Where the settings of the image opened last came from, said before the playing time while
   // the list holds its files.

@@ -1,6 +1,7 @@
 // What the player will make of the files: the chosen file's kind and playing time beside its
-// size, the image list's playing time in the status line, and one question before a write of
-// files it will not play. The window's own texts stay as they are; this goes in places of its own.
+// size, a mark on each image-list line it will not play with the reason as the line's tooltip,
+// the image list's playing time in the status line, and one question before a write of files it
+// will not play. The window's own texts stay as they are; this goes in places of its own.
 #include <string>
 
 #include "audio/song_totals.h"
@@ -40,13 +41,40 @@ void MainWindow::ShowSongInfo(const std::string& path) {
   }
 }
 
+LineNote MainWindow::ImageListLineNote(int row) {
+  if (row >= imageList_.count()) return {};
+  const ImageEntry& entry = imageList_.entry(row);
+  if (!entry.inImage()) {
+    const audio::AudioFacts& facts = SongFacts(std::string(entry.path));
+    if (facts.plays()) return {};
+    return {true, "The player will not play this file: it " + audio::WhyItWillNotPlay(facts)};
+  }
+  const auto decoded = imageSongs_.find(entry.imageOffset);
+  if (decoded == imageSongs_.end() || decoded->second.plays) return {};
+  const audio::DecodeCheck& song = decoded->second;
+  if (song.decodedMs > 0)
+    return {true, "The player stops this file at " + audio::PlayingTimeText(song.decodedMs) + ": " +
+                      song.problem};
+  return {true, "The player will not play this file: " + song.problem};
+}
+
 audio::SongTotals MainWindow::ImageListSongs() {
   audio::SongTotals totals;
   for (int i = 0; i < imageList_.count(); ++i) {
     const ImageEntry& entry = imageList_.entry(i);
-    // A file of an opened image was read from that image, which the check after opening it
-    // looks at; it counts as it plays.
-    if (!entry.inImage()) audio::Count(SongFacts(std::string(entry.path)), totals);
+    if (!entry.inImage()) {
+      audio::Count(SongFacts(std::string(entry.path)), totals);
+      continue;
+    }
+    // A file of the opened image counts as it decoded when the image was opened.
+    const auto decoded = imageSongs_.find(entry.imageOffset);
+    if (decoded == imageSongs_.end()) continue;
+    if (decoded->second.plays) {
+      totals.playingMs += decoded->second.decodedMs;
+      ++totals.playing;
+    } else {
+      ++totals.notPlaying;
+    }
   }
   return totals;
 }

@@ -1,6 +1,7 @@
-// What the window says of songs: the chosen file's kind and playing time beside its size, the
-// image list's playing time in the status line, and one question before a write of files the
-// player will not play, whose No writes nothing.
+// What the window says of songs: the chosen file's kind and playing time beside its size, a mark
+// and a tooltip on each image-list line the player will not play (files added, and the files of
+// an opened image, decoded to their ends), the image list's playing time in the status line, and
+// one question before a write of files the player will not play, whose No writes nothing.
 #include <gtest/gtest.h>
 
 #include "tests/audio_media.h"
@@ -11,7 +12,88 @@
 namespace imagegen::ui {
 namespace {
 
-class WindowSongsTest : public WindowTest {};
+class WindowSongsTest : public WindowTest {
+ protected:
+  ListBox& List() { return Find<ListBox>("ListBox1"); }
+  // Each row's mark and tooltip, as "-" for a row without a mark or "! tooltip".
+  std::vector<std::string> Marks() {
+    std::vector<std::string> marks;
+    for (int row = 0; row < List().Count(); ++row)
+      marks.push_back(List().RowMarked(row) ? "! " + List().RowToolTip(row)
+                                            : "-" + List().RowToolTip(row));
+    return marks;
+  }
+  static std::vector<uint8_t> Mp3Bytes() {
+    return test::Bytes(std::string("ID3\x03\0\0\0\0\0\0", 10));
+  }
+};
+
+TEST_F(WindowSongsTest, MarksTheLinesThePlayerWillNotPlayWithTheReasonAsTooltip) {
+  test::WriteFileBytes(InFolder("a.ogg"), test::OggVorbisTone(1, 22050, 1.5));
+  test::WriteFileBytes(InFolder("b.ogg"), Mp3Bytes());
+  std::vector<uint8_t> cut = test::OggVorbisTone(2, 44100, 3.0);
+  cut.resize(cut.size() / 2);
+  test::WriteFileBytes(InFolder("c.ogg"), cut);
+  MainWindow& form = StartWindow();
+  Click("AddAll");
+
+  ASSERT_EQ(3, List().Count());
+  const std::vector<std::string> marks = Marks();
+  EXPECT_EQ(marks[0], "-");
+  EXPECT_EQ(marks[1],
+            "! The player will not play this file: it is not Ogg Vorbis (it looks like MP3)");
+  EXPECT_TRUE(
+      marks[2].starts_with("! The player will not play this file: it is a damaged Ogg "
+                           "Vorbis stream (it is cut short: its last whole page ends at "
+                           "byte "))
+      << marks[2];
+  // The mark stands beside the line: its text is the one it always was.
+  const std::string line = List().Line(1);
+  EXPECT_EQ(line, TestPlatform().ShownPath(form.List().Line(1)));
+  EXPECT_TRUE(line.ends_with("b.ogg --> will be B_OGG002.OGG")) << line;
+
+  // The marks go with their files as the list changes.
+  List().SelectRows({1});
+  List().PressKey(ListKey::moveUp);
+  EXPECT_EQ(Marks()[0], marks[1]);
+  EXPECT_EQ(Marks()[1], "-");
+  List().SelectRows({0});
+  List().PressKey(ListKey::remove);
+  EXPECT_EQ(Marks(), (std::vector<std::string>{"-", marks[2]}));
+  EXPECT_EQ(Text("Label14"), "Playing time: 0:01.500 (1 file); 1 file will not play");
+}
+
+// Only decoding finds a damaged page in the middle of a stream: a file added says nothing of it,
+// the same file opened from an image is marked where it stops.
+TEST_F(WindowSongsTest, AnOpenedImageIsDecodedAndItsSongsMarked) {
+  test::WriteFileBytes(InFolder("a.ogg"), test::OggVorbisTone(1, 22050, 1.5));
+  test::WriteFileBytes(InFolder("b.ogg"), Mp3Bytes());
+  std::vector<uint8_t> damaged = test::OggVorbisTone(2, 44100, 3.0);
+  damaged[damaged.size() * 2 / 3] ^= 0x5A;
+  test::WriteFileBytes(InFolder("c.ogg"), damaged);
+  StartWindow();
+  Click("emptyBoot");
+  Click("AddAll");
+  EXPECT_EQ(Text("Label14"), "Playing time: 0:04.500 (2 files); 1 file will not play");
+  dialogs_.saveAnswers.push_back(InFolder("songs.img"));
+  Click("ExportImage");
+  ASSERT_TRUE(dialogs_.shown.empty()) << dialogs_.shown.back().text;
+
+  const std::string fileInformation = Text("Label12");
+  dialogs_.openAnswers.push_back(InFolder("songs.img"));
+  ChooseMenu("OpenImage1");
+  ASSERT_TRUE(dialogs_.shown.empty()) << dialogs_.shown.back().text;
+  ASSERT_EQ(3, List().Count());
+  EXPECT_EQ(List().Line(1), "(in image) --> will be B_OGG002.OGG");
+  const std::vector<std::string> marks = Marks();
+  EXPECT_EQ(marks[0], "-");
+  EXPECT_EQ(marks[1],
+            "! The player will not play this file: it is not Ogg Vorbis (it looks like MP3)");
+  EXPECT_TRUE(marks[2].starts_with("! The player stops this file at 0:0")) << marks[2];
+  EXPECT_TRUE(marks[2].ends_with(": a page is missing or damaged there")) << marks[2];
+  EXPECT_EQ(Text("Label14"), "Playing time: 0:01.500 (1 file); 2 files will not play");
+  EXPECT_EQ(Text("Label12"), fileInformation);  // the count of files decoded gone again
+}
 
 TEST_F(WindowSongsTest, SaysWhatPlaysAndAsksBeforeWritingWhatDoesNot) {
   test::WriteFileBytes(InFolder("a song.ogg"), test::OggVorbisTone(1, 22050, 1.5));

@@ -123,6 +123,16 @@ class ComboBox : public Control {
 // The text of the line at a row, from 0 to the count shown less one.
 using LineText = std::function<std::string(int row)>;
 
+// What the owner says of a line beyond its text: whether it is marked (the list shows a mark
+// before the line, which never changes the line's text) and a note, which the line's tooltip
+// shows. Asked for when the line is shown or pointed at, like the line's text.
+struct LineNote {
+  bool marked = false;
+  std::string note;  // empty for none
+  friend bool operator==(const LineNote&, const LineNote&) = default;
+};
+using LineNotes = std::function<LineNote(int row)>;
+
 class Menu;
 
 // How a click chooses rows: alone, a range from the last row clicked (Shift), or one row more
@@ -148,6 +158,13 @@ class ListBox : public Control {
   virtual std::string Line(int row) const = 0;
   // Whether the row is in the part of the list scrolled into view.
   virtual bool RowShown(int row) const = 0;
+
+  // From now on every line may carry a mark and a note; the lines shown are drawn anew.
+  virtual void SetLineNotes(LineNotes notes) = 0;
+  // Whether the list shows the mark before the row's line.
+  virtual bool RowMarked(int row) const = 0;
+  // The text of the tooltip that pointing at the row shows; empty when it shows none.
+  virtual std::string RowToolTip(int row) const = 0;
 
   // The selected rows, ascending.
   virtual std::vector<int> SelectedRows() const = 0;

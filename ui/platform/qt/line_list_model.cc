@@ -29,6 +29,10 @@ QVariant LineListModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || index.row() >= count_) return {};
   if (role == Qt::DisplayRole) return lineText_(index.row());
   if (role == Qt::DecorationRole && lineIcon_) return lineIcon_(index.row());
+  if (role == Qt::ToolTipRole && lineToolTip_) {
+    const QString text = lineToolTip_(index.row());
+    if (!text.isEmpty()) return text;  // no tooltip at all, rather than an empty one
+  }
   return {};
 }
 

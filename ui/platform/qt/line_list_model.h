@@ -23,6 +23,8 @@ class LineListModel : public QAbstractListModel {
   void SetIcon(const QIcon& icon);
   // Each line shows the icon that lineIcon gives for it.
   void SetIcon(QtLineIcon lineIcon) { lineIcon_ = std::move(lineIcon); }
+  // Each line's tooltip, as lineToolTip gives it; an empty text shows none.
+  void SetToolTip(QtLineText lineToolTip) { lineToolTip_ = std::move(lineToolTip); }
   // Shows count lines: a larger count appends the lines after the ones shown, a smaller one
   // shows the list anew from its first line.
   void ShowLines(int count);
@@ -33,6 +35,7 @@ class LineListModel : public QAbstractListModel {
  private:
   QtLineText lineText_;
   QtLineIcon lineIcon_;
+  QtLineText lineToolTip_;
   int count_ = 0;
 };
 

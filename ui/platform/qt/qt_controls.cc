@@ -11,10 +11,10 @@
 #include <algorithm>
 #include <utility>
 
+#include "ui/platform/elided_path.h"
+#include "ui/platform/line_mark.h"
 #include "ui/platform/qt/qt_file_controls.h"
 #include "ui/platform/qt/qt_window.h"
-
-#include "ui/platform/elided_path.h"
 
 namespace imagegen::ui {
 
@@ -123,6 +123,52 @@ void QtListBox::ShowLinesAnew(int count) {
 }
 
 std::string QtListBox::Line(int row) const { return FromQt(lines_->index(row).data().toString()); }
+
+namespace {
+
+// One picture in every state: the style would tint a selected line's icon otherwise.
+QIcon IconOf(const QPixmap& pixmap) {
+  QIcon icon;
+  for (QIcon::Mode mode : {QIcon::Normal, QIcon::Selected, QIcon::Active, QIcon::Disabled})
+    icon.addPixmap(pixmap, mode);
+  return icon;
+}
+
+QPixmap PixmapOf(const RgbBitmap& bitmap) {
+  QImage image(bitmap.Width(), bitmap.Height(), QImage::Format_RGB32);
+  for (int y = 0; y < bitmap.Height(); ++y)
+    for (int x = 0; x < bitmap.Width(); ++x) {
+      const Rgb pixel = bitmap.At(x, y);
+      image.setPixel(x, y, qRgb(pixel.red, pixel.green, pixel.blue));
+    }
+  return QPixmap::fromImage(image);
+}
+
+}  // namespace
+
+void QtListBox::SetLineNotes(LineNotes notes) {
+  notes_ = std::move(notes);
+  if (markIcon_.isNull()) {
+    markIcon_ = IconOf(PixmapOf(LineMark()));
+    QPixmap blank(kLineMarkSize, kLineMarkSize);
+    blank.fill(Qt::transparent);
+    blankIcon_ = IconOf(blank);
+    setIconSize(QSize(kLineMarkSize, kLineMarkSize));
+  }
+  lines_->SetIcon([this](int row) { return notes_(row).marked ? markIcon_ : blankIcon_; });
+  lines_->SetToolTip([this](int row) { return ToQt(notes_(row).note); });
+  viewport()->update();
+}
+
+bool QtListBox::RowMarked(int row) const {
+  const QVariant icon = lines_->index(row).data(Qt::DecorationRole);
+  return !markIcon_.isNull() && icon.value<QIcon>().cacheKey() == markIcon_.cacheKey();
+}
+
+// A line too long for the list would show here whole, before its note.
+std::string QtListBox::RowToolTip(int row) const {
+  return FromQt(lines_->index(row).data(Qt::ToolTipRole).toString());
+}
 
 std::vector<int> QtListBox::SelectedRows() const {
   std::vector<int> rows;

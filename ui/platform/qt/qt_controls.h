@@ -85,6 +85,9 @@ class QtListBox : public QtControl<ListBox, QListView> {
   int Count() const override { return lines_->rowCount(); }
   std::string Line(int row) const override;
   bool RowShown(int row) const override;
+  void SetLineNotes(LineNotes notes) override;
+  bool RowMarked(int row) const override;
+  std::string RowToolTip(int row) const override;
   std::vector<int> SelectedRows() const override;
   void SelectRows(const std::vector<int>& rows) override;
   Menu& ContextMenu() override;
@@ -106,6 +109,9 @@ class QtListBox : public QtControl<ListBox, QListView> {
 
   LineListModel* lines_;
   std::unique_ptr<QtMenu> contextMenu_;
+  LineNotes notes_;
+  QIcon markIcon_;   // LineMark, before a marked line
+  QIcon blankIcon_;  // as wide, before every other line, so that the texts stay in one column
 };
 
 class QtPicture : public QtControl<Picture, QWidget> {

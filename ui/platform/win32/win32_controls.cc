@@ -6,12 +6,29 @@
 #include <utility>
 
 #include "ui/platform/elided_path.h"
+#include "ui/platform/line_mark.h"
 #include "ui/platform/win32/win32_file_controls.h"
 #include "ui/platform/win32/win32_text.h"
 
 namespace imagegen::ui {
 
-void DrawListLine(const DRAWITEMSTRUCT& item, HFONT font, const std::string& text) {
+namespace {
+
+// LineMark, centred in the height of the line, at its left end.
+void DrawLineMark(HDC dc, const RECT& line) {
+  static const RgbBitmap mark = LineMark();
+  const int top = int(line.top) + (int(line.bottom - line.top) - mark.Height()) / 2;
+  for (int y = 0; y < mark.Height(); ++y)
+    for (int x = 0; x < mark.Width(); ++x) {
+      const Rgb pixel = mark.At(x, y);
+      SetPixelV(dc, int(line.left) + 2 + x, top + y, RGB(pixel.red, pixel.green, pixel.blue));
+    }
+}
+
+}  // namespace
+
+void DrawListLine(const DRAWITEMSTRUCT& item, HFONT font, const std::string& text,
+                  MarkColumn mark) {
   const HDC dc = item.hDC;
   if (item.itemID == UINT(-1)) {  // an empty list with the focus
     if (item.itemState & ODS_FOCUS) DrawFocusRect(dc, &item.rcItem);
@@ -26,6 +43,8 @@ void DrawListLine(const DRAWITEMSTRUCT& item, HFONT font, const std::string& tex
                                                                  : COLOR_WINDOWTEXT));
   RECT textBox = item.rcItem;
   textBox.left += 2;
+  if (mark == MarkColumn::marked) DrawLineMark(dc, item.rcItem);
+  if (mark != MarkColumn::none) textBox.left += kLineMarkSize + kLineMarkGap;
   const std::wstring line = Wide(text);
   DrawTextW(dc, line.c_str(), int(line.size()), &textBox,
             DT_SINGLELINE | DT_NOPREFIX | DT_VCENTER | DT_LEFT);

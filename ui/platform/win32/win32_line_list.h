@@ -9,8 +9,12 @@
 
 namespace imagegen::ui {
 
+// What goes before a line's text: nothing, or a column for the mark, empty or with the mark.
+enum class MarkColumn { none, empty, marked };
+
 // Paints one line of an owner-drawn list in the colours of the system.
-void DrawListLine(const DRAWITEMSTRUCT& item, HFONT font, const std::string& text);
+void DrawListLine(const DRAWITEMSTRUCT& item, HFONT font, const std::string& text,
+                  MarkColumn mark = MarkColumn::none);
 
 template <class Interface>
 class Win32LineList : public Win32Control<Interface> {

@@ -47,7 +47,35 @@ Win32ListBox::~Win32ListBox() { RemoveWindowSubclass(handle_, ListProcedure, 0);
 void Win32ListBox::ShowLines(int count) {
   const int before = LineCount();
   SetLineCount(count);
+  toolTipRow_ = kNoToolTipRow;
   if (count > before) ScrollIntoView(count - 1);  // the newest line in view
+}
+
+void Win32ListBox::ShowLinesAnew(int count) {
+  SetLineCount(count);
+  toolTipRow_ = kNoToolTipRow;
+}
+
+void Win32ListBox::SetLineNotes(LineNotes notes) {
+  notes_ = std::move(notes);
+  toolTipRow_ = kNoToolTipRow;
+  InvalidateRect(handle_, nullptr, TRUE);
+}
+
+void Win32ListBox::Draw(const DRAWITEMSTRUCT& item) {
+  const bool hasLine = item.itemID != UINT(-1) && int(item.itemID) < LineCount();
+  const MarkColumn mark = !notes_                                  ? MarkColumn::none
+                          : hasLine && RowMarked(int(item.itemID)) ? MarkColumn::marked
+                                                                   : MarkColumn::empty;
+  DrawListLine(item, FontHandle(), hasLine ? LineAt(int(item.itemID)) : std::string(), mark);
+}
+
+// The list has one tool of the form's tooltip, as every control; its text follows the mouse
+// from row to row. Setting it anew hides the tip, which shows again after the usual pause.
+void Win32ListBox::PointAt(int row) {
+  if (row == toolTipRow_) return;
+  toolTipRow_ = row;
+  host_.form.SetToolTip(handle_, row >= 0 ? RowToolTip(row) : std::string());
 }
 
 bool Win32ListBox::RowShown(int row) const {
@@ -127,6 +155,7 @@ bool Win32ListBox::Handle(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& r
       return handled;
     }
     case WM_MOUSEMOVE:
+      PointAt(RowAt(at));
       if (!drag_.pressed) return false;
       MouseMove(at);
       return true;

@@ -13,10 +13,15 @@ class Win32ListBox : public Win32LineList<ListBox> {
   ~Win32ListBox() override;
 
   void ShowLines(int count) override;
-  void ShowLinesAnew(int count) override { SetLineCount(count); }
+  void ShowLinesAnew(int count) override;
   int Count() const override { return LineCount(); }
   std::string Line(int row) const override { return lineText_(row); }
   bool RowShown(int row) const override;
+  void SetLineNotes(LineNotes notes) override;
+  bool RowMarked(int row) const override { return notes_ && notes_(row).marked; }
+  // A line too long for the list would show here whole, before its note.
+  std::string RowToolTip(int row) const override { return notes_ ? notes_(row).note : ""; }
+  void Draw(const DRAWITEMSTRUCT& item) override;
   std::vector<int> SelectedRows() const override;
   void SelectRows(const std::vector<int>& rows) override;
   Menu& ContextMenu() override { return contextMenu_; }
@@ -42,8 +47,14 @@ class Win32ListBox : public Win32LineList<ListBox> {
   void ShowDropMark(int row);  // -1 takes the mark away
   void OpenMenu(LPARAM screenPoint);
   void Dropped(HANDLE drop);  // an HDROP
+  // The list's tooltip says what the row under the mouse has to say; -1 for no row.
+  void PointAt(int row);
 
   LineText lineText_;
+  LineNotes notes_;
+  // The row whose tooltip the list's tool holds; kNoToolTipRow when its text is to be asked again.
+  static constexpr int kNoToolTipRow = -2;
+  int toolTipRow_ = kNoToolTipRow;
   Menu& contextMenu_;
   // Dragging the selected rows: from a press on a selected row until the button is let go.
   struct Drag {

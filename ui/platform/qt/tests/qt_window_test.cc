@@ -1,11 +1,14 @@
 // The window on Qt: what the mouse, the keyboard, the task bar and the painting do there.
 #include "ui/platform/qt/qt_window.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QListView>
 #include <QMainWindow>
 #include <QTest>
+#include <QToolTip>
 
 #include "tests/ui/window_fixture.h"
 #include "ui/platform/qt/qt_controls.h"
@@ -75,6 +78,33 @@ TEST_F(QtWindowTest, MouseDoubleClicksOpenAFolderAndAddAFile) {
   EXPECT_EQ(Find<DirectoryListBox>("DirectoryListBox1").Directory(), Folder() + "/sub");
   EXPECT_EQ(folders->currentIndex().data().toString().trimmed(), "sub");
   EXPECT_EQ(Find<FileListBox>("FileListBox1").Directory(), Folder() + "/sub");
+}
+
+// A file the player will not play: its line shows the red mark before its text, and pointing at
+// the line shows the reason in Qt's own tooltip.
+TEST_F(QtWindowTest, AMarkedLineShowsTheMarkAndItsToolTip) {
+  MakeFile("words.ogg", 700);
+  StartWindow();
+  MainWidget()->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(MainWidget()));
+  Click("AddAll");
+  auto* list = W<QListView>("ListBox1");
+  const QRect line = list->visualRect(list->model()->index(0, 0));
+  ASSERT_TRUE(line.isValid());
+
+  const QImage shown = list->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  int red = 0;
+  for (int x = line.left(); x < line.left() + 20; ++x)
+    red += shown.pixel(x, line.center().y()) == qRgb(0xD0, 0x20, 0x20);
+  EXPECT_GE(red, 4);  // the mark's middle row: red on both sides of the exclamation mark
+
+  QHelpEvent help(QEvent::ToolTip, line.center(), list->viewport()->mapToGlobal(line.center()));
+  QApplication::sendEvent(list->viewport(), &help);
+  EXPECT_TRUE(QToolTip::isVisible());
+  EXPECT_EQ(QToolTip::text(),
+            "The player will not play this file: it is not Ogg Vorbis (it does not look like "
+            "audio)");
+  QToolTip::hideText();
 }
 
 TEST_F(QtWindowTest, TheKeyboardPicksAChoiceListEntry) {

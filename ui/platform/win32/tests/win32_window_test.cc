@@ -3,6 +3,7 @@
 // and a list of ten thousand lines that holds no item.
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <commctrl.h>
 #include <shlobj.h>
 
 #include "tests/ui/window_fixture.h"
@@ -253,6 +254,84 @@ TEST_F(Win32WindowTest, TheUsageBarPaintsTheDisplaysPixels) {
   DeleteObject(screen);
   EXPECT_EQ(differing, 0);
   EXPECT_EQ(shown.At(4, 0), (Rgb{0, 128, 0}));  // the files' green, so the bar is not blank
+}
+
+// The form's tooltip control, a popup window of this thread that the form owns.
+HWND ToolTipsOf(HWND form) {
+  struct Search {
+    HWND form, found;
+  } search{form, nullptr};
+  EnumThreadWindows(
+      GetCurrentThreadId(),
+      [](HWND window, LPARAM data) -> BOOL {
+        auto& search = *reinterpret_cast<Search*>(data);
+        wchar_t name[64];
+        GetClassNameW(window, name, 64);
+        if (std::wstring(name) == TOOLTIPS_CLASSW && GetWindow(window, GW_OWNER) == search.form)
+          search.found = window;
+        return search.found == nullptr;
+      },
+      LPARAM(&search));
+  return search.found;
+}
+
+// A file the player will not play: its line is drawn with the red mark before its text, and the
+// list's tooltip says why while the mouse is over that line, and nothing over an empty place.
+TEST_F(Win32WindowTest, AMarkedLineShowsTheMarkAndItsToolTip) {
+  MakeFile("words.ogg", 700);
+  MainWindow& form = StartWindow();
+  Click("AddAll");
+  ListBox& list = Find<ListBox>("ListBox1");
+  const HWND handle = HandleOf(list);
+  const int line = int(SendMessageW(handle, LB_GETITEMHEIGHT, 0, 0));
+
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(info.bmiHeader);
+  info.bmiHeader.biWidth = 100;
+  info.bmiHeader.biHeight = -line;  // rows from the top
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  const HBITMAP picture = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  const HDC dc = CreateCompatibleDC(nullptr);
+  const HGDIOBJ before = SelectObject(dc, picture);
+  DRAWITEMSTRUCT item{};
+  item.CtlType = ODT_LISTBOX;
+  item.itemID = 0;
+  item.itemAction = ODA_DRAWENTIRE;
+  item.hwndItem = handle;
+  item.hDC = dc;
+  item.rcItem = RECT{0, 0, 100, line};
+  SendMessageW(GetParent(handle), WM_DRAWITEM, 0, LPARAM(&item));
+  GdiFlush();
+  const auto* painted = static_cast<const uint32_t*>(bits);
+  int red = 0;
+  for (int x = 0; x < 20; ++x) red += (painted[(line / 2) * 100 + x] & 0xFFFFFF) == 0xD02020;
+  SelectObject(dc, before);
+  DeleteDC(dc);
+  DeleteObject(picture);
+  EXPECT_GE(red, 4);  // the mark's middle row: red on both sides of the exclamation mark
+
+  const HWND formWindow = dynamic_cast<FormServices&>(form.PlatformWindow()).FormHandle();
+  const HWND tips = ToolTipsOf(formWindow);
+  ASSERT_NE(tips, nullptr);
+  auto toolTip = [&](int y) {
+    SendMessageW(handle, WM_MOUSEMOVE, 0, MAKELPARAM(5, y));
+    wchar_t text[256] = L"";
+    TOOLINFOW tool{};
+    tool.cbSize = TTTOOLINFOW_V1_SIZE;
+    tool.hwnd = formWindow;
+    tool.uId = UINT_PTR(handle);
+    tool.lpszText = text;
+    SendMessageW(tips, TTM_GETTEXTW, 256, LPARAM(&tool));
+    return Utf8(text);
+  };
+  EXPECT_EQ(toolTip(line / 2),
+            "The player will not play this file: it is not Ogg Vorbis (it does not look like "
+            "audio)");
+  EXPECT_EQ(toolTip(line * 3), "");
+  EXPECT_EQ(toolTip(line / 2).substr(0, 35), "The player will not play this file:");
 }
 
 TEST_F(Win32WindowTest, AMissingDriveIsNotReady) {
