@@ -11,17 +11,17 @@
 #include "audio/song_converter.h"
 #include "audio/sound_decoder.h"
 #include "cli/commands.h"
-#include "cli/device_room.h"
 #include "cli/parallel_jobs.h"
 #include "cli/quality_fit.h"
 #include "cli/terminal_hooks.h"
+#include "model/device_room.h"
 #include "model/directory_listing.h"
 #include "model/image_list_file.h"
 #include "model/integer_text.h"
+#include "model/output_file.h"
 #include "model/path_text.h"
 #include "model/source_file.h"
 #include "os/file.h"
-#include "model/output_file.h"
 
 namespace imagegen::cli {
 
