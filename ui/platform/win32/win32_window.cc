@@ -90,6 +90,7 @@ Win32Window::~Win32Window() {
   SetWindowLongPtrW(handle_, GWLP_USERDATA, 0);
   DestroyWindow(handle_);
   for (HMENU menu : contextMenus_) DestroyMenu(menu);
+  if (shortcutTable_) DestroyAcceleratorTable(shortcutTable_);
   for (const auto& font : fonts_) DeleteObject(font.second);
 }
 
@@ -143,8 +144,8 @@ Menu& Win32Window::AddContextMenu() {
 
 // The chosen item's command comes to the form as a menu bar's does.
 void Win32Window::OpenContextMenu(Menu& menu, POINT at) {
-  TrackPopupMenu(static_cast<Win32Menu&>(menu).Popup(), TPM_LEFTALIGN | TPM_RIGHTBUTTON, at.x,
-                 at.y, 0, handle_, nullptr);
+  TrackPopupMenu(static_cast<Win32Menu&>(menu).Popup(), TPM_LEFTALIGN | TPM_RIGHTBUTTON, at.x, at.y,
+                 0, handle_, nullptr);
 }
 
 Win32MenuItem& Win32Window::AddMenuItem(HMENU popup, const std::string& name,
@@ -152,7 +153,7 @@ Win32MenuItem& Win32Window::AddMenuItem(HMENU popup, const std::string& name,
   const int id = kFirstMenuCommand + int(menuItems_.size());
   AppendMenuW(popup, MF_STRING, UINT_PTR(id), Wide(AmpersandMarkedText(text)).c_str());
   DrawMenuBar(handle_);
-  menuItems_.push_back(std::make_unique<Win32MenuItem>(name, text, id));
+  menuItems_.push_back(std::make_unique<Win32MenuItem>(*this, popup, name, text, id));
   return *menuItems_.back();
 }
 
@@ -267,7 +268,7 @@ bool Win32Window::Handle(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& re
     case WM_COMMAND:
       if (lParam) {
         if (NativeControl* control = ControlOf(HWND(lParam))) control->Notify(HIWORD(wParam));
-      } else if (HIWORD(wParam) == 0) {
+      } else if (HIWORD(wParam) <= 1) {  // a menu's item, or its shortcut key
         for (const auto& item : menuItems_)
           if (item->Id() == LOWORD(wParam)) item->Click();
       }
