@@ -7,6 +7,7 @@
 #include "model/source_file.h"
 #include "output/text_file.h"
 #include "ui/main_window.h"
+#include "ui/remembered_folders.h"
 
 namespace imagegen::ui {
 
@@ -19,6 +20,7 @@ void MainWindow::ImageListChanged(const std::vector<int>& selection) {
 void MainWindow::RemoveFromImageClick() {
   const std::vector<int> rows = imageListBox->SelectedRows();
   if (rows.empty()) return;
+  KeepForUndo();
   RemoveEntries(imageList_, rows);
   // The entry that took the first removed one's place is selected, so that Delete goes on.
   const int next = std::min(rows.front(), imageList_.count() - 1);
@@ -26,10 +28,12 @@ void MainWindow::RemoveFromImageClick() {
 }
 
 void MainWindow::MoveUpClick() {
+  KeepForUndo();
   ImageListChanged(MoveEntriesUp(imageList_, imageListBox->SelectedRows()));
 }
 
 void MainWindow::MoveDownClick() {
+  KeepForUndo();
   ImageListChanged(MoveEntriesDown(imageList_, imageListBox->SelectedRows()));
 }
 
@@ -45,6 +49,7 @@ void MainWindow::ImageListKeyDown(ListKey key) {
 }
 
 void MainWindow::ImageListDragRows(int target) {
+  KeepForUndo();
   ImageListChanged(MoveEntriesTo(imageList_, imageListBox->SelectedRows(), target));
 }
 
@@ -62,7 +67,7 @@ void MainWindow::ImageListDropPaths(const std::vector<std::string>& paths) {
 }
 
 void MainWindow::SaveImageListClick() {
-  if (!listSaveDialog.Ask(dialogs_)) return;
+  if (!AskInRememberedFolder(listSaveDialog, dialogs_, kListFolderSetting)) return;
   DeviceSettings settings = CurrentSettings();
   // A relative boot file is found in the current folder when an image is written; the list
   // takes relative names from its own folder, so it keeps the full name.
@@ -74,7 +79,7 @@ void MainWindow::SaveImageListClick() {
 }
 
 void MainWindow::OpenImageListClick() {
-  if (!listOpenDialog.Ask(dialogs_)) return;
+  if (!AskInRememberedFolder(listOpenDialog, dialogs_, kListFolderSetting)) return;
   // The list is built aside and takes the window's place only when all of it is good: a bad
   // list changes nothing.
   const ImageListFile file = ReadImageListFile(listOpenDialog.fileName);
@@ -94,9 +99,10 @@ void MainWindow::OpenImageListClick() {
 }
 
 void MainWindow::OpenImageClick() {
-  if (!imageOpenDialog.Ask(dialogs_)) return;
+  if (!AskInRememberedFolder(imageOpenDialog, dialogs_, kImageFolderSetting)) return;
   const std::string path = imageOpenDialog.fileName;
   const DeviceSettings settings = CurrentSettings();
+  WorkProgress progress(*progressBar, workProgress_);
   const ImageCheck check = CheckImage(path, settings, {}, *this);
   if (!check.ok())
     throw UserError("The image " + path +

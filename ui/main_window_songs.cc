@@ -58,7 +58,7 @@ void MainWindow::ShowSongTotals() {
     statusShowsSongs_ = false;
     return;
   }
-  statusLine->SetText(audio::PlayingTimeLine(ImageListSongs()));
+  statusLine->SetText(audio::PlayingTimeLine(ImageListSongs()) + SmallestDeviceText());
   statusShowsSongs_ = true;
 }
 
