@@ -37,7 +37,7 @@ TEST_F(WindowProgressTest, TheBarShowsWhileAnImageIsWrittenAndHidesAfterwards) {
 }
 
 TEST_F(WindowProgressTest, TheBarCountsAddAllsFilesAndHidesAfterAFailure) {
-  for (int i = 0; i < 40; ++i) MakeFile("s" + std::to_string(100 + i) + ".ogg", 100);
+  for (int i = 0; i < 40; ++i) MakeFile(std::to_string(100 + i) + ".ogg", 100);
   StartWindow();
   Click("AddAll");
   EXPECT_EQ(form_->List().count(), 40);

@@ -15,7 +15,7 @@ class WindowUndoTest : public WindowTest {
     return lines;
   }
   void StartWithFiles(int count) {
-    for (int i = 0; i < count; ++i) MakeFile("s" + std::to_string(100 + i) + ".ogg", 600);
+    for (int i = 0; i < count; ++i) MakeFile(std::to_string(100 + i) + ".ogg", 600);
     StartWindow();
     dialogs_.yesNoAfterwards.reset();
     Click("AddAll");
