@@ -2,9 +2,9 @@
 #include <cstdio>
 
 #include "cli/commands.h"
-#include "cli/device_room.h"
 #include "cli/terminal_hooks.h"
 #include "model/device_layout.h"
+#include "model/device_room.h"
 #include "model/image_list.h"
 #include "model/image_list_file.h"
 #include "model/integer_text.h"

@@ -14,6 +14,11 @@ std::string EnvironmentValue(const char* name);
 // POSIX; %APPDATA% on Windows. Empty when the system gives none.
 std::string UserConfigBase();
 
+// Where a user keeps documents, where file dialogs start the first time: $XDG_DOCUMENTS_DIR,
+// else ~/Documents when it is a folder, else the home folder, on POSIX; the shell's Documents
+// folder on Windows. Empty when the system gives none.
+std::string UserDocumentsFolder();
+
 // The folder that holds the running program's file; empty when the system does not say.
 std::string ProgramFolder();
 

@@ -1,12 +1,18 @@
 #!/usr/bin/env bash
 # Takes the picture of the window for the README: the window program's state as
 # tests/ui/window_screenshot.cc sets it, on a private Xvfb screen of the window's size.
-#   scripts/window_screenshot.sh [BUILD_DIR] [OUTPUT.png]   (defaults: build, docs/window.png)
+#   scripts/window_screenshot.sh [BUILD_DIR] [OUTPUT.png] [SCENE] [XDOTOOL...]
+#                                (defaults: build, docs/window.png, the README's picture)
+# SCENE is one of tests/ui/window_screenshot.cc's ("written", "progress", "reordered"); the
+# xdotool commands after it (e.g. "key alt+f" to open the File menu, or a drag with mousedown,
+# mousemove and no mouseup) run on the window before the picture is taken.
 # Needs Xvfb and ImageMagick's import (apt-get install xvfb imagemagick).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
 out=${2:-docs/window.png}
+scene=${3:-}
+actions=("${@:4}")
 cmake --build "$build" --target window_screenshot >/dev/null
 program=$(find "$build" -name window_screenshot -type f -perm -u+x | head -n1)
 
@@ -25,10 +31,15 @@ timeout 60 Xvfb "$display" -screen 0 846x510x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
 trap 'kill $xvfb 2>/dev/null; rm -rf "$demo"' EXIT
 sleep 2
-DISPLAY=$display XDG_CONFIG_HOME=$demo/settings timeout 30 "$program" "$demo/Music" \
+DISPLAY=$display XDG_CONFIG_HOME=$demo/settings timeout 30 "$program" "$demo/Music" $scene \
   >/dev/null 2>&1 &
 window=$!
 sleep 5
+for action in "${actions[@]}"; do
+  # shellcheck disable=SC2086  # each action is an xdotool command and its words
+  DISPLAY=$display timeout 10 xdotool $action
+  sleep 0.5
+done
 DISPLAY=$display timeout 10 import -window root "$out"
 kill $window 2>/dev/null || true
 echo "wrote $out"

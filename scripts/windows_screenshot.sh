@@ -3,16 +3,26 @@
 # private Xvfb screen, in a folder of four songs; the SPI player chosen, Add All clicked and the
 # second song chosen, as scripts/window_screenshot.sh shows the Linux window. Then checks that the
 # usage bar has the same pixels as in the Linux picture.
-#   scripts/windows_screenshot.sh [BUILD_DIR] [OUTPUT.png] [DPI]   (defaults: build-windows,
-#                                                   docs/window-windows.png, 96)
+#   scripts/windows_screenshot.sh [BUILD_DIR] [OUTPUT.png] [DPI] [ACTION...]
+#                   (defaults: build-windows, docs/window-windows.png, 96, no action)
 # At another DPI (wine's LogPixels, as a display scaled to 150 % is 144) the window and every
 # place in it are that much larger, and the usage bar is compared after scaling it back.
+# Each ACTION runs on that window before the picture, at client-area pixels: "click X Y",
+# "down X Y" (press the button there), "move X Y", "up", "key KEYS" (xdotool's names, e.g.
+# ctrl+w), "type TEXT", "sleep SECONDS". With actions the usage bar is not compared.
 # Needs the Windows build (scripts/build_windows.sh), Xvfb, xdotool and ImageMagick.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build-windows}
 out=${2:-docs/window-windows.png}
-dpi=${3:-96}
+# A number third is the DPI; the actions follow it, or come third.
+dpi=96
+if [[ ${3:-} =~ ^[0-9]+$ ]]; then
+  dpi=$3
+  actions=("${@:4}")
+else
+  actions=("${@:3}")
+fi
 scaled() { echo $((($1 * dpi + 48) / 96)); }
 scripts/install_packages.sh xdotool imagemagick
 program=$PWD/$build/ui/imagegen.exe
@@ -68,6 +78,20 @@ click() { xdotool mousemove $((left + $(scaled $1))) $((top + $(scaled $2))) cli
 click 40 97    # "Standard player with SPI memory (rp_spi)"
 click 796 226  # Add All
 click 600 55   # the second song
+for action in "${actions[@]}"; do
+  read -r verb x y <<<"$action"
+  case $verb in
+    click) click "$x" "$y" ;;
+    down) xdotool mousemove $((left + x)) $((top + y)) mousedown 1 ;;
+    move) xdotool mousemove $((left + x)) $((top + y)) ;;
+    up) xdotool mouseup 1 ;;
+    key) xdotool key "$x" ;;
+    type) xdotool type "${action#type }" ;;
+    sleep) sleep "$x" ;;
+    *) echo "unknown action: $action" >&2; exit 2 ;;
+  esac
+  sleep 0.3
+done
 sleep 1
 timeout 10 import -window root -crop "${WIDTH}x${HEIGHT}+$X+$Y" +repage "$out"
 echo "wrote $out"
@@ -75,7 +99,7 @@ echo "wrote $out"
 # The usage bar (501 x 20 at 335,431 of the client area) against the Linux picture, whose
 # client area starts under Qt's menu bar of 17 pixels.
 linux=docs/window.png
-if [ -f "$linux" ]; then
+if [ -f "$linux" ] && [ "${#actions[@]}" -eq 0 ]; then
   linux_top=17
   bars=$(mktemp -d)
   convert "$linux" -crop 501x20+335+$((linux_top + 431)) +repage "$bars/linux.png"

@@ -35,6 +35,7 @@ MainWindow::MainWindow(Platform& platform, Dialogs& dialogs)
   CreateBrowsing(client);
   CreateImageList(client);
   CreateMenus();
+  AddKeyboardAccess();
   imageSaveDialog.fileName = kFirstImageName;
   imageSaveDialog.filter = kSaveFilter;
   bootFileDialog.filter = kOpenFilter;
@@ -121,6 +122,8 @@ void MainWindow::CreateBrowsing(Container& client) {
   fileInfoLabel->SetTextFont(kInfoFont);
   fileSizeLabel = &client.AddLabel(Place("Label13", 335, 236, 245, 14), "");
   songInfoLabel = &client.AddLabel(Place("songInfo", 585, 236, 165, 14), "");
+  // Over the end of the bold line, whose progress texts are short.
+  progressBar = &client.AddProgressBar(Place("progressBar", 630, 218, 120, 14));
   // A long path would be cut at the Add All button, hiding the file's name.
   fileInfoLabel->ElidePathsInTheMiddle();
   fileSizeLabel->ElidePathsInTheMiddle();
@@ -150,10 +153,14 @@ void MainWindow::CreateMenus() {
   openImageItem = &fileMenu.AddItem("OpenImage1", {"Open Image...", 'I'});
   openListItem = &fileMenu.AddItem("OpenImageList1", {"Open Image List...", 'O'});
   saveListItem = &fileMenu.AddItem("SaveImageList1", {"Save Image List...", 'S'});
+  writeImageItem = &fileMenu.AddItem("WriteImage1", {"Write Image File...", 'W'});
   firmwareFolderItem =
       &fileMenu.AddItem("PlayerFirmwareFolder1", {"Player Firmware Folder...", 'P'});
   quitItem = &fileMenu.AddItem("Quit1", {"Quit", 'Q'});
+  Menu& editMenu = window_->AddMenu("Edit1", {"Edit", 'E'});
+  undoItem = &editMenu.AddItem("Undo1", {"Undo", 'U'});
   Menu& helpMenu = window_->AddMenu("Help1", {"Help", 'H'});
+  keysItem = &helpMenu.AddItem("KeysAndSteps1", {"Keys and Steps", 'K'});
   aboutItem = &helpMenu.AddItem("About1", {"About", 'A'});
   Menu& listMenu = imageListBox->ContextMenu();
   removeItem = &listMenu.AddItem("RemoveFromImage1", {"Remove from Image", 'R'});
@@ -180,7 +187,7 @@ void MainWindow::ConnectEvents() {
   driveEButton->OnClick = Handler(&MainWindow::DriveEClick);
   fileList->OnDblClick = Handler(&MainWindow::FileDoubleClick);
   fileList->OnChange = Handler(&MainWindow::FileChange);
-  clearImageButton->OnClick = Handler(&MainWindow::ClearImageClick);
+  clearImageButton->OnClick = Handler(&MainWindow::ClearImageButtonClick);
   writeImageButton->OnClick = Handler(&MainWindow::WriteImageClick);
   chooseBootFileButton->OnClick = Handler(&MainWindow::ChooseBootFileClick);
   aboutItem->OnClick = Handler(&MainWindow::AboutClick);
@@ -195,6 +202,9 @@ void MainWindow::ConnectEvents() {
   openListItem->OnClick = Handler(&MainWindow::OpenImageListClick);
   saveListItem->OnClick = Handler(&MainWindow::SaveImageListClick);
   firmwareFolderItem->OnClick = Handler(&MainWindow::PlayerFirmwareFolderClick);
+  writeImageItem->OnClick = Handler(&MainWindow::WriteImageClick);
+  keysItem->OnClick = Handler(&MainWindow::KeysAndStepsClick);
+  undoItem->OnClick = Handler(&MainWindow::UndoClick);
 }
 
 std::function<void()> MainWindow::Handler(void (MainWindow::*handler)()) {

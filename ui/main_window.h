@@ -20,12 +20,15 @@
 #include "model/image_list.h"
 #include "model/player_firmware.h"
 #include "output/build_report.h"
+#include "output/image_plan.h"
 #include "output/image_tables.h"
 #include "ui/display/layout_display.h"
 #include "ui/display/pending_display.h"
 #include "ui/event_runner.h"
+#include "ui/image_list_undo.h"
 #include "ui/platform/dialogs.h"
 #include "ui/platform/platform.h"
+#include "ui/work_progress.h"
 
 namespace imagegen::ui {
 
@@ -76,6 +79,11 @@ class MainWindow : public Hooks {
   void OpenImageClick();
   // The built-in players' firmware (main_window_firmware.cc).
   void PlayerFirmwareFolderClick();
+  // Undo and the questions before a long list is lost (main_window_undo.cc).
+  void UndoClick();
+  void ClearImageButtonClick();
+  // The keyboard (main_window_keys.cc).
+  void KeysAndStepsClick();
 
   // Hooks: what the core shows while it works.
   void ShowDeviceFigures(const DeviceLayout& layout) override;
@@ -143,12 +151,18 @@ class MainWindow : public Hooks {
   Button* clearImageButton;
   Button* writeImageButton;  // "Write Image File"
   Label* statusLine;         // status line: version and notice of rights
+
+  // Beside the bold line while a write, Add All or the opening of an image runs.
+  ProgressBar* progressBar;
   // Menus and dialogs.
   MenuItem* openImageItem;
   MenuItem* openListItem;
   MenuItem* saveListItem;
   MenuItem* firmwareFolderItem;  // chooses the folder with rp_spi.img and rp_nand.img
+  MenuItem* writeImageItem;      // the "Write Image File" button's command, for its key
   MenuItem* quitItem;
+  MenuItem* keysItem;  // the window's keys and the steps to an image
+  MenuItem* undoItem;  // brings back the image list before its last remove, move or clear
   MenuItem* aboutItem;
   MenuItem* removeItem;  // the image list's context menu
   MenuItem* moveUpItem;
@@ -165,6 +179,8 @@ class MainWindow : public Hooks {
   void CreateBrowsing(Container& client);
   void CreateImageList(Container& client);
   void CreateMenus();
+  // Access keys on the buttons and boxes, and the menu items' keys.
+  void AddKeyboardAccess();
   void ConnectEvents();
   // Opens a list file in place of the window's settings and list (File > Open Image List...).
   void OpenImageList(const std::string& path);
@@ -206,8 +222,21 @@ class MainWindow : public Hooks {
   // imageSongs_; throws FileError when the image cannot be read (main_window_image_songs.cc).
   std::unordered_map<int64_t, audio::DecodeCheck> DecodeImageSongs(const std::string& path,
                                                                    const ImageCheck& check);
+  // "; smallest device: 16 MBytes": the smallest nominal size that holds the image list at the
+  // memory, block and page settings shown, for the status line (main_window_smallest.cc).
+  std::string SmallestDeviceText() const;
   // Asks before a write of files that will not play; false when the user says no.
   bool WriteSongsThatWillNotPlay();
+  // Keeps the image list as it is now for Ctrl+Z, before a remove, move or clear.
+  void KeepForUndo();
+  // True when the list is short, or the user answers Yes to question ("Clear", "Quit and lose")
+  // followed by " the image list of N files?".
+  bool LoseImageList(const std::string& question);
+  // Asks before a write whose custom boot code file is missing; false when the user says no.
+  bool WriteWithoutMissingBootCode();
+  // The status line after a write: the three files, the listed files' number and bytes, and
+  // the firmware that went into the image (main_window_written.cc).
+  void ShowImageWritten(const std::string& imagePath, const ImagePlan& plan);
   // The status line after a write: which firmware went into the image.
   void ShowFirmwareUsed(const std::string& imagePath, const std::optional<PlayerFirmware>& used);
 
@@ -231,6 +260,9 @@ class MainWindow : public Hooks {
   // Where the settings of the image opened last came from, said before the playing time while
   // the list holds its files.
   std::string openedImageNote_;
+  ImageListUndo undo_;
+  WorkProgress* workProgress_ = nullptr;  // the long work running now, if any
+  std::string acceptedBootCodeMessage_;   // shown and answered before the write: not shown again
 };
 
 template <class... Parameters>

@@ -6,6 +6,7 @@
 #include "output/spare_image.h"
 #include "ui/display/layout_texts.h"
 #include "ui/main_window.h"
+#include "ui/remembered_folders.h"
 #include "ui/window_texts.h"
 
 namespace imagegen::ui {
@@ -75,6 +76,7 @@ void MainWindow::AboutClick() { ShowMessage(kAboutText + std::string(FirmwareBui
 void MainWindow::AddAllClick() {
   // Held, not copied: a re-read of the folder while the work runs leaves these names as they are.
   const std::shared_ptr<const std::vector<std::string>> names = fileList->LocalNames();
+  WorkProgress progress(*progressBar, workProgress_, int64_t(names->size()));
   const AddResult added =
       AddAllFiles(platform_.LocalPath(folderList->Directory()), *names, imageList_, layout_, *this);
   if (!added) ShowMessage(added.refusal);
@@ -130,14 +132,18 @@ void MainWindow::ClearImageClick() {
 
 void MainWindow::WriteImageClick() {
   FirmwareForWrite();  // no image name is asked for an image that cannot be made
+  if (!WriteWithoutMissingBootCode()) return;
   if (!WriteSongsThatWillNotPlay()) return;
-  if (!imageSaveDialog.Ask(dialogs_)) return;
+  if (!AskInRememberedFolder(imageSaveDialog, dialogs_, kImageFolderSetting)) return;
   const std::string path = imageSaveDialog.fileName;
   // The dialog's picture goes before the work starts, which keeps the event loop from painting.
+  std::optional<WorkProgress> progress(std::in_place, *progressBar, workProgress_);
   window_->PaintNow();
   const ImagePlan plan =
       WriteImageFiles(path, CurrentSettings(), imageList_, layout_, tables_, *this, clock_);
+  progress.reset();
   ShowFirmwareUsed(path, plan.firmware);
+  ShowImageWritten(path, plan);
   // The new image and its report show in the file list when they went into its folder.
   fileList->Reread();
   ClearImageClick();
@@ -145,11 +151,14 @@ void MainWindow::WriteImageClick() {
 }
 
 void MainWindow::ChooseBootFileClick() {
-  if (!bootFileDialog.Ask(dialogs_)) return;
+  if (!AskInRememberedFolder(bootFileDialog, dialogs_, kBootFileFolderSetting)) return;
   customBootCode->Select();
   bootFileEdit->SetText(platform_.ShownPath(bootFileDialog.fileName));
 }
 
-void MainWindow::QuitClick() { window_->Close(); }
+void MainWindow::QuitClick() {
+  if (!LoseImageList("Quit and lose")) return;
+  window_->Close();
+}
 
 }  // namespace imagegen::ui

@@ -1,14 +1,25 @@
 // The built-in players' firmware in the window: the folder the user keeps it in, what the
 // window says when it is not there, and which file went into an image.
 #include "model/errors.h"
+#include "os/user_folders.h"
 #include "ui/main_window.h"
 #include "ui/window_texts.h"
 
 namespace imagegen::ui {
 
+namespace {
+
+// The folder kept for the firmware, else the user's documents, as the file dialogs start.
+std::string FirmwareDialogStart() {
+  const std::string kept = RememberedFirmwareFolder();
+  return kept.empty() ? os::UserDocumentsFolder() : kept;
+}
+
+}  // namespace
+
 void MainWindow::PlayerFirmwareFolderClick() {
   const std::optional<std::string> chosen =
-      dialogs_.AskFolder("Player Firmware Folder", RememberedFirmwareFolder());
+      dialogs_.AskFolder("Player Firmware Folder", FirmwareDialogStart());
   if (!chosen) return;
   // The folder is checked before it is remembered: a wrong file there is named now, not when
   // an image is written.

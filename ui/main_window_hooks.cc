@@ -26,6 +26,7 @@ void MainWindow::ShowFreeSpaceTexts(const DeviceLayout& layout) {
 
 void MainWindow::ShowFileAdded(const DeviceLayout& layout) {
   pendingDisplay_.FileAdded(layout);
+  if (workProgress_) workProgress_->FileDone();
   RepaintThrottled();
 }
 
@@ -40,6 +41,10 @@ void MainWindow::FlushDisplay() {
 void MainWindow::ShowImageListLines() { imageListBox->ShowLines(imageList_.count()); }
 
 void MainWindow::ShowMessage(const std::string& text) {
+  if (!acceptedBootCodeMessage_.empty() && text == acceptedBootCodeMessage_) {
+    acceptedBootCodeMessage_.clear();
+    return;
+  }
   FlushDisplay();  // the window behind the message shows where the work stopped
   dialogs_.ShowMessage(platform_.Title(), text);
 }
@@ -56,7 +61,10 @@ void MainWindow::ClearFileInformation() {
   ShowSongInfo({});
 }
 
-void MainWindow::ShowByteProgress(ProgressPhase, int64_t, int64_t) { RepaintThrottled(); }
+void MainWindow::ShowByteProgress(ProgressPhase, int64_t done, int64_t total) {
+  if (workProgress_) workProgress_->BytesDone(done, total);
+  RepaintThrottled();
+}
 
 void MainWindow::RepaintThrottled() {
   const auto now = std::chrono::steady_clock::now();

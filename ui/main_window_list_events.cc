@@ -10,6 +10,7 @@
 #include "model/source_file.h"
 #include "output/text_file.h"
 #include "ui/main_window.h"
+#include "ui/remembered_folders.h"
 
 namespace imagegen::ui {
 
@@ -22,6 +23,7 @@ void MainWindow::ImageListChanged(const std::vector<int>& selection) {
 void MainWindow::RemoveFromImageClick() {
   const std::vector<int> rows = imageListBox->SelectedRows();
   if (rows.empty()) return;
+  KeepForUndo();
   RemoveEntries(imageList_, rows);
   // The entry that took the first removed one's place is selected, so that Delete goes on.
   const int next = std::min(rows.front(), imageList_.count() - 1);
@@ -29,10 +31,12 @@ void MainWindow::RemoveFromImageClick() {
 }
 
 void MainWindow::MoveUpClick() {
+  KeepForUndo();
   ImageListChanged(MoveEntriesUp(imageList_, imageListBox->SelectedRows()));
 }
 
 void MainWindow::MoveDownClick() {
+  KeepForUndo();
   ImageListChanged(MoveEntriesDown(imageList_, imageListBox->SelectedRows()));
 }
 
@@ -48,6 +52,7 @@ void MainWindow::ImageListKeyDown(ListKey key) {
 }
 
 void MainWindow::ImageListDragRows(int target) {
+  KeepForUndo();
   ImageListChanged(MoveEntriesTo(imageList_, imageListBox->SelectedRows(), target));
 }
 
@@ -65,7 +70,7 @@ void MainWindow::ImageListDropPaths(const std::vector<std::string>& paths) {
 }
 
 void MainWindow::SaveImageListClick() {
-  if (!listSaveDialog.Ask(dialogs_)) return;
+  if (!AskInRememberedFolder(listSaveDialog, dialogs_, kListFolderSetting)) return;
   DeviceSettings settings = CurrentSettings();
   // A relative boot file is found in the current folder when an image is written; the list
   // takes relative names from its own folder, so it keeps the full name.
@@ -77,7 +82,8 @@ void MainWindow::SaveImageListClick() {
 }
 
 void MainWindow::OpenImageListClick() {
-  if (listOpenDialog.Ask(dialogs_)) OpenImageList(listOpenDialog.fileName);
+  if (AskInRememberedFolder(listOpenDialog, dialogs_, kListFolderSetting))
+    OpenImageList(listOpenDialog.fileName);
 }
 
 void MainWindow::OpenImageList(const std::string& path) {
@@ -101,13 +107,15 @@ void MainWindow::OpenImageList(const std::string& path) {
 }
 
 void MainWindow::OpenImageClick() {
-  if (imageOpenDialog.Ask(dialogs_)) OpenImage(imageOpenDialog.fileName);
+  if (AskInRememberedFolder(imageOpenDialog, dialogs_, kImageFolderSetting))
+    OpenImage(imageOpenDialog.fileName);
 }
 
 void MainWindow::OpenImage(const std::string& path) {
   // The settings the image was written with: its report's, else its bytes'; the window's own
   // when neither tells them. Boot code of the image's own is not taken: the window writes the
   // boot code it is given.
+  WorkProgress progress(*progressBar, workProgress_);
   const DeviceSettings current = CurrentSettings();
   FoundSettings found = FindImageSettings(path, current.firmwareFolder);
   if (found.bootCodeUnnamed) {

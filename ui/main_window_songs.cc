@@ -87,7 +87,7 @@ void MainWindow::ShowSongTotals() {
     statusShowsSongs_ = false;
     return;
   }
-  const std::string songs = audio::PlayingTimeLine(ImageListSongs());
+  const std::string songs = audio::PlayingTimeLine(ImageListSongs()) + SmallestDeviceText();
   statusLine->SetText(openedImageNote_.empty() ? songs : openedImageNote_ + "; " + songs);
   statusShowsSongs_ = true;
 }

@@ -10,6 +10,7 @@ inline constexpr char kWindowCaption[] =
 inline constexpr char kSaveFilter[] = "Binary File (data area only)|*.img";
 inline constexpr char kOpenFilter[] = "Rom Image Files|*.img";
 inline constexpr char kFirstImageName[] = "kt5428.img";
+inline constexpr char kWriteWithoutBootCode[] = "Write the image without boot code?";
 inline constexpr char kFileInfoHint[] = "Click on file to get file info";
 
 inline constexpr char kStatusLine[] =

@@ -1,5 +1,6 @@
 #include "os/user_folders.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -17,6 +18,16 @@ std::string UserConfigBase() {
   if (!config.empty() && config[0] == '/') return config;
   const std::string home = EnvironmentValue("HOME");
   return home.empty() ? "" : home + "/.config";
+}
+
+std::string UserDocumentsFolder() {
+  const std::string documents = EnvironmentValue("XDG_DOCUMENTS_DIR");
+  if (!documents.empty() && documents[0] == '/') return documents;
+  const std::string home = EnvironmentValue("HOME");
+  if (home.empty()) return "";
+  struct stat status {};
+  const std::string named = home + "/Documents";
+  return ::stat(named.c_str(), &status) == 0 && S_ISDIR(status.st_mode) ? named : home;
 }
 
 std::string ProgramFolder() {

@@ -1,5 +1,7 @@
 #include "os/user_folders.h"
 
+#include <shlobj.h>
+
 #include "os/win32/windows_text.h"
 
 namespace imagegen::os {
@@ -15,6 +17,13 @@ std::string EnvironmentValue(const char* name) {
 }
 
 std::string UserConfigBase() { return EnvironmentValue("APPDATA"); }
+
+std::string UserDocumentsFolder() {
+  wchar_t path[MAX_PATH] = {};
+  if (::SHGetFolderPathW(nullptr, CSIDL_PERSONAL, nullptr, SHGFP_TYPE_CURRENT, path) != S_OK)
+    return EnvironmentValue("USERPROFILE");
+  return Utf8(path);
+}
 
 std::string ProgramFolder() {
   std::wstring path(32768, L'\0');

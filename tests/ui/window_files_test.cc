@@ -1,4 +1,5 @@
 // Browsing, the file information, adding files and writing the image from the window.
+#include "os/user_folders.h"
 #include "tests/ui/window_fixture.h"
 #include "ui/platform/elided_path.h"
 
@@ -202,7 +203,8 @@ TEST_F(WindowFilesTest, CancelledDialogsChangeNothing) {
   dialogs_.saveAnswers.push_back(std::nullopt);
   Click("ExportImage");
   ASSERT_EQ(dialogs_.saveAsked.size(), 1u);
-  EXPECT_EQ(dialogs_.saveAsked[0].fileName, "kt5428.img");
+  EXPECT_EQ(dialogs_.saveAsked[0].fileName,
+            InDialogFolder(os::UserDocumentsFolder(), "kt5428.img"));
   EXPECT_EQ(dialogs_.saveAsked[0].filter, "Binary File (data area only)|*.img");
   EXPECT_EQ(form.List().count(), 1);
   EXPECT_FALSE(Exists(Folder() + "/kt5428.img"));
@@ -239,6 +241,8 @@ TEST_F(WindowFilesTest, WriteImageFileWritesThreeFilesAndEmptiesTheList) {
   EXPECT_EQ(Text("Label12"), "");
   EXPECT_EQ(form.Layout().nextFreeSector, 8706);  // the layout of an empty list
   EXPECT_EQ(form.imageSaveDialog.fileName, image);
+  EXPECT_EQ(Text("Label14"),
+            "Wrote " + image + ", out.report.txt and out_with_spare.img: 2 files, 4000 bytes");
 }
 
 // The save dialog's picture does not stay on the window while the image is written: the window

@@ -82,8 +82,10 @@ TEST_F(WindowTest, TheFirmwareFolderChosenIsRememberedAndNamedAfterAWrite) {
   const Bytes spi = test::FakeFirmwareBytes(BootChoice::bootRP_SPI);
   const Bytes image = test::ReadFileRange(InFolder("x.img"), 0, 812);
   EXPECT_EQ(spi, image);
-  EXPECT_EQ("Wrote " + InFolder("x.img") + " with the player firmware " + fw +
-                "/rp_spi.img (SHA-256 " + Sha256Hex(spi.data(), spi.size()).substr(0, 16) + ")",
+  EXPECT_EQ("Wrote " + InFolder("x.img") + ", x.img.report.txt and x.img_with_spare.img: 1 file, " +
+                std::to_string(std::filesystem::file_size(InFolder("song.ogg"))) +
+                " bytes, with the player firmware " + fw + "/rp_spi.img (SHA-256 " +
+                Sha256Hex(spi.data(), spi.size()).substr(0, 16) + ")",
             Text("Label14"));
 }
 

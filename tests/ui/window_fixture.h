@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "model/user_settings.h"
 #include "tests/ui/fake_dialogs.h"
 #include "ui/main_window.h"
 #include "ui/platform/platform.h"
@@ -31,6 +32,8 @@ class WindowTest : public ::testing::Test {
     previousDirectory_ = std::filesystem::current_path();
     std::filesystem::current_path(folder_);
     previousNumbers_ = std::setlocale(LC_NUMERIC, nullptr);
+    // What an earlier test's window kept (dialogs' folders, recent lists) does not reach this one.
+    if (const std::string kept = UserSettingsPath(); !kept.empty()) std::filesystem::remove(kept);
   }
   void TearDown() override {
     form_.reset();
@@ -57,6 +60,14 @@ class WindowTest : public ::testing::Test {
   // A path in the test's folder as the system writes it, with its own separator.
   std::string InFolder(const std::string& name) const { return (folder_ / name).string(); }
   static bool Exists(const std::string& path) { return std::filesystem::exists(path); }
+  // The name in a folder as the window offers it to a file dialog, with the system's separator.
+  static std::string InDialogFolder(const std::string& folder, const std::string& name) {
+#ifdef _WIN32
+    return folder + "\\" + name;
+#else
+    return folder + "/" + name;
+#endif
+  }
 
   MainWindow& StartWindow() {
     TestPlatform().SetTitle("Image Generator");

@@ -40,16 +40,17 @@ TEST_F(WindowTest, MenusAndTheirItemsHaveAccessKeys) {
     EXPECT_EQ(shown, expected);
   };
   const std::vector<Menu*> menus = form.PlatformWindow().Menus();
-  ASSERT_EQ(menus.size(), 2u);
-  expectKeys({menus[0]->Text(), menus[1]->Text()}, {"File", "Help"});
+  ASSERT_EQ(menus.size(), 3u);
+  expectKeys({menus[0]->Text(), menus[1]->Text(), menus[2]->Text()}, {"File", "Edit", "Help"});
   const auto texts = [](std::initializer_list<MenuItem*> items) {
     std::vector<MenuText> all;
     for (MenuItem* item : items) all.push_back(item->Text());
     return all;
   };
-  expectKeys(texts({form.openListItem, form.saveListItem, form.quitItem}),
-             {"Open Image List...", "Save Image List...", "Quit"});
-  expectKeys(texts({form.aboutItem}), {"About"});
+  expectKeys(texts({form.openListItem, form.saveListItem, form.writeImageItem, form.quitItem}),
+             {"Open Image List...", "Save Image List...", "Write Image File...", "Quit"});
+  expectKeys(texts({form.undoItem}), {"Undo"});
+  expectKeys(texts({form.keysItem, form.aboutItem}), {"Keys and Steps", "About"});
   expectKeys(texts({form.removeItem, form.moveUpItem, form.moveDownItem}),
              {"Remove from Image", "Move Up", "Move Down"});
 }

@@ -112,7 +112,8 @@ TEST_F(WindowSongsTest, SaysWhatPlaysAndAsksBeforeWritingWhatDoesNot) {
   EXPECT_NE(Text("Label13"), "");  // the size stays beside it
 
   Click("AddAll");
-  EXPECT_EQ(Text("Label14"), "Playing time: 0:01.500 (1 file); 1 file will not play");
+  EXPECT_EQ(Text("Label14"),
+            "Playing time: 0:01.500 (1 file); 1 file will not play; smallest device: 512 KB");
 
   // No: nothing is asked further, nothing written, the list stays.
   dialogs_.yesNoAnswers.push_back(false);
@@ -130,7 +131,8 @@ TEST_F(WindowSongsTest, SaysWhatPlaysAndAsksBeforeWritingWhatDoesNot) {
   Click("ExportImage");
   EXPECT_TRUE(Exists(InFolder("out.img_with_spare.img")));
   EXPECT_EQ(0, Find<ListBox>("ListBox1").Count());
-  EXPECT_EQ(Text("Label14"), kStatusLine);  // an emptied list gives the status line back
+  // The playing time gives way to what was written.
+  EXPECT_EQ(Text("Label14").rfind("Wrote " + InFolder("out.img") + ", ", 0), 0u) << Text("Label14");
 }
 
 }  // namespace

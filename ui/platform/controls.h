@@ -7,6 +7,7 @@
 // backend. The other setters are the program's own and raise only the events said below.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -86,6 +87,10 @@ class Edit : public Control {
 class Button : public Control {
  public:
   virtual void Click() = 0;
+  // Alt and the key (a letter of the text) click it; the letter is underlined where the system
+  // shows it. The text itself stays as given.
+  virtual void SetAccessKey(char key) = 0;
+  virtual char AccessKey() const = 0;
   Event OnClick;  // the user clicked it
 };
 
@@ -194,6 +199,25 @@ class Picture : public Control {
   virtual RgbBitmap Shown() const = 0;
 };
 
+// A bar that fills while long work runs: a write, Add All, the opening of an image. It is
+// hidden while no such work runs.
+class ProgressBar : public Control {
+ public:
+  // Shows the bar filled to done out of total; a total of 0 shows it empty.
+  virtual void ShowProgress(int64_t done, int64_t total) = 0;
+  virtual void Hide() = 0;
+  virtual bool Showing() const = 0;
+  // How far it is filled, in thousandths.
+  virtual int Filled() const = 0;
+};
+
+// The thousandths of total that done is, as a progress bar fills: 0 to 1000.
+inline int FilledThousandths(int64_t done, int64_t total) {
+  if (total <= 0 || done <= 0) return 0;
+  if (done >= total) return 1000;
+  return int(done * 1000 / total);
+}
+
 // Paths in the browsing controls are texts as the user reads them (UTF-8); the platform turns
 // them into the file system's own bytes and back (Platform::LocalPath, Platform::ShownPath).
 
@@ -205,9 +229,9 @@ enum class BrowseKey {
 
 // The folders from the root down to the current directory, then the current directory's
 // subdirectories without the hidden ones, in the file list's order. Every backend's list is a
-// BrowsingFolderList (ui/folder_browser.h), which keeps these lines. OnChange is raised whenever the directory changes, by the user or by the
-// program, and when the user has the current directory read again (a double click on it, or
-// F5).
+// BrowsingFolderList (ui/folder_browser.h), which keeps these lines. OnChange is raised whenever
+// the directory changes, by the user or by the program, and when the user has the current directory
+// read again (a double click on it, or F5).
 class DirectoryListBox : public Control {
  public:
   virtual std::string Directory() const = 0;
@@ -228,10 +252,10 @@ class DirectoryListBox : public Control {
 
 // The files of one directory: regular files only, no hidden ones (names beginning with a dot),
 // sorted by name without regard to case. OnChange is raised when the user clicks a file (the
-// chosen one too) or moves the focus to another file, and after every re-read but one that keeps the chosen file;
-// OnDblClick when
-// the user double-clicks a file or presses Enter on it. The list reads its directory again by
-// itself when the directory's entries change on disk, once the event loop runs.
+// chosen one too) or moves the focus to another file, and after every re-read but one that keeps
+// the chosen file; OnDblClick when the user double-clicks a file or presses Enter on it. The list
+// reads its directory again by itself when the directory's entries change on disk, once the event
+// loop runs.
 class FileListBox : public Control {
  public:
   virtual std::string Directory() const = 0;
@@ -276,12 +300,16 @@ class Container {
   virtual Picture& AddPicture(const ControlPlace& place) = 0;
   virtual DirectoryListBox& AddDirectoryListBox(const ControlPlace& place) = 0;
   virtual FileListBox& AddFileListBox(const ControlPlace& place) = 0;
+  virtual ProgressBar& AddProgressBar(const ControlPlace& place) = 0;
 };
 
 // A framed box with a title; its controls are placed in its own client area.
 class GroupBox : public Control {
  public:
   virtual Container& ClientArea() = 0;
+  // Alt and the key (a letter of the title) move the focus into the box, as Button's does.
+  virtual void SetAccessKey(char key) = 0;
+  virtual char AccessKey() const = 0;
 };
 
 }  // namespace imagegen::ui

@@ -11,6 +11,7 @@ class Dialogs {
  public:
   virtual ~Dialogs() = default;
   // filter is "description|pattern". Returns the full path chosen, or nothing when cancelled.
+  // A fileName that ends in a folder separator names only the folder the dialog opens in.
   virtual std::optional<std::string> AskSavePath(const std::string& fileName,
                                                  const std::string& filter) = 0;
   virtual std::optional<std::string> AskOpenPath(const std::string& fileName,

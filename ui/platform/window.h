@@ -40,6 +40,10 @@ class MenuItem {
   virtual const std::string& Name() const = 0;
   virtual MenuText Text() const = 0;
   virtual void Click() = 0;  // the user chose it
+  // The key that chooses the item without opening its menu ("Ctrl+O", "F1"), shown beside its
+  // text. On a control's context menu the key only shows what the control itself takes.
+  virtual void SetShortcut(const std::string& keys) = 0;
+  virtual std::string Shortcut() const = 0;
   Event OnClick;
 };
 

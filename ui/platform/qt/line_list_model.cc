@@ -36,4 +36,30 @@ QVariant LineListModel::data(const QModelIndex& index, int role) const {
   return {};
 }
 
+namespace {
+
+constexpr char kLinesMimeType[] = "application/x-imagegen-list-lines";
+
+}  // namespace
+
+QStringList LineListModel::mimeTypes() const { return {kLinesMimeType}; }
+
+QMimeData* LineListModel::mimeData(const QModelIndexList&) const {
+  auto* data = new QMimeData;
+  data->setData(kLinesMimeType, QByteArray::number(quintptr(this)));
+  return data;
+}
+
+bool LineListModel::IsOwnDrag(const QMimeData& data) const {
+  return data.data(kLinesMimeType) == QByteArray::number(quintptr(this));
+}
+
+Qt::ItemFlags LineListModel::flags(const QModelIndex& index) const {
+  const Qt::ItemFlags flags = QAbstractListModel::flags(index);
+  if (!draggable_) return flags;
+  // A line dragged onto another lands before or after it, never into it: only the list as a
+  // whole takes drops.
+  return index.isValid() ? flags | Qt::ItemIsDragEnabled : flags | Qt::ItemIsDropEnabled;
+}
+
 }  // namespace imagegen::ui

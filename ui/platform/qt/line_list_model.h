@@ -5,6 +5,7 @@
 
 #include <QAbstractListModel>
 #include <QIcon>
+#include <QMimeData>
 #include <functional>
 #include <utility>
 
@@ -28,15 +29,24 @@ class LineListModel : public QAbstractListModel {
   // Shows count lines: a larger count appends the lines after the ones shown, a smaller one
   // shows the list anew from its first line.
   void ShowLines(int count);
+  // Lets the view start a drag from the selected lines: Qt drags only lines whose flags say so.
+  void SetLinesDraggable(bool draggable) { draggable_ = draggable; }
 
   int rowCount(const QModelIndex& parent = {}) const override;
   QVariant data(const QModelIndex& index, int role) const override;
+  Qt::ItemFlags flags(const QModelIndex& index) const override;
+  // A drag of lines carries which model they came from, so that a drop knows its own lines
+  // from another program's data; the owner moves them by its own selection.
+  QStringList mimeTypes() const override;
+  QMimeData* mimeData(const QModelIndexList& indexes) const override;
+  bool IsOwnDrag(const QMimeData& data) const;
 
  private:
   QtLineText lineText_;
   QtLineIcon lineIcon_;
   QtLineText lineToolTip_;
   int count_ = 0;
+  bool draggable_ = false;
 };
 
 }  // namespace imagegen::ui

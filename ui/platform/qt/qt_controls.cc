@@ -14,6 +14,7 @@
 #include "ui/platform/elided_path.h"
 #include "ui/platform/line_mark.h"
 #include "ui/platform/qt/qt_file_controls.h"
+#include "ui/platform/qt/qt_progress_bar.h"
 #include "ui/platform/qt/qt_window.h"
 
 namespace imagegen::ui {
@@ -56,8 +57,13 @@ QtEdit::QtEdit(QWidget* parent, const ControlPlace& place, const std::string& te
 }
 
 QtButton::QtButton(QWidget* parent, const ControlPlace& place, const std::string& text)
-    : QtControl(parent, place, ToQt(text)) {
+    : QtControl(parent, place, ToQt(AmpersandMarkedText({text}))), text_(text) {
   connect(this, &QPushButton::clicked, this, [this] { Raise(OnClick); });
+}
+
+void QtButton::SetAccessKey(char key) {
+  accessKey_ = key;
+  setText(ToQt(AmpersandMarkedText({text_, key})));
 }
 
 QtCheckBox::QtCheckBox(QWidget* parent, const ControlPlace& place, const std::string& text)
@@ -95,6 +101,7 @@ QtListBox::QtListBox(QWidget* parent, const ControlPlace& place, LineText lineTe
   setModel(lines_);
   setSelectionMode(QAbstractItemView::ExtendedSelection);
   setUniformItemSizes(true);  // ten thousand lines stay quick to show
+  lines_->SetLinesDraggable(true);
   setDragEnabled(true);
   setAcceptDrops(true);
   setDropIndicatorShown(true);
@@ -216,16 +223,18 @@ void QtListBox::contextMenuEvent(QContextMenuEvent* event) {
 }
 
 void QtListBox::dragEnterEvent(QDragEnterEvent* event) {
-  if (event->source() == this || event->mimeData()->hasUrls()) event->acceptProposedAction();
+  if (lines_->IsOwnDrag(*event->mimeData()) || event->mimeData()->hasUrls())
+    event->acceptProposedAction();
 }
 
 void QtListBox::dragMoveEvent(QDragMoveEvent* event) {
   QListView::dragMoveEvent(event);  // draws the drop indicator
-  if (event->source() == this || event->mimeData()->hasUrls()) event->acceptProposedAction();
+  if (lines_->IsOwnDrag(*event->mimeData()) || event->mimeData()->hasUrls())
+    event->acceptProposedAction();
 }
 
 void QtListBox::dropEvent(QDropEvent* event) {
-  if (event->source() == this) {
+  if (lines_->IsOwnDrag(*event->mimeData())) {
     DragSelectedRowsTo(DropRow(event->position().toPoint()));
   } else if (event->mimeData()->hasUrls()) {
     std::vector<std::string> paths;
@@ -283,7 +292,12 @@ void QtPicture::paintEvent(QPaintEvent*) {
 }
 
 QtGroupBox::QtGroupBox(QWidget* parent, const ControlPlace& place, const std::string& title)
-    : QtControl(parent, place, ToQt(title)) {}
+    : QtControl(parent, place, ToQt(AmpersandMarkedText({title}))), title_(title) {}
+
+void QtGroupBox::SetAccessKey(char key) {
+  accessKey_ = key;
+  setTitle(ToQt(AmpersandMarkedText({title_, key})));
+}
 
 Label& QtContainer::AddLabel(const ControlPlace& place, const std::string& text,
                              Alignment alignment) {
@@ -319,6 +333,9 @@ DirectoryListBox& QtContainer::AddDirectoryListBox(const ControlPlace& place) {
 }
 FileListBox& QtContainer::AddFileListBox(const ControlPlace& place) {
   return *new QtFileListBox(widget_, place);
+}
+ProgressBar& QtContainer::AddProgressBar(const ControlPlace& place) {
+  return *new QtProgressBar(widget_, place);
 }
 
 }  // namespace imagegen::ui

@@ -14,6 +14,7 @@
 
 #include "ui/platform/qt/line_list_model.h"
 #include "ui/platform/qt/qt_control.h"
+#include "ui/platform/window.h"
 
 namespace imagegen::ui {
 
@@ -45,6 +46,12 @@ class QtButton : public QtControl<Button, QPushButton> {
  public:
   QtButton(QWidget* parent, const ControlPlace& place, const std::string& text);
   void Click() override { click(); }
+  void SetAccessKey(char key) override;
+  char AccessKey() const override { return accessKey_; }
+
+ private:
+  std::string text_;
+  char accessKey_ = 0;
 };
 
 class QtCheckBox : public QtControl<CheckBox, QCheckBox> {
@@ -143,6 +150,7 @@ class QtContainer : public Container {
   Picture& AddPicture(const ControlPlace& place) override;
   DirectoryListBox& AddDirectoryListBox(const ControlPlace& place) override;
   FileListBox& AddFileListBox(const ControlPlace& place) override;
+  ProgressBar& AddProgressBar(const ControlPlace& place) override;
 
  private:
   QWidget* widget_;  // owns every control made, as Qt's parent
@@ -152,8 +160,12 @@ class QtGroupBox : public QtControl<GroupBox, QGroupBox> {
  public:
   QtGroupBox(QWidget* parent, const ControlPlace& place, const std::string& title);
   Container& ClientArea() override { return controls_; }
+  void SetAccessKey(char key) override;
+  char AccessKey() const override { return accessKey_; }
 
  private:
+  std::string title_;
+  char accessKey_ = 0;
   QtContainer controls_{this};
 };
 

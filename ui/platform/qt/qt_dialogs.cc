@@ -36,7 +36,10 @@ std::optional<std::string> RunFileDialog(QWidget* owner, QFileDialog::AcceptMode
   // without a question.
   dialog.setDefaultSuffix(QString());
   dialog.setOption(QFileDialog::DontConfirmOverwrite);
-  if (!fileName.empty()) dialog.selectFile(QString::fromStdString(fileName));
+  if (!fileName.empty() && (fileName.back() == '/' || fileName.back() == '\\'))
+    dialog.setDirectory(QString::fromStdString(fileName));
+  else if (!fileName.empty())
+    dialog.selectFile(QString::fromStdString(fileName));
   const bool accepted = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
   UncoverOwner(dialog);
   if (!accepted) return std::nullopt;

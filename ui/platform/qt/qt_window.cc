@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QMenuBar>
 
 namespace imagegen::ui {
@@ -12,9 +13,16 @@ QtMenuItem::QtMenuItem(QAction* action, const std::string& name, const MenuText&
   QObject::connect(action_, &QAction::triggered, action_, [this] { Raise(OnClick); });
 }
 
+// A context menu's item shows its key too; Qt lets the key act only while the menu is open,
+// since the menu is not part of the menu bar, and the list takes the key itself.
+void QtMenuItem::SetShortcut(const std::string& keys) {
+  shortcut_ = keys;
+  action_->setShortcut(QKeySequence(ToQt(keys)));
+}
+
 MenuItem& QtMenu::AddItem(const std::string& name, const MenuText& text) {
-  items_.push_back(std::make_unique<QtMenuItem>(
-      menu_->addAction(ToQt(AmpersandMarkedText(text))), name, text));
+  items_.push_back(
+      std::make_unique<QtMenuItem>(menu_->addAction(ToQt(AmpersandMarkedText(text))), name, text));
   return *items_.back();
 }
 

@@ -17,11 +17,14 @@ class QtMenuItem : public MenuItem {
   const std::string& Name() const override { return name_; }
   MenuText Text() const override { return text_; }
   void Click() override { action_->trigger(); }
+  void SetShortcut(const std::string& keys) override;
+  std::string Shortcut() const override { return shortcut_; }
 
  private:
   QAction* action_;  // owned by its menu
   std::string name_;
   MenuText text_;
+  std::string shortcut_;
 };
 
 class QtMenu : public Menu {

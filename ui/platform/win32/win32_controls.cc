@@ -8,6 +8,7 @@
 #include "ui/platform/elided_path.h"
 #include "ui/platform/line_mark.h"
 #include "ui/platform/win32/win32_file_controls.h"
+#include "ui/platform/win32/win32_progress_bar.h"
 #include "ui/platform/win32/win32_text.h"
 
 namespace imagegen::ui {
@@ -169,7 +170,13 @@ void Win32Edit::SetText(const std::string& text) { SetWindowTextW(handle_, Wide(
 
 Win32Button::Win32Button(const ControlHost& host, const ControlPlace& place,
                          const std::string& text)
-    : Win32Control(host, place, L"BUTTON", text, WS_TABSTOP | BS_PUSHBUTTON) {}
+    : Win32Control(host, place, L"BUTTON", AmpersandMarkedText({text}), WS_TABSTOP | BS_PUSHBUTTON),
+      text_(text) {}
+
+void Win32Button::SetAccessKey(char key) {
+  accessKey_ = key;
+  SetWindowTextW(handle_, Wide(AmpersandMarkedText({text_, key})).c_str());
+}
 
 // What the mouse does: a disabled button takes no click.
 void Win32Button::Click() {
@@ -411,10 +418,16 @@ LRESULT CALLBACK GroupBoxProcedure(HWND box, UINT message, WPARAM wParam, LPARAM
 // Tab moves into.
 Win32GroupBox::Win32GroupBox(const ControlHost& host, const ControlPlace& place,
                              const std::string& title)
-    : Win32Control(host, place, L"BUTTON", title, BS_GROUPBOX | WS_CLIPCHILDREN,
-                   WS_EX_CONTROLPARENT),
+    : Win32Control(host, place, L"BUTTON", AmpersandMarkedText({title}),
+                   BS_GROUPBOX | WS_CLIPCHILDREN, WS_EX_CONTROLPARENT),
+      title_(title),
       controls_(host.form, handle_) {
   SetWindowSubclass(handle_, GroupBoxProcedure, 0, 0);
+}
+
+void Win32GroupBox::SetAccessKey(char key) {
+  accessKey_ = key;
+  SetWindowTextW(handle_, Wide(AmpersandMarkedText({title_, key})).c_str());
 }
 
 template <class Kind, class... Arguments>
@@ -457,6 +470,9 @@ DirectoryListBox& Win32Container::AddDirectoryListBox(const ControlPlace& place)
 }
 FileListBox& Win32Container::AddFileListBox(const ControlPlace& place) {
   return Make<Win32FileListBox>(place);
+}
+ProgressBar& Win32Container::AddProgressBar(const ControlPlace& place) {
+  return Make<Win32ProgressBar>(place);
 }
 
 }  // namespace imagegen::ui

@@ -36,6 +36,12 @@ class Win32Button : public Win32Control<Button> {
   Win32Button(const ControlHost& host, const ControlPlace& place, const std::string& text);
   void Click() override;
   void Notify(int code) override;
+  void SetAccessKey(char key) override;
+  char AccessKey() const override { return accessKey_; }
+
+ private:
+  std::string text_;
+  char accessKey_ = 0;
 };
 
 // A box the program ticks itself (BS_CHECKBOX), so that every change raises OnClick once.
@@ -115,6 +121,7 @@ class Win32Container : public Container {
   Picture& AddPicture(const ControlPlace& place) override;
   DirectoryListBox& AddDirectoryListBox(const ControlPlace& place) override;
   FileListBox& AddFileListBox(const ControlPlace& place) override;
+  ProgressBar& AddProgressBar(const ControlPlace& place) override;
 
  private:
   template <class Kind, class... Arguments>
@@ -131,8 +138,12 @@ class Win32GroupBox : public Win32Control<GroupBox> {
  public:
   Win32GroupBox(const ControlHost& host, const ControlPlace& place, const std::string& title);
   Container& ClientArea() override { return controls_; }
+  void SetAccessKey(char key) override;
+  char AccessKey() const override { return accessKey_; }
 
  private:
+  std::string title_;
+  char accessKey_ = 0;
   Win32Container controls_;
 };
 

@@ -25,7 +25,10 @@ namespace {
 // since the file list shows it.
 std::optional<std::string> RunFileDialog(HWND owner, bool save, const std::string& fileName,
                                          const std::string& filter) {
-  std::wstring chosen = Wide(fileName);
+  // A name ending in a separator is the folder to open in, with no name offered.
+  const bool folderOnly = !fileName.empty() && (fileName.back() == '\\' || fileName.back() == '/');
+  const std::wstring folder = folderOnly ? Wide(fileName) : std::wstring();
+  std::wstring chosen = folderOnly ? std::wstring() : Wide(fileName);
   chosen.resize(std::max<size_t>(chosen.size() + 1, 32768), L'\0');
   const std::wstring filters = DialogFilter(filter);
   OPENFILENAMEW dialog{};
@@ -35,6 +38,7 @@ std::optional<std::string> RunFileDialog(HWND owner, bool save, const std::strin
   dialog.nFilterIndex = 1;
   dialog.lpstrFile = chosen.data();
   dialog.nMaxFile = DWORD(chosen.size());
+  if (folderOnly) dialog.lpstrInitialDir = folder.c_str();
   dialog.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_NOCHANGEDIR | OFN_PATHMUSTEXIST |
                  (save ? 0 : OFN_FILEMUSTEXIST);
   const BOOL accepted = save ? GetSaveFileNameW(&dialog) : GetOpenFileNameW(&dialog);

@@ -77,6 +77,14 @@ std::unique_ptr<Window> Win32Platform::CreateMainWindow(const std::string& capti
 }
 
 void Win32Platform::Dispatch(MSG& message) {
+  // The menu items' keys first, so that Ctrl+W writes whichever control has the focus.
+  if (mainWindow_) {
+    const auto* form =
+        reinterpret_cast<Win32Window*>(GetWindowLongPtrW(mainWindow_, GWLP_USERDATA));
+    if (form && form->Shortcuts() &&
+        TranslateAcceleratorW(mainWindow_, form->Shortcuts(), &message))
+      return;
+  }
   // Tab and the arrow keys move between the controls, as in every Windows dialog.
   if (mainWindow_ && IsDialogMessageW(mainWindow_, &message)) return;
   TranslateMessage(&message);

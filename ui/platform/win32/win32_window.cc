@@ -91,6 +91,7 @@ Win32Window::~Win32Window() {
   SetWindowLongPtrW(handle_, GWLP_USERDATA, 0);
   DestroyWindow(handle_);
   for (HMENU menu : contextMenus_) DestroyMenu(menu);
+  if (shortcutTable_) DestroyAcceleratorTable(shortcutTable_);
   for (const auto& font : fonts_) DeleteObject(font.second);
 }
 
@@ -174,7 +175,7 @@ Win32MenuItem& Win32Window::AddMenuItem(HMENU popup, const std::string& name,
   const int id = kFirstMenuCommand + int(menuItems_.size());
   AppendMenuW(popup, MF_STRING, UINT_PTR(id), Wide(AmpersandMarkedText(text)).c_str());
   DrawMenuBar(handle_);
-  menuItems_.push_back(std::make_unique<Win32MenuItem>(name, text, id));
+  menuItems_.push_back(std::make_unique<Win32MenuItem>(*this, popup, name, text, id));
   return *menuItems_.back();
 }
 
@@ -289,7 +290,7 @@ bool Win32Window::Handle(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& re
     case WM_COMMAND:
       if (lParam) {
         if (NativeControl* control = ControlOf(HWND(lParam))) control->Notify(HIWORD(wParam));
-      } else if (HIWORD(wParam) == 0) {
+      } else if (HIWORD(wParam) <= 1) {  // a menu's item, or its shortcut key
         for (const auto& item : menuItems_)
           if (item->Id() == LOWORD(wParam)) item->Click();
       }

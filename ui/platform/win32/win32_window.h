@@ -12,22 +12,27 @@
 
 namespace imagegen::ui {
 
+class Win32Window;
+
 class Win32MenuItem : public MenuItem {
  public:
-  Win32MenuItem(std::string name, const MenuText& text, int id)
-      : name_(std::move(name)), text_(text), id_(id) {}
+  Win32MenuItem(Win32Window& window, HMENU popup, std::string name, const MenuText& text, int id)
+      : window_(window), popup_(popup), name_(std::move(name)), text_(text), id_(id) {}
   const std::string& Name() const override { return name_; }
   MenuText Text() const override { return text_; }
   void Click() override { Raise(OnClick); }
+  void SetShortcut(const std::string& keys) override;
+  std::string Shortcut() const override { return shortcut_; }
   int Id() const { return id_; }
 
  private:
+  Win32Window& window_;
+  HMENU popup_;
   std::string name_;
   MenuText text_;
   int id_;  // the command its WM_COMMAND carries
+  std::string shortcut_;
 };
-
-class Win32Window;
 
 class Win32Menu : public Menu {
  public:
@@ -80,6 +85,11 @@ class Win32Window : public Window, public FormServices {
 
   // A new menu item's command.
   Win32MenuItem& AddMenuItem(HMENU popup, const std::string& name, const MenuText& text);
+  // The key that sends a menu bar item's command (win32_shortcuts.cc); a context menu's item
+  // only shows its key, which its control takes itself.
+  void AddShortcut(HMENU popup, const std::string& keys, int id);
+  // The table of those keys, for the event loop's TranslateAcceleratorW; null while none.
+  HACCEL Shortcuts() const { return shortcutTable_; }
   // The form's part of its window procedure; false leaves the message to the default.
   bool Handle(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
 
@@ -109,6 +119,8 @@ class Win32Window : public Window, public FormServices {
   std::vector<Win32Menu*> barMenus_;  // the menu bar's, in order
   std::vector<HMENU> contextMenus_;   // not in the menu bar: destroyed with the window
   std::vector<std::unique_ptr<Win32MenuItem>> menuItems_;
+  std::vector<ACCEL> shortcuts_;
+  HACCEL shortcutTable_ = nullptr;
   std::unique_ptr<Win32Container> client_;
 };
 

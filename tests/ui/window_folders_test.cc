@@ -1,0 +1,57 @@
+// The folders the window's dialogs open in: the user's documents the first time, then each
+// dialog's own last folder, kept from one run to the next.
+#include "os/user_folders.h"
+#include "tests/fake_firmware.h"
+#include "tests/ui/window_fixture.h"
+
+namespace imagegen::ui {
+namespace {
+
+TEST_F(WindowTest, EachDialogStartsInDocumentsThenKeepsItsOwnFolderAcrossRuns) {
+  MakeFile("a.ogg", 1000);
+  MakeFolder("images");
+  MakeFolder("lists");
+  const std::string documents = os::UserDocumentsFolder();
+  ASSERT_FALSE(documents.empty());
+  StartWindow();
+  Click("emptyBoot");
+  Click("AddAll");
+
+  dialogs_.saveAnswers = {InFolder("images/out.img"), InFolder("lists/songs.txt")};
+  Click("ExportImage");
+  Click("AddAll");
+  ChooseMenu("SaveImageList1");
+  ASSERT_EQ(dialogs_.saveAsked.size(), 2u);
+  EXPECT_EQ(dialogs_.saveAsked[0].fileName, InDialogFolder(documents, "kt5428.img"));
+  // Not where the image went: each dialog has its own folder.
+  EXPECT_EQ(dialogs_.saveAsked[1].fileName, InDialogFolder(documents, "image-list.txt"));
+
+  // Opening an image starts where images were written; the boot file's dialog, never answered,
+  // in the documents folder.
+  dialogs_.openAnswers = {std::nullopt, std::nullopt};
+  ChooseMenu("OpenImage1");
+  Click("Button4");
+  ASSERT_EQ(dialogs_.openAsked.size(), 2u);
+  EXPECT_EQ(dialogs_.openAsked[0].fileName, InDialogFolder(InFolder("images"), ""));
+  EXPECT_EQ(dialogs_.openAsked[1].fileName, InDialogFolder(documents, ""));
+
+  // The next run remembers the list's folder.
+  form_.reset();
+  StartWindow();
+  dialogs_.openAnswers = {std::nullopt};
+  ChooseMenu("OpenImageList1");
+  ASSERT_EQ(dialogs_.openAsked.size(), 3u);
+  EXPECT_EQ(dialogs_.openAsked[2].fileName, InDialogFolder(InFolder("lists"), ""));
+}
+
+TEST_F(WindowTest, TheFirmwareFolderDialogStartsInDocumentsWhenNoneIsKept) {
+  const test::NoRememberedFirmware none;
+  StartWindow();
+  dialogs_.folderAnswers = {std::nullopt};
+  ChooseMenu("PlayerFirmwareFolder1");
+  ASSERT_EQ(dialogs_.folderAsked.size(), 1u);
+  EXPECT_EQ(dialogs_.folderAsked[0], os::UserDocumentsFolder());
+}
+
+}  // namespace
+}  // namespace imagegen::ui

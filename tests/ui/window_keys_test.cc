@@ -1,0 +1,45 @@
+// The window from the keyboard: the menu items' keys, the access keys of the buttons and boxes,
+// and F1's window of keys and steps.
+#include "tests/ui/window_fixture.h"
+
+namespace imagegen::ui {
+namespace {
+
+TEST_F(WindowTest, MenuItemsCarryTheirKeysAndTheContextMenuShowsTheListsKeys) {
+  MainWindow& form = StartWindow();
+  const std::vector<std::pair<MenuItem*, std::string>> keys = {
+      {form.openListItem, "Ctrl+O"},   {form.saveListItem, "Ctrl+S"},
+      {form.writeImageItem, "Ctrl+W"}, {form.quitItem, "Ctrl+Q"},
+      {form.undoItem, "Ctrl+Z"},       {form.keysItem, "F1"},
+      {form.removeItem, "Del"},        {form.moveUpItem, "Ctrl+Up"},
+      {form.moveDownItem, "Ctrl+Down"}};
+  for (const auto& [item, shortcut] : keys) EXPECT_EQ(item->Shortcut(), shortcut) << item->Name();
+  EXPECT_EQ(Find<Button>("AddAll").AccessKey(), 'A');
+  EXPECT_EQ(Find<Button>("ClearImage").AccessKey(), 'C');
+  EXPECT_EQ(Find<Button>("ExportImage").AccessKey(), 'W');
+  EXPECT_EQ(Find<GroupBox>("GroupBox2").AccessKey(), 'o');
+  EXPECT_EQ(Find<GroupBox>("GroupBox1").AccessKey(), 'S');
+}
+
+TEST_F(WindowTest, TheWriteItemWritesAsTheButtonDoes) {
+  MakeFile("a.ogg", 1000);
+  StartWindow();
+  Click("emptyBoot");
+  Click("AddAll");
+  dialogs_.saveAnswers.push_back(InFolder("out.img"));
+  ChooseMenu("WriteImage1");
+  EXPECT_TRUE(Exists(InFolder("out.img_with_spare.img")));
+  EXPECT_EQ(form_->List().count(), 0);
+}
+
+TEST_F(WindowTest, F1ShowsTheKeysAndTheSteps) {
+  StartWindow();
+  ChooseMenu("KeysAndSteps1");
+  ASSERT_EQ(dialogs_.shown.size(), 1u);
+  EXPECT_EQ(dialogs_.shown[0].caption, "Keys and Steps");
+  for (const char* key : {"Ctrl+O", "Ctrl+S", "Ctrl+W", "Ctrl+Q", "F1", "Alt+A"})
+    EXPECT_NE(dialogs_.shown[0].text.find(key), std::string::npos) << key;
+}
+
+}  // namespace
+}  // namespace imagegen::ui

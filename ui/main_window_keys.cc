@@ -1,0 +1,53 @@
+// The window from the keyboard: Alt and a letter for the buttons and the boxes, Ctrl and a letter
+// for the commands of the File menu, F1 for a window of the keys and the steps to an image.
+#include "ui/main_window.h"
+
+namespace imagegen::ui {
+
+namespace {
+
+// Lines end with a carriage return, as every message's do.
+constexpr char kKeysAndSteps[] =
+    "Steps to an image:\r"
+    "1. Storage Device Parameters (Alt+S): the memory, its size, block and page size.\r"
+    "2. Firmware options (Alt+O): the boot code.\r"
+    "3. Browse to the songs; Enter or a double click adds the chosen file, Add All (Alt+A)\r"
+    "    adds the whole folder.\r"
+    "4. Files on Image: the playback order. Delete removes, Ctrl+Up and Ctrl+Down move,\r"
+    "    dragging moves too.\r"
+    "5. Write Image File (Ctrl+W): the image, its report and its spare-area copy.\r"
+    "\r"
+    "Keys:\r"
+    "Ctrl+O  Open Image List...\r"
+    "Ctrl+S  Save Image List...\r"
+    "Ctrl+W  Write Image File...\r"
+    "Ctrl+Q  Quit\r"
+    "Ctrl+Z  Undo the last remove, move or clear of the image list\r"
+    "Tab  the next control; Alt+C  Clear Image\r"
+    "F1  this window\r"
+    "\r"
+    "More in the README that comes with the program.\r";
+
+}  // namespace
+
+void MainWindow::AddKeyboardAccess() {
+  firmwareBox->SetAccessKey('o');
+  deviceBox->SetAccessKey('S');
+  addAllButton->SetAccessKey('A');
+  clearImageButton->SetAccessKey('C');
+  writeImageButton->SetAccessKey('W');
+  openListItem->SetShortcut("Ctrl+O");
+  saveListItem->SetShortcut("Ctrl+S");
+  writeImageItem->SetShortcut("Ctrl+W");
+  quitItem->SetShortcut("Ctrl+Q");
+  keysItem->SetShortcut("F1");
+  undoItem->SetShortcut("Ctrl+Z");
+  // The image list takes these keys itself; its menu shows them.
+  removeItem->SetShortcut("Del");
+  moveUpItem->SetShortcut("Ctrl+Up");
+  moveDownItem->SetShortcut("Ctrl+Down");
+}
+
+void MainWindow::KeysAndStepsClick() { dialogs_.ShowMessage("Keys and Steps", kKeysAndSteps); }
+
+}  // namespace imagegen::ui

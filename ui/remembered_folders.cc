@@ -1,0 +1,51 @@
+#include "ui/remembered_folders.h"
+
+#include "model/user_settings.h"
+#include "os/user_folders.h"
+
+namespace imagegen::ui {
+
+namespace {
+
+#ifdef _WIN32
+constexpr char kSeparator = '\\';
+#else
+constexpr char kSeparator = '/';
+#endif
+
+template <class FileDialog>
+bool AskInFolder(FileDialog& dialog, Dialogs& dialogs, const std::string& setting) {
+  if (FolderOfPath(dialog.fileName).empty()) {
+    const std::string folder = StartFolder(setting);
+    // A name ending in the separator tells the dialog its folder alone (Dialogs).
+    if (!folder.empty())
+      dialog.fileName = folder + (folder.back() == kSeparator ? "" : std::string(1, kSeparator)) +
+                        dialog.fileName;
+  }
+  if (!dialog.Ask(dialogs)) return false;
+  const std::string chosen = FolderOfPath(dialog.fileName);
+  if (!chosen.empty()) RememberValues(setting, {chosen});
+  return true;
+}
+
+}  // namespace
+
+std::string FolderOfPath(const std::string& path) {
+  const size_t separator = path.find_last_of("/\\");
+  if (separator == std::string::npos) return "";
+  return separator == 0 ? path.substr(0, 1) : path.substr(0, separator);
+}
+
+std::string StartFolder(const std::string& setting) {
+  const std::string kept = RememberedValue(setting);
+  return kept.empty() ? os::UserDocumentsFolder() : kept;
+}
+
+bool AskInRememberedFolder(SaveFileDialog& dialog, Dialogs& dialogs, const std::string& setting) {
+  return AskInFolder(dialog, dialogs, setting);
+}
+bool AskInRememberedFolder(OpenFileDialog& dialog, Dialogs& dialogs, const std::string& setting) {
+  return AskInFolder(dialog, dialogs, setting);
+}
+
+}  // namespace imagegen::ui
