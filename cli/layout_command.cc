@@ -2,7 +2,7 @@
 #include <cstdio>
 
 #include "cli/commands.h"
-#include "cli/device_room.h"
+#include "model/device_room.h"
 #include "cli/terminal_hooks.h"
 #include "model/device_layout.h"
 #include "model/image_list.h"

@@ -1,10 +1,10 @@
-#include "cli/device_room.h"
+#include "model/device_room.h"
 
 #include "model/errors.h"
 #include "model/image_list.h"
 #include "model/source_file.h"
 
-namespace imagegen::cli {
+namespace imagegen {
 
 bool FitsAfter(const DeviceLayout& layout, int listed, const std::vector<int64_t>& sizes,
                int64_t& freeSectors) {
@@ -32,4 +32,4 @@ int SmallestSizeHolding(DeviceSettings settings, const std::vector<int64_t>& siz
   return -1;
 }
 
-}  // namespace imagegen::cli
+}  // namespace imagegen

@@ -7,7 +7,7 @@
 
 #include "model/device_layout.h"
 
-namespace imagegen::cli {
+namespace imagegen {
 
 // layout: as RecalcLayout gave it with listed files. freeSectors: the sectors left after the
 // files that fitted.
@@ -18,4 +18,4 @@ bool FitsAfter(const DeviceLayout& layout, int listed, const std::vector<int64_t
 // holds files of these sizes; -1 when not even the largest does.
 int SmallestSizeHolding(DeviceSettings settings, const std::vector<int64_t>& sizes);
 
-}  // namespace imagegen::cli
+}  // namespace imagegen
