@@ -1,12 +1,16 @@
 #!/usr/bin/env bash
 # Takes the picture of the window for the README: the window program's state as
-# tests/ui/window_screenshot.cc sets it, on a private Xvfb screen of the window's size.
-#   scripts/window_screenshot.sh [BUILD_DIR] [OUTPUT.png]   (defaults: build, docs/window.png)
+# tests/ui/window_screenshot.cc sets it, on a private Xvfb screen of the window's size. With a
+# scene, "convert" or "converting", the picture is of the conversion's window over it instead:
+# its sound files listed, or their conversion under way.
+#   scripts/window_screenshot.sh [BUILD_DIR] [OUTPUT.png] [SCENE]
+#   (defaults: build, docs/window.png, the window alone)
 # Needs Xvfb and ImageMagick's import (apt-get install xvfb imagemagick).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
 out=${2:-docs/window.png}
+scene=${3:-}
 cmake --build "$build" --target window_screenshot >/dev/null
 program=$(find "$build" -name window_screenshot -type f -perm -u+x | head -n1)
 
@@ -25,10 +29,16 @@ timeout 60 Xvfb "$display" -screen 0 846x510x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
 trap 'kill $xvfb 2>/dev/null; rm -rf "$demo"' EXIT
 sleep 2
-DISPLAY=$display XDG_CONFIG_HOME=$demo/settings timeout 30 "$program" "$demo/Music" \
+DISPLAY=$display XDG_CONFIG_HOME=$demo/settings timeout 60 "$program" "$demo/Music" $scene \
   >/dev/null 2>&1 &
 window=$!
-sleep 5
-DISPLAY=$display timeout 10 import -window root "$out"
+if [ -n "$scene" ]; then
+  # The sound files are made first; the conversion is caught under way.
+  sleep 8
+  DISPLAY=$display timeout 10 import -window "Add and Convert Audio" "$out"
+else
+  sleep 5
+  DISPLAY=$display timeout 10 import -window root "$out"
+fi
 kill $window 2>/dev/null || true
 echo "wrote $out"

@@ -3,13 +3,17 @@
 # private Xvfb screen, in a folder of four songs; the SPI player chosen, Add All clicked and the
 # second song chosen, as scripts/window_screenshot.sh shows the Linux window. Then checks that the
 # usage bar has the same pixels as in the Linux picture.
-#   scripts/windows_screenshot.sh [BUILD_DIR] [OUTPUT.png]   (defaults: build-windows,
-#                                                            docs/window-windows.png)
+# With a scene, "convert" or "converting", it runs the window_screenshot program instead, which
+# opens the conversion's window over the main window (see tests/ui/window_screenshot.cc), and
+# takes the picture of that window.
+#   scripts/windows_screenshot.sh [BUILD_DIR] [OUTPUT.png] [SCENE]   (defaults: build-windows,
+#                                                            docs/window-windows.png, none)
 # Needs the Windows build (scripts/build_windows.sh), Xvfb, xdotool and ImageMagick.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build-windows}
 out=${2:-docs/window-windows.png}
+scene=${3:-}
 scripts/install_packages.sh xdotool imagemagick
 program=$PWD/$build/ui/imagegen.exe
 [ -f "$program" ] || { echo "no $program: run scripts/build_windows.sh first" >&2; exit 1; }
@@ -38,6 +42,25 @@ source tests/wine_environment.sh
 timeout 60 wine reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /t REG_SZ /d N /f \
   >/dev/null 2>&1
 
+if [ -n "$scene" ]; then
+  cmake --build "$build" --target window_screenshot >/dev/null
+  cp "$build/ui/window_screenshot.exe" "$demo/bin/"
+  folder="Z:$(tr / '\\' <<<"$demo/Music")"
+  (cd "$demo/Music" && exec timeout 90 wine "$demo/bin/window_screenshot.exe" "$folder" "$scene" \
+    >/dev/null 2>&1) &
+  window_pid=$!
+  dialog=""
+  for _ in $(seq 300); do
+    dialog=$(xdotool search --onlyvisible --name '^Add and Convert Audio' 2>/dev/null | head -n1) && [ -n "$dialog" ] && break
+    sleep 0.1
+  done
+  [ -n "$dialog" ] || { echo "the conversion's window did not open" >&2; exit 1; }
+  sleep 4
+  eval "$(xdotool getwindowgeometry --shell "$dialog")"
+  timeout 10 import -window root -crop "${WIDTH}x${HEIGHT}+$X+$Y" +repage "$out"
+  echo "wrote $out"
+  exit 0
+fi
 (cd "$demo/Music" && exec timeout 90 wine "$program" >/dev/null 2>&1) &
 window_pid=$!
 window=""

@@ -151,6 +151,7 @@ void MainWindow::CreateMenus() {
   saveListItem = &fileMenu.AddItem("SaveImageList1", {"Save Image List...", 'S'});
   firmwareFolderItem =
       &fileMenu.AddItem("PlayerFirmwareFolder1", {"Player Firmware Folder...", 'P'});
+  addAndConvertItem = &fileMenu.AddItem("AddAndConvertAudio1", {"Add and Convert Audio...", 'C'});
   quitItem = &fileMenu.AddItem("Quit1", {"Quit", 'Q'});
   Menu& helpMenu = window_->AddMenu("Help1", {"Help", 'H'});
   aboutItem = &helpMenu.AddItem("About1", {"About", 'A'});
@@ -194,6 +195,7 @@ void MainWindow::ConnectEvents() {
   openListItem->OnClick = Handler(&MainWindow::OpenImageListClick);
   saveListItem->OnClick = Handler(&MainWindow::SaveImageListClick);
   firmwareFolderItem->OnClick = Handler(&MainWindow::PlayerFirmwareFolderClick);
+  addAndConvertItem->OnClick = Handler(&MainWindow::AddAndConvertAudioClick);
 }
 
 std::function<void()> MainWindow::Handler(void (MainWindow::*handler)()) {

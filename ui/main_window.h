@@ -19,13 +19,17 @@
 #include "model/player_firmware.h"
 #include "output/build_report.h"
 #include "output/image_tables.h"
+#include "ui/convert_dialog.h"
 #include "ui/display/layout_display.h"
 #include "ui/display/pending_display.h"
 #include "ui/event_runner.h"
+#include "ui/platform/background_work.h"
 #include "ui/platform/dialogs.h"
 #include "ui/platform/platform.h"
 
 namespace imagegen::ui {
+
+struct ConversionRun;
 
 class MainWindow : public Hooks {
  public:
@@ -71,6 +75,21 @@ class MainWindow : public Hooks {
   void OpenImageClick();
   // The built-in players' firmware (main_window_firmware.cc).
   void PlayerFirmwareFolderClick();
+  // Sound files converted to songs and added (main_window_convert.cc).
+  void AddAndConvertAudioClick();
+  // Opens the conversion's window with these files (the file system's paths) listed after
+  // those it has: how a file that will not play is offered for conversion.
+  void ConvertTheseFiles(const std::vector<std::string>& paths);
+  void ConvertAddFilesClick();
+  void ConvertAddFolderClick();
+  void ConvertClearClick();
+  void ConvertChooseFolderClick();
+  void StartConvertClick();
+  void CancelConvertClick();
+  void CloseConvertClick();
+  // The conversion's window, once opened; nullptr before.
+  ConvertDialog* Conversion() { return convertDialog_.get(); }
+  bool Converting() const { return convertWork_ && convertWork_->Running(); }
 
   // Hooks: what the core shows while it works.
   void ShowDeviceFigures(const DeviceLayout& layout) override;
@@ -143,6 +162,7 @@ class MainWindow : public Hooks {
   MenuItem* openListItem;
   MenuItem* saveListItem;
   MenuItem* firmwareFolderItem;  // chooses the folder with rp_spi.img and rp_nand.img
+  MenuItem* addAndConvertItem;   // opens the conversion's window
   MenuItem* quitItem;
   MenuItem* aboutItem;
   MenuItem* removeItem;  // the image list's context menu
@@ -193,6 +213,11 @@ class MainWindow : public Hooks {
   bool WriteSongsThatWillNotPlay();
   // The status line after a write: which firmware went into the image.
   void ShowFirmwareUsed(const std::string& imagePath, const std::optional<PlayerFirmware>& used);
+  // The conversion (main_window_convert.cc): its window made and connected on first use, the
+  // work started in the background, its progress, and its songs added once it is done.
+  ConvertDialog& OpenConvertDialog();
+  void ConvertProgress(const std::string& text, double fraction);
+  void ConvertFinished(const ConversionRun& run);
 
   Platform& platform_;
   Dialogs& dialogs_;
@@ -209,6 +234,10 @@ class MainWindow : public Hooks {
   bool missingFirmwareShown_[2] = {false, false};  // rp_spi, rp_nand
   std::unordered_map<std::string, audio::AudioFacts> songFacts_;
   bool statusShowsSongs_ = false;  // the status line shows the image list's playing time
+  // Destroyed before the main window's own, which owns it on some platforms; the work is
+  // destroyed first, which stops it and waits.
+  std::unique_ptr<ConvertDialog> convertDialog_;
+  std::unique_ptr<BackgroundWork> convertWork_;
 };
 
 template <class... Parameters>

@@ -1,11 +1,17 @@
 // Shows the window as docs/window.png pictures it: the SPI player's device and the four songs of
 // a folder on the image, the second one chosen. Driven through the platform interface only, so
 // that every backend can draw the same picture. scripts/window_screenshot.sh runs it under Xvfb
-// and takes the picture.
+// and takes the picture. With "convert", the window of File > "Add and Convert Audio..." opens
+// over it with four sound files of FOLDER/Sounds listed (made here, minutes of a hissing tone);
+// with "converting", their conversion to fit the device runs as well, slowly enough to be seen.
 //
-//   window_screenshot FOLDER
+//   window_screenshot FOLDER [convert | converting]
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -20,13 +26,65 @@ int Row(const imagegen::ui::FileListBox& files, const std::string& name) {
   return int(std::find(names.begin(), names.end(), name) - names.begin());
 }
 
+void Store(std::ofstream& out, uint32_t value, int bytes) {
+  for (int i = 0; i < bytes; ++i) out.put(char((value >> (8 * i)) & 0xFF));
+}
+
+// A WAV file of 16-bit stereo at 44100 Hz: a tone under a hiss, which no encoder makes small.
+void WriteHissingTone(const std::string& path, int seconds, int pitch) {
+  const uint32_t frames = 44100u * uint32_t(seconds), dataBytes = frames * 4;
+  std::ofstream out(path, std::ios::binary);
+  out.write("RIFF", 4);
+  Store(out, 36 + dataBytes, 4);
+  out.write("WAVEfmt ", 8);
+  Store(out, 16, 4);         // the format chunk's size
+  Store(out, 1, 2);          // PCM
+  Store(out, 2, 2);          // channels
+  Store(out, 44100, 4);      // frames per second
+  Store(out, 44100 * 4, 4);  // bytes per second
+  Store(out, 4, 2);          // bytes per frame
+  Store(out, 16, 2);         // bits per sample
+  out.write("data", 4);
+  Store(out, dataBytes, 4);
+  uint32_t noise = 12345;
+  for (uint32_t f = 0; f < frames; ++f) {
+    noise = noise * 1664525u + 1013904223u;
+    const double value = 0.4 * std::sin(6.283185307179586 * pitch * f / 44100.0) +
+                         0.3 * (double(noise >> 8) / double(1 << 24) - 0.5);
+    const uint32_t sample = uint32_t(int16_t(value * 32000)) & 0xFFFF;
+    Store(out, sample, 2);
+    Store(out, sample, 2);
+  }
+}
+
+void ShowConversion(imagegen::ui::MainWindow& form, const std::string& folder, bool start) {
+  const std::filesystem::path sounds = std::filesystem::path(folder) / "Sounds";
+  const std::filesystem::path songs = std::filesystem::path(folder) / "Songs";
+  std::filesystem::create_directories(sounds);
+  std::filesystem::create_directories(songs);
+  std::vector<std::string> paths;
+  int pitch = 330;
+  for (const char* name : {"Intro.wav", "Theme.wav", "Ending.wav", "Credits.wav"}) {
+    paths.push_back((sounds / name).string());
+    WriteHissingTone(paths.back(), 150, pitch += 110);
+  }
+  form.ConvertTheseFiles(paths);
+  imagegen::ui::ConvertDialog& dialog = *form.Conversion();
+  dialog.ShowFolder(songs.string());
+  dialog.channelsChoice->Choose(2);
+  dialog.fitToDevice->Click();
+  if (start) dialog.convertButton->Click();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   std::string whyNot;
   auto platform = imagegen::ui::StartPlatform(argc, argv, {}, whyNot);
-  if (argc != 2 || !platform) {
-    std::fprintf(stderr, "usage: window_screenshot FOLDER (with a display) %s\n", whyNot.c_str());
+  if (argc < 2 || argc > 3 || !platform) {
+    std::fprintf(stderr,
+                 "usage: window_screenshot FOLDER [convert | converting] (with a display) %s\n",
+                 whyNot.c_str());
     return 2;
   }
   platform->SetTitle(imagegen::kApplicationTitle);
@@ -39,5 +97,8 @@ int main(int argc, char** argv) {
        {"01 Welcome.ogg", "02 Menu music.ogg", "03 Battery low.ogg", "04 Goodbye.ogg"})
     files.Open(Row(files, song));
   files.Choose(Row(files, "02 Menu music.ogg"));
+  const std::string scene = argc == 3 ? argv[2] : "";
+  if (scene == "convert" || scene == "converting")
+    ShowConversion(form, argv[1], scene == "converting");
   return platform->Run();
 }

@@ -143,8 +143,8 @@ Menu& Win32Window::AddContextMenu() {
 
 // The chosen item's command comes to the form as a menu bar's does.
 void Win32Window::OpenContextMenu(Menu& menu, POINT at) {
-  TrackPopupMenu(static_cast<Win32Menu&>(menu).Popup(), TPM_LEFTALIGN | TPM_RIGHTBUTTON, at.x,
-                 at.y, 0, handle_, nullptr);
+  TrackPopupMenu(static_cast<Win32Menu&>(menu).Popup(), TPM_LEFTALIGN | TPM_RIGHTBUTTON, at.x, at.y,
+                 0, handle_, nullptr);
 }
 
 Win32MenuItem& Win32Window::AddMenuItem(HMENU popup, const std::string& name,
@@ -196,7 +196,7 @@ void Win32Window::Show() {
     shownOffscreen_ = true;
     return;
   }
-  if (options_.owner) ShowWindow(options_.owner, SW_SHOWNOACTIVATE);
+  if (options_.owner && !options_.dialog) ShowWindow(options_.owner, SW_SHOWNOACTIVATE);
   ShowWindow(handle_, SW_SHOW);
   UpdateWindow(handle_);
 }
@@ -212,6 +212,7 @@ void Win32Window::Close() {
     return;
   }
   ShowWindow(handle_, SW_HIDE);
+  if (options_.dialog) return;
   if (options_.owner) ShowWindow(options_.owner, SW_HIDE);
   PostQuitMessage(0);
 }

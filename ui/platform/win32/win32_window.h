@@ -46,6 +46,9 @@ class Win32Menu : public Menu {
 struct WindowOptions {
   HWND owner = nullptr;    // the application's window, which bears the task bar button
   bool offscreen = false;  // never shown: for tests
+  // A dialog window over its owner, the main window: showing or closing it leaves the owner as
+  // it is, and closing it ends no event loop.
+  bool dialog = false;
 };
 
 class Win32Window : public Window, public FormServices {
@@ -102,7 +105,7 @@ class Win32Window : public Window, public FormServices {
   HWND tabFocus_ = nullptr;
   std::vector<std::unique_ptr<Win32Menu>> menus_;
   std::vector<Win32Menu*> barMenus_;  // the menu bar's, in order
-  std::vector<HMENU> contextMenus_;  // not in the menu bar: destroyed with the window
+  std::vector<HMENU> contextMenus_;   // not in the menu bar: destroyed with the window
   std::vector<std::unique_ptr<Win32MenuItem>> menuItems_;
   std::unique_ptr<Win32Container> client_;
 };
