@@ -5,7 +5,8 @@
 # its sound files listed, or their conversion under way.
 #   scripts/window_screenshot.sh [BUILD_DIR] [OUTPUT.png] [SCENE]
 #   (defaults: build, docs/window.png, the window alone)
-# Needs Xvfb and ImageMagick's import (apt-get install xvfb imagemagick).
+# Needs Xvfb, ImageMagick's import and, for a scene, xdotool (apt-get install xvfb imagemagick
+# xdotool).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
@@ -25,7 +26,7 @@ echo "$demo/firmware" >"$demo/settings/imagegen/firmware-folder"
 # The screen is the window's size (client area and menu bar); without a window manager the
 # window sits at its top left corner, without a frame.
 display=:$((90 + RANDOM % 100))
-timeout 60 Xvfb "$display" -screen 0 846x510x24 -nolisten tcp >/dev/null 2>&1 &
+timeout 90 Xvfb "$display" -screen 0 846x510x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
 trap 'kill $xvfb 2>/dev/null; rm -rf "$demo"' EXIT
 sleep 2
@@ -34,8 +35,15 @@ DISPLAY=$display XDG_CONFIG_HOME=$demo/settings timeout 60 "$program" "$demo/Mus
 window=$!
 if [ -n "$scene" ]; then
   # The sound files are made first; the conversion is caught under way.
-  sleep 8
-  DISPLAY=$display timeout 10 import -window "Add and Convert Audio" "$out"
+  dialog=""
+  for _ in $(seq 300); do
+    dialog=$(DISPLAY=$display xdotool search --onlyvisible --name "^Add and Convert Audio" \
+      2>/dev/null | head -n1) && [ -n "$dialog" ] && break
+    sleep 0.1
+  done
+  [ -n "$dialog" ] || { echo "the conversion's window did not open" >&2; exit 1; }
+  sleep 3
+  DISPLAY=$display timeout 10 import -window "$dialog" "$out"
 else
   sleep 5
   DISPLAY=$display timeout 10 import -window root "$out"

@@ -26,35 +26,35 @@ int Row(const imagegen::ui::FileListBox& files, const std::string& name) {
   return int(std::find(names.begin(), names.end(), name) - names.begin());
 }
 
-void Store(std::ofstream& out, uint32_t value, int bytes) {
-  for (int i = 0; i < bytes; ++i) out.put(char((value >> (8 * i)) & 0xFF));
+void Store(std::string& bytes, uint32_t value, int count) {
+  for (int i = 0; i < count; ++i) bytes += char((value >> (8 * i)) & 0xFF);
 }
 
 // A WAV file of 16-bit stereo at 44100 Hz: a tone under a hiss, which no encoder makes small.
 void WriteHissingTone(const std::string& path, int seconds, int pitch) {
   const uint32_t frames = 44100u * uint32_t(seconds), dataBytes = frames * 4;
-  std::ofstream out(path, std::ios::binary);
-  out.write("RIFF", 4);
-  Store(out, 36 + dataBytes, 4);
-  out.write("WAVEfmt ", 8);
-  Store(out, 16, 4);         // the format chunk's size
-  Store(out, 1, 2);          // PCM
-  Store(out, 2, 2);          // channels
-  Store(out, 44100, 4);      // frames per second
-  Store(out, 44100 * 4, 4);  // bytes per second
-  Store(out, 4, 2);          // bytes per frame
-  Store(out, 16, 2);         // bits per sample
-  out.write("data", 4);
-  Store(out, dataBytes, 4);
+  std::string bytes = "RIFF";
+  bytes.reserve(44 + dataBytes);
+  Store(bytes, 36 + dataBytes, 4);
+  bytes += "WAVEfmt ";
+  Store(bytes, 16, 4);         // the format chunk's size
+  Store(bytes, 1, 2);          // PCM
+  Store(bytes, 2, 2);          // channels
+  Store(bytes, 44100, 4);      // frames per second
+  Store(bytes, 44100 * 4, 4);  // bytes per second
+  Store(bytes, 4, 2);          // bytes per frame
+  Store(bytes, 16, 2);         // bits per sample
+  bytes += "data";
+  Store(bytes, dataBytes, 4);
   uint32_t noise = 12345;
   for (uint32_t f = 0; f < frames; ++f) {
     noise = noise * 1664525u + 1013904223u;
     const double value = 0.4 * std::sin(6.283185307179586 * pitch * f / 44100.0) +
                          0.3 * (double(noise >> 8) / double(1 << 24) - 0.5);
     const uint32_t sample = uint32_t(int16_t(value * 32000)) & 0xFFFF;
-    Store(out, sample, 2);
-    Store(out, sample, 2);
+    Store(bytes, sample | sample << 16, 4);
   }
+  std::ofstream(path, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
 }
 
 void ShowConversion(imagegen::ui::MainWindow& form, const std::string& folder, bool start) {
