@@ -33,6 +33,41 @@ struct ConversionRun {
   int written = 0;
 };
 
+namespace {
+
+// The conversion's work, on its own thread: it reads and writes run alone, and tells the window
+// how far it is through progress (a text and the share done).
+void ConvertInBackground(ConversionRun& run, const std::atomic<bool>& stop,
+                         const std::function<void(std::string, double)>& progress) {
+  const auto report = [&](const std::string& what, const audio::BatchProgress& batch) {
+    progress(what + ": " + std::to_string(batch.finished) + " of " + std::to_string(batch.count) +
+                 " files done",
+             batch.count ? batch.songsDone / double(batch.count) : 0);
+  };
+  const int cores = audio::CoreCount();
+  if (run.choices.fitToDevice) {
+    run.fit = audio::FitSongs(run.songs, run.choices.settings, cores, run.room, stop, {},
+                              [&](double quality, const audio::BatchProgress& batch) {
+                                report("Trying quality " + audio::QualityText(quality), batch);
+                              });
+  } else {
+    audio::EncodeSongs(run.songs, run.choices.settings, run.choices.quality, audio::kChosenQuality,
+                       cores, stop,
+                       [&](const audio::BatchProgress& batch) { report("Converting", batch); });
+  }
+  const bool fitted = !run.choices.fitToDevice || run.fit.result.step >= 0;
+  for (audio::SongJob& song : run.songs) {
+    // A song is written whole or not at all; a stop between two keeps those written.
+    if (stop || !fitted) break;
+    if (!song.error.empty()) continue;
+    audio::WriteSong(song, audio::kChosenQuality, run.replace);
+    if (song.error.empty()) ++run.written;
+  }
+  run.stopped = stop;
+}
+
+}  // namespace
+
 ConvertDialog& MainWindow::OpenConvertDialog() {
   if (!convertDialog_) {
     convertDialog_ = std::make_unique<ConvertDialog>(platform_);
@@ -58,8 +93,7 @@ void MainWindow::ConvertTheseFiles(const std::vector<std::string>& paths) {
 }
 
 void MainWindow::ConvertAddFilesClick() {
-  OpenFileDialog chosen{{}, kSoundFilter};
-  if (chosen.Ask(dialogs_)) convertDialog_->AddInputs({chosen.fileName});
+  convertDialog_->AddInputs(dialogs_.AskOpenPaths(kSoundFilter));
 }
 
 void MainWindow::ConvertAddFolderClick() {
@@ -125,35 +159,9 @@ void MainWindow::StartConvertClick() {
   ConvertProgress("Converting...", 0);
   convertWork_->Start(
       [this, run](const BackgroundWork::Job& job) {
-        const std::atomic<bool>& stop = job.StopAsked();
-        const auto report = [this, &job](const std::string& what,
-                                         const audio::BatchProgress& progress) {
-          const double fraction = progress.count ? progress.songsDone / double(progress.count) : 0;
-          const std::string text = what + ": " + std::to_string(progress.finished) + " of " +
-                                   std::to_string(progress.count) + " files done";
-          job.Report([this, text, fraction] { ConvertProgress(text, fraction); });
-        };
-        const int cores = audio::CoreCount();
-        if (run->choices.fitToDevice) {
-          run->fit =
-              audio::FitSongs(run->songs, run->choices.settings, cores, run->room, stop, {},
-                              [&](double quality, const audio::BatchProgress& progress) {
-                                report("Trying quality " + audio::QualityText(quality), progress);
-                              });
-        } else {
-          audio::EncodeSongs(
-              run->songs, run->choices.settings, run->choices.quality, audio::kChosenQuality, cores,
-              stop, [&](const audio::BatchProgress& progress) { report("Converting", progress); });
-        }
-        const bool fitted = !run->choices.fitToDevice || run->fit.result.step >= 0;
-        for (audio::SongJob& song : run->songs) {
-          // A song is written whole or not at all; a stop between two keeps those written.
-          if (stop || !fitted) break;
-          if (!song.error.empty()) continue;
-          audio::WriteSong(song, audio::kChosenQuality, run->replace);
-          if (song.error.empty()) ++run->written;
-        }
-        run->stopped = stop;
+        ConvertInBackground(*run, job.StopAsked(), [this, &job](std::string text, double done) {
+          job.Report([this, text, done] { ConvertProgress(text, done); });
+        });
       },
       [this, run] { runner_.Run([&] { ConvertFinished(*run); }); });
 }

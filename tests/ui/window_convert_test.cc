@@ -63,8 +63,9 @@ TEST_F(ConvertWindowTest, SongsAreAddedInTheOrderChosenAtTheRateAndChannelsAsked
   OpenDialog();
   EXPECT_TRUE(form_->Conversion()->PlatformWindow().Visible());
 
-  dialogs_.openAnswers = {c, a};
+  dialogs_.openManyAnswers = {{c}, {}, {a}};  // the second time cancelled
   dialogs_.folderAnswers = {InFolder("album"), InFolder("out")};
+  ClickInDialog("addSoundFiles");
   ClickInDialog("addSoundFiles");
   ClickInDialog("addSoundFiles");
   ClickInDialog("addSoundFolder");
