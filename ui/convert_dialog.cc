@@ -53,13 +53,15 @@ ConvertDialog::ConvertDialog(Platform& platform)
 
   rateLabel = &client.AddLabel(Place("rateLabel", 10, 170, 100, 14), "Sample rate:");
   rateChoice = &client.AddComboBox(Place("rateChoice", 110, 166, 130, 22), RateTexts());
+  rateChoice->SetItemIndex(0);
   channelsLabel = &client.AddLabel(Place("channelsLabel", 250, 170, 70, 14), "Channels:");
   channelsChoice = &client.AddComboBox(Place("channelsChoice", 320, 166, 140, 22),
                                        {"As the input", "1 (mono)", "2 (stereo)"});
+  channelsChoice->SetItemIndex(0);
   qualityGiven = &client.AddRadioButton(Place("qualityGiven", 10, 200, 96, 17), "Quality:");
   qualityChoice = &client.AddComboBox(Place("qualityChoice", 110, 197, 70, 22), QualityTexts());
   qualityChoice->SetItemIndex(kFirstQualityStep);
-  fitToDevice = &client.AddRadioButton(Place("fitToDevice", 190, 200, 270, 17),
+  fitToDevice = &client.AddRadioButton(Place("fitToDevice", 190, 200, 275, 17),
                                        "Fit to device (the highest quality that fits)");
   qualityGiven->Select();
 

@@ -122,6 +122,9 @@ TEST_F(ConvertWindowTest, TheOutputFolderIsRememberedAndTheSettingsKept) {
   StartWindow();
   OpenDialog();
   EXPECT_EQ("", InDialog<Edit>("outputFolder").Text());
+  EXPECT_EQ("As the input", InDialog<ComboBox>("rateChoice").Text());
+  EXPECT_EQ("As the input", InDialog<ComboBox>("channelsChoice").Text());
+  EXPECT_EQ("3", InDialog<ComboBox>("qualityChoice").Text());
   InDialog<Edit>("outputFolder").SetText(InFolder("out"));
   InDialog<ComboBox>("rateChoice").Choose(1);
   ClickInDialog("fitToDevice");
