@@ -65,14 +65,19 @@ int SongSerialNumber(const PreparedSong& song, double quality) {
 }
 
 std::vector<uint8_t> EncodeSong(const PreparedSong& song, double quality,
-                                std::atomic<int64_t>* framesDone) {
+                                std::atomic<int64_t>* framesDone, const std::atomic<bool>* stop) {
   EncodeSettings settings;
   settings.channels = song.channels;
   settings.sampleRate = song.sampleRate;
   settings.quality = float(quality / 10);
   settings.serialNumber = SongSerialNumber(song, quality);
   settings.comments = song.comments;
-  if (framesDone) settings.progress = [framesDone](int64_t done) { *framesDone = done; };
+  if (framesDone || stop) {
+    settings.progress = [framesDone, stop](int64_t done) {
+      if (framesDone) *framesDone = done;
+      return !(stop && *stop);
+    };
+  }
   std::vector<uint8_t> bytes = EncodeOggVorbis(song.samples, settings);
   if (framesDone) *framesDone = song.frames();
   return bytes;

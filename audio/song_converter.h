@@ -41,8 +41,10 @@ constexpr double kLowestQuality = -1, kHighestQuality = 10;
 // the output, so that the same conversion gives the same bytes and two songs seldom share one.
 int SongSerialNumber(const PreparedSong& song, double quality);
 
-// Encodes the song at quality; framesDone, when given, follows the encoder.
+// Encodes the song at quality; framesDone, when given, follows the encoder. Once stop, when
+// given, is set, the encode ends soon with EncodeStopped.
 std::vector<uint8_t> EncodeSong(const PreparedSong& song, double quality,
-                                std::atomic<int64_t>* framesDone = nullptr);
+                                std::atomic<int64_t>* framesDone = nullptr,
+                                const std::atomic<bool>* stop = nullptr);
 
 }  // namespace imagegen::audio

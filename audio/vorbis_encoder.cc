@@ -55,6 +55,7 @@ std::vector<uint8_t> EncodeOggVorbis(const std::vector<float>& interleaved,
 
   const int channels = settings.channels;
   const int64_t frames = int64_t(interleaved.size()) / channels;
+  bool stopped = false;
   for (int64_t done = 0;;) {
     const int64_t count = std::min(kFramesPerCall, frames - done);
     if (count <= 0) {
@@ -67,7 +68,10 @@ std::vector<uint8_t> EncodeOggVorbis(const std::vector<float>& interleaved,
       }
       vorbis_analysis_wrote(&dsp, int(count));
       done += count;
-      if (settings.progress && done % (kFramesPerCall * 64) == 0) settings.progress(done);
+      if (settings.progress && done % (kFramesPerCall * 64) == 0 && !settings.progress(done)) {
+        stopped = true;
+        break;
+      }
     }
     bool ended = false;
     while (vorbis_analysis_blockout(&dsp, &block) == 1) {
@@ -89,6 +93,7 @@ std::vector<uint8_t> EncodeOggVorbis(const std::vector<float>& interleaved,
   vorbis_dsp_clear(&dsp);
   vorbis_comment_clear(&comment);
   vorbis_info_clear(&info);
+  if (stopped) throw EncodeStopped{};
   return out;
 }
 

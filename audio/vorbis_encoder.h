@@ -17,12 +17,16 @@ struct EncodeSettings {
   int serialNumber = 1;  // of the Ogg stream
   // Vorbis comments, as (field name, value): ("TITLE", "..."), ("ARTIST", "...").
   std::vector<std::pair<std::string, std::string>> comments;
-  // Told the frames encoded so far, now and then; may be empty.
-  std::function<void(int64_t)> progress;
+  // Told the frames encoded so far, now and then; may be empty. Returning false stops the
+  // encode, which then throws EncodeStopped.
+  std::function<bool(int64_t)> progress;
 };
 
+// The encode was stopped by its progress function: no fault, nothing to report.
+struct EncodeStopped {};
+
 // Encodes frames of interleaved samples (-1.0 to 1.0, channels per frame). Throws
-// std::invalid_argument for settings the encoder refuses.
+// std::invalid_argument for settings the encoder refuses, EncodeStopped when progress said stop.
 std::vector<uint8_t> EncodeOggVorbis(const std::vector<float>& interleaved,
                                      const EncodeSettings& settings);
 

@@ -4,15 +4,13 @@
 #include <atomic>
 #include <charconv>
 #include <cstdio>
-#include <map>
 
 #include "audio/audio_facts.h"
-#include "audio/file_source.h"
+#include "audio/parallel_jobs.h"
+#include "audio/song_batch.h"
 #include "audio/song_converter.h"
 #include "audio/sound_decoder.h"
 #include "cli/commands.h"
-#include "cli/parallel_jobs.h"
-#include "cli/quality_fit.h"
 #include "cli/terminal_hooks.h"
 #include "model/device_room.h"
 #include "model/directory_listing.h"
@@ -21,11 +19,17 @@
 #include "model/output_file.h"
 #include "model/path_text.h"
 #include "model/source_file.h"
-#include "os/file.h"
 
 namespace imagegen::cli {
 
 namespace {
+
+using audio::FitProbe;
+using audio::FitResult;
+using audio::kQualitySteps;
+using audio::QualityOfStep;
+using audio::QualityText;
+using Song = audio::SongJob;
 
 struct ConvertRequest {
   std::vector<std::string> inputs;
@@ -38,7 +42,7 @@ struct ConvertRequest {
   DeviceOptions device;
   bool deviceGiven = false;
   std::string listPath;
-  int jobs = CoreCount();
+  int jobs = audio::CoreCount();
 };
 
 double ReadQuality(const std::string& text) {
@@ -113,96 +117,17 @@ ConvertRequest ReadConvertRequest(ArgumentReader& args) {
   return request;
 }
 
-// "DIR/NAME.ogg" for IN: its name without its last ending.
-std::string OutputPathFor(const std::string& folder, const std::string& input) {
-  std::string name = NameOf(input);
-  const size_t dot = name.rfind('.');
-  if (dot != std::string::npos && dot > 0) name.resize(dot);
-  return JoinPath(folder, name + ".ogg");
-}
-
-struct Song {
-  std::string input, output;
-  std::string error;  // why it was not converted
-  // For the progress bar: frames encoded, of frames in the prepared sound once it is known.
-  std::atomic<int64_t> framesDone{0};
-  std::atomic<int64_t> frames{0};
-  audio::PreparedSong shape;                    // the prepared sound without its samples
-  std::map<int, std::vector<uint8_t>> encoded;  // by quality step (or -1 for --quality)
-  double quality = 0;
-  int64_t bytes = 0;
-  audio::SoundFormat format;  // as the input's headers give it, for the fit's first estimate
-};
-
-// Why the song's output may not be written, or empty.
-std::string OutputRefusal(const Song& song, bool force) {
-  os::PathFacts out, in;
-  if (os::Inspect(song.output.c_str(), out) || out.kind == os::PathKind::missing) return {};
-  if (out.kind != os::PathKind::regular)
-    return PrintablePath(song.output) + " is in the way and is not a file; move it away";
-  if (!os::Inspect(song.input.c_str(), in) && in.identity == out.identity)
-    return PrintablePath(song.input) +
-           " would be replaced by its own conversion; convert it into another folder";
-  if (!force) return PrintablePath(song.output) + " exists already; add --force to replace it";
-  return {};
-}
-
-// Prepares and encodes the song at quality, keeping the bytes under key; a failure is kept as
-// the song's error.
-void EncodeOne(Song& song, const audio::ConvertSettings& settings, double quality, int key) {
-  try {
-    audio::PreparedSong prepared = audio::PrepareSong(song.input, settings);
-    song.frames = prepared.frames();
-    song.encoded[key] = audio::EncodeSong(prepared, quality, &song.framesDone);
-    prepared.samples = {};
-    song.shape = std::move(prepared);
-  } catch (const std::exception& e) {  // FileError, UserError, or the resampler's failure
-    song.error = e.what();
-  }
-}
-
-void WriteOne(Song& song, int key, bool force) {
-  try {
-    const std::vector<uint8_t>& bytes = song.encoded.at(key);
-    std::vector<uint8_t> buffer(1 << 16);
-    OutputFile file(buffer.data(), buffer.size());
-    file.Create(song.output, force ? OutputFile::AtName::replace : OutputFile::AtName::keep);
-    file.Write(bytes.data(), bytes.size());
-    file.Close();
-    file.MoveIntoPlace();
-    song.bytes = int64_t(bytes.size());
-  } catch (const std::exception& e) {
-    song.error = e.what();
-  }
-}
-
 // Runs encode over the songs not yet failed, on request.jobs cores, with a progress bar.
-void EncodeAll(std::vector<Song>& songs, int jobs, TerminalHooks& hooks, const char* label,
-               const std::function<void(Song&)>& encode) {
-  std::vector<Song*> work;
-  for (Song& song : songs) {
-    if (!song.error.empty()) continue;
-    song.framesDone = 0;
-    song.frames = 0;
-    work.push_back(&song);
-  }
-  std::atomic<size_t> finished{0};
-  RunInParallel(
-      work.size(), jobs,
-      [&](size_t i) {
-        encode(*work[i]);
-        ++finished;
-      },
-      [&] {
-        // Each song counts as one; the one being encoded by its share of frames done.
-        double done = 0;
-        for (const Song* song : work) {
-          const int64_t frames = song->frames;
-          if (frames > 0) done += double(song->framesDone) / double(frames);
-        }
-        hooks.ShowProgress(label, int64_t(done * 1000), int64_t(work.size()) * 1000,
-                           std::to_string(finished) + "/" + std::to_string(work.size()) + " files");
-      });
+void EncodeAll(std::vector<Song>& songs, const ConvertRequest& request, double quality, int key,
+               TerminalHooks& hooks, const std::string& label) {
+  const std::atomic<bool> never{false};  // the terminal's Ctrl+C ends the program instead
+  audio::EncodeSongs(songs, request.settings, quality, key, request.jobs, never,
+                     [&](const audio::BatchProgress& progress) {
+                       hooks.ShowProgress(label.c_str(), int64_t(progress.songsDone * 1000),
+                                          int64_t(progress.count) * 1000,
+                                          std::to_string(progress.finished) + "/" +
+                                              std::to_string(progress.count) + " files");
+                     });
   hooks.EndProgress();
 }
 
@@ -219,88 +144,40 @@ std::string Describe(const Song& song) {
 
 // The device's room for the songs, after the files of the list: free sectors as the window
 // would leave them, counted as adding each file in turn counts them.
-struct DeviceRoom {
-  DeviceLayout layout;
-  int files = 0;  // already listed
-  bool Fits(const std::vector<int64_t>& sizes, int64_t& freeSectors) const {
-    return FitsAfter(layout, files, sizes, freeSectors);
-  }
-};
-
-DeviceRoom RoomOnDevice(const ConvertRequest& request) {
+audio::FitRoom RoomOnDevice(const ConvertRequest& request) {
   ImageListFile listFile;
   if (!request.listPath.empty()) listFile = ReadImageListFile(request.listPath, request.device);
   const DeviceSettings settings = ResolveDeviceOptions(request.device, listFile.settings);
-  DeviceRoom room;
+  DeviceLayout layout;
   ImageList list;
   Hooks hooks;  // only the room is wanted here; the write says the rest
-  RecalcLayout(settings, list, room.layout, hooks);
-  AddListedFiles(listFile, list, room.layout, hooks, Measuring::bySize);
-  room.files = list.count();
-  return room;
-}
-
-std::string QualityText(double quality) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%g", quality);
-  return text;
+  RecalcLayout(settings, list, layout, hooks);
+  AddListedFiles(listFile, list, layout, hooks, Measuring::bySize);
+  const int files = list.count();
+  return {int64_t(layout.freeSectors) * kSectorBytes,
+          [layout, files](const std::vector<int64_t>& sizes, int64_t& freeSectors) {
+            return FitsAfter(layout, files, sizes, freeSectors);
+          }};
 }
 
 // Finds the highest quality step at which the songs fit, and leaves their bytes at that step
-// in each song's encoded[-1]. Returns false when none does.
+// under kChosenQuality. Returns false when none does.
 bool FitSongs(std::vector<Song>& songs, const ConvertRequest& request, TerminalHooks& hooks) {
-  const DeviceRoom room = RoomOnDevice(request);
-  std::map<int, bool> fitsAt;
-  const auto probe = [&](int step) {
-    const double quality = QualityOfStep(step);
-    const std::string label = "q " + QualityText(quality);
-    EncodeAll(songs, request.jobs, hooks, label.c_str(),
-              [&](Song& song) { EncodeOne(song, request.settings, quality, step); });
-    FitProbe made;
-    made.step = step;
-    std::vector<int64_t> sizes;
-    for (const Song& song : songs) {
-      if (!song.error.empty()) continue;
-      sizes.push_back(int64_t(song.encoded.at(step).size()));
-      made.bytes += sizes.back();
-    }
-    int64_t freeSectors = 0;
-    made.fits = room.Fits(sizes, freeSectors);
-    std::printf("Quality %s: %lld bytes, %s\n", QualityText(quality).c_str(), (long long)made.bytes,
-                made.fits ? "fits" : "does not fit");
-    // A step that will not be the answer gives its bytes back at once.
-    for (Song& song : songs) {
-      if (!made.fits) song.encoded.erase(step);
-    }
-    return made;
-  };
-  // The encoder's nominal bytes for the songs' lengths as their headers give them.
-  for (Song& song : songs) {
-    if (!song.error.empty()) continue;
-    audio::FileSource source;
-    if (source.Open(song.input)) continue;  // the probe names the failure
-    try {
-      song.format = audio::ReadSoundFormat(source, song.input);
-    } catch (const std::exception&) {
-    }
-  }
-  const auto estimate = [&](int step) {
-    double bytes = 0;
-    for (const Song& song : songs) {
-      const audio::SoundFormat& in = song.format;
-      if (!song.error.empty() || in.sampleRate <= 0) continue;
-      const int channels = request.settings.channels ? request.settings.channels
-                           : in.channels == 1        ? 1
-                                                     : 2;
-      const int64_t rate =
-          request.settings.sampleRate ? request.settings.sampleRate : in.sampleRate;
-      bytes += double(audio::NominalBitrate(channels, rate, float(QualityOfStep(step) / 10))) *
-               double(in.frames) / double(in.sampleRate) / 8;
-    }
-    return bytes;
-  };
-  const FitResult result =
-      FindHighestFittingStep(estimate, probe, int64_t(room.layout.freeSectors) * kSectorBytes);
+  const std::atomic<bool> never{false};
+  const audio::FitOutcome outcome = audio::FitSongs(
+      songs, request.settings, request.jobs, RoomOnDevice(request), never,
+      [&](const FitProbe& made) {
+        hooks.EndProgress();
+        std::printf("Quality %s: %lld bytes, %s\n", QualityText(QualityOfStep(made.step)).c_str(),
+                    (long long)made.bytes, made.fits ? "fits" : "does not fit");
+      },
+      [&](double quality, const audio::BatchProgress& progress) {
+        hooks.ShowProgress(
+            ("q " + QualityText(quality)).c_str(), int64_t(progress.songsDone * 1000),
+            int64_t(progress.count) * 1000,
+            std::to_string(progress.finished) + "/" + std::to_string(progress.count) + " files");
+      });
+  const FitResult& result = outcome.result;
   if (result.step < 0) {
     int lowest = kQualitySteps;
     for (const FitProbe& made : result.probes) lowest = std::min(lowest, made.step);
@@ -310,18 +187,6 @@ bool FitSongs(std::vector<Song>& songs, const ConvertRequest& request, TerminalH
                "; choose a larger size or fewer songs");
     return false;
   }
-  std::vector<int64_t> sizes;
-  int64_t bytes = 0;
-  for (Song& song : songs) {
-    if (!song.error.empty()) continue;
-    song.encoded[-1] = std::move(song.encoded.at(result.step));
-    song.encoded.erase(result.step);
-    song.quality = QualityOfStep(result.step);
-    sizes.push_back(int64_t(song.encoded[-1].size()));
-    bytes += sizes.back();
-  }
-  int64_t freeSectors = 0;
-  room.Fits(sizes, freeSectors);
   std::string next;
   if (result.step + 1 == kQualitySteps)
     next = "the highest quality";
@@ -331,8 +196,8 @@ bool FitSongs(std::vector<Song>& songs, const ConvertRequest& request, TerminalH
     next = "quality " + QualityText(QualityOfStep(result.step + 1)) +
            " was not tried (three encodes of a file at most)";
   std::printf("Fit: quality %s, %lld bytes in %zu files, %lld bytes free on the device; %s\n",
-              QualityText(QualityOfStep(result.step)).c_str(), (long long)bytes, sizes.size(),
-              (long long)(freeSectors * kSectorBytes), next.c_str());
+              QualityText(QualityOfStep(result.step)).c_str(), (long long)outcome.bytes,
+              outcome.songs, (long long)(outcome.freeSectors * kSectorBytes), next.c_str());
   return true;
 }
 
@@ -343,31 +208,21 @@ int RunConvert(ArgumentReader& args) {
   if (KindOfFile(request.folder) != FileKind::directory)
     throw UserError("The output folder " + PrintablePath(request.folder) +
                     " does not exist; make it first or name another with -o");
-  std::vector<Song> songs(request.inputs.size());
-  std::map<std::string, std::string> taken;  // output path -> the input that makes it
-  for (size_t i = 0; i < songs.size(); ++i) {
-    songs[i].input = request.inputs[i];
-    songs[i].output = OutputPathFor(request.folder, request.inputs[i]);
-    const auto [at, isNew] = taken.emplace(songs[i].output, songs[i].input);
-    if (!isNew)
-      throw UsageError(PrintablePath(at->second) + " and " + PrintablePath(songs[i].input) +
-                       " would both become " + PrintablePath(songs[i].output) +
-                       "; convert them into different folders");
-    songs[i].error = OutputRefusal(songs[i], request.force);
-  }
+  std::vector<Song> songs;
+  const std::string clash = audio::NameSongs(songs, request.inputs, request.folder);
+  if (!clash.empty()) throw UsageError(clash);
+  for (Song& song : songs)
+    song.error = audio::OutputRefusal(song, request.force, "add --force to replace it");
   TerminalHooks hooks;
   bool fitted = true;
   if (request.fit) {
     fitted = FitSongs(songs, request, hooks);
   } else {
-    EncodeAll(songs, request.jobs, hooks, "convert", [&](Song& song) {
-      song.quality = request.quality;
-      EncodeOne(song, request.settings, request.quality, -1);
-    });
+    EncodeAll(songs, request, request.quality, audio::kChosenQuality, hooks, "convert");
   }
   int failed = 0;
   for (Song& song : songs) {
-    if (song.error.empty() && fitted) WriteOne(song, -1, request.force);
+    if (song.error.empty() && fitted) audio::WriteSong(song, audio::kChosenQuality, request.force);
     std::fflush(stdout);
     if (!song.error.empty()) {
       PrintError(song.error);

@@ -6,11 +6,14 @@
 #include "model/path_text.h"
 #include "model/sha256.h"
 #include "model/source_file.h"
+#include "model/user_settings.h"
 #include "os/user_folders.h"
 
 namespace imagegen {
 
 namespace {
+
+constexpr char kFirmwareFolderSetting[] = "firmware-folder";
 
 const PlayerFirmwareKind kKinds[] = {
     {BootChoice::bootRP_SPI,
@@ -69,11 +72,6 @@ std::optional<PlayerFirmware> BuiltInFirmware(const PlayerFirmwareKind& kind) {
       kind.choice == BootChoice::bootRP_SPI ? kBuiltInSpiFirmware : kBuiltInNandFirmware;
   if (!built.data) return std::nullopt;
   return MakeFirmware(kind, "", std::vector<uint8_t>(built.data, built.data + built.size));
-}
-
-std::string SettingsFilePath() {
-  const std::string base = os::UserConfigBase();
-  return base.empty() ? "" : JoinPath(JoinPath(base, "imagegen"), "firmware-folder");
 }
 
 }  // namespace
@@ -164,16 +162,11 @@ std::optional<PlayerFirmware> FirmwareForWrite(const DeviceSettings& settings) {
   return firmware;
 }
 
-std::string RememberedFirmwareFolder() {
-  const std::string path = SettingsFilePath();
-  InputFile file;
-  if (path.empty() || !file.Open(path)) return "";
-  std::string text(size_t(std::min<int64_t>(file.size(), 65536)), '\0');
-  text.resize(file.Read(text.data(), text.size()));
-  file.Close();
-  // One line: the folder's path, as the file system names it.
-  const size_t end = text.find_first_of("\r\n");
-  return end == std::string::npos ? text : text.substr(0, end);
+// One line: the folder's path, as the file system names it.
+std::string RememberedFirmwareFolder() { return RememberedLine(kFirmwareFolderSetting); }
+
+void RememberFirmwareFolder(const std::string& folder) {
+  RememberLine(kFirmwareFolderSetting, folder, "give the firmware folder with --firmware instead");
 }
 
 }  // namespace imagegen

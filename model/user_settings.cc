@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "model/errors.h"
 #include "model/image_list.h"
 #include "model/source_file.h"
 #include "os/file.h"
@@ -13,7 +14,46 @@ namespace imagegen {
 
 namespace {
 
-constexpr char kFileName[] = "window-settings";
+constexpr char kWindowSettings[] = "window-settings";
+
+std::string SettingsFolder() {
+  const std::string base = os::UserConfigBase();
+  return base.empty() ? "" : JoinPath(base, "imagegen");
+}
+
+// The first bytes of the settings file name, up to limit; empty when there is none.
+std::string ReadSettingsFile(const std::string& name, size_t limit) {
+  const std::string folder = SettingsFolder();
+  InputFile file;
+  if (folder.empty() || !file.Open(JoinPath(folder, name))) return "";
+  std::string text(size_t(std::min<int64_t>(file.size(), int64_t(limit))), '\0');
+  text.resize(file.Read(text.data(), text.size()));
+  file.Close();
+  return text;
+}
+
+// Writes the settings file name whole under another name, then puts it in place: an
+// interrupted write leaves what was kept before. The path is where the error was.
+std::error_code WriteSettingsFile(const std::string& name, const std::string& text,
+                                  std::string& path) {
+  const std::string base = os::UserConfigBase();
+  const std::string folder = SettingsFolder();
+  for (const std::string& made : {base, folder}) {
+    path = made;
+    if (const std::error_code error = os::CreateFolder(made)) return error;
+  }
+  os::Folder opened;
+  if (const std::error_code error = opened.Open(folder)) return error;
+  path = JoinPath(folder, name);
+  const std::string temporary = name + ".partial";
+  opened.Remove(temporary);
+  os::File file;
+  std::error_code error = opened.CreateNewFile(temporary, file);
+  if (!error) error = file.Write(text.data(), text.size());
+  if (!error) error = file.Close();
+  if (!error) error = opened.Rename(temporary, name, true);
+  return error;
+}
 
 struct Setting {
   std::string name;
@@ -22,12 +62,7 @@ struct Setting {
 
 std::vector<Setting> ReadSettings() {
   std::vector<Setting> settings;
-  const std::string path = UserSettingsPath();
-  InputFile file;
-  if (path.empty() || !file.Open(path)) return settings;
-  std::string text(size_t(std::min<int64_t>(file.size(), 1 << 20)), '\0');
-  text.resize(file.Read(text.data(), text.size()));
-  file.Close();
+  const std::string text = ReadSettingsFile(kWindowSettings, 1 << 20);
   size_t start = 0;
   while (start < text.size()) {
     size_t end = text.find('\n', start);
@@ -44,8 +79,8 @@ std::vector<Setting> ReadSettings() {
 }  // namespace
 
 std::string UserSettingsPath() {
-  const std::string base = os::UserConfigBase();
-  return base.empty() ? "" : JoinPath(JoinPath(base, "imagegen"), kFileName);
+  const std::string folder = SettingsFolder();
+  return folder.empty() ? "" : JoinPath(folder, kWindowSettings);
 }
 
 std::vector<std::string> RememberedValues(const std::string& name) {
@@ -61,28 +96,32 @@ std::string RememberedValue(const std::string& name) {
 }
 
 bool RememberValues(const std::string& name, const std::vector<std::string>& values) {
-  const std::string base = os::UserConfigBase();
-  if (base.empty()) return false;
+  if (SettingsFolder().empty()) return false;
   std::string text;
   for (const Setting& setting : ReadSettings())
     if (setting.name != name) text += setting.name + "=" + setting.value + "\n";
   for (const std::string& value : values)
     if (value.find_first_of("\r\n") == std::string::npos) text += name + "=" + value + "\n";
-  const std::string folder = JoinPath(base, "imagegen");
-  for (const std::string& path : {base, folder})
-    if (os::CreateFolder(path)) return false;
-  os::Folder opened;
-  if (opened.Open(folder)) return false;
-  // Written whole under another name, then put in place: an interrupted write leaves the
-  // settings as they were.
-  const std::string temporary = std::string(kFileName) + ".partial";
-  opened.Remove(temporary);
-  os::File file;
-  std::error_code error = opened.CreateNewFile(temporary, file);
-  if (!error) error = file.Write(text.data(), text.size());
-  if (!error) error = file.Close();
-  if (!error) error = opened.Rename(temporary, kFileName, true);
-  return !error;
+  std::string where;
+  return !WriteSettingsFile(kWindowSettings, text, where);
+}
+
+std::string RememberedLine(const std::string& name) {
+  const std::string text = ReadSettingsFile(name, 65536);
+  const size_t end = text.find_first_of("\r\n");
+  return end == std::string::npos ? text : text.substr(0, end);
+}
+
+void RememberLine(const std::string& name, const std::string& line,
+                  const std::string& withoutSettingsFolder) {
+  if (SettingsFolder().empty())
+    throw FileError("No folder for settings", "imagegen",
+                    "the system names no folder for a user's settings (HOME or APPDATA is not "
+                    "set); " +
+                        withoutSettingsFolder);
+  std::string where;
+  if (const std::error_code error = WriteSettingsFile(name, line + "\n", where))
+    throw FileError(error, where);
 }
 
 }  // namespace imagegen

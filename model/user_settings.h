@@ -1,7 +1,8 @@
-// What the window keeps for its user between runs (the folders its dialogs were last in, the
-// list files opened last), in the system's place for a program's settings:
-// imagegen/window-settings, one "name=value" line each, a name given again for each value of a
-// list.
+// What the program keeps for its user between runs, in the system's place for a program's
+// settings (imagegen/): the window's dialog folders and last list files in one file,
+// window-settings, one "name=value" line each, a name given again for each value of a list; and
+// single lines in files of their own, imagegen/NAME (the firmware folder, which the command line
+// reads too, and the conversion's output folder).
 #pragma once
 
 #include <string>
@@ -9,7 +10,7 @@
 
 namespace imagegen {
 
-// The file's path; empty when the system names no folder for settings.
+// The window's settings file; empty when the system names no folder for settings.
 std::string UserSettingsPath();
 
 // The values kept under name, in the order given; none when nothing is kept.
@@ -21,5 +22,12 @@ std::string RememberedValue(const std::string& name);
 // convenience: false, with nothing changed, when the file cannot be written. A value with a
 // line break is not kept.
 bool RememberValues(const std::string& name, const std::vector<std::string>& values);
+
+// The line remembered under name in a file of its own; empty when there is none.
+std::string RememberedLine(const std::string& name);
+// Remembers line under name. FileError when it cannot be written; withoutSettingsFolder says
+// what to do instead when the system names no folder for settings.
+void RememberLine(const std::string& name, const std::string& line,
+                  const std::string& withoutSettingsFolder);
 
 }  // namespace imagegen

@@ -10,14 +10,21 @@
 # Each ACTION runs on that window before the picture, at client-area pixels: "click X Y",
 # "down X Y" (press the button there), "move X Y", "up", "key KEYS" (xdotool's names, e.g.
 # ctrl+w), "type TEXT", "sleep SECONDS". With actions the usage bar is not compared.
+# With a scene, "convert" or "converting", it runs the window_screenshot program instead, which
+# opens the conversion's window over the main window (see tests/ui/window_screenshot.cc), and
+# takes the picture of that window:
+#   scripts/windows_screenshot.sh [BUILD_DIR] [OUTPUT.png] convert|converting
 # Needs the Windows build (scripts/build_windows.sh), Xvfb, xdotool and ImageMagick.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build-windows}
 out=${2:-docs/window-windows.png}
-# A number third is the DPI; the actions follow it, or come third.
-dpi=96
-if [[ ${3:-} =~ ^[0-9]+$ ]]; then
+# "convert" or "converting" third is a scene; a number the DPI, with the actions after it;
+# else the actions come third.
+dpi=96 scene="" actions=()
+if [[ ${3:-} =~ ^convert(ing)?$ ]]; then
+  scene=$3
+elif [[ ${3:-} =~ ^[0-9]+$ ]]; then
   dpi=$3
   actions=("${@:4}")
 else
@@ -59,6 +66,25 @@ timeout 60 wine reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /t REG_SZ /
 timeout 60 wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f \
   >/dev/null 2>&1
 
+if [ -n "$scene" ]; then
+  cmake --build "$build" --target window_screenshot >/dev/null
+  cp "$build/ui/window_screenshot.exe" "$demo/bin/"
+  folder="Z:$(tr / '\\' <<<"$demo/Music")"
+  (cd "$demo/Music" && exec timeout 90 wine "$demo/bin/window_screenshot.exe" "$folder" "$scene" \
+    >/dev/null 2>&1) &
+  window_pid=$!
+  dialog=""
+  for _ in $(seq 300); do
+    dialog=$(xdotool search --onlyvisible --name '^Add and Convert Audio' 2>/dev/null | head -n1) && [ -n "$dialog" ] && break
+    sleep 0.1
+  done
+  [ -n "$dialog" ] || { echo "the conversion's window did not open" >&2; exit 1; }
+  sleep 4
+  eval "$(xdotool getwindowgeometry --shell "$dialog")"
+  timeout 10 import -window root -crop "${WIDTH}x${HEIGHT}+$X+$Y" +repage "$out"
+  echo "wrote $out"
+  exit 0
+fi
 (cd "$demo/Music" && exec timeout 90 wine "$program" >/dev/null 2>&1) &
 window_pid=$!
 window=""

@@ -1,12 +1,12 @@
 // The fit's search: the highest quality step that fits, in at most three probes, and never a
 // step claimed as the highest without the one above it tried.
-#include "cli/quality_fit.h"
+#include "audio/quality_fit.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-namespace imagegen::cli {
+namespace imagegen::audio {
 namespace {
 
 // Bytes that grow with the step as the encoder's bit rates do, roughly doubling every 4 steps.
@@ -54,4 +54,4 @@ TEST(QualityFit, HighestFittingStepInThreeProbesAtMost) {
 }
 
 }  // namespace
-}  // namespace imagegen::cli
+}  // namespace imagegen::audio

@@ -156,6 +156,7 @@ void MainWindow::CreateMenus() {
   writeImageItem = &fileMenu.AddItem("WriteImage1", {"Write Image File...", 'W'});
   firmwareFolderItem =
       &fileMenu.AddItem("PlayerFirmwareFolder1", {"Player Firmware Folder...", 'P'});
+  addAndConvertItem = &fileMenu.AddItem("AddAndConvertAudio1", {"Add and Convert Audio...", 'C'});
   quitItem = &fileMenu.AddItem("Quit1", {"Quit", 'Q'});
   Menu& editMenu = window_->AddMenu("Edit1", {"Edit", 'E'});
   undoItem = &editMenu.AddItem("Undo1", {"Undo", 'U'});
@@ -205,6 +206,7 @@ void MainWindow::ConnectEvents() {
   writeImageItem->OnClick = Handler(&MainWindow::WriteImageClick);
   keysItem->OnClick = Handler(&MainWindow::KeysAndStepsClick);
   undoItem->OnClick = Handler(&MainWindow::UndoClick);
+  addAndConvertItem->OnClick = Handler(&MainWindow::AddAndConvertAudioClick);
 }
 
 std::function<void()> MainWindow::Handler(void (MainWindow::*handler)()) {

@@ -22,15 +22,19 @@
 #include "output/build_report.h"
 #include "output/image_plan.h"
 #include "output/image_tables.h"
+#include "ui/convert_dialog.h"
 #include "ui/display/layout_display.h"
 #include "ui/display/pending_display.h"
 #include "ui/event_runner.h"
 #include "ui/image_list_undo.h"
+#include "ui/platform/background_work.h"
 #include "ui/platform/dialogs.h"
 #include "ui/platform/platform.h"
 #include "ui/work_progress.h"
 
 namespace imagegen::ui {
+
+struct ConversionRun;
 
 class MainWindow : public Hooks {
  public:
@@ -84,6 +88,21 @@ class MainWindow : public Hooks {
   void ClearImageButtonClick();
   // The keyboard (main_window_keys.cc).
   void KeysAndStepsClick();
+  // Sound files converted to songs and added (main_window_convert.cc).
+  void AddAndConvertAudioClick();
+  // Opens the conversion's window with these files (the file system's paths) listed after
+  // those it has: how a file that will not play is offered for conversion.
+  void ConvertTheseFiles(const std::vector<std::string>& paths);
+  void ConvertAddFilesClick();
+  void ConvertAddFolderClick();
+  void ConvertClearClick();
+  void ConvertChooseFolderClick();
+  void StartConvertClick();
+  void CancelConvertClick();
+  void CloseConvertClick();
+  // The conversion's window, once opened; nullptr before.
+  ConvertDialog* Conversion() { return convertDialog_.get(); }
+  bool Converting() const { return convertWork_ && convertWork_->Running(); }
 
   // Hooks: what the core shows while it works.
   void ShowDeviceFigures(const DeviceLayout& layout) override;
@@ -160,6 +179,7 @@ class MainWindow : public Hooks {
   MenuItem* saveListItem;
   MenuItem* firmwareFolderItem;  // chooses the folder with rp_spi.img and rp_nand.img
   MenuItem* writeImageItem;      // the "Write Image File" button's command, for its key
+  MenuItem* addAndConvertItem;   // opens the conversion's window
   MenuItem* quitItem;
   MenuItem* keysItem;  // the window's keys and the steps to an image
   MenuItem* undoItem;  // brings back the image list before its last remove, move or clear
@@ -239,6 +259,11 @@ class MainWindow : public Hooks {
   void ShowImageWritten(const std::string& imagePath, const ImagePlan& plan);
   // The status line after a write: which firmware went into the image.
   void ShowFirmwareUsed(const std::string& imagePath, const std::optional<PlayerFirmware>& used);
+  // The conversion (main_window_convert.cc): its window made and connected on first use, the
+  // work started in the background, its progress, and its songs added once it is done.
+  ConvertDialog& OpenConvertDialog();
+  void ConvertProgress(const std::string& text, double fraction);
+  void ConvertFinished(const ConversionRun& run);
 
   Platform& platform_;
   Dialogs& dialogs_;
@@ -263,6 +288,10 @@ class MainWindow : public Hooks {
   ImageListUndo undo_;
   WorkProgress* workProgress_ = nullptr;  // the long work running now, if any
   std::string acceptedBootCodeMessage_;   // shown and answered before the write: not shown again
+  // Destroyed before the main window's own, which owns it on some platforms; the work is
+  // destroyed first, which stops it and waits.
+  std::unique_ptr<ConvertDialog> convertDialog_;
+  std::unique_ptr<BackgroundWork> convertWork_;
 };
 
 template <class... Parameters>

@@ -29,6 +29,7 @@ class FakeDialogs : public Dialogs {
   std::deque<std::optional<std::string>> openAnswers;
   std::vector<Asked> saveAsked;
   std::vector<Asked> openAsked;
+  std::deque<std::vector<std::string>> openManyAnswers;  // none chosen is a cancel
   std::deque<std::optional<std::string>> folderAnswers;
   std::vector<std::string> folderAsked;  // the folder each folder dialog opened at
   std::vector<Shown> shown;
@@ -45,6 +46,15 @@ class FakeDialogs : public Dialogs {
                                          const std::string& filter) override {
     openAsked.push_back({fileName, filter});
     return Next(openAnswers);
+  }
+  std::vector<std::string> AskOpenPaths(const std::string&) override {
+    if (openManyAnswers.empty()) {
+      ADD_FAILURE() << "a file dialog was opened that the test did not expect";
+      return {};
+    }
+    std::vector<std::string> answer = openManyAnswers.front();
+    openManyAnswers.pop_front();
+    return answer;
   }
   std::optional<std::string> AskFolder(const std::string&, const std::string& start) override {
     folderAsked.push_back(start);

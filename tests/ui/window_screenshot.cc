@@ -1,15 +1,22 @@
 // Shows the window as docs/window.png pictures it: the SPI player's device and the four songs of
 // a folder on the image, the second one chosen. Driven through the platform interface only, so
 // that every backend can draw the same picture. scripts/window_screenshot.sh runs it under Xvfb
-// and takes the picture.
+// and takes the picture. With "convert", the window of File > "Add and Convert Audio..." opens
+// over it with four sound files of FOLDER/Sounds listed (made here, minutes of a hissing tone);
+// with "converting", their conversion to fit the device runs as well, slowly enough to be seen.
 //
 //   window_screenshot FOLDER [SCENE]
 //
 // A scene shows one more thing over that state: "written", the status line after the image
 // was written to FOLDER/../player.img; "progress", the progress bar as a write shows it halfway;
-// "reordered", the last song dragged to the top of the image list.
+// "reordered", the last song dragged to the top of the image list; "convert" and "converting"
+// the conversion's window, as said above.
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -48,12 +55,65 @@ class ScriptedDialogs : public imagegen::ui::Dialogs {
   void ShowError(const std::string& caption, const std::string& text) override {
     system_.ShowError(caption, text);
   }
+  std::vector<std::string> AskOpenPaths(const std::string& filter) override {
+    return system_.AskOpenPaths(filter);
+  }
   bool AskYesNo(const std::string&, const std::string&) override { return true; }
 
  private:
   imagegen::ui::Dialogs& system_;
   std::string image_;
 };
+
+void Store(std::string& bytes, uint32_t value, int count) {
+  for (int i = 0; i < count; ++i) bytes += char((value >> (8 * i)) & 0xFF);
+}
+
+// A WAV file of 16-bit stereo at 44100 Hz: a tone under a hiss, which no encoder makes small.
+void WriteHissingTone(const std::string& path, int seconds, int pitch) {
+  const uint32_t frames = 44100u * uint32_t(seconds), dataBytes = frames * 4;
+  std::string bytes = "RIFF";
+  bytes.reserve(44 + dataBytes);
+  Store(bytes, 36 + dataBytes, 4);
+  bytes += "WAVEfmt ";
+  Store(bytes, 16, 4);         // the format chunk's size
+  Store(bytes, 1, 2);          // PCM
+  Store(bytes, 2, 2);          // channels
+  Store(bytes, 44100, 4);      // frames per second
+  Store(bytes, 44100 * 4, 4);  // bytes per second
+  Store(bytes, 4, 2);          // bytes per frame
+  Store(bytes, 16, 2);         // bits per sample
+  bytes += "data";
+  Store(bytes, dataBytes, 4);
+  uint32_t noise = 12345;
+  for (uint32_t f = 0; f < frames; ++f) {
+    noise = noise * 1664525u + 1013904223u;
+    const double value = 0.4 * std::sin(6.283185307179586 * pitch * f / 44100.0) +
+                         0.3 * (double(noise >> 8) / double(1 << 24) - 0.5);
+    const uint32_t sample = uint32_t(int16_t(value * 32000)) & 0xFFFF;
+    Store(bytes, sample | sample << 16, 4);
+  }
+  std::ofstream(path, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
+}
+
+void ShowConversion(imagegen::ui::MainWindow& form, const std::string& folder, bool start) {
+  const std::filesystem::path sounds = std::filesystem::path(folder) / "Sounds";
+  const std::filesystem::path songs = std::filesystem::path(folder) / "Songs";
+  std::filesystem::create_directories(sounds);
+  std::filesystem::create_directories(songs);
+  std::vector<std::string> paths;
+  int pitch = 330;
+  for (const char* name : {"Intro.wav", "Theme.wav", "Ending.wav", "Credits.wav"}) {
+    paths.push_back((sounds / name).string());
+    WriteHissingTone(paths.back(), 150, pitch += 110);
+  }
+  form.ConvertTheseFiles(paths);
+  imagegen::ui::ConvertDialog& dialog = *form.Conversion();
+  dialog.ShowFolder(songs.string());
+  dialog.channelsChoice->Choose(2);
+  dialog.fitToDevice->Click();
+  if (start) dialog.convertButton->Click();
+}
 
 }  // namespace
 
@@ -86,5 +146,7 @@ int main(int argc, char** argv) {
     form.imageListBox->SelectRows({3});
     form.imageListBox->DragSelectedRowsTo(0);
   }
+  if (scene == "convert" || scene == "converting")
+    ShowConversion(form, argv[1], scene == "converting");
   return platform->Run();
 }

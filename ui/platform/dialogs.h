@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace imagegen::ui {
 
@@ -16,6 +17,9 @@ class Dialogs {
                                                  const std::string& filter) = 0;
   virtual std::optional<std::string> AskOpenPath(const std::string& fileName,
                                                  const std::string& filter) = 0;
+  // Files chosen together in the open dialog (several with Ctrl or Shift), in the order the
+  // dialog gives them; none when cancelled.
+  virtual std::vector<std::string> AskOpenPaths(const std::string& filter) = 0;
   // A folder chosen in the system's folder dialog, which opens at start; nothing when cancelled.
   virtual std::optional<std::string> AskFolder(const std::string& title,
                                                const std::string& start) = 0;

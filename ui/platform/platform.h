@@ -4,6 +4,7 @@
 // links exactly one, which provides StartPlatform.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -33,6 +34,11 @@ class Platform {
   // font of every control not given its own.
   virtual std::unique_ptr<Window> CreateMainWindow(const std::string& caption, int clientWidth,
                                                    int clientHeight, const Font& font) = 0;
+  // A window of the program's own over the main window, not modal, with no menu bar: its client
+  // area is clientWidth x clientHeight pixels. Closing it hides it; it lives until destroyed,
+  // before the main window.
+  virtual std::unique_ptr<Window> CreateDialogWindow(const std::string& caption, int clientWidth,
+                                                     int clientHeight, const Font& font) = 0;
   // The file dialogs and message boxes, modal over the main window.
   virtual Dialogs& StandardDialogs() = 0;
   // Runs the event loop until the main window is closed; returns the program's exit code.
@@ -40,6 +46,9 @@ class Platform {
   // Runs what has come in for the event loop so far (notices from the file system among them)
   // and returns.
   virtual void ProcessEvents() = 0;
+  // The one call another thread may make: task runs on the UI thread in a later pass of the
+  // event loop (Run or ProcessEvents), tasks in the order posted. See background_work.h.
+  virtual void PostToUiThread(std::function<void()> task) = 0;
 
   // The folder of drive 'C', 'D' or 'E'.
   virtual DriveFolder Drive(char letter) const = 0;

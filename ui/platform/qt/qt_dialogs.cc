@@ -85,6 +85,21 @@ std::optional<std::string> QtDialogs::AskOpenPath(const std::string& fileName,
   return RunFileDialog(owner_, QFileDialog::AcceptOpen, fileName, filter);
 }
 
+std::vector<std::string> QtDialogs::AskOpenPaths(const std::string& filter) {
+  QFileDialog dialog(owner_);
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  dialog.setFileMode(QFileDialog::ExistingFiles);
+  dialog.setNameFilter(QtNameFilter(filter));
+  dialog.setOption(QFileDialog::HideNameFilterDetails);
+  const bool accepted = dialog.exec() == QDialog::Accepted;
+  UncoverOwner(dialog);
+  std::vector<std::string> paths;
+  if (accepted)
+    for (const QString& path : dialog.selectedFiles())
+      paths.push_back(QFile::encodeName(path).toStdString());
+  return paths;
+}
+
 std::optional<std::string> QtDialogs::AskFolder(const std::string& title,
                                                 const std::string& start) {
   QFileDialog dialog(owner_, QString::fromStdString(title), QFile::decodeName(start.c_str()));

@@ -16,6 +16,7 @@ class QtDialogs : public Dialogs {
                                          const std::string& filter) override;
   std::optional<std::string> AskOpenPath(const std::string& fileName,
                                          const std::string& filter) override;
+  std::vector<std::string> AskOpenPaths(const std::string& filter) override;
   std::optional<std::string> AskFolder(const std::string& title, const std::string& start) override;
   bool AskYesNo(const std::string& caption, const std::string& text) override;
   void ShowMessage(const std::string& caption, const std::string& text) override;

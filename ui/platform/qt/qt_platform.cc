@@ -45,6 +45,17 @@ std::unique_ptr<Window> QtPlatform::CreateMainWindow(const std::string& caption,
   return window;
 }
 
+std::unique_ptr<Window> QtPlatform::CreateDialogWindow(const std::string& caption, int clientWidth,
+                                                       int clientHeight, const Font& font) {
+  return std::make_unique<QtWindow>(caption, clientWidth, clientHeight, font, mainWindow_.data());
+}
+
+// A queued call to a functor of the application object is an event in the UI thread's queue;
+// Qt makes posting it safe from any thread.
+void QtPlatform::PostToUiThread(std::function<void()> task) {
+  QMetaObject::invokeMethod(&application_, std::move(task), Qt::QueuedConnection);
+}
+
 DriveFolder QtPlatform::Drive(char letter) const { return LinuxDriveFolder(letter); }
 
 std::string QtPlatform::CurrentDirectory() const {

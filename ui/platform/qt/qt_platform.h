@@ -21,9 +21,12 @@ class QtPlatform : public Platform {
   void SetTitle(const std::string& title) override;
   std::unique_ptr<Window> CreateMainWindow(const std::string& caption, int clientWidth,
                                            int clientHeight, const Font& font) override;
+  std::unique_ptr<Window> CreateDialogWindow(const std::string& caption, int clientWidth,
+                                             int clientHeight, const Font& font) override;
   Dialogs& StandardDialogs() override { return dialogs_; }
   int Run() override { return application_.exec(); }
   void ProcessEvents() override { QApplication::processEvents(); }
+  void PostToUiThread(std::function<void()> task) override;
   DriveFolder Drive(char letter) const override;
   std::string CurrentDirectory() const override;
   std::string LocalPath(const std::string& shown) const override;

@@ -32,11 +32,12 @@ MenuItem* QtMenu::Find(const std::string& name) {
   return nullptr;
 }
 
-QtWindow::QtWindow(const std::string& caption, int clientWidth, int clientHeight, const Font& font)
-    : window_(std::make_unique<QMainWindow>()),
+QtWindow::QtWindow(const std::string& caption, int clientWidth, int clientHeight, const Font& font,
+                   QWidget* owner)
+    : window_(std::make_unique<QMainWindow>(owner, owner ? Qt::Dialog : Qt::WindowFlags())),
       client_(new QWidget(window_.get())),
       controls_(client_) {
-  window_->setObjectName("MainWindow");
+  window_->setObjectName(owner ? "DialogWindow" : "MainWindow");
   window_->setWindowTitle(ToQt(caption));
   window_->setFont(WindowFont(font));
   client_->setObjectName("ClientArea");

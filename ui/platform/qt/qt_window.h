@@ -44,7 +44,9 @@ class QtMenu : public Menu {
 
 class QtWindow : public Window {
  public:
-  QtWindow(const std::string& caption, int clientWidth, int clientHeight, const Font& font);
+  // With an owner, a dialog window that stays over it.
+  QtWindow(const std::string& caption, int clientWidth, int clientHeight, const Font& font,
+           QWidget* owner = nullptr);
 
   std::string Caption() const override { return FromQt(window_->windowTitle()); }
   Container& ClientArea() override { return controls_; }

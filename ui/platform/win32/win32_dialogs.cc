@@ -59,6 +59,35 @@ std::optional<std::string> Win32Dialogs::AskOpenPath(const std::string& fileName
   return RunFileDialog(owner_, false, fileName, filter);
 }
 
+// With several files chosen the buffer holds the folder, then each name, each ended by a NUL and
+// the last by two; with one, its full path.
+std::vector<std::string> Win32Dialogs::AskOpenPaths(const std::string& filter) {
+  std::wstring chosen(32768, L'\0');
+  const std::wstring filters = DialogFilter(filter);
+  OPENFILENAMEW dialog{};
+  dialog.lStructSize = sizeof(dialog);
+  dialog.hwndOwner = owner_;
+  dialog.lpstrFilter = filters.c_str();
+  dialog.nFilterIndex = 1;
+  dialog.lpstrFile = chosen.data();
+  dialog.nMaxFile = DWORD(chosen.size());
+  dialog.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_NOCHANGEDIR | OFN_PATHMUSTEXIST |
+                 OFN_FILEMUSTEXIST | OFN_ALLOWMULTISELECT;
+  if (!GetOpenFileNameW(&dialog)) return {};
+  std::vector<std::wstring> parts;
+  for (size_t start = 0; start < chosen.size() && chosen[start] != L'\0';) {
+    const size_t end = chosen.find(L'\0', start);
+    parts.push_back(chosen.substr(start, end - start));
+    start = end + 1;
+  }
+  std::vector<std::string> paths;
+  if (parts.size() == 1) paths.push_back(Utf8(parts[0]));
+  // A drive's root folder (C:\ alone) ends with its separator already.
+  if (parts.size() > 1 && parts[0].back() != L'\\') parts[0] += L'\\';
+  for (size_t i = 1; i < parts.size(); ++i) paths.push_back(Utf8(parts[0] + parts[i]));
+  return paths;
+}
+
 namespace {
 
 // The folder dialog opens at the folder given, once it has made itself.

@@ -48,6 +48,30 @@ HWND CreateApplicationWindow() {
                          nullptr, GetModuleHandleW(nullptr), nullptr);
 }
 
+constexpr wchar_t kPostedTasksClass[] = L"ImagegenPostedTasks";
+constexpr UINT kRunPostedTasks = WM_APP + 1;
+
+LRESULT CALLBACK PostedTasksProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  auto* platform = reinterpret_cast<Win32Platform*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+  if (platform && message == kRunPostedTasks) {
+    platform->RunPostedTasks();
+    return 0;
+  }
+  return DefWindowProcW(window, message, wParam, lParam);
+}
+
+HWND CreatePostedTasksWindow(Win32Platform* platform) {
+  WNDCLASSW tasksClass{};
+  tasksClass.lpfnWndProc = PostedTasksProcedure;
+  tasksClass.hInstance = GetModuleHandleW(nullptr);
+  tasksClass.lpszClassName = kPostedTasksClass;
+  RegisterClassW(&tasksClass);
+  const HWND window = CreateWindowExW(0, kPostedTasksClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE,
+                                      nullptr, GetModuleHandleW(nullptr), nullptr);
+  if (window) SetWindowLongPtrW(window, GWLP_USERDATA, LONG_PTR(platform));
+  return window;
+}
+
 }  // namespace
 
 Win32Platform::Win32Platform(const PlatformOptions& options) : options_(options) {
@@ -55,10 +79,36 @@ Win32Platform::Win32Platform(const PlatformOptions& options) : options_(options)
   InitCommonControlsEx(&controls);
   application_ = CreateApplicationWindow();
   if (application_) SetProgramIcons(application_);
+  postedTasksWindow_ = CreatePostedTasksWindow(this);
 }
 
 Win32Platform::~Win32Platform() {
+  if (postedTasksWindow_) DestroyWindow(postedTasksWindow_);
   if (application_) DestroyWindow(application_);
+}
+
+std::unique_ptr<Window> Win32Platform::CreateDialogWindow(const std::string& caption,
+                                                          int clientWidth, int clientHeight,
+                                                          const Font& font) {
+  return std::make_unique<Win32Window>(caption, clientWidth, clientHeight, font,
+                                       WindowOptions{mainWindow_, options_.offscreen, true});
+}
+
+void Win32Platform::PostToUiThread(std::function<void()> task) {
+  {
+    const std::lock_guard<std::mutex> lock(postedMutex_);
+    posted_.push_back(std::move(task));
+  }
+  PostMessageW(postedTasksWindow_, kRunPostedTasks, 0, 0);
+}
+
+void Win32Platform::RunPostedTasks() {
+  std::deque<std::function<void()>> tasks;
+  {
+    const std::lock_guard<std::mutex> lock(postedMutex_);
+    tasks.swap(posted_);
+  }
+  for (const std::function<void()>& task : tasks) task();
 }
 
 void Win32Platform::SetTitle(const std::string& title) {

@@ -4,6 +4,10 @@
 
 #include <windows.h>
 
+#include <deque>
+#include <functional>
+#include <mutex>
+
 #include "ui/platform/platform.h"
 #include "ui/platform/win32/win32_dialogs.h"
 
@@ -20,9 +24,14 @@ class Win32Platform : public Platform {
   void SetTitle(const std::string& title) override;
   std::unique_ptr<Window> CreateMainWindow(const std::string& caption, int clientWidth,
                                            int clientHeight, const Font& font) override;
+  std::unique_ptr<Window> CreateDialogWindow(const std::string& caption, int clientWidth,
+                                             int clientHeight, const Font& font) override;
   Dialogs& StandardDialogs() override { return dialogs_; }
   int Run() override;
   void ProcessEvents() override;
+  void PostToUiThread(std::function<void()> task) override;
+  // Runs the tasks posted so far; the posting window's procedure calls it on the UI thread.
+  void RunPostedTasks();
   DriveFolder Drive(char letter) const override;
   std::string CurrentDirectory() const override;
   // The program's paths are UTF-8 on Windows too; the system's wide calls are made at the edge.
@@ -38,6 +47,11 @@ class Win32Platform : public Platform {
   HWND application_ = nullptr;
   HWND mainWindow_ = nullptr;
   Win32Dialogs dialogs_;
+  // Tasks from other threads: PostToUiThread queues one and posts a message to this window, a
+  // message-only window of the UI thread, whose procedure runs them.
+  HWND postedTasksWindow_ = nullptr;
+  std::mutex postedMutex_;
+  std::deque<std::function<void()>> posted_;
 };
 
 }  // namespace imagegen::ui

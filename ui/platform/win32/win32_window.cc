@@ -219,7 +219,7 @@ void Win32Window::Show() {
     shownOffscreen_ = true;
     return;
   }
-  if (options_.owner) ShowWindow(options_.owner, SW_SHOWNOACTIVATE);
+  if (options_.owner && !options_.dialog) ShowWindow(options_.owner, SW_SHOWNOACTIVATE);
   ShowWindow(handle_, SW_SHOW);
   UpdateWindow(handle_);
 }
@@ -235,6 +235,7 @@ void Win32Window::Close() {
     return;
   }
   ShowWindow(handle_, SW_HIDE);
+  if (options_.dialog) return;
   if (options_.owner) ShowWindow(options_.owner, SW_HIDE);
   PostQuitMessage(0);
 }

@@ -51,6 +51,9 @@ class Win32Menu : public Menu {
 struct WindowOptions {
   HWND owner = nullptr;    // the application's window, which bears the task bar button
   bool offscreen = false;  // never shown: for tests
+  // A dialog window over its owner, the main window: showing or closing it leaves the owner as
+  // it is, and closing it ends no event loop.
+  bool dialog = false;
 };
 
 class Win32Window : public Window, public FormServices {

@@ -9,6 +9,7 @@
 #include <QMainWindow>
 #include <QTest>
 #include <QToolTip>
+#include <thread>
 
 #include "tests/ui/window_fixture.h"
 #include "ui/platform/qt/qt_controls.h"
@@ -168,6 +169,45 @@ TEST_F(QtWindowTest, KeysAndAClickOnTheChosenFileInTheBrowsingLists) {
 
   EXPECT_EQ(MainWidget()->findChild<QMenu*>("File1")->title(), "&File");
   EXPECT_EQ(MainWidget()->findChild<QAction*>("OpenImageList1")->text(), "&Open Image List...");
+}
+
+// The conversion's window is a dialog over the main window, its own top-level widget with a
+// fixed client area; closing it hides it and leaves the program running.
+TEST_F(QtWindowTest, TheConversionDialogStaysOverTheMainWindowAndClosingItEndsNothing) {
+  StartWindow();
+  MainWidget()->show();
+  ChooseMenu("AddAndConvertAudio1");
+  auto& dialog = dynamic_cast<QtWindow&>(form_->Conversion()->PlatformWindow());
+  EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog.Widget()));
+  EXPECT_EQ(dialog.Widget()->parentWidget(), MainWidget());
+  EXPECT_TRUE(dialog.Widget()->isWindow());
+  EXPECT_EQ(dialog.Widget()->windowType(), Qt::Dialog);
+  EXPECT_EQ(dialog.Widget()->windowTitle(), "Add and Convert Audio");
+  EXPECT_EQ(dialog.Widget()->centralWidget()->size(), QSize(470, 346));
+  EXPECT_NE(dialog.FindControl("startConvert"), nullptr);
+  EXPECT_EQ(form_->PlatformWindow().FindControl("startConvert"), nullptr)
+      << "the dialog's controls are its own, found through it";
+  dialog.Widget()->close();
+  EXPECT_FALSE(dialog.Visible());
+  EXPECT_TRUE(MainWidget()->isVisible());
+}
+
+// Tasks posted from another thread run on the UI thread, in order, when the event loop runs.
+TEST_F(QtWindowTest, TasksPostedFromAnotherThreadRunOnTheUiThreadInOrder) {
+  std::vector<int> ran;
+  std::vector<std::thread::id> threads;
+  std::thread poster([&] {
+    for (int i = 0; i < 3; ++i)
+      TestPlatform().PostToUiThread([&, i] {
+        ran.push_back(i);
+        threads.push_back(std::this_thread::get_id());
+      });
+  });
+  poster.join();
+  EXPECT_TRUE(ran.empty()) << "nothing runs before the event loop does";
+  TestPlatform().ProcessEvents();
+  EXPECT_EQ(ran, (std::vector<int>{0, 1, 2}));
+  for (const std::thread::id id : threads) EXPECT_EQ(id, std::this_thread::get_id());
 }
 
 }  // namespace

@@ -5,6 +5,9 @@
 #include <windows.h>
 #include <commctrl.h>
 #include <shlobj.h>
+#include <windows.h>
+
+#include <thread>
 
 #include "tests/ui/window_fixture.h"
 #include "ui/platform/win32/win32_control.h"
@@ -342,6 +345,47 @@ TEST_F(Win32WindowTest, AMissingDriveIsNotReady) {
   const DriveFolder missing = TestPlatform().Drive('Q');
   EXPECT_EQ(missing.path, "");
   EXPECT_EQ(missing.notReadyReason, "there is no drive Q:\\");
+}
+
+// The conversion's window is owned by the main window, so that it stays over it; its WM_CLOSE
+// hides it and leaves the event loop running.
+TEST_F(Win32WindowTest, TheConversionDialogIsOwnedByTheMainWindowAndClosingItEndsNothing) {
+  MainWindow& form = StartWindow();
+  const HWND window = dynamic_cast<FormServices&>(form.PlatformWindow()).FormHandle();
+  ChooseMenu("AddAndConvertAudio1");
+  Window& dialog = form.Conversion()->PlatformWindow();
+  const HWND dialogHandle = dynamic_cast<FormServices&>(dialog).FormHandle();
+  EXPECT_EQ(GetWindow(dialogHandle, GW_OWNER), window);
+  EXPECT_EQ(TextOf(dialogHandle), "Add and Convert Audio");
+  RECT client;
+  GetClientRect(dialogHandle, &client);
+  EXPECT_EQ(client.right, 470);
+  EXPECT_EQ(client.bottom, 346);
+  EXPECT_EQ(GetParent(HandleOf(*dialog.FindControl("startConvert"))), dialogHandle);
+  EXPECT_EQ(form.PlatformWindow().FindControl("startConvert"), nullptr);
+  EXPECT_TRUE(dialog.Visible());
+  SendMessageW(dialogHandle, WM_CLOSE, 0, 0);
+  EXPECT_FALSE(dialog.Visible());
+  MSG quit;
+  EXPECT_FALSE(PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE)) << "no WM_QUIT";
+}
+
+// Tasks posted from another thread run on the UI thread, in order, when the event loop runs.
+TEST_F(Win32WindowTest, TasksPostedFromAnotherThreadRunOnTheUiThreadInOrder) {
+  std::vector<int> ran;
+  std::vector<DWORD> threads;
+  std::thread poster([&] {
+    for (int i = 0; i < 3; ++i)
+      TestPlatform().PostToUiThread([&, i] {
+        ran.push_back(i);
+        threads.push_back(GetCurrentThreadId());
+      });
+  });
+  poster.join();
+  EXPECT_TRUE(ran.empty()) << "nothing runs before the event loop does";
+  TestPlatform().ProcessEvents();
+  EXPECT_EQ(ran, (std::vector<int>{0, 1, 2}));
+  for (const DWORD id : threads) EXPECT_EQ(id, GetCurrentThreadId());
 }
 
 }  // namespace

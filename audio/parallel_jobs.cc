@@ -1,4 +1,4 @@
-#include "cli/parallel_jobs.h"
+#include "audio/parallel_jobs.h"
 
 #include <algorithm>
 #include <atomic>
@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-namespace imagegen::cli {
+namespace imagegen::audio {
 
 int CoreCount() { return std::max(1, int(std::thread::hardware_concurrency())); }
 
@@ -39,4 +39,4 @@ void RunInParallel(size_t count, int workers, const std::function<void(size_t)>&
   tick();
 }
 
-}  // namespace imagegen::cli
+}  // namespace imagegen::audio

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <functional>
 
-namespace imagegen::cli {
+namespace imagegen::audio {
 
 // The cores the system offers, at least one.
 int CoreCount();
@@ -15,4 +15,4 @@ int CoreCount();
 void RunInParallel(size_t count, int workers, const std::function<void(size_t)>& job,
                    const std::function<void()>& tick);
 
-}  // namespace imagegen::cli
+}  // namespace imagegen::audio

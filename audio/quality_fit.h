@@ -6,7 +6,7 @@
 #include <functional>
 #include <vector>
 
-namespace imagegen::cli {
+namespace imagegen::audio {
 
 constexpr int kQualitySteps = 23;  // -1, -0.5, 0, ..., 10
 inline double QualityOfStep(int step) { return -1 + 0.5 * step; }
@@ -33,4 +33,4 @@ struct FitResult {
 FitResult FindHighestFittingStep(const std::function<double(int)>& estimate,
                                  const std::function<FitProbe(int)>& probe, int64_t room);
 
-}  // namespace imagegen::cli
+}  // namespace imagegen::audio

@@ -1,8 +1,8 @@
-#include "cli/quality_fit.h"
+#include "audio/quality_fit.h"
 
 #include <algorithm>
 
-namespace imagegen::cli {
+namespace imagegen::audio {
 
 namespace {
 
@@ -55,4 +55,4 @@ FitResult FindHighestFittingStep(const std::function<double(int)>& estimate,
   return result;
 }
 
-}  // namespace imagegen::cli
+}  // namespace imagegen::audio

@@ -1,0 +1,231 @@
+// File > "Add and Convert Audio...": sound files of any common kind made into the player's Ogg
+// Vorbis songs in the background, at a quality chosen or at the highest that fits the device,
+// and added to the image list in the order chosen once every one is whole.
+#include <algorithm>
+
+#include "audio/parallel_jobs.h"
+#include "audio/song_batch.h"
+#include "model/device_room.h"
+#include "model/directory_listing.h"
+#include "model/errors.h"
+#include "model/path_text.h"
+#include "model/source_file.h"
+#include "model/user_settings.h"
+#include "ui/main_window.h"
+
+namespace imagegen::ui {
+
+namespace {
+
+constexpr char kConvertFolderSetting[] = "convert-folder";
+constexpr char kSoundFilter[] = "Sound Files|*.wav;*.aif;*.aiff;*.flac;*.mp3;*.ogg;*.oga;*.opus";
+
+}  // namespace
+
+// What one conversion works on: made on the UI thread, then the job's alone until it ends.
+struct ConversionRun {
+  std::vector<audio::SongJob> songs;
+  ConvertChoices choices;
+  bool replace = false;
+  audio::FitRoom room;
+  audio::FitOutcome fit;
+  bool stopped = false;
+  int written = 0;
+};
+
+namespace {
+
+// The conversion's work, on its own thread: it reads and writes run alone, and tells the window
+// how far it is through progress (a text and the share done).
+void ConvertInBackground(ConversionRun& run, const std::atomic<bool>& stop,
+                         const std::function<void(std::string, double)>& progress) {
+  const auto report = [&](const std::string& what, const audio::BatchProgress& batch) {
+    progress(what + ": " + std::to_string(batch.finished) + " of " + std::to_string(batch.count) +
+                 " files done",
+             batch.count ? batch.songsDone / double(batch.count) : 0);
+  };
+  const int cores = audio::CoreCount();
+  if (run.choices.fitToDevice) {
+    run.fit = audio::FitSongs(run.songs, run.choices.settings, cores, run.room, stop, {},
+                              [&](double quality, const audio::BatchProgress& batch) {
+                                report("Trying quality " + audio::QualityText(quality), batch);
+                              });
+  } else {
+    audio::EncodeSongs(run.songs, run.choices.settings, run.choices.quality, audio::kChosenQuality,
+                       cores, stop,
+                       [&](const audio::BatchProgress& batch) { report("Converting", batch); });
+  }
+  const bool fitted = !run.choices.fitToDevice || run.fit.result.step >= 0;
+  for (audio::SongJob& song : run.songs) {
+    // A song is written whole or not at all; a stop between two keeps those written.
+    if (stop || !fitted) break;
+    if (!song.error.empty()) continue;
+    audio::WriteSong(song, audio::kChosenQuality, run.replace);
+    if (song.error.empty()) ++run.written;
+  }
+  run.stopped = stop;
+}
+
+}  // namespace
+
+ConvertDialog& MainWindow::OpenConvertDialog() {
+  if (!convertDialog_) {
+    convertDialog_ = std::make_unique<ConvertDialog>(platform_);
+    ConvertDialog& dialog = *convertDialog_;
+    dialog.ShowFolder(RememberedLine(kConvertFolderSetting));
+    dialog.addFilesButton->OnClick = Handler(&MainWindow::ConvertAddFilesClick);
+    dialog.addFolderButton->OnClick = Handler(&MainWindow::ConvertAddFolderClick);
+    dialog.clearSongsButton->OnClick = Handler(&MainWindow::ConvertClearClick);
+    dialog.chooseFolderButton->OnClick = Handler(&MainWindow::ConvertChooseFolderClick);
+    dialog.convertButton->OnClick = Handler(&MainWindow::StartConvertClick);
+    dialog.cancelButton->OnClick = Handler(&MainWindow::CancelConvertClick);
+    dialog.closeButton->OnClick = Handler(&MainWindow::CloseConvertClick);
+  }
+  convertDialog_->PlatformWindow().Show();
+  return *convertDialog_;
+}
+
+void MainWindow::AddAndConvertAudioClick() { OpenConvertDialog(); }
+
+void MainWindow::ConvertTheseFiles(const std::vector<std::string>& paths) {
+  ConvertDialog& dialog = OpenConvertDialog();
+  if (!Converting()) dialog.AddInputs(paths);
+}
+
+void MainWindow::ConvertAddFilesClick() {
+  convertDialog_->AddInputs(dialogs_.AskOpenPaths(kSoundFilter));
+}
+
+void MainWindow::ConvertAddFolderClick() {
+  const std::optional<std::string> folder =
+      dialogs_.AskFolder("Folder of Sound Files", platform_.CurrentDirectory());
+  if (!folder) return;
+  std::vector<std::string> paths;
+  for (const std::string& name : ListImageFiles(*folder)) paths.push_back(JoinPath(*folder, name));
+  convertDialog_->AddInputs(paths);
+}
+
+void MainWindow::ConvertClearClick() { convertDialog_->ClearInputs(); }
+
+void MainWindow::ConvertChooseFolderClick() {
+  const std::optional<std::string> folder =
+      dialogs_.AskFolder("Folder for the Songs", convertDialog_->Choices().folder);
+  if (folder) convertDialog_->ShowFolder(*folder);
+}
+
+void MainWindow::StartConvertClick() {
+  auto run = std::make_shared<ConversionRun>();
+  run->choices = convertDialog_->Choices();
+  const ConvertChoices& choices = run->choices;
+  if (choices.inputs.empty())
+    throw UserError("No sound files are chosen; add them with Add Files... or Add Folder...");
+  if (choices.folder.empty() || KindOfFile(choices.folder) != FileKind::directory)
+    throw UserError("The output folder " + platform_.ShownPath(choices.folder) +
+                    " does not exist; make it first or choose another");
+  const std::string clash = audio::NameSongs(run->songs, choices.inputs, choices.folder);
+  if (!clash.empty()) throw UserError(clash);
+  int existing = 0;
+  std::string existingPath;
+  for (audio::SongJob& song : run->songs) {
+    const std::string refusal = audio::OutputRefusal(song, true, {});
+    if (!refusal.empty()) throw UserError(refusal);
+    if (!audio::OutputRefusal(song, false, {}).empty()) {
+      ++existing;
+      existingPath = song.output;
+    }
+  }
+  const std::string question =
+      existing == 1 ? platform_.ShownPath(existingPath) + " exists already. Replace it?"
+                    : std::to_string(existing) + " of the songs exist already in " +
+                          platform_.ShownPath(choices.folder) + ". Replace them?";
+  if (existing > 0 && !dialogs_.AskYesNo(platform_.Title(), question)) return;
+  run->replace = existing > 0;
+  try {
+    RememberLine(kConvertFolderSetting, choices.folder, {});
+  } catch (const FileError&) {
+    // Not kept for the next start (no settings folder, or it cannot be written): the dialog
+    // still holds it while the program runs, and the conversion does not depend on it.
+  }
+  // The fit measures the room the image list leaves now; the songs go after its files.
+  const DeviceLayout layout = layout_;
+  const int listed = imageList_.count();
+  run->room = {int64_t(layout.freeSectors) * kSectorBytes,
+               [layout, listed](const std::vector<int64_t>& sizes, int64_t& freeSectors) {
+                 return FitsAfter(layout, listed, sizes, freeSectors);
+               }};
+
+  if (!convertWork_) convertWork_ = std::make_unique<BackgroundWork>(platform_);
+  convertDialog_->ShowRunning(true);
+  ConvertProgress("Converting...", 0);
+  convertWork_->Start(
+      [this, run](const BackgroundWork::Job& job) {
+        ConvertInBackground(*run, job.StopAsked(), [this, &job](std::string text, double done) {
+          job.Report([this, text, done] { ConvertProgress(text, done); });
+        });
+      },
+      [this, run] { runner_.Run([&] { ConvertFinished(*run); }); });
+}
+
+void MainWindow::CancelConvertClick() {
+  if (convertWork_) convertWork_->Stop();
+  ConvertProgress("Cancelling...", 0);
+}
+
+void MainWindow::CloseConvertClick() { convertDialog_->PlatformWindow().Close(); }
+
+void MainWindow::ConvertProgress(const std::string& text, double fraction) {
+  convertDialog_->ShowProgress(text, fraction);
+}
+
+void MainWindow::ConvertFinished(const ConversionRun& run) {
+  convertDialog_->ShowRunning(false);
+  const std::string folder = platform_.ShownPath(run.choices.folder);
+  if (run.stopped) {
+    ConvertProgress(run.written == 0
+                        ? "Cancelled: no song was written or added to the image."
+                        : "Cancelled: " + std::to_string(run.written) + " songs were written to " +
+                              folder + " and none was added to the image.",
+                    0);
+    return;
+  }
+  if (run.choices.fitToDevice && run.fit.result.step < 0) {
+    ConvertProgress("", 0);
+    int lowest = audio::kQualitySteps;
+    for (const audio::FitProbe& made : run.fit.result.probes) lowest = std::min(lowest, made.step);
+    throw UserError("The songs do not fit the device even at quality " +
+                    audio::QualityText(audio::QualityOfStep(lowest)) +
+                    (lowest == 0 ? ", the lowest" : ", the lowest tried") +
+                    "; choose a larger size or fewer songs");
+  }
+  std::string failures;
+  int failed = 0, added = 0;
+  for (const audio::SongJob& song : run.songs) {
+    if (!song.error.empty()) {
+      failures += "\r" + song.error;
+      ++failed;
+    }
+  }
+  // Added in the order chosen; a song the image cannot take ends the adding, as Add All ends.
+  std::string refusal;
+  for (const audio::SongJob& song : run.songs) {
+    if (!song.error.empty()) continue;
+    const AddResult result = AddOneFile(song.output, imageList_, layout_, *this);
+    if (!result) {
+      refusal = result.refusal;
+      break;
+    }
+    ++added;
+  }
+  std::string done = "Added " + std::to_string(added) + (added == 1 ? " song" : " songs");
+  if (run.choices.fitToDevice)
+    done += " at quality " + audio::QualityText(audio::QualityOfStep(run.fit.result.step)) +
+            ", the highest that fits";
+  ConvertProgress(done + " from " + folder + ".", 1);
+  if (failed > 0)
+    dialogs_.ShowError(platform_.Title(), std::to_string(failed) + " of " +
+                                              std::to_string(run.songs.size()) +
+                                              " files were not converted:" + failures);
+  if (!refusal.empty()) ShowMessage(refusal);
+}
+
+}  // namespace imagegen::ui
