@@ -34,6 +34,7 @@ class SilentDialogs : public imagegen::ui::Dialogs {
   std::optional<std::string> AskOpenPath(const std::string&, const std::string&) override {
     return std::nullopt;
   }
+  std::vector<std::string> AskOpenPaths(const std::string&) override { return {}; }
   std::optional<std::string> AskFolder(const std::string&, const std::string&) override {
     return std::nullopt;
   }

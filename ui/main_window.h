@@ -213,7 +213,6 @@ class MainWindow : public Hooks {
   void ImageListChanged(const std::vector<int>& selection);
   // The controls show settings, as an opened list gives them, with no event run.
   void ShowSettings(const DeviceSettings& settings);
-  void OpenImageList(const std::string& path);
   // The image's files listed "(in image)", read with the settings found for it, which the
   // controls then show; the status line says where they came from.
   void OpenImage(const std::string& path);

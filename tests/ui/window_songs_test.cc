@@ -60,7 +60,8 @@ TEST_F(WindowSongsTest, MarksTheLinesThePlayerWillNotPlayWithTheReasonAsTooltip)
   List().SelectRows({0});
   List().PressKey(ListKey::remove);
   EXPECT_EQ(Marks(), (std::vector<std::string>{"-", marks[2]}));
-  EXPECT_EQ(Text("Label14"), "Playing time: 0:01.500 (1 file); 1 file will not play");
+  EXPECT_EQ(Text("Label14"),
+            "Playing time: 0:01.500 (1 file); 1 file will not play; smallest device: 512 KB");
 }
 
 // Only decoding finds a damaged page in the middle of a stream: a file added says nothing of it,
@@ -74,7 +75,8 @@ TEST_F(WindowSongsTest, AnOpenedImageIsDecodedAndItsSongsMarked) {
   StartWindow();
   Click("emptyBoot");
   Click("AddAll");
-  EXPECT_EQ(Text("Label14"), "Playing time: 0:04.500 (2 files); 1 file will not play");
+  EXPECT_EQ(Text("Label14"),
+            "Playing time: 0:04.500 (2 files); 1 file will not play; smallest device: 512 KB");
   dialogs_.saveAnswers.push_back(InFolder("songs.img"));
   Click("ExportImage");
   ASSERT_TRUE(dialogs_.shown.empty()) << dialogs_.shown.back().text;
@@ -91,7 +93,11 @@ TEST_F(WindowSongsTest, AnOpenedImageIsDecodedAndItsSongsMarked) {
             "! The player will not play this file: it is not Ogg Vorbis (it looks like MP3)");
   EXPECT_TRUE(marks[2].starts_with("! The player stops this file at 0:0")) << marks[2];
   EXPECT_TRUE(marks[2].ends_with(": a page is missing or damaged there")) << marks[2];
-  EXPECT_EQ(Text("Label14"), "Playing time: 0:01.500 (1 file); 2 files will not play");
+  const std::string status = Text("Label14");
+  EXPECT_TRUE(status.starts_with("Opened ")) << status;
+  EXPECT_TRUE(status.ends_with(
+      "; Playing time: 0:01.500 (1 file); 2 files will not play; smallest device: 512 KB"))
+      << status;
   EXPECT_EQ(Text("Label12"), fileInformation);  // the count of files decoded gone again
 }
 
