@@ -167,6 +167,7 @@ void MainWindow::CreateMenus() {
   removeItem = &listMenu.AddItem("RemoveFromImage1", {"Remove from Image", 'R'});
   moveUpItem = &listMenu.AddItem("MoveUp1", {"Move Up", 'U'});
   moveDownItem = &listMenu.AddItem("MoveDown1", {"Move Down", 'D'});
+  convertMarkedItem = &listMenu.AddItem("ConvertForPlayer1", {"Convert for the Player...", 'C'});
   listSaveDialog.fileName = "image-list.txt";
   listSaveDialog.filter = listOpenDialog.filter = "Image List|*.txt";
   imageOpenDialog.filter = "Device Image or Dump|*.img;*.bin";
@@ -207,6 +208,7 @@ void MainWindow::ConnectEvents() {
   keysItem->OnClick = Handler(&MainWindow::KeysAndStepsClick);
   undoItem->OnClick = Handler(&MainWindow::UndoClick);
   addAndConvertItem->OnClick = Handler(&MainWindow::AddAndConvertAudioClick);
+  convertMarkedItem->OnClick = Handler(&MainWindow::ConvertMarkedClick);
 }
 
 std::function<void()> MainWindow::Handler(void (MainWindow::*handler)()) {

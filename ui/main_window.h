@@ -93,6 +93,9 @@ class MainWindow : public Hooks {
   // Opens the conversion's window with these files (the file system's paths) listed after
   // those it has: how a file that will not play is offered for conversion.
   void ConvertTheseFiles(const std::vector<std::string>& paths);
+  // The image list's context menu: the chosen lines marked as files the player will not play,
+  // or every marked line when none of the chosen is, offered for conversion.
+  void ConvertMarkedClick();
   void ConvertAddFilesClick();
   void ConvertAddFolderClick();
   void ConvertClearClick();
@@ -180,6 +183,7 @@ class MainWindow : public Hooks {
   MenuItem* firmwareFolderItem;  // chooses the folder with rp_spi.img and rp_nand.img
   MenuItem* writeImageItem;      // the "Write Image File" button's command, for its key
   MenuItem* addAndConvertItem;   // opens the conversion's window
+  MenuItem* convertMarkedItem;   // the marked lines' files in the conversion's window
   MenuItem* quitItem;
   MenuItem* keysItem;  // the window's keys and the steps to an image
   MenuItem* undoItem;  // brings back the image list before its last remove, move or clear

@@ -92,6 +92,30 @@ void MainWindow::ConvertTheseFiles(const std::vector<std::string>& paths) {
   if (!Converting()) dialog.AddInputs(paths);
 }
 
+void MainWindow::ConvertMarkedClick() {
+  // Files of an opened image are not on the disk to be converted: only added files are offered.
+  const auto markedFiles = [this](const std::vector<int>& rows) {
+    std::vector<std::string> paths;
+    for (int row : rows) {
+      if (row < imageList_.count() && !imageList_.entry(row).inImage() &&
+          ImageListLineNote(row).marked)
+        paths.emplace_back(imageList_.entry(row).path);
+    }
+    return paths;
+  };
+  std::vector<std::string> paths = markedFiles(imageListBox->SelectedRows());
+  if (paths.empty()) {
+    std::vector<int> all(size_t(imageList_.count()));
+    for (int row = 0; row < imageList_.count(); ++row) all[size_t(row)] = row;
+    paths = markedFiles(all);
+  }
+  if (paths.empty())
+    throw UserError(
+        "No line of the image list is marked as a file the player will not play; Add and "
+        "Convert Audio... in the File menu converts any sound file");
+  ConvertTheseFiles(paths);
+}
+
 void MainWindow::ConvertAddFilesClick() {
   convertDialog_->AddInputs(dialogs_.AskOpenPaths(kSoundFilter));
 }

@@ -141,5 +141,33 @@ TEST_F(WindowSongsTest, SaysWhatPlaysAndAsksBeforeWritingWhatDoesNot) {
   EXPECT_EQ(Text("Label14").rfind("Wrote " + InFolder("out.img") + ", ", 0), 0u) << Text("Label14");
 }
 
+// A marked line's file is offered for conversion from the list's context menu: the chosen
+// marked lines, or all marked lines when none of the chosen is marked.
+TEST_F(WindowSongsTest, MarkedFilesAreOfferedForConversion) {
+  test::WriteFileBytes(InFolder("a.ogg"), test::OggVorbisTone(1, 22050, 1.5));
+  test::WriteFileBytes(InFolder("b.ogg"), Mp3Bytes());
+  std::vector<uint8_t> cut = test::OggVorbisTone(2, 44100, 3.0);
+  cut.resize(cut.size() / 2);
+  test::WriteFileBytes(InFolder("c.ogg"), cut);
+  MainWindow& form = StartWindow();
+  Click("AddAll");
+  List().SelectRows({2});
+  form.convertMarkedItem->Click();
+  ASSERT_NE(form.Conversion(), nullptr);
+  EXPECT_EQ(form.Conversion()->Inputs(), std::vector<std::string>{InFolder("c.ogg")});
+  form.Conversion()->ClearInputs();
+  List().SelectRows({0});
+  form.convertMarkedItem->Click();
+  EXPECT_EQ(form.Conversion()->Inputs(),
+            (std::vector<std::string>{InFolder("b.ogg"), InFolder("c.ogg")}));
+  EXPECT_TRUE(dialogs_.shown.empty());
+
+  List().SelectRows({1, 2});
+  List().PressKey(ListKey::remove);
+  form.convertMarkedItem->Click();
+  ASSERT_EQ(1u, dialogs_.shown.size());
+  EXPECT_NE(std::string::npos, dialogs_.shown[0].text.find("No line of the image list is marked"));
+}
+
 }  // namespace
 }  // namespace imagegen::ui
