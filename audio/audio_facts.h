@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "model/byte_source.h"
+
 namespace imagegen::audio {
 
 enum class AudioKind {
@@ -39,7 +41,7 @@ struct AudioFacts {
 // its format and its playing time, and a stream cut short. Throws FileError when the file
 // cannot be read.
 AudioFacts ReadAudioFacts(const std::string& path);
-class ByteSource;
+using ByteSource = imagegen::ByteSource;
 // The same for the bytes of source; name names it in a FileError.
 AudioFacts ReadAudioFacts(ByteSource& source, const std::string& name);
 

@@ -6,6 +6,8 @@
 #include <functional>
 #include <string>
 
+#include "model/byte_source.h"
+
 namespace imagegen::audio {
 
 struct DecodeCheck {
@@ -18,7 +20,7 @@ struct DecodeCheck {
 // file's size now and then. Throws FileError when the file cannot be read.
 DecodeCheck DecodeToEnd(const std::string& path,
                         const std::function<void(int64_t, int64_t)>& progress = {});
-class ByteSource;
+using ByteSource = imagegen::ByteSource;
 // The same for the bytes of source; name names it in a FileError.
 DecodeCheck DecodeToEnd(ByteSource& source, const std::string& name,
                         const std::function<void(int64_t, int64_t)>& progress = {});

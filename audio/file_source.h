@@ -8,20 +8,13 @@
 #include <string>
 #include <system_error>
 
+#include "model/byte_source.h"
 #include "os/file.h"
 
 namespace imagegen::audio {
 
 // The bytes of one song, read by offset.
-class ByteSource {
- public:
-  virtual ~ByteSource() = default;
-  virtual int64_t size() const = 0;
-  // Up to count bytes at offset; fewer only at the end. A failure of the system is kept in
-  // error() and reads as the end.
-  virtual size_t ReadAt(int64_t offset, void* buffer, size_t count) = 0;
-  virtual std::error_code error() const { return {}; }
-};
+using ByteSource = imagegen::ByteSource;
 
 // A file on disk.
 class FileSource : public ByteSource {

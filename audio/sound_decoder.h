@@ -6,9 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "model/byte_source.h"
+
 namespace imagegen::audio {
 
-class ByteSource;
+using ByteSource = imagegen::ByteSource;
 
 struct DecodedSound {
   int channels = 0;

@@ -5,34 +5,12 @@
 #include "audio/audio_facts.h"
 #include "audio/decode_check.h"
 #include "audio/file_source.h"
+#include "check/file_in_image.h"
 #include "check/image_check_files.h"
 #include "check/image_dump.h"
 #include "cli/song_check.h"
 
 namespace imagegen::cli {
-
-namespace {
-
-constexpr int64_t kSectorBytes = 512;
-
-// One file of the image, where its sectors lie.
-class FileInImage : public audio::ByteSource {
- public:
-  FileInImage(const ImageBytes& image, const CheckedFile& file)
-      : image_(image), start_(file.firstSector * kSectorBytes), size_(file.size) {}
-  int64_t size() const override { return size_; }
-  size_t ReadAt(int64_t offset, void* buffer, size_t count) override {
-    if (offset < 0 || offset >= size_) return 0;
-    const size_t wanted = size_t(std::min<int64_t>(int64_t(count), size_ - offset));
-    return image_.ReadAt(start_ + offset, static_cast<uint8_t*>(buffer), wanted);
-  }
-
- private:
-  const ImageBytes& image_;
-  int64_t start_, size_;
-};
-
-}  // namespace
 
 int DecodeImageSongs(const std::string& imagePath, const ImageCheck& check, TerminalHooks& hooks) {
   const FileBytes file(imagePath);

@@ -4,32 +4,12 @@
 #include <algorithm>
 
 #include "audio/file_source.h"
+#include "check/file_in_image.h"
 #include "check/image_check_files.h"
 #include "check/image_dump.h"
 #include "ui/main_window.h"
 
 namespace imagegen::ui {
-
-namespace {
-
-// One file of the image, read where its sectors lie.
-class FileInImage : public audio::ByteSource {
- public:
-  FileInImage(const ImageBytes& image, const CheckedFile& file)
-      : image_(image), start_(file.firstSector * kSectorBytes), size_(file.size) {}
-  int64_t size() const override { return size_; }
-  size_t ReadAt(int64_t offset, void* buffer, size_t count) override {
-    if (offset < 0 || offset >= size_) return 0;
-    const size_t wanted = size_t(std::min<int64_t>(int64_t(count), size_ - offset));
-    return image_.ReadAt(start_ + offset, static_cast<uint8_t*>(buffer), wanted);
-  }
-
- private:
-  const ImageBytes& image_;
-  int64_t start_, size_;
-};
-
-}  // namespace
 
 std::unordered_map<int64_t, audio::DecodeCheck> MainWindow::DecodeImageSongs(
     const std::string& path, const ImageCheck& check) {
