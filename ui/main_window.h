@@ -18,7 +18,6 @@
 #include "model/image_list.h"
 #include "model/player_firmware.h"
 #include "output/build_report.h"
-#include "output/image_tables.h"
 #include "ui/display/layout_display.h"
 #include "ui/display/pending_display.h"
 #include "ui/event_runner.h"
@@ -202,7 +201,6 @@ class MainWindow : public Hooks {
   PendingDisplay pendingDisplay_;
   DeviceLayout layout_;
   ImageList imageList_;
-  ImageTables tables_;
   SystemClock clock_;
   std::optional<std::chrono::steady_clock::time_point> lastRepaint_;
   bool eventsHeld_ = false;

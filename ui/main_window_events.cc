@@ -96,7 +96,8 @@ void MainWindow::SpiPlayerBootClick() {
 void MainWindow::OpenDrive(char letter) {
   const DriveFolder drive = platform_.Drive(letter);
   if (drive.path.empty())
-    throw FileError("Drive not ready", std::string(1, letter) + ":\\", drive.notReadyReason);
+    throw FileError("Drive not ready", std::string(1, letter) + ":\\", drive.notReadyReason,
+                    std::make_error_code(std::errc::no_such_device));
   folderList->SetDirectory(drive.path);
   runner_.RethrowPending();
 }
@@ -135,8 +136,8 @@ void MainWindow::WriteImageClick() {
   const std::string path = imageSaveDialog.fileName;
   // The dialog's picture goes before the work starts, which keeps the event loop from painting.
   window_->PaintNow();
-  const ImagePlan plan =
-      WriteImageFiles(path, CurrentSettings(), imageList_, layout_, tables_, *this, clock_);
+  const DeviceSettings settings = CurrentSettings();
+  const ImagePlan plan = WriteImageFiles({path, settings, imageList_, *this}, clock_);
   ShowFirmwareUsed(path, plan.firmware);
   // The new image and its report show in the file list when they went into its folder.
   fileList->Reread();
