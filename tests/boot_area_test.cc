@@ -230,11 +230,10 @@ TEST(WriteImage, PlacesTheBootContentBeforeTheVolume) {
         Spi(c.sizeIndex, c.blockIndex, BootChoice::bootFile, dir / "code.bin");
     settings.forceStart = c.forcedStart != nullptr;
     if (c.forcedStart) settings.forcedStartText = c.forcedStart;
-    DeviceLayout layout;
     ImageList list;
     RecordingHooks hooks;
     const test::FixedClock clock(2026, 1, 2, 3, 4, 5);
-    WriteImage({dir / "out.img", settings, list, hooks}, clock);
+    const DeviceLayout layout = WriteImage({dir / "out.img", settings, list, hooks}, clock).layout;
     const Bytes image = test::ReadFileBytes(dir / "out.img");
 
     const size_t fromBuffer = size_t(std::min(c.diskStartSector, 32)) * 512;
@@ -254,7 +253,6 @@ TEST(WriteImage, DefaultsGiveTheHeaderThenZerosThen480SectorsOfFF) {
   test::ScratchFolder dir;
   test::ScopedCurrentDirectory inDir(dir.path());
   DeviceSettings settings;
-  DeviceLayout layout;
   ImageList list;
   RecordingHooks hooks;
   WriteImage({"out.img", settings, list, hooks}, test::FixedClock(2026, 1, 2, 3, 4, 5));

@@ -458,5 +458,50 @@ TEST_F(ImageWriterTest, RefusesWhatCannotBeWrittenBeforeCreatingAnyFile) {
   }
 }
 
+// The boot code is read when the image is planned, before any output file is made: the message
+// for a missing file comes first, and a plan without an image name makes no file at all.
+TEST_F(ImageWriterTest, PlanReadsTheBootCodeBeforeAnyFileIsMade) {
+  struct WatchingHooks : RecordingHooks {
+    std::string imagePath;
+    bool outputsMade = false;
+    void ShowMessage(const std::string& text) override {
+      RecordingHooks::ShowMessage(text);
+      outputsMade = test::PathExists(TemporaryPath(imagePath)) ||
+                    test::PathExists(TemporaryPath(ReportPath(imagePath)));
+    }
+  } watching;
+  watching.imagePath = imagePath;
+  settings.bootChoice = BootChoice::bootFile;
+  settings.bootFileName = dir / "none.bin";
+  WriteImage({imagePath, settings, list, watching}, clock);
+  EXPECT_EQ(std::vector<std::string>{"Can't find boot code image file: " + dir / "none.bin"},
+            watching.messages);
+  EXPECT_FALSE(watching.outputsMade);
+
+  std::filesystem::remove_all(dir.path());
+  std::filesystem::create_directory(dir.path());
+  const Bytes code = test::Pattern(700, 1);
+  settings.bootFileName = test::WriteFileBytes(dir / "code.bin", code);
+  const ImagePlan plan = PlanImage({"", settings, list, hooks});
+  ASSERT_EQ(16384u, plan.bootContent.size());
+  EXPECT_TRUE(std::equal(code.begin(), code.end(), plan.bootContent.begin()));
+  EXPECT_TRUE(std::all_of(plan.bootContent.begin() + 700, plan.bootContent.end(),
+                          [](uint8_t b) { return b == 0xFF; }));
+  EXPECT_TRUE(hooks.messages.empty());
+  const auto entries = std::distance(std::filesystem::directory_iterator(dir.path()), {});
+  EXPECT_EQ(1, entries) << "the plan made a file";
+}
+
+#ifdef __linux__
+// A boot code file that cannot be read stops the write in its plan: no output file is made.
+TEST_F(ImageWriterTest, UnreadableBootCodeStopsThePlan) {
+  settings.bootChoice = BootChoice::bootFile;
+  settings.bootFileName = "/proc/self/mem";  // a regular file whose first bytes fail to read
+  EXPECT_THROW(PlanImage({imagePath, settings, list, hooks}), FileError);
+  EXPECT_THROW(WriteImageFiles({imagePath, settings, list, hooks}, clock), FileError);
+  EXPECT_EQ(0, std::distance(std::filesystem::directory_iterator(dir.path()), {}));
+}
+#endif
+
 }  // namespace
 }  // namespace imagegen
