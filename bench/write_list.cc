@@ -28,7 +28,6 @@ int main(int argc, char** argv) {
   settings.bootChoice = BootChoice::emptyBoot;
   DeviceLayout layout;
   ImageList list;
-  const auto tables = std::make_unique<ImageTables>();
   Hooks hooks;  // no display
   const SystemClock clock;
   try {
@@ -39,9 +38,9 @@ int main(int argc, char** argv) {
       list.Append(path, int32_t(SectorsForBytes(info.st_size)));
     }
     if (what == "image") {
-      WriteImage(argv[3], settings, list, layout, *tables, hooks, clock);
+      WriteImage({argv[3], settings, list, hooks}, clock);
     } else {
-      WriteImageFiles(argv[3], settings, list, layout, *tables, hooks, clock);
+      WriteImageFiles({argv[3], settings, list, hooks}, clock);
     }
   } catch (const std::exception& e) {
     std::fprintf(stderr, "error: %s\n", e.what());

@@ -26,26 +26,11 @@ SpareDumpBytes::SpareDumpBytes(const ImageBytes& dump)
     : dump_(dump), records_(kRecordsAtOnce * kDumpSectorBytes) {}
 
 size_t SpareDumpBytes::ReadAt(int64_t offset, uint8_t* buffer, size_t count) const {
-  size_t done = 0;
-  while (done < count && offset < size()) {
-    const int64_t firstSector = offset / kSector;
-    const int64_t sectors =
-        std::min<int64_t>(int64_t(kRecordsAtOnce),
-                          (offset % kSector + int64_t(count - done) + kSector - 1) / kSector);
-    const size_t got = dump_.ReadAt(firstSector * kDumpSectorBytes, records_.data(),
-                                    size_t(sectors * kDumpSectorBytes));
-    const int64_t whole = int64_t(got) / kDumpSectorBytes;
-    if (whole == 0) break;
-    for (int64_t s = 0; s < whole && done < count; ++s) {
-      const int64_t within = offset % kSector;
-      const size_t n = std::min(size_t(kSector - within), count - done);
-      std::memcpy(buffer + done, records_.data() + s * kDumpSectorBytes + within, n);
-      done += n;
-      offset += int64_t(n);
-    }
-    if (whole < sectors) break;
-  }
-  return done;
+  if (offset >= size()) return 0;
+  const auto readDump = [this](int64_t at, uint8_t* records, size_t bytes) {
+    return dump_.ReadAt(at, records, bytes);
+  };
+  return ReadDumpData(readDump, records_, offset, buffer, count);
 }
 
 ImageForm FindImageForm(const ImageBytes& file, const DeviceSettings& settings) {

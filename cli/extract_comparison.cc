@@ -1,17 +1,13 @@
 #include "cli/extract_comparison.h"
 
 #include <algorithm>
-#include <memory>
 
 #include "model/device_options.h"
 #include "model/errors.h"
 #include "model/image_list.h"
 #include "model/image_list_file.h"
 #include "model/path_text.h"
-#include "output/boot_area.h"
 #include "output/image_plan.h"
-#include "output/image_tables.h"
-#include "output/image_writer.h"
 
 namespace imagegen {
 
@@ -37,7 +33,7 @@ void FileDifferences(const PlannedFile& planned, const CheckedFile& file,
 }
 
 // The first byte of the image's boot area that differs from the boot area the writer makes
-// from the buffer PrepareBootArea filled (0xFF past its end), or -1.
+// from the plan's boot content (0xFF past its end), or -1.
 int64_t FirstBootAreaDifference(const ImageBytes& image, const DeviceLayout& layout,
                                 const uint8_t* buffer, size_t bufferBytes) {
   uint8_t sector[kSectorBytes];
@@ -64,7 +60,6 @@ std::vector<std::string> CompareListWithImage(const std::string& listPath,
   std::vector<std::string> differences;
   QuietHooks quiet;
   ImagePlan plan;
-  const auto tables = std::make_unique<ImageTables>();
   try {
     const ImageListFile listFile = ReadImageListFile(listPath);
     DeviceSettings settings = ApplyDeviceOptions(DeviceOptions{}, listFile.settings);
@@ -74,9 +69,7 @@ std::vector<std::string> CompareListWithImage(const std::string& listPath,
     DeviceLayout layout;
     RecalcLayout(settings, list, layout, quiet);
     AddListedFiles(listFile, list, layout, quiet, Measuring::bySize);
-    plan = PlanImage("", settings, list, layout, *tables, quiet);
-    PrepareBootArea(settings, plan.layout, plan.firmware ? &*plan.firmware : nullptr,
-                    tables->sectorBuffer.data(), quiet);
+    plan = PlanImage({"", settings, list, quiet});
   } catch (const UserError& error) {
     return {std::string("write --list refuses the list: ") + error.what()};
   } catch (const FileError& error) {
@@ -94,7 +87,7 @@ std::vector<std::string> CompareListWithImage(const std::string& listPath,
     differences.push_back("the image has " + Dec(check.imageSectors) +
                           " sectors, but write --list writes " + Dec(plan.imageSectors));
   const int64_t boot =
-      FirstBootAreaDifference(image, plan.layout, tables->sectorBuffer.data(), kSectorBufferBytes);
+      FirstBootAreaDifference(image, plan.layout, plan.bootContent.data(), plan.bootContent.size());
   if (boot >= 0)
     differences.push_back("the boot area differs from the one write --list writes, first at byte " +
                           Dec(boot));

@@ -1,6 +1,5 @@
 // imagegen-cli write: the three files of "Write Image File", from files and directories.
 #include <cstdio>
-#include <memory>
 
 #include "cli/commands.h"
 #include "cli/song_check.h"
@@ -12,7 +11,6 @@
 #include "model/path_text.h"
 #include "model/player_firmware.h"
 #include "model/source_file.h"
-#include "output/boot_area.h"
 #include "output/build_report.h"
 #include "output/image_plan.h"
 #include "output/image_writer.h"
@@ -134,7 +132,6 @@ int RunWrite(ArgumentReader& args) {
   const DeviceSettings settings = ResolveDeviceOptions(request.device, listFile.settings);
   DeviceLayout layout;
   ImageList list;
-  const auto tables = std::make_unique<ImageTables>();
   TerminalHooks hooks;
 
   RefuseMissingBootFile(settings);
@@ -158,10 +155,9 @@ int RunWrite(ArgumentReader& args) {
                     (songs.notPlaying == 1 ? " file" : " files") +
                     " on the image would not play; nothing was written (--strict)");
 
+  const ImageRequest image{request.imagePath, settings, list, hooks};
   if (request.dryRun) {
-    const ImagePlan plan = PlanImage(request.imagePath, settings, list, layout, *tables, hooks);
-    PrepareBootArea(settings, plan.layout, plan.firmware ? &*plan.firmware : nullptr,
-                    tables->sectorBuffer.data(), hooks);
+    const ImagePlan plan = PlanImage(image);
     std::printf(
         "Disk Start Sector: %d\nFAT Start Sector: %d\nFAT Sectors: %d\n"
         "Root Start Sector: %d\nRoot Sectors: %d\nData Start Sector: %d\n",
@@ -175,8 +171,7 @@ int RunWrite(ArgumentReader& args) {
   }
 
   const SystemClock clock;
-  const ImagePlan plan =
-      WriteImageFiles(request.imagePath, settings, list, layout, *tables, hooks, clock);
+  const ImagePlan plan = WriteImageFiles(image, clock);
   hooks.EndProgress();
   // The player firmware is the user's: the line says which file went into the image.
   const std::string firmware =

@@ -115,9 +115,7 @@ void CheckSameImage(const Scratch& s, const imagegen::ExtractResult& result,
   imagegen::DeviceLayout layout;
   imagegen::RecalcLayout(settings, list, layout, hooks);
   imagegen::AddListedFiles(listFile, list, layout, hooks, imagegen::Measuring::bySize);
-  const auto tables = std::make_unique<imagegen::ImageTables>();
-  imagegen::WriteImage(s.rewritten().string(), settings, list, layout, *tables, hooks,
-                       EpochClock());
+  imagegen::WriteImage({s.rewritten().string(), settings, list, hooks}, EpochClock());
   std::string expected;
   if (!dump) {
     expected = image;

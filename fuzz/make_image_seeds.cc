@@ -44,7 +44,6 @@ int main(int argc, char** argv) {
   const std::vector<std::string> names = {"abcd\xC3\xA9.ogg", "\xC3\xA9\xC3\xA9\xC3\xA9.ogg",
                                           "song.og\xC3\xA9", "x.ab "};
   imagegen::Hooks hooks;
-  imagegen::ImageTables tables;
   for (int device = 0; device < imagegen::fuzz::kDeviceCount; ++device) {
     const imagegen::DeviceSettings settings = imagegen::fuzz::FuzzDevice(device);
     for (size_t set = 0; set < fileSets.size(); ++set) {
@@ -59,7 +58,7 @@ int main(int argc, char** argv) {
         imagegen::AddOneFile(path, list, layout, hooks);
       }
       const std::string image = (work / "seed.img").string();
-      imagegen::WriteImage(image, settings, list, layout, tables, hooks, EpochClock());
+      imagegen::WriteImage({image, settings, list, hooks}, EpochClock());
       std::ifstream in(image, std::ios::binary);
       std::vector<char> bytes((std::istreambuf_iterator<char>(in)), {});
       bytes.push_back(char(device));

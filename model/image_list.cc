@@ -119,10 +119,6 @@ struct ClearInformationLast {
 
 bool ListIsFull(const ImageList& list) { return list.count() >= kMaxImageFiles; }
 
-AddResult FullListRefusal() {
-  return {"The image holds at most " + std::to_string(kMaxImageFiles) + " files"};
-}
-
 // The sector by which the root directory grows with the next entry, or none.
 int32_t RootGrowth(const ImageList& list) {
   return RootSectorsFor(list.count() + 1) - RootSectorsFor(list.count());
@@ -136,7 +132,7 @@ AddResult AcceptEntry(int64_t bytes, ImageList& list, DeviceLayout& layout, Hook
   layout.currentFileSize = bytes;
   const int32_t sectors = SectorCountForBytes(bytes);
   const int64_t needed = int64_t{sectors} + RootGrowth(list);
-  if (needed > layout.freeSectors) return {"Not enough space on device"};
+  if (needed > layout.freeSectors) return {kNoSpaceRefusal};
   append(sectors);
   layout.rootSectors = RootSectorsFor(list.count());
   layout.nextFreeSector += static_cast<int32_t>(needed);
@@ -150,7 +146,7 @@ AddResult AcceptEntry(int64_t bytes, ImageList& list, DeviceLayout& layout, Hook
 AddResult AddFileToImage(const std::string& path, ImageList& list, DeviceLayout& layout,
                          Hooks& hooks, Measuring measuring) {
   ClearInformationLast clearLast{hooks};
-  if (ListIsFull(list)) return FullListRefusal();
+  if (ListIsFull(list)) return {FullListRefusal()};
   // A file larger than the free space is refused by its size, without reading it.
   const int64_t fitBytes =
       std::max<int64_t>(0, int64_t{layout.freeSectors} - RootGrowth(list)) * kSectorBytes;
@@ -174,7 +170,7 @@ AddResult AddFileToImage(const std::string& path, ImageList& list, DeviceLayout&
 AddResult AddImageFile(const std::string& name, int64_t offset, int64_t bytes, ImageList& list,
                        DeviceLayout& layout, Hooks& hooks) {
   ClearInformationLast clearLast{hooks};
-  if (ListIsFull(list)) return FullListRefusal();
+  if (ListIsFull(list)) return {FullListRefusal()};
   return AcceptEntry(bytes, list, layout, hooks,
                      [&](int32_t) { list.AppendFromImage(name, offset, bytes); });
 }
@@ -197,6 +193,10 @@ AddResult AddOneFile(const std::string& path, ImageList& list, DeviceLayout& lay
                      Measuring measuring) {
   if (path.empty()) return {};
   return AddFileToImage(path, list, layout, hooks, measuring);
+}
+
+std::string FullListRefusal() {
+  return "The image holds at most " + std::to_string(kMaxImageFiles) + " files";
 }
 
 void ClearImage(const DeviceSettings& settings, ImageList& list, DeviceLayout& layout,

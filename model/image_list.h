@@ -124,6 +124,11 @@ struct AddResult {
   explicit operator bool() const { return refusal.empty(); }
 };
 
+// The refusals of a file that does not fit the free space and of a file past the most that an
+// image holds, in the words the user is shown wherever the list meets them.
+inline constexpr char kNoSpaceRefusal[] = "Not enough space on device";
+std::string FullListRefusal();  // "The image holds at most 10000 files"
+
 // Measures the file and appends it when it fits the free space, counting the sector by which
 // the root directory grows with this entry. Refuses with "Not enough space on device" when it
 // does not fit, and with "The image holds at most 10000 files" the 10,001st file. Throws

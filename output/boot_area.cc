@@ -5,7 +5,6 @@
 #include "model/errors.h"
 #include "model/integer_text.h"
 #include "model/source_file.h"
-#include "output/image_tables.h"
 
 namespace imagegen {
 
@@ -25,22 +24,24 @@ void WriteNandBootHeader(const DeviceSettings& settings, const DeviceLayout& lay
 void CopyPlayerFirmware(BootChoice choice, const PlayerFirmware* firmware, uint8_t* buffer) {
   if (!firmware || firmware->kind->choice != choice)
     throw InternalError("a built-in player is written with its own firmware, found when planned");
-  std::memset(buffer, 0xFF, kSectorBufferBytes);
+  std::memset(buffer, 0xFF, kBootContentBytes);
   std::memcpy(buffer, firmware->bytes.data(), firmware->bytes.size());
 }
 
-}  // namespace
-
-void LoadBootCode(const std::string& name, uint8_t* sectorBuffer, Hooks& hooks) {
+// Reads at most the first 16,384 bytes of the named file into the buffer and fills the rest
+// with 0xFF; shows "Can't find boot code image file: " and the name when there is no such file.
+void LoadBootCode(const std::string& name, uint8_t* content, Hooks& hooks) {
   InputFile file;
   if (!file.Open(name)) {
     hooks.ShowMessage(std::string(kMissingBootFileMessage) + ": " + name);
     return;
   }
-  const size_t got = file.Read(sectorBuffer, kSectorBufferBytes);
-  std::memset(sectorBuffer + got, 0xFF, kSectorBufferBytes - got);
+  const size_t got = file.Read(content, kBootContentBytes);
+  std::memset(content + got, 0xFF, kBootContentBytes - got);
   file.Close();
 }
+
+}  // namespace
 
 void RefuseBootFileOfWrongKind(const DeviceSettings& settings) {
   if (settings.bootChoice != BootChoice::bootFile) return;
@@ -55,24 +56,24 @@ void RefuseBootFileOfWrongKind(const DeviceSettings& settings) {
 }
 
 void PrepareBootArea(const DeviceSettings& settings, const DeviceLayout& layout,
-                     const PlayerFirmware* firmware, uint8_t* sectorBuffer, Hooks& hooks) {
-  std::memset(sectorBuffer, 0, kSectorBufferBytes);
+                     const PlayerFirmware* firmware, uint8_t* content, Hooks& hooks) {
+  std::memset(content, 0, kBootContentBytes);
   switch (settings.bootChoice) {
     case BootChoice::emptyBoot:
       break;
     case BootChoice::bootFile:
-      LoadBootCode(settings.bootFileName, sectorBuffer, hooks);
+      LoadBootCode(settings.bootFileName, content, hooks);
       break;
     case BootChoice::bootRP_SPI:
-      CopyPlayerFirmware(settings.bootChoice, firmware, sectorBuffer);
+      CopyPlayerFirmware(settings.bootChoice, firmware, content);
       if (layout.diskStartSector != 32)
         hooks.ShowMessage(SpiStartSectorWarning(layout.diskStartSector));
       break;
     case BootChoice::bootRP_NAND:
-      CopyPlayerFirmware(settings.bootChoice, firmware, sectorBuffer);
+      CopyPlayerFirmware(settings.bootChoice, firmware, content);
       break;
   }
-  if (settings.memoryKind == MemoryKind::nand) WriteNandBootHeader(settings, layout, sectorBuffer);
+  if (settings.memoryKind == MemoryKind::nand) WriteNandBootHeader(settings, layout, content);
 }
 
 std::string SpiStartSectorWarning(int32_t diskStartSector) {

@@ -17,18 +17,14 @@ namespace imagegen {
 // could block, and nothing in it is boot code. A missing file is left to PrepareBootArea.
 void RefuseBootFileOfWrongKind(const DeviceSettings& settings);
 
-// Fills the 16,384-byte sector buffer with the boot content for the settings: no code, the
+// Fills the 16,384 bytes of content with the boot content for the settings: no code, the
 // custom boot file, or the built-in player's firmware (which the plan found: firmware); then for
 // NAND the NandBootHeader over its start. May show the missing-file message or the SPI
 // start-sector warning and go on. Throws FileError when the boot file cannot be read,
 // ConversionError for a bad access time (NAND), InternalError for a built-in player without its
 // firmware.
 void PrepareBootArea(const DeviceSettings& settings, const DeviceLayout& layout,
-                     const PlayerFirmware* firmware, uint8_t* sectorBuffer, Hooks& hooks);
-
-// Reads at most the first 16,384 bytes of the named file into the buffer and fills the rest
-// with 0xFF; shows "Can't find boot code image file: " and the name when there is no such file.
-void LoadBootCode(const std::string& name, uint8_t* sectorBuffer, Hooks& hooks);
+                     const PlayerFirmware* firmware, uint8_t* content, Hooks& hooks);
 
 // The warning shown when the built-in SPI player would not find the volume at sector 32.
 std::string SpiStartSectorWarning(int32_t diskStartSector);

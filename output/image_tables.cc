@@ -8,13 +8,17 @@ namespace imagegen {
 ImageTables::ImageTables()
     : fatTable(kFatEntries),
       directoryTable(size_t(kDirectoryEntries) * kDirectoryEntryBytes),
-      sectorBuffer(kSectorBufferBytes),
       imageBuffer(kIoSectors * kSectorBytes),
       spareBuffer(kIoSectors * kSpareSectorBytes) {}
 
 void ImageTables::Reset() {
   os::ZeroPages(fatTable.data(), fatTable.size() * sizeof(uint32_t));
   os::ZeroPages(directoryTable.data(), directoryTable.size());
+}
+
+ImageTables& WriterTables() {
+  static ImageTables tables;
+  return tables;
 }
 
 void PutLong(uint8_t* buffer, size_t offset, uint32_t value) {
@@ -27,11 +31,6 @@ void PutLong(uint8_t* buffer, size_t offset, uint32_t value) {
 void PutWord(uint8_t* buffer, size_t offset, uint16_t value) {
   buffer[offset] = uint8_t(value);
   buffer[offset + 1] = uint8_t(value >> 8);
-}
-
-uint32_t GetLong(const uint8_t* buffer, size_t offset) {
-  return uint32_t(buffer[offset]) | uint32_t(buffer[offset + 1]) << 8 |
-         uint32_t(buffer[offset + 2]) << 16 | uint32_t(buffer[offset + 3]) << 24;
 }
 
 void SetFatEntry(const DeviceLayout& layout, ImageTables& tables, int32_t sector,

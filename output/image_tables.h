@@ -13,7 +13,6 @@ namespace imagegen {
 constexpr int32_t kFatEntries = kMaxTotalSectors;  // one per sector of the largest device
 constexpr int32_t kDirectoryEntries = 10001;
 constexpr int32_t kDirectoryEntryBytes = 32;
-constexpr size_t kSectorBufferBytes = kBootContentBytes;  // 32 sectors: the boot content
 constexpr uint32_t kEndOfChain = 0xFFFFFFFF;
 // The image goes out through a buffer of this many sectors, and its spare copy through one of as
 // many sectors with their spare bytes.
@@ -25,7 +24,6 @@ struct ImageTables {
   // On system pages: a table or buffer takes memory only as far as a write uses it.
   SystemPagesVector<uint32_t> fatTable;       // by cluster: 0 free, next cluster, or end mark
   SystemPagesVector<uint8_t> directoryTable;  // entry i describes file i + 1 of the list
-  SystemPagesVector<uint8_t> sectorBuffer;    // the boot content, then every sector composed
   SystemPagesVector<uint8_t> imageBuffer;     // kIoSectors sectors of the image as it is composed
   SystemPagesVector<uint8_t> spareBuffer;     // kIoSectors sectors of 528 bytes of the spare copy
 
@@ -35,10 +33,12 @@ struct ImageTables {
   void Reset();
 };
 
+// The one set the program plans and writes with: a write plans and writes one image at a time.
+ImageTables& WriterTables();
+
 // Little-endian stores into a byte buffer.
 void PutLong(uint8_t* buffer, size_t offset, uint32_t value);
 void PutWord(uint8_t* buffer, size_t offset, uint16_t value);
-uint32_t GetLong(const uint8_t* buffer, size_t offset);
 
 // Cluster c is sector rootStartSector + c - 2: one sector per cluster, cluster 2 the root.
 inline int32_t SectorToCluster(const DeviceLayout& layout, int32_t sector) {

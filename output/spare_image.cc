@@ -3,14 +3,11 @@
 #include <algorithm>
 #include <cstring>
 
-#include "model/source_file.h"
-
 namespace imagegen {
 
 namespace {
 
-constexpr size_t kRecordBytes = kSectorBytes + kSpareBytes;
-constexpr size_t kSpareReadRunBytes = 256 * 1024;
+constexpr size_t kRecordBytes = kSpareSectorBytes;
 
 }  // namespace
 
@@ -79,33 +76,6 @@ void SpareImageCopy::Close() {
     }
   }
   if (failure_) throw *failure_;
-}
-
-void WriteSpareImage(const std::string& imagePath, ImageTables& tables, Hooks& hooks) {
-  hooks.SetProgressText(kSpareProgressText);
-  hooks.RepaintNow();
-  InputFile image;
-  if (!image.Open(imagePath)) throw FileError::NotFound(imagePath);
-  SpareImageCopy spare(tables.spareBuffer.data(), tables.spareBuffer.size());
-  spare.Create(imagePath);
-  spare.Preallocate(image.size());
-
-  const int64_t totalBytes = image.size() / kSectorBytes * int64_t{kRecordBytes};
-  uint8_t* in = tables.imageBuffer.data();
-  // The image is read in runs that stay in the processor's cache while they are spread out
-  // into records; the records gather in the copy's whole buffer, written in large pieces.
-  const size_t runBytes = std::min(tables.imageBuffer.size(), kSpareReadRunBytes);
-  for (;;) {
-    const size_t got = image.Read(in, runBytes);
-    if (got % kSectorBytes != 0) throw FileError::ReadBeyondEnd(imagePath);
-    spare.Take(in, got);
-    hooks.ShowByteProgress(ProgressPhase::writingSpareCopy, spare.bytesWritten(), totalBytes);
-    if (got < runBytes || spare.failed()) break;
-  }
-  image.Close();
-  spare.Close();
-  spare.MoveIntoPlace();
-  hooks.SetProgressText("");
 }
 
 }  // namespace imagegen

@@ -9,7 +9,6 @@
 #include "model/hooks.h"
 #include "model/image_files.h"
 #include "model/output_file.h"
-#include "output/image_tables.h"
 
 namespace imagegen {
 
@@ -29,7 +28,6 @@ class SpareImageCopy : public WrittenBytesCopy {
   // Right after Create(): the image will hold imageBytes.
   void Preallocate(int64_t imageBytes);
   void Take(const uint8_t* data, size_t count) override;
-  bool failed() const { return failure_.has_value(); }
   // After the image's last byte: writes what is left and closes the copy, still under its
   // temporary name. Throws the failure that stopped the copy; an image that ended inside a
   // sector fails with "Read beyond end of file", naming the image.
@@ -46,10 +44,5 @@ class SpareImageCopy : public WrittenBytesCopy {
   size_t partialBytes_ = 0;
   std::optional<FileError> failure_;
 };
-
-// Writes the spare copy of an image already on disk beside it, under a temporary name until it
-// is complete. Throws FileError; an image that ends inside a sector fails with "Read beyond end
-// of file". A failure leaves no spare copy of this write.
-void WriteSpareImage(const std::string& imagePath, ImageTables& tables, Hooks& hooks);
 
 }  // namespace imagegen

@@ -230,12 +230,10 @@ TEST(WriteImage, PlacesTheBootContentBeforeTheVolume) {
         Spi(c.sizeIndex, c.blockIndex, BootChoice::bootFile, dir / "code.bin");
     settings.forceStart = c.forcedStart != nullptr;
     if (c.forcedStart) settings.forcedStartText = c.forcedStart;
-    DeviceLayout layout;
     ImageList list;
-    ImageTables tables;
     RecordingHooks hooks;
     const test::FixedClock clock(2026, 1, 2, 3, 4, 5);
-    WriteImage(dir / "out.img", settings, list, layout, tables, hooks, clock);
+    const DeviceLayout layout = WriteImage({dir / "out.img", settings, list, hooks}, clock).layout;
     const Bytes image = test::ReadFileBytes(dir / "out.img");
 
     const size_t fromBuffer = size_t(std::min(c.diskStartSector, 32)) * 512;
@@ -255,12 +253,9 @@ TEST(WriteImage, DefaultsGiveTheHeaderThenZerosThen480SectorsOfFF) {
   test::ScratchFolder dir;
   test::ScopedCurrentDirectory inDir(dir.path());
   DeviceSettings settings;
-  DeviceLayout layout;
   ImageList list;
-  ImageTables tables;
   RecordingHooks hooks;
-  WriteImage("out.img", settings, list, layout, tables, hooks,
-             test::FixedClock(2026, 1, 2, 3, 4, 5));
+  WriteImage({"out.img", settings, list, hooks}, test::FixedClock(2026, 1, 2, 3, 4, 5));
   EXPECT_EQ(std::vector<std::string>{"Can't find boot code image file: myplayercode.img"},
             hooks.messages);
   const Bytes image = test::ReadFileBytes("out.img");

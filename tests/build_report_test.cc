@@ -55,7 +55,7 @@ class BuildReportTest : public testing::Test {
   }
   std::string Write(const ReportClock& clock) {
     RecordingHooks hooks;
-    WriteImage("player.img", settings, list, layout, tables, hooks, clock);
+    WriteImage({"player.img", settings, list, hooks}, clock);
     return test::ReadFileText("player.img.report.txt");
   }
   std::string Write() { return Write(test::FixedClock(2026, 12, 16, 1, 2, 3)); }
@@ -69,7 +69,6 @@ class BuildReportTest : public testing::Test {
   DeviceSettings settings;
   DeviceLayout layout;
   ImageList list;
-  ImageTables tables;
 };
 
 TEST_F(BuildReportTest, DefaultsWithTwoFiles) {

@@ -76,10 +76,8 @@ class FatReadersTest : public ::testing::Test {
     ASSERT_TRUE(AddFileToImage(path, list, layout, hooks)) << name;
   }
   void Write() {
-    ImageTables tables;
     RecordingHooks hooks;
-    WriteImage(imagePath, settings, list, layout, tables, hooks,
-               test::FixedClock(2026, 1, 1, 1, 1, 1));
+    WriteImage({imagePath, settings, list, hooks}, test::FixedClock(2026, 1, 1, 1, 1, 1));
   }
 
   // What a reader must give back: every listed file under the name the reader makes of its

@@ -59,7 +59,7 @@ inline Outcome AttemptThreeFiles(const std::string& imagePath, const DeviceSetti
       }
     }
     if (outcome.added) {
-      WriteImageFiles(imagePath, settings, list, layout, SharedTables(), hooks, FixedClock());
+      WriteImageFiles({imagePath, settings, list, hooks}, FixedClock());
     }
   } catch (const FileError& e) {
     outcome = {e.what(),      "FileError",     e.message(),       e.path(),

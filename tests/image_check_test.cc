@@ -11,7 +11,6 @@
 
 #include "model/errors.h"
 #include "model/integer_text.h"
-#include "output/image_tables.h"
 #include "test_support.h"
 #include "tests/fake_firmware.h"
 
@@ -246,7 +245,7 @@ TEST(ImageCheck, NoticesAChangeOfAnyByteOfTheFatOrTheDirectory) {
       bool growsInsideTheSector = false;
       if (sizeByte) {
         const int64_t entry = (offset - R) / 32;
-        const int64_t size = GetLong(image.data(), size_t(R + entry * 32 + 28));
+        const int64_t size = test::LongAt(image, size_t(R + entry * 32 + 28));
         const int64_t soundSize = entry == 0 ? 1000 : entry == 1 ? 512 : 1025;
         growsInsideTheSector = size > soundSize && (size + 511) / 512 == (soundSize + 511) / 512;
       }

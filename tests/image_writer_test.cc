@@ -88,7 +88,7 @@ class ImageWriterTest : public testing::Test {
     return path;
   }
   Bytes Write() {
-    WriteImage(imagePath, settings, list, layout, tables, hooks, clock);
+    layout = WriteImage({imagePath, settings, list, hooks}, clock).layout;
     return test::ReadFileBytes(imagePath);
   }
 
@@ -97,7 +97,6 @@ class ImageWriterTest : public testing::Test {
   DeviceSettings settings;
   DeviceLayout layout;
   ImageList list;
-  ImageTables tables;
   RecordingHooks hooks;
   test::FixedClock clock{2026, 12, 16, 1, 2, 3};
 };
@@ -125,7 +124,7 @@ TEST_F(ImageWriterTest, PlanGivesEachFilePlaceAndSize) {
   Add("empty.ogg", 0);
   Add("other.ogg", 512);
   Add("third.ogg", 1025);
-  const ImagePlan plan = PlanImage(imagePath, settings, list, layout, tables, hooks);
+  const ImagePlan plan = PlanImage({imagePath, settings, list, hooks});
   EXPECT_EQ(50, plan.dataStartSector);
   EXPECT_EQ(56, plan.imageSectors);
   EXPECT_EQ(56, plan.layout.nextFreeSector);
@@ -217,7 +216,7 @@ TEST_F(ImageWriterTest, FirstClusterAbove65535UsesTheHighWord) {
     ASSERT_TRUE(AddFileToImage(dir / "long.ogg", list, layout, addHooks));
   }
   const std::string next = Add("next.ogg", 1000, 5);
-  WriteImage(imagePath, settings, list, layout, tables, hooks, clock);
+  WriteImage({imagePath, settings, list, hooks}, clock);
 
   const int64_t dataStart = 1058;
   EXPECT_EQ((dataStart + 65533 + 2) * 512, test::FileSize(imagePath));
@@ -321,7 +320,7 @@ TEST_F(ImageWriterTest, SourceFileChangedDuringTheWriteStopsIt) {
     test::WriteFileBytes(imagePath, earlier);
     test::WriteFileBytes(ReportPath(imagePath), earlier);
     try {
-      WriteImage(imagePath, settings, list, layout, tables, changingHooks, clock);
+      WriteImage({imagePath, settings, list, changingHooks}, clock);
       ADD_FAILURE() << "the write went on";
     } catch (const std::exception& e) {
       EXPECT_EQ(c.message + (": " + changing), e.what());
@@ -380,7 +379,7 @@ TEST_F(ImageWriterTest, RefusesWhatCannotBeWrittenBeforeCreatingAnyFile) {
          const std::string empty = test::WriteFileOfSize(t.dir / "e.ogg", 0);
          for (int i = 0; i <= kMaxImageFiles; ++i) t.list.Append(empty, 0);
        },
-       "The image list has 10001 files; an image holds at most 10000"},
+       "The image holds at most 10000 files"},
       {"file grown since it was added",
        [](ImageWriterTest& t) {
          t.Add("grows.ogg", 1000);
@@ -443,7 +442,7 @@ TEST_F(ImageWriterTest, RefusesWhatCannotBeWrittenBeforeCreatingAnyFile) {
     for (int i = 0; i < 3; ++i)
       before[i] = test::PathExists(outputs[i]) ? test::ReadFileText(outputs[i]) : "(none)";
     try {
-      WriteImage(imagePath, settings, list, layout, tables, hooks, clock);
+      WriteImage({imagePath, settings, list, hooks}, clock);
       ADD_FAILURE() << "written";
     } catch (const UserError& e) {
       std::string message = c.message;
@@ -458,6 +457,51 @@ TEST_F(ImageWriterTest, RefusesWhatCannotBeWrittenBeforeCreatingAnyFile) {
     }
   }
 }
+
+// The boot code is read when the image is planned, before any output file is made: the message
+// for a missing file comes first, and a plan without an image name makes no file at all.
+TEST_F(ImageWriterTest, PlanReadsTheBootCodeBeforeAnyFileIsMade) {
+  struct WatchingHooks : RecordingHooks {
+    std::string imagePath;
+    bool outputsMade = false;
+    void ShowMessage(const std::string& text) override {
+      RecordingHooks::ShowMessage(text);
+      outputsMade = test::PathExists(TemporaryPath(imagePath)) ||
+                    test::PathExists(TemporaryPath(ReportPath(imagePath)));
+    }
+  } watching;
+  watching.imagePath = imagePath;
+  settings.bootChoice = BootChoice::bootFile;
+  settings.bootFileName = dir / "none.bin";
+  WriteImage({imagePath, settings, list, watching}, clock);
+  EXPECT_EQ(std::vector<std::string>{"Can't find boot code image file: " + dir / "none.bin"},
+            watching.messages);
+  EXPECT_FALSE(watching.outputsMade);
+
+  std::filesystem::remove_all(dir.path());
+  std::filesystem::create_directory(dir.path());
+  const Bytes code = test::Pattern(700, 1);
+  settings.bootFileName = test::WriteFileBytes(dir / "code.bin", code);
+  const ImagePlan plan = PlanImage({"", settings, list, hooks});
+  ASSERT_EQ(16384u, plan.bootContent.size());
+  EXPECT_TRUE(std::equal(code.begin(), code.end(), plan.bootContent.begin()));
+  EXPECT_TRUE(std::all_of(plan.bootContent.begin() + 700, plan.bootContent.end(),
+                          [](uint8_t b) { return b == 0xFF; }));
+  EXPECT_TRUE(hooks.messages.empty());
+  const auto entries = std::distance(std::filesystem::directory_iterator(dir.path()), {});
+  EXPECT_EQ(1, entries) << "the plan made a file";
+}
+
+#ifdef __linux__
+// A boot code file that cannot be read stops the write in its plan: no output file is made.
+TEST_F(ImageWriterTest, UnreadableBootCodeStopsThePlan) {
+  settings.bootChoice = BootChoice::bootFile;
+  settings.bootFileName = "/proc/self/mem";  // a regular file whose first bytes fail to read
+  EXPECT_THROW(PlanImage({imagePath, settings, list, hooks}), FileError);
+  EXPECT_THROW(WriteImageFiles({imagePath, settings, list, hooks}, clock), FileError);
+  EXPECT_EQ(0, std::distance(std::filesystem::directory_iterator(dir.path()), {}));
+}
+#endif
 
 }  // namespace
 }  // namespace imagegen

@@ -35,7 +35,6 @@ class LargeFileWriteTest : public testing::Test {
   DeviceSettings settings;
   DeviceLayout layout;
   ImageList list;
-  ImageTables tables;
   test::FixedClock clock{2026, 12, 16, 1, 2, 3};
 };
 
@@ -53,7 +52,7 @@ TEST_F(LargeFileWriteTest, LargeFilesLandByteForByteBetweenSmallOnes) {
   unsigned seed = 1;
   for (const auto& f : files) Add(test::WriteFileOfSize(dir / f.name, f.bytes, seed++));
   test::RecordingHooks hooks;
-  WriteImage(imagePath, settings, list, layout, tables, hooks, clock);
+  WriteImage({imagePath, settings, list, hooks}, clock);
 
   const Bytes image = test::ReadFileBytes(imagePath);
   ASSERT_EQ(size_t(4719) * 512, image.size());
@@ -86,7 +85,7 @@ TEST_F(LargeFileWriteTest, FileThatShrinksDuringTheCopyStopsTheWrite) {
   } hooks;
   hooks.path = path;
   try {
-    WriteImage(imagePath, settings, list, layout, tables, hooks, clock);
+    WriteImage({imagePath, settings, list, hooks}, clock);
     ADD_FAILURE() << "the write went on";
   } catch (const FileError& e) {
     EXPECT_STREQ(("Read beyond end of file: " + path).c_str(), e.what());

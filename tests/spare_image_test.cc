@@ -26,15 +26,24 @@ Bytes ExpectedSpare(const Bytes& image) {
 
 class SpareImageTest : public testing::Test {
  protected:
+  // The copy of image as a write makes it: the image's bytes come in runs of the image's buffer.
   Bytes Spare(const Bytes& image) {
-    test::WriteFileBytes(imagePath, image);
-    WriteSpareImage(imagePath, tables, hooks);
+    SpareImageCopy copy(tables.spareBuffer.data(), tables.spareBuffer.size());
+    copy.Create(imagePath);
+    copy.Preallocate(int64_t(image.size()));
+    for (size_t at = 0; at < image.size();) {
+      const size_t run = std::min(tables.imageBuffer.size(), image.size() - at);
+      copy.Take(image.data() + at, run);
+      at += run;
+    }
+    copy.Close();
+    copy.MoveIntoPlace();
     return test::ReadFileBytes(SparePath(imagePath));
   }
 
   test::ScratchFolder dir;
   std::string imagePath = dir / "player.img";
-  ImageTables tables;
+  ImageTables& tables = WriterTables();
   RecordingHooks hooks;
 };
 
@@ -52,7 +61,6 @@ TEST_F(SpareImageTest, FollowsEverySectorWithSixteenBytesOfFF) {
     const Bytes spare = Spare(image);
     EXPECT_EQ(c.sectors * 528, spare.size());
     EXPECT_TRUE(ExpectedSpare(image) == spare);
-    EXPECT_EQ(image, test::ReadFileBytes(imagePath)) << "the image itself is left alone";
   }
   EXPECT_EQ("player.img_with_spare.img", SparePath("player.img"));
 }
@@ -87,8 +95,7 @@ TEST_F(SpareImageTest, IsMadeWithTheImageFromTheSameBytes) {
     RecalcLayout(settings, list, layout, hooks);
     for (const std::string& source : sources)
       ASSERT_TRUE(AddFileToImage(source, list, layout, hooks));
-    WriteImageFiles(imagePath, settings, list, layout, tables, hooks,
-                    test::FixedClock(2026, 1, 1, 1, 1, 1));
+    WriteImageFiles({imagePath, settings, list, hooks}, test::FixedClock(2026, 1, 1, 1, 1, 1));
     const Bytes image = test::ReadFileBytes(imagePath);
     if (c.imageBytes > 0) {
       ASSERT_EQ(c.imageBytes, image.size());
@@ -122,12 +129,6 @@ TEST_F(SpareImageTest, JoinsSectorsSplitBetweenRuns) {
   EXPECT_TRUE(ExpectedSpare(image) == test::ReadFileBytes(SparePath(imagePath)));
 }
 
-TEST_F(SpareImageTest, ShowsItsProgressTextAndClearsItAfterwards) {
-  Spare(Bytes(1024, 7));
-  EXPECT_EQ((std::vector<std::string>{kSpareProgressText, ""}), hooks.progressTexts);
-  EXPECT_GE(hooks.repaints, 1);
-}
-
 TEST_F(SpareImageTest, ReplacesAnExistingLongerCopy) {
   test::WriteFileOfSize(SparePath(imagePath), 100000, 3);
   const Bytes image = test::Pattern(3 * 512, 4);
@@ -135,10 +136,11 @@ TEST_F(SpareImageTest, ReplacesAnExistingLongerCopy) {
 }
 
 TEST_F(SpareImageTest, ImageEndingInsideASectorLeavesNoCopy) {
-  const Bytes image = test::Pattern(700, 5);
-  test::WriteFileBytes(imagePath, image);
+  SpareImageCopy copy(tables.spareBuffer.data(), tables.spareBuffer.size());
+  copy.Create(imagePath);
+  copy.Take(test::Pattern(700, 5).data(), 700);
   try {
-    WriteSpareImage(imagePath, tables, hooks);
+    copy.Close();
     ADD_FAILURE() << "copied";
   } catch (const FileError& e) {
     EXPECT_EQ("Read beyond end of file", e.message());
@@ -146,17 +148,6 @@ TEST_F(SpareImageTest, ImageEndingInsideASectorLeavesNoCopy) {
   }
   EXPECT_FALSE(test::PathExists(SparePath(imagePath)));
   EXPECT_FALSE(test::PathExists(TemporaryPath(SparePath(imagePath))));
-  EXPECT_EQ(std::vector<std::string>{"Writing image with spares... "}, hooks.progressTexts);
-}
-
-TEST_F(SpareImageTest, MissingImageCreatesNoCopy) {
-  try {
-    WriteSpareImage(imagePath, tables, hooks);
-    ADD_FAILURE() << "copied";
-  } catch (const FileError& e) {
-    EXPECT_EQ("File not found", e.message());
-  }
-  EXPECT_FALSE(test::PathExists(SparePath(imagePath)));
 }
 
 }  // namespace

@@ -134,9 +134,8 @@ TEST(SystemFiles, SourceLargerThan4GiBKeepsItsWholeSize) {
   test::RecordingHooks hooks;
   RecalcLayout(settings, list, layout, hooks);
   list.Append(path, 2);
-  const auto tables = std::make_unique<ImageTables>();
   try {
-    PlanImage(dir / "out.img", settings, list, layout, *tables, hooks);
+    PlanImage({dir / "out.img", settings, list, hooks});
     FAIL() << "a file of 4 GiB was planned onto a 512 MBytes device";
   } catch (const UserError& e) {
     EXPECT_NE(std::string::npos, std::string(e.what()).find("needs 8388610 sectors")) << e.what();

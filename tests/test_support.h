@@ -219,12 +219,6 @@ class FixedClock : public ReportClock {
   std::tm time_{};
 };
 
-// The writer's tables are large; one set serves every test, as one serves the program.
-inline ImageTables& SharedTables() {
-  static ImageTables tables;
-  return tables;
-}
-
 // The worked example's device: SPI, "1 MByte", "8 KBytes" blocks, no boot code. The volume
 // starts at sector 32, its FAT takes sectors 33-48 and the root directory sector 49.
 inline DeviceSettings SmallSpiDevice() {
@@ -248,7 +242,7 @@ inline void WriteThreeFiles(const std::string& imagePath, const DeviceSettings& 
     if (!AddOneFile(source, list, layout, hooks))
       throw std::runtime_error("the list refused " + source);
   }
-  WriteImageFiles(imagePath, settings, list, layout, SharedTables(), hooks, FixedClock());
+  WriteImageFiles({imagePath, settings, list, hooks}, FixedClock());
 }
 
 }  // namespace imagegen::test

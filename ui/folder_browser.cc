@@ -53,7 +53,8 @@ bool FolderBrowser::Open(const std::string& folder, bool again) {
 
 void BrowsingFolderList::OpenFolder(const std::string& folder, bool again) {
   if (KindOfFile(folder) != FileKind::directory)
-    throw FileError("Drive not ready", ShownText(folder), "no such folder");
+    throw FileError("Drive not ready", ShownText(folder), "no such folder",
+                    std::make_error_code(std::errc::no_such_file_or_directory));
   if (!browser_.Open(folder, again)) return;
   ShowLines();
   if (OnChange) OnChange();

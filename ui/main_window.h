@@ -21,7 +21,6 @@
 #include "model/player_firmware.h"
 #include "output/build_report.h"
 #include "output/image_plan.h"
-#include "output/image_tables.h"
 #include "ui/convert_dialog.h"
 #include "ui/display/layout_display.h"
 #include "ui/display/pending_display.h"
@@ -276,7 +275,6 @@ class MainWindow : public Hooks {
   PendingDisplay pendingDisplay_;
   DeviceLayout layout_;
   ImageList imageList_;
-  ImageTables tables_;
   SystemClock clock_;
   std::optional<std::chrono::steady_clock::time_point> lastRepaint_;
   bool eventsHeld_ = false;

@@ -98,7 +98,8 @@ void MainWindow::SpiPlayerBootClick() {
 void MainWindow::OpenDrive(char letter) {
   const DriveFolder drive = platform_.Drive(letter);
   if (drive.path.empty())
-    throw FileError("Drive not ready", std::string(1, letter) + ":\\", drive.notReadyReason);
+    throw FileError("Drive not ready", std::string(1, letter) + ":\\", drive.notReadyReason,
+                    std::make_error_code(std::errc::no_such_device));
   folderList->SetDirectory(drive.path);
   runner_.RethrowPending();
 }
@@ -139,8 +140,8 @@ void MainWindow::WriteImageClick() {
   // The dialog's picture goes before the work starts, which keeps the event loop from painting.
   std::optional<WorkProgress> progress(std::in_place, *progressBar, workProgress_);
   window_->PaintNow();
-  const ImagePlan plan =
-      WriteImageFiles(path, CurrentSettings(), imageList_, layout_, tables_, *this, clock_);
+  const DeviceSettings settings = CurrentSettings();
+  const ImagePlan plan = WriteImageFiles({path, settings, imageList_, *this}, clock_);
   progress.reset();
   ShowFirmwareUsed(path, plan.firmware);
   ShowImageWritten(path, plan);
