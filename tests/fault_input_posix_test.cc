@@ -10,6 +10,7 @@
 #include "cli_runner.h"
 #include "fault_support.h"
 #include "model/output_file.h"
+#include "model/source_file.h"
 
 namespace imagegen {
 namespace {

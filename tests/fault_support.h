@@ -96,8 +96,7 @@ class BadInput : public ::testing::Test {
     EXPECT_TRUE(AddOneFile(source, list, layout, hooks_));
     change();
     try {
-      WriteImage(image_, SmallSpiDevice(), list, layout, SharedTables(), hooks_, FixedClock());
-      WriteSpareImage(image_, SharedTables(), hooks_);
+      WriteImageFiles({image_, SmallSpiDevice(), list, hooks_}, FixedClock());
     } catch (const FileError& e) {
       o.error = e.what();
       o.errorKind = "FileError";
