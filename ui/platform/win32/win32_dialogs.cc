@@ -20,6 +20,22 @@ std::wstring DialogFilter(const std::string& filter) {
 
 namespace {
 
+// The file dialog over buffer, which takes the chosen path or paths. The name is used as typed,
+// without an added extension; the current directory stays where it is, since the file list
+// shows it.
+OPENFILENAMEW FileDialog(HWND owner, const std::wstring& filters, std::wstring& buffer,
+                         DWORD flags) {
+  OPENFILENAMEW dialog{};
+  dialog.lStructSize = sizeof(dialog);
+  dialog.hwndOwner = owner;
+  dialog.lpstrFilter = filters.c_str();
+  dialog.nFilterIndex = 1;
+  dialog.lpstrFile = buffer.data();
+  dialog.nMaxFile = DWORD(buffer.size());
+  dialog.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_NOCHANGEDIR | OFN_PATHMUSTEXIST | flags;
+  return dialog;
+}
+
 // The name is used as typed, without an added extension; an existing file is replaced without
 // a question, as on every system the program runs on; the current directory stays where it is,
 // since the file list shows it.
@@ -31,16 +47,8 @@ std::optional<std::string> RunFileDialog(HWND owner, bool save, const std::strin
   std::wstring chosen = folderOnly ? std::wstring() : Wide(fileName);
   chosen.resize(std::max<size_t>(chosen.size() + 1, 32768), L'\0');
   const std::wstring filters = DialogFilter(filter);
-  OPENFILENAMEW dialog{};
-  dialog.lStructSize = sizeof(dialog);
-  dialog.hwndOwner = owner;
-  dialog.lpstrFilter = filters.c_str();
-  dialog.nFilterIndex = 1;
-  dialog.lpstrFile = chosen.data();
-  dialog.nMaxFile = DWORD(chosen.size());
+  OPENFILENAMEW dialog = FileDialog(owner, filters, chosen, save ? 0 : OFN_FILEMUSTEXIST);
   if (folderOnly) dialog.lpstrInitialDir = folder.c_str();
-  dialog.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_NOCHANGEDIR | OFN_PATHMUSTEXIST |
-                 (save ? 0 : OFN_FILEMUSTEXIST);
   const BOOL accepted = save ? GetSaveFileNameW(&dialog) : GetOpenFileNameW(&dialog);
   if (!accepted) return std::nullopt;
   chosen.resize(chosen.find(L'\0'));
@@ -64,15 +72,8 @@ std::optional<std::string> Win32Dialogs::AskOpenPath(const std::string& fileName
 std::vector<std::string> Win32Dialogs::AskOpenPaths(const std::string& filter) {
   std::wstring chosen(32768, L'\0');
   const std::wstring filters = DialogFilter(filter);
-  OPENFILENAMEW dialog{};
-  dialog.lStructSize = sizeof(dialog);
-  dialog.hwndOwner = owner_;
-  dialog.lpstrFilter = filters.c_str();
-  dialog.nFilterIndex = 1;
-  dialog.lpstrFile = chosen.data();
-  dialog.nMaxFile = DWORD(chosen.size());
-  dialog.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_NOCHANGEDIR | OFN_PATHMUSTEXIST |
-                 OFN_FILEMUSTEXIST | OFN_ALLOWMULTISELECT;
+  OPENFILENAMEW dialog =
+      FileDialog(owner_, filters, chosen, OFN_FILEMUSTEXIST | OFN_ALLOWMULTISELECT);
   if (!GetOpenFileNameW(&dialog)) return {};
   std::vector<std::wstring> parts;
   for (size_t start = 0; start < chosen.size() && chosen[start] != L'\0';) {
