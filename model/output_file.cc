@@ -7,6 +7,7 @@
 #include "model/image_list.h"
 #include "model/source_file.h"
 #include "os/directory.h"
+#include "os/file.h"
 #include "os/paths.h"
 
 namespace imagegen {
@@ -42,6 +43,10 @@ void CheckOutputPath(const std::string& path) {
   if (path.empty() || os::IsFolderSeparator(path.back()))
     throw UserError("The output name '" + path +
                     "' names a folder; give a file name for the image, such as player.img");
+  const std::string name = NameOf(path);
+  if (os::IsDeviceName(name))
+    throw UserError(name.substr(0, name.find('.')) +
+                    " is a device name on Windows; choose another name");
   const FileKind kind = KindOfFile(path);
   if (kind == FileKind::directory)
     throw UserError("The output name " + path +
@@ -50,6 +55,10 @@ void CheckOutputPath(const std::string& path) {
     throw UserError("The output name " + path +
                     " is taken by something other than a regular file (a pipe or a device); "
                     "remove it or choose another image name");
+  if (os::PathFacts facts;
+      kind == FileKind::regular && !os::Inspect(path.c_str(), facts) && facts.readOnly)
+    throw UserError(path + " is read-only and is not replaced; make it writable, or choose " +
+                    "another image name");
   const std::string folder = FolderOf(path);
   if (const std::error_code error = os::CheckWritableFolder(folder)) throw FileError(error, folder);
   // The longest name an output has is its temporary one; the limits are the system's, counted

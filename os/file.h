@@ -24,6 +24,8 @@ struct PathFacts {
   PathKind kind = PathKind::missing;
   int64_t size = 0;  // bytes, for a regular file
   FileIdentity identity;
+  // A regular file that no one may write (POSIX) or marked read-only (Windows).
+  bool readOnly = false;
 };
 
 // The facts of what path names, following links. Nothing there gives kind missing and no error;

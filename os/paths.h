@@ -20,6 +20,10 @@ size_t LongestPath();
 // bytes elsewhere; and the word for that unit, plural.
 size_t LengthAsSystemCounts(std::string_view text);
 extern const char* const kLengthUnit;
+// True when the system takes name (a file's name, without its folder) for a device rather than
+// a file: on Windows CON, PRN, AUX, NUL, COM1 to COM9 and LPT1 to LPT9 in any case, with any
+// extension; never elsewhere.
+bool IsDeviceName(std::string_view name);
 // Makes the folder at path (its parent must be there); a folder already there is no error.
 std::error_code CreateFolder(const std::string& path);
 

@@ -11,10 +11,10 @@
 #include "cli/options.h"
 #include "cli_runner.h"
 #include "model/errors.h"
-#include "os/file.h"
-#include "os/paths.h"
 #include "model/image_list.h"
 #include "model/short_name.h"
+#include "os/file.h"
+#include "os/paths.h"
 #include "test_support.h"
 
 namespace imagegen::cli {
@@ -382,6 +382,38 @@ TEST_F(CliRun, OutputPathsAsLongAsTheSystemTakes) {
   EXPECT_NE(std::string::npos, run.output.find(std::string(" ") + os::kLengthUnit +
                                                ", and this folder takes names of at most 255"))
       << run.output;
+}
+
+// An output that is read-only is not replaced; on Windows a device's name is no output name.
+TEST_F(CliRun, ReadOnlyOutputsAndDeviceNamesAreRefused) {
+  MakeFile("song.ogg", 1000);
+  const std::string write = "write --preset rp_spi --boot empty " + test::Quoted(Path("song.ogg"));
+  ASSERT_EQ(0, RunImagegenCli(write + " -o " + test::Quoted(Path("p.img"))).status);
+  for (const std::string& output : {Path("p.img"), Path("p.img.report.txt")}) {
+    namespace fs = std::filesystem;
+    fs::permissions(output,
+                    fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    const auto before = fs::last_write_time(output);
+    const auto run = RunImagegenCli(write + " -o " + test::Quoted(Path("p.img")));
+    EXPECT_EQ(1, run.status);
+    EXPECT_NE(std::string::npos,
+              run.output.find(output + " is read-only and is not replaced; make it writable, or "
+                                       "choose another image name"))
+        << run.output;
+    EXPECT_EQ(before, fs::last_write_time(output));
+    fs::permissions(output, fs::perms::owner_write, fs::perm_options::add);
+  }
+#ifdef _WIN32
+  for (const char* name : {"CON", "nul.img", "aux.img", "com1.img", "LPT1"}) {
+    const auto run = RunImagegenCli(write + " -o " + test::Quoted(Path(name)));
+    EXPECT_EQ(1, run.status) << name;
+    const std::string base = std::string(name).substr(0, std::string(name).find('.'));
+    EXPECT_NE(std::string::npos,
+              run.output.find(base + " is a device name on Windows; choose another name"))
+        << run.output;
+  }
+#endif
 }
 
 }  // namespace

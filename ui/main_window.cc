@@ -170,7 +170,8 @@ void MainWindow::CreateMenus() {
   convertMarkedItem = &listMenu.AddItem("ConvertForPlayer1", {"Convert for the Player...", 'C'});
   listSaveDialog.fileName = "image-list.txt";
   listSaveDialog.filter = listOpenDialog.filter = "Image List|*.txt";
-  imageOpenDialog.filter = "Device Image or Dump|*.img;*.bin";
+  // Images are often saved without an extension: all files are offered too.
+  imageOpenDialog.filter = "Device Image or Dump|*.img;*.bin|All Files|*";
 }
 
 void MainWindow::ConnectEvents() {

@@ -22,6 +22,7 @@ void FillFacts(const struct stat& info, PathFacts& facts) {
                                        : PathKind::other;
   facts.size = facts.kind == PathKind::regular ? int64_t(info.st_size) : 0;
   facts.identity = {uint64_t(info.st_dev), uint64_t(info.st_ino)};
+  facts.readOnly = facts.kind == PathKind::regular && (info.st_mode & 0222) == 0;
 }
 
 }  // namespace

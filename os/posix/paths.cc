@@ -34,6 +34,8 @@ size_t LongestPath() { return PATH_MAX - 1; }
 size_t LengthAsSystemCounts(std::string_view text) { return text.size(); }
 const char* const kLengthUnit = "bytes";
 
+bool IsDeviceName(std::string_view) { return false; }
+
 std::error_code CreateFolder(const std::string& path) {
   if (::mkdir(path.c_str(), 0777) == 0) return {};
   const std::error_code error = LastError();

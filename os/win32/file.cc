@@ -26,6 +26,8 @@ std::error_code FactsOf(HANDLE handle, PathFacts& facts) {
                    : 0;
   facts.identity = {info.dwVolumeSerialNumber,
                     uint64_t(info.nFileIndexHigh) << 32 | info.nFileIndexLow};
+  facts.readOnly =
+      facts.kind == PathKind::regular && (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY);
   return {};
 }
 

@@ -25,6 +25,16 @@ size_t LongestPath() { return 32767 - 8; }
 size_t LengthAsSystemCounts(std::string_view text) { return Wide(text).size(); }
 const char* const kLengthUnit = "characters";
 
+bool IsDeviceName(std::string_view name) {
+  // What comes before the first dot, without the spaces Windows drops at its end.
+  std::string base(name.substr(0, name.find('.')));
+  while (!base.empty() && base.back() == ' ') base.pop_back();
+  for (char& c : base) c = char(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+  if (base == "CON" || base == "PRN" || base == "AUX" || base == "NUL") return true;
+  return base.size() == 4 && (base.starts_with("COM") || base.starts_with("LPT")) &&
+         base[3] >= '1' && base[3] <= '9';
+}
+
 std::error_code CreateFolder(const std::string& path) {
   if (::CreateDirectoryW(SystemPath(path).c_str(), nullptr)) return {};
   const DWORD error = ::GetLastError();

@@ -49,7 +49,7 @@ TEST_F(WindowImageTest, OpenedImageIsWrittenAgainWithAnAddedFile) {
 
   OpenImage(first);
   ASSERT_TRUE(dialogs_.shown.empty()) << dialogs_.shown.back().text;
-  EXPECT_EQ(dialogs_.openAsked.back().filter, "Device Image or Dump|*.img;*.bin");
+  EXPECT_EQ(dialogs_.openAsked.back().filter, "Device Image or Dump|*.img;*.bin|All Files|*");
   ASSERT_EQ(List().Count(), 3);
   EXPECT_EQ(List().Line(0), "(in image) --> will be A_OGG001.OGG");
   EXPECT_EQ(List().Line(2), "(in image) --> will be B_OGG003.OGG");

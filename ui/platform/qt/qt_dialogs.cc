@@ -68,11 +68,14 @@ void RunMessageBox(QWidget* owner, QMessageBox::Icon icon, const std::string& ca
 
 }  // namespace
 
+// "Name|*.a;*.b|Other|*" in Qt's words: "Name (*.a *.b);;Other (*)".
 QString QtNameFilter(const std::string& filter) {
-  const QString text = QString::fromStdString(filter);
-  const int bar = text.indexOf('|');
-  if (bar < 0) return text;
-  return text.left(bar) + " (" + text.mid(bar + 1).replace(';', ' ') + ")";
+  const QStringList parts = QString::fromStdString(filter).split('|');
+  if (parts.size() < 2) return parts.value(0);
+  QStringList filters;
+  for (qsizetype i = 0; i + 1 < parts.size(); i += 2)
+    filters << parts[i] + " (" + QString(parts[i + 1]).replace(';', ' ') + ")";
+  return filters.join(";;");
 }
 
 std::optional<std::string> QtDialogs::AskSavePath(const std::string& fileName,

@@ -3,17 +3,18 @@
 #include <commdlg.h>
 #include <shlobj.h>
 
+#include <algorithm>
+
 #include "ui/platform/win32/win32_text.h"
 
 namespace imagegen::ui {
 
+// "Name|*.a;*.b|Other|*" as the dialog takes it: each name and its patterns ended by a NUL, the
+// whole by one more. A name alone is its own pattern.
 std::wstring DialogFilter(const std::string& filter) {
   std::wstring wide = Wide(filter);
-  const size_t bar = wide.find(L'|');
-  if (bar == std::wstring::npos)
-    wide += L'\0' + wide;
-  else
-    wide[bar] = L'\0';
+  if (wide.find(L'|') == std::wstring::npos) wide += L'|' + wide;
+  std::replace(wide.begin(), wide.end(), L'|', L'\0');
   wide += L'\0';
   return wide + L'\0';
 }

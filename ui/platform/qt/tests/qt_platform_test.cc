@@ -23,6 +23,8 @@ TEST(DriveFolders, RemovableVolumeIsTheFirstMountUnderMedia) {
 TEST(QtDialogs, FilterTextBecomesAQtNameFilter) {
   EXPECT_EQ(QtNameFilter("Binary File (data area only)|*.img"),
             "Binary File (data area only) (*.img)");
+  EXPECT_EQ(QtNameFilter("Device Image or Dump|*.img;*.bin|All Files|*"),
+            "Device Image or Dump (*.img *.bin);;All Files (*)");
 }
 
 }  // namespace
