@@ -119,5 +119,8 @@ Section "Uninstall"
   Delete "$INSTDIR\uninstall.exe"
   ; Left in place if the user put files of their own there.
   RMDir "$INSTDIR"
+  ; The folder of the user's programs, made by this installer when it came first, goes too when
+  ; nothing is left in it.
+  RMDir "$LOCALAPPDATA\Programs"
   DeleteRegKey HKCU "${UNINSTALL_KEY}"
 SectionEnd

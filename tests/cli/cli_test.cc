@@ -361,15 +361,14 @@ TEST_F(CliRun, OutputPathsAsLongAsTheSystemTakes) {
     EXPECT_FALSE(os::RemoveFile(output));
   }
 
-  // 120 two-byte letters: 120 characters on Windows, 240 bytes on Linux; with the temporary
-  // name's ending too many bytes, not too many characters.
+  // 120 two-byte letters: 240 bytes, with the temporary name's ending too many bytes for a
+  // name on Linux. (Windows counts them as 120 characters; wine, on a Linux file system, still
+  // has the byte limit, so only Linux is asked here.)
+#ifndef _WIN32
   std::string letters;
   for (int i = 0; i < 120; ++i) letters += "\xC3\xA9";
   run = RunImagegenCli("write --preset rp_spi --boot empty -o " +
                        test::Quoted(Path(letters + ".img")) + " " + test::Quoted(Path("song.ogg")));
-#ifdef _WIN32
-  EXPECT_EQ(0, run.status) << run.output;
-#else
   EXPECT_EQ(1, run.status);
   EXPECT_NE(std::string::npos, run.output.find("bytes, and this folder takes names of at most 255; "
                                                "choose a shorter image name"))
