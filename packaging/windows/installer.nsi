@@ -123,4 +123,7 @@ Section "Uninstall"
   ; nothing is left in it.
   RMDir "$LOCALAPPDATA\Programs"
   DeleteRegKey HKCU "${UNINSTALL_KEY}"
+  ; So do the keys above ours that this installer made, when they hold nothing else.
+  DeleteRegKey /ifempty HKCU "Software\Microsoft\Windows\CurrentVersion\Uninstall"
+  DeleteRegKey /ifempty HKCU "${CLASSES}"
 SectionEnd
