@@ -50,17 +50,8 @@ configure_and_install() {
 configure_and_install libogg
 # libvorbis compiled as on Linux, so that both encode alike (scripts/codec_sources.sh).
 build_vorbis $host-gcc $host-ar "$sources/libvorbis" "$prefix" -I"$prefix/include"
-
-# Tremor: its library sources as its Makefile.am lists them, without autotools.
-tremor_sources=(mdct.c block.c window.c synthesis.c info.c floor1.c floor0.c vorbisfile.c
-  res012.c mapping0.c registry.c codebook.c sharedbook.c)
-mkdir -p "$sources/tremor-build" "$prefix/include/tremor"
-for source in "${tremor_sources[@]}"; do
-  $host-gcc -O2 -DNDEBUG -I"$sources/libvorbisidec" -I"$prefix/include" \
-    -c "$sources/libvorbisidec/$source" -o "$sources/tremor-build/${source%.c}.o"
-done
-$host-ar rcs "$prefix/lib/libvorbisidec.a" "$sources/tremor-build"/*.o
-cp "$sources/libvorbisidec"/{ivorbiscodec.h,ivorbisfile.h,config_types.h} "$prefix/include/tremor/"
+# Tremor, compiled as on Linux.
+build_tremor $host-gcc $host-ar "$sources/libvorbisidec" "$prefix" -I"$prefix/include"
 
 # convert's libraries. libsndfile finds the others in the prefix.
 # FLAC: its library and headers alone (Debian's changes to its documentation's Makefile.am
