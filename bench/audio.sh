@@ -8,16 +8,11 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 runs=${1:-10}
-build=${BUILD_DIR:-build-bench}
-scripts/install_packages.sh hyperfine cmake g++ make libvorbis-dev libogg-dev libvorbisidec-dev \
-  libsndfile1-dev libsamplerate0-dev
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DIMAGEGEN_BUILD_TESTS=OFF >/dev/null
-cmake --build "$build" -j2 --target imagegen-cli audio_info >/dev/null
-cli=$PWD/$build/cli/imagegen-cli
-driver=$PWD/$build/bench/audio_info
-
-work=$(mktemp -d "${TMPDIR:-/tmp}/imagegen-audio-bench.XXXXXX")
-trap 'rm -rf "$work"' EXIT
+source bench/audio_setup.sh
+bench_build -- imagegen-cli audio_info
+cli=$bin/cli/imagegen-cli
+driver=$bin/bench/audio_info
+bench_workspace audio
 mkdir -p "$work/songs"
 "$driver" make "$work/songs" 1000
 echo "1,000 songs, $(du -sh "$work/songs" | cut -f1)"

@@ -8,18 +8,11 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 runs=${1:-5}
-build=${BUILD_DIR:-build-bench}
-scripts/install_packages.sh hyperfine vorbis-tools cmake g++ make libsndfile1-dev \
-  libsamplerate0-dev
-# A Release build folder of one's own (BUILD_DIR) is used as it is configured.
-[ -f "$build/CMakeCache.txt" ] ||
-  cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DIMAGEGEN_BUILD_TESTS=OFF >/dev/null
-cmake --build "$build" -j2 --target imagegen-cli sound_inputs >/dev/null
-cli=$PWD/$build/cli/imagegen-cli
-inputs=$PWD/$build/bench/sound_inputs
-
-work=$(mktemp -d "${TMPDIR:-/tmp}/imagegen-convert-bench.XXXXXX")
-trap 'rm -rf "$work"' EXIT
+source bench/audio_setup.sh
+bench_build vorbis-tools -- imagegen-cli sound_inputs
+cli=$bin/cli/imagegen-cli
+inputs=$bin/bench/sound_inputs
+bench_workspace convert
 mkdir -p "$work/one" "$work/ten" "$work/out"
 "$inputs" "$work/one" 1 60 wav >/dev/null
 "$inputs" "$work/ten" 10 20 wav >/dev/null

@@ -13,18 +13,11 @@ cd "$(dirname "$0")/.."
 runs=${1:-10}
 songs=${2:-20}
 seconds=${3:-30}
-build=${BUILD_DIR:-build-bench}
-scripts/install_packages.sh hyperfine vorbis-tools cmake g++ make libvorbis-dev libogg-dev \
-  libvorbisidec-dev libsndfile1-dev libsamplerate0-dev
-# A Release build folder of one's own (BUILD_DIR) is used as it is configured.
-[ -f "$build/CMakeCache.txt" ] ||
-  cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DIMAGEGEN_BUILD_TESTS=OFF >/dev/null
-cmake --build "$build" -j2 --target imagegen-cli audio_info >/dev/null
-cli=$PWD/$build/cli/imagegen-cli
-driver=$PWD/$build/bench/audio_info
-
-work=$(mktemp -d "${TMPDIR:-/tmp}/imagegen-decode-bench.XXXXXX")
-trap 'rm -rf "$work"' EXIT
+source bench/audio_setup.sh
+bench_build vorbis-tools -- imagegen-cli audio_info
+cli=$bin/cli/imagegen-cli
+driver=$bin/bench/audio_info
+bench_workspace decode
 mkdir -p "$work/songs"
 "$driver" music "$work/songs" "$songs" "$seconds"
 device="--boot empty --memory nand --size 64M"
