@@ -248,6 +248,9 @@ ImagePlan WriteImage(const ImageRequest& request, const ReportClock& clock) {
 ImagePlan WriteImageFiles(const ImageRequest& request, const ReportClock& clock) {
   const std::string& imagePath = request.imagePath;
   Hooks& hooks = request.hooks;
+  // Before the lock file is made beside the image: a name the system cannot take is then named
+  // as the user typed it, not as the lock file the user never asked for. The plan checks again
+  // for the dry run, which makes no lock.
   RefuseOutputPaths(imagePath);
   const ImageWriteLock lock(imagePath);
   const ImagePlan plan = PlanImage(request);
