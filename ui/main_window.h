@@ -66,6 +66,9 @@ class MainWindow : public Hooks {
   void DriveEClick();
   void FileDoubleClick();
   void FileChange();
+  // Adds the files chosen in the file list, one or several, in the list's order (the "Add"
+  // button, Enter and the double click; main_window_adding.cc).
+  void AddChosenFilesClick();
   void ClearImageClick();
   void WriteImageClick();
   void ChooseBootFileClick();
@@ -161,6 +164,7 @@ class MainWindow : public Hooks {
   Label* fileListHint;  // hint over the file list
   FileListBox* fileList;
   Button* addAllButton;
+  Button* addButton;      // "Add": the chosen files
   Label* fileInfoLabel;   // bold file-information line: the chosen file's path, or progress
   Label* fileSizeLabel;   // the chosen file's size and whether it fits
   Label* songInfoLabel;   // beside it: the chosen file's kind and playing time
@@ -254,6 +258,12 @@ class MainWindow : public Hooks {
   // True when the list is short, or the user answers Yes to question ("Clear", "Quit and lose")
   // followed by " the image list of N files?".
   bool LoseImageList(const std::string& question);
+  // The names of folder's files to add: each that the image list holds already is asked about
+  // (Add, Skip, or either for all the rest) and left out when skipped.
+  std::vector<std::string> NamesToAdd(const std::string& folder,
+                                      const std::vector<std::string>& names);
+  // Adds those of the names that NamesToAdd keeps, as Add All does, stopping at a refusal.
+  void AddFilesOfFolder(const std::string& folder, const std::vector<std::string>& names);
   // Asks before a write whose custom boot code file is missing; false when the user says no.
   bool WriteWithoutMissingBootCode();
   // The status line after a write: the three files, the listed files' number and bytes, and

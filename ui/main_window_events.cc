@@ -76,10 +76,7 @@ void MainWindow::AboutClick() { ShowMessage(kAboutText + std::string(FirmwareBui
 void MainWindow::AddAllClick() {
   // Held, not copied: a re-read of the folder while the work runs leaves these names as they are.
   const std::shared_ptr<const std::vector<std::string>> names = fileList->LocalNames();
-  WorkProgress progress(*progressBar, workProgress_, int64_t(names->size()));
-  const AddResult added =
-      AddAllFiles(platform_.LocalPath(folderList->Directory()), *names, imageList_, layout_, *this);
-  if (!added) ShowMessage(added.refusal);
+  AddFilesOfFolder(platform_.LocalPath(folderList->Directory()), *names);
 }
 
 void MainWindow::NandPlayerBootClick() {
@@ -112,11 +109,7 @@ void MainWindow::DriveEClick() {
   OpenDrive('E');
 }
 
-void MainWindow::FileDoubleClick() {
-  const AddResult added =
-      AddOneFile(platform_.LocalPath(fileList->FileName()), imageList_, layout_, *this);
-  if (!added) ShowMessage(added.refusal);
-}
+void MainWindow::FileDoubleClick() { AddChosenFilesClick(); }
 
 void MainWindow::FileChange() {
   const std::string path = fileList->FileName();
