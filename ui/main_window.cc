@@ -1,5 +1,6 @@
 #include "ui/main_window.h"
 
+#include "ui/recent_lists.h"
 #include "ui/window_texts.h"
 
 namespace imagegen::ui {
@@ -155,6 +156,7 @@ void MainWindow::CreateMenus() {
   openImageItem = &fileMenu.AddItem("OpenImage1", {"Open Image...", 'I'});
   openListItem = &fileMenu.AddItem("OpenImageList1", {"Open Image List...", 'O'});
   saveListItem = &fileMenu.AddItem("SaveImageList1", {"Save Image List...", 'S'});
+  CreateRecentMenus(fileMenu);
   writeImageItem = &fileMenu.AddItem("WriteImage1", {"Write Image File...", 'W'});
   firmwareFolderItem =
       &fileMenu.AddItem("PlayerFirmwareFolder1", {"Player Firmware Folder...", 'P'});
@@ -213,6 +215,9 @@ void MainWindow::ConnectEvents() {
   undoItem->OnClick = Handler(&MainWindow::UndoClick);
   addAndConvertItem->OnClick = Handler(&MainWindow::AddAndConvertAudioClick);
   convertMarkedItem->OnClick = Handler(&MainWindow::ConvertMarkedClick);
+  for (int i = 0; i < kRecentListCount; ++i)
+    recentListItems[i]->OnClick = [this, i] { Handler (&MainWindow::RecentListClick)(i); };
+  lastFolderItem->OnClick = Handler(&MainWindow::GoToLastFolderClick);
 }
 
 std::function<void()> MainWindow::Handler(void (MainWindow::*handler)()) {

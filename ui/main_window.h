@@ -29,6 +29,7 @@
 #include "ui/platform/background_work.h"
 #include "ui/platform/dialogs.h"
 #include "ui/platform/platform.h"
+#include "ui/recent_lists.h"
 #include "ui/work_progress.h"
 
 namespace imagegen::ui {
@@ -191,7 +192,10 @@ class MainWindow : public Hooks {
   MenuItem* keysItem;  // the window's keys and the steps to an image
   MenuItem* undoItem;  // brings back the image list before its last remove, move or clear
   MenuItem* aboutItem;
-  MenuItem* removeItem;  // the image list's context menu
+  Menu* recentListsMenu;  // File > Recent Lists: the list files saved or opened last
+  MenuItem* recentListItems[kRecentListCount];  // newest first; hidden past the lists kept
+  MenuItem* lastFolderItem;                     // File > Go to Last Folder, with the folder's path
+  MenuItem* removeItem;                         // the image list's context menu
   MenuItem* moveUpItem;
   MenuItem* moveDownItem;
   SaveFileDialog imageSaveDialog;
@@ -264,6 +268,13 @@ class MainWindow : public Hooks {
                                       const std::vector<std::string>& names);
   // Adds those of the names that NamesToAdd keeps, as Add All does, stopping at a refusal.
   void AddFilesOfFolder(const std::string& folder, const std::vector<std::string>& names);
+  // File > Recent Lists and Go to Last Folder (main_window_recent.cc): made after the list
+  // items, shown from what was kept, and each list saved or opened kept newest.
+  void CreateRecentMenus(Menu& fileMenu);
+  void ShowRecentLists();
+  void KeepRecentListShown(const std::string& path);
+  void RecentListClick(int index);
+  void GoToLastFolderClick();
   // Asks before a write whose custom boot code file is missing; false when the user says no.
   bool WriteWithoutMissingBootCode();
   // The status line after a write: the three files, the listed files' number and bytes, and
@@ -296,6 +307,9 @@ class MainWindow : public Hooks {
   // Where the settings of the image opened last came from, said before the playing time while
   // the list holds its files.
   std::string openedImageNote_;
+  // The folder browsed last in an earlier run (the file system's bytes), which File > Go to
+  // Last Folder opens; empty when none is kept.
+  std::string lastFolder_;
   ImageListUndo undo_;
   WorkProgress* workProgress_ = nullptr;  // the long work running now, if any
   std::string acceptedBootCodeMessage_;   // shown and answered before the write: not shown again

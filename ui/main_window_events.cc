@@ -2,10 +2,12 @@
 #include "model/errors.h"
 #include "model/megabytes_text.h"
 #include "model/source_file.h"
+#include "model/user_settings.h"
 #include "output/image_writer.h"
 #include "output/spare_image.h"
 #include "ui/display/layout_texts.h"
 #include "ui/main_window.h"
+#include "ui/recent_lists.h"
 #include "ui/remembered_folders.h"
 #include "ui/window_texts.h"
 
@@ -69,7 +71,11 @@ void MainWindow::SizeChange() { RecalcLayout(); }
 void MainWindow::BlockSizeChange() { RecalcLayout(); }
 void MainWindow::PageSizeChange() { RecalcLayout(); }
 
-void MainWindow::FolderChange() { fileList->SetDirectory(folderList->Directory()); }
+void MainWindow::FolderChange() {
+  fileList->SetDirectory(folderList->Directory());
+  // For File > Go to Last Folder in the next run; this run started in the working folder.
+  RememberValues(kLastFolderSetting, {platform_.LocalPath(folderList->Directory())});
+}
 
 void MainWindow::AboutClick() { ShowMessage(kAboutText + std::string(FirmwareBuildText()) + "\r"); }
 

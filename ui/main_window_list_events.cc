@@ -79,6 +79,7 @@ void MainWindow::SaveImageListClick() {
         JoinPath(platform_.LocalPath(platform_.CurrentDirectory()), settings.bootFileName);
   SaveTextFile(listSaveDialog.fileName,
                ImageListText(settings, imageList_, listSaveDialog.fileName));
+  KeepRecentListShown(listSaveDialog.fileName);
 }
 
 void MainWindow::OpenImageListClick() {
@@ -104,6 +105,7 @@ void MainWindow::OpenImageList(const std::string& path) {
   openedImageNote_.clear();
   imageList_ = std::move(list);
   ImageListChanged({});
+  KeepRecentListShown(path);
 }
 
 void MainWindow::OpenImageClick() {
