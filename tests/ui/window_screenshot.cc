@@ -26,8 +26,8 @@
 #include "model/hooks.h"
 #include "model/user_settings.h"
 #include "ui/main_window.h"
-#include "ui/recent_lists.h"
 #include "ui/platform/platform.h"
+#include "ui/recent_lists.h"
 
 namespace {
 
