@@ -1,10 +1,11 @@
 // What only the Win32 platform shows: the native controls' own notifications reaching the
 // window's events, the caption, client size, fonts and task bar title as Windows reports them,
 // and a list of ten thousand lines that holds no item.
-#include <commctrl.h>
 #include <gtest/gtest.h>
-#include <shlobj.h>
 #include <windows.h>
+// After windows.h, which it needs.
+#include <commctrl.h>
+#include <shlobj.h>
 
 #include <algorithm>
 #include <thread>
