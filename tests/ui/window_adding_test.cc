@@ -51,7 +51,7 @@ TEST_F(WindowAddingTest, CtrlAThenEnterAddsEveryFileAndKeepsThemChosen) {
   TestPlatform().SetTitle("unchanged");
   dialogs_.choiceAnswers = {"Add"};
   Files().PressKey(BrowseKey::open);
-  EXPECT_EQ(ListedPaths().back(), Listed("B.ogg"));
+  EXPECT_EQ(ListedPaths().back(), InFolder("B.ogg"));
   EXPECT_EQ(Title(), "unchanged");
 }
 
@@ -91,7 +91,8 @@ TEST_F(WindowAddingTest, FilesListedAlreadyAreAskedAboutOnce) {
     dialogs_.choicesAsked.clear();
     dialogs_.choiceAnswers = test.answers;
     Click("AddAll");
-    Names expected{Listed("a.ogg"), Listed("c.ogg")};
+    // A double click adds the file list's path, Add All joins the folder and the name.
+    Names expected{InFolder("a.ogg"), InFolder("c.ogg")};
     for (const std::string& added : test.added) expected.push_back(Listed(added));
     EXPECT_EQ(ListedPaths(), expected);
     // Asked before any file is added, and no more once an answer for all is given.

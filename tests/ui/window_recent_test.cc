@@ -90,6 +90,7 @@ TEST_F(WindowRecentTest, GoToLastFolderOpensTheFolderBrowsedInTheRunBefore) {
 
   // Gone while the window runs: a message, and the item goes; gone before: no item.
   form_.reset();
+  std::filesystem::current_path(folder_);  // Windows removes no process's current folder
   StartWindow();
   std::filesystem::remove_all(InFolder("songs"));
   ChooseMenu("GoToLastFolder1");

@@ -172,7 +172,7 @@ TEST_F(Win32WindowTest, TheFileListChoosesSeveralFilesThatEnterAdds) {
   EXPECT_EQ(files.ChosenRows(), (std::vector<int>{0, 2}));
   SendMessageW(handle, WM_KEYDOWN, VK_RETURN, 0);
   ASSERT_EQ(form.List().count(), 2);
-  EXPECT_EQ(std::string(form.List().entry(1).path), InFolder("c.ogg"));
+  EXPECT_EQ(std::string(form.List().entry(1).path), JoinPath(Folder(), "c.ogg"));
 
   BYTE keys[256];
   GetKeyboardState(keys);
