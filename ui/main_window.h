@@ -266,7 +266,8 @@ class MainWindow : public Hooks {
   // (Add, Skip, or either for all the rest) and left out when skipped.
   std::vector<std::string> NamesToAdd(const std::string& folder,
                                       const std::vector<std::string>& names);
-  // Adds those of the names that NamesToAdd keeps, as Add All does, stopping at a refusal.
+  // Adds those of the names that NamesToAdd keeps, as Add All does, stopping at a refusal. An
+  // empty folder takes names that are full paths.
   void AddFilesOfFolder(const std::string& folder, const std::vector<std::string>& names);
   // File > Recent Lists and Go to Last Folder (main_window_recent.cc): made after the list
   // items, shown from what was kept, and each list saved or opened kept newest.

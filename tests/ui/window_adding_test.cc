@@ -127,5 +127,26 @@ TEST_F(WindowAddingTest, OneFileListedAlreadyIsAddedOrSkipped) {
   EXPECT_EQ(form_->List().entry(1).path, Listed("a.ogg"));
 }
 
+// Dropped on the image list, a file listed already and a folder holding another are asked about
+// as Add All asks.
+TEST_F(WindowAddingTest, DroppedFilesListedAlreadyAreAskedAboutToo) {
+  MakeFolder("music");
+  MakeFile("music/a.ogg", 1);
+  MakeFile("music/b.ogg", 1);
+  MakeFile("single.ogg", 1);
+  MakeFile("new.ogg", 1);
+  StartWindow();
+  auto& list = Find<ListBox>("ListBox1");
+  list.DropPaths({InFolder("single.ogg"), InFolder("music")});
+  ASSERT_EQ(form_->List().count(), 3);
+  dialogs_.choiceAnswers = {"Skip All"};
+  list.DropPaths({InFolder("music"), InFolder("single.ogg"), InFolder("new.ogg")});
+  ASSERT_EQ(dialogs_.choicesAsked.size(), 1u);
+  EXPECT_EQ(dialogs_.choicesAsked[0].answers,
+            (Names{"Add", "Skip", "Add All Duplicates", "Skip All"}));
+  ASSERT_EQ(form_->List().count(), 4);
+  EXPECT_EQ(std::string(form_->List().entry(3).path), InFolder("new.ogg"));
+}
+
 }  // namespace
 }  // namespace imagegen::ui
