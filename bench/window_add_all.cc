@@ -40,6 +40,11 @@ class SilentDialogs : public imagegen::ui::Dialogs {
   }
   void ShowMessage(const std::string&, const std::string& text) override { Report(text); }
   bool AskYesNo(const std::string&, const std::string&) override { return true; }
+  // A file listed already is added again: the measured run adds every name.
+  int AskChoice(const std::string&, const std::string&, const std::vector<std::string>&,
+                int) override {
+    return 0;
+  }
   void ShowError(const std::string&, const std::string& text) override { Report(text); }
 
  private:

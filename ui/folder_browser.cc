@@ -76,6 +76,7 @@ void BrowsingFolderList::Open(int row) {
 
 void BrowsingFolderList::PressKey(BrowseKey key) {
   if (key == BrowseKey::open) return Open(FocusedRow());
+  if (key != BrowseKey::reread) return;
   try {
     OpenFolder(std::string(browser_.Folder()), true);
   } catch (const FileError&) {  // gone: the list stays as it was
@@ -141,8 +142,25 @@ void BrowsingFileList::Open(int row) {
 
 void BrowsingFileList::PressKey(BrowseKey key) {
   if (key == BrowseKey::reread) return Reread();
+  if (key == BrowseKey::selectAll) {
+    if (Count() == 0) return;
+    ChooseAll();
+    if (OnChange) OnChange();
+    return;
+  }
+  // Enter on several chosen files takes them all, as they are.
+  if (ChosenRows().size() > 1) {
+    if (OnDblClick) OnDblClick();
+    return;
+  }
   const int row = FocusedRow();
   if (row >= 0) Open(row);
+}
+
+void BrowsingFileList::ClickRow(int row, ClickKind kind) {
+  if (row < 0 || row >= Count()) return;
+  ChooseByClick(row, kind);
+  if (OnChange) OnChange();
 }
 
 }  // namespace imagegen::ui

@@ -79,8 +79,13 @@ class BrowsingFileList : public FileListBox {
   void Choose(int row) override;
   void Open(int row) override;
   void PressKey(BrowseKey key) override;
+  void ClickRow(int row, ClickKind kind) override;
 
  protected:
+  // Several chosen: every line, or the lines a click with Shift or Ctrl leaves chosen, the
+  // focus on the row clicked; no event is raised.
+  virtual void ChooseAll() = 0;
+  virtual void ChooseByClick(int row, ClickKind kind) = 0;
   // As BrowsingFolderList's.
   virtual std::string FullPath(const std::string& shown) const = 0;
   virtual std::string ShownText(const std::string& local) const = 0;

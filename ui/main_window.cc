@@ -1,5 +1,6 @@
 #include "ui/main_window.h"
 
+#include "ui/recent_lists.h"
 #include "ui/window_texts.h"
 
 namespace imagegen::ui {
@@ -114,10 +115,12 @@ void MainWindow::CreateBrowsing(Container& client) {
   driveDButton->SetToolTip(platform_.Drive('D').toolTip);
   driveEButton->SetToolTip(platform_.Drive('E').toolTip);
   folderList = &client.AddDirectoryListBox(Place("DirectoryListBox1", 335, 34, 180, 176));
-  fileListHint = &client.AddLabel(Place("Label9", 522, 14, 314, 14),
+  fileListHint = &client.AddLabel(Place("Label9", 522, 14, 262, 14),
                                   "Double Click to Add (Ogg Vorbis) Files to Image");
   fileList = &client.AddFileListBox(Place("FileListBox1", 522, 34, 314, 176));
   addAllButton = &client.AddButton(Place("AddAll", 756, 214, 80, 24), "Add All");
+  // Over the file list's right end, beside its hint: the files chosen there.
+  addButton = &client.AddButton(Place("AddChosen", 786, 8, 50, 22), "Add");
   fileInfoLabel = &client.AddLabel(Place("Label12", 335, 216, 415, 16), kFileInfoHint);
   fileInfoLabel->SetTextFont(kInfoFont);
   fileSizeLabel = &client.AddLabel(Place("Label13", 335, 236, 245, 14), "");
@@ -153,6 +156,7 @@ void MainWindow::CreateMenus() {
   openImageItem = &fileMenu.AddItem("OpenImage1", {"Open Image...", 'I'});
   openListItem = &fileMenu.AddItem("OpenImageList1", {"Open Image List...", 'O'});
   saveListItem = &fileMenu.AddItem("SaveImageList1", {"Save Image List...", 'S'});
+  CreateRecentMenus(fileMenu);
   writeImageItem = &fileMenu.AddItem("WriteImage1", {"Write Image File...", 'W'});
   firmwareFolderItem =
       &fileMenu.AddItem("PlayerFirmwareFolder1", {"Player Firmware Folder...", 'P'});
@@ -183,6 +187,7 @@ void MainWindow::ConnectEvents() {
   pageSizeChoice->OnChange = Handler(&MainWindow::PageSizeChange);
   folderList->OnChange = Handler(&MainWindow::FolderChange);
   addAllButton->OnClick = Handler(&MainWindow::AddAllClick);
+  addButton->OnClick = Handler(&MainWindow::AddChosenFilesClick);
   nandPlayerBoot->OnClick = Handler(&MainWindow::NandPlayerBootClick);
   spiPlayerBoot->OnClick = Handler(&MainWindow::SpiPlayerBootClick);
   driveCButton->OnClick = Handler(&MainWindow::DriveCClick);
@@ -210,6 +215,9 @@ void MainWindow::ConnectEvents() {
   undoItem->OnClick = Handler(&MainWindow::UndoClick);
   addAndConvertItem->OnClick = Handler(&MainWindow::AddAndConvertAudioClick);
   convertMarkedItem->OnClick = Handler(&MainWindow::ConvertMarkedClick);
+  for (int i = 0; i < kRecentListCount; ++i)
+    recentListItems[i]->OnClick = [this, i] { Handler (&MainWindow::RecentListClick)(i); };
+  lastFolderItem->OnClick = Handler(&MainWindow::GoToLastFolderClick);
 }
 
 std::function<void()> MainWindow::Handler(void (MainWindow::*handler)()) {

@@ -29,6 +29,7 @@
 #include "ui/platform/background_work.h"
 #include "ui/platform/dialogs.h"
 #include "ui/platform/platform.h"
+#include "ui/recent_lists.h"
 #include "ui/work_progress.h"
 
 namespace imagegen::ui {
@@ -66,6 +67,9 @@ class MainWindow : public Hooks {
   void DriveEClick();
   void FileDoubleClick();
   void FileChange();
+  // Adds the files chosen in the file list, one or several, in the list's order (the "Add"
+  // button, Enter and the double click; main_window_adding.cc).
+  void AddChosenFilesClick();
   void ClearImageClick();
   void WriteImageClick();
   void ChooseBootFileClick();
@@ -161,6 +165,7 @@ class MainWindow : public Hooks {
   Label* fileListHint;  // hint over the file list
   FileListBox* fileList;
   Button* addAllButton;
+  Button* addButton;      // "Add": the chosen files
   Label* fileInfoLabel;   // bold file-information line: the chosen file's path, or progress
   Label* fileSizeLabel;   // the chosen file's size and whether it fits
   Label* songInfoLabel;   // beside it: the chosen file's kind and playing time
@@ -187,7 +192,10 @@ class MainWindow : public Hooks {
   MenuItem* keysItem;  // the window's keys and the steps to an image
   MenuItem* undoItem;  // brings back the image list before its last remove, move or clear
   MenuItem* aboutItem;
-  MenuItem* removeItem;  // the image list's context menu
+  Menu* recentListsMenu;  // File > Recent Lists: the list files saved or opened last
+  MenuItem* recentListItems[kRecentListCount];  // newest first; hidden past the lists kept
+  MenuItem* lastFolderItem;                     // File > Go to Last Folder, with the folder's path
+  MenuItem* removeItem;                         // the image list's context menu
   MenuItem* moveUpItem;
   MenuItem* moveDownItem;
   SaveFileDialog imageSaveDialog;
@@ -254,6 +262,20 @@ class MainWindow : public Hooks {
   // True when the list is short, or the user answers Yes to question ("Clear", "Quit and lose")
   // followed by " the image list of N files?".
   bool LoseImageList(const std::string& question);
+  // The names of folder's files to add: each that the image list holds already is asked about
+  // (Add, Skip, or either for all the rest) and left out when skipped.
+  std::vector<std::string> NamesToAdd(const std::string& folder,
+                                      const std::vector<std::string>& names);
+  // Adds those of the names that NamesToAdd keeps, as Add All does, stopping at a refusal. An
+  // empty folder takes names that are full paths.
+  void AddFilesOfFolder(const std::string& folder, const std::vector<std::string>& names);
+  // File > Recent Lists and Go to Last Folder (main_window_recent.cc): made after the list
+  // items, shown from what was kept, and each list saved or opened kept newest.
+  void CreateRecentMenus(Menu& fileMenu);
+  void ShowRecentLists();
+  void KeepRecentListShown(const std::string& path);
+  void RecentListClick(int index);
+  void GoToLastFolderClick();
   // Asks before a write whose custom boot code file is missing; false when the user says no.
   bool WriteWithoutMissingBootCode();
   // The status line after a write: the three files, the listed files' number and bytes, and
@@ -286,6 +308,9 @@ class MainWindow : public Hooks {
   // Where the settings of the image opened last came from, said before the playing time while
   // the list holds its files.
   std::string openedImageNote_;
+  // The folder browsed last in an earlier run (the file system's bytes), which File > Go to
+  // Last Folder opens; empty when none is kept.
+  std::string lastFolder_;
   ImageListUndo undo_;
   WorkProgress* workProgress_ = nullptr;  // the long work running now, if any
   std::string acceptedBootCodeMessage_;   // shown and answered before the write: not shown again

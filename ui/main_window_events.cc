@@ -2,10 +2,12 @@
 #include "model/errors.h"
 #include "model/megabytes_text.h"
 #include "model/source_file.h"
+#include "model/user_settings.h"
 #include "output/image_writer.h"
 #include "output/spare_image.h"
 #include "ui/display/layout_texts.h"
 #include "ui/main_window.h"
+#include "ui/recent_lists.h"
 #include "ui/remembered_folders.h"
 #include "ui/window_texts.h"
 
@@ -69,17 +71,18 @@ void MainWindow::SizeChange() { RecalcLayout(); }
 void MainWindow::BlockSizeChange() { RecalcLayout(); }
 void MainWindow::PageSizeChange() { RecalcLayout(); }
 
-void MainWindow::FolderChange() { fileList->SetDirectory(folderList->Directory()); }
+void MainWindow::FolderChange() {
+  fileList->SetDirectory(folderList->Directory());
+  // For File > Go to Last Folder in the next run; this run started in the working folder.
+  RememberValues(kLastFolderSetting, {platform_.LocalPath(folderList->Directory())});
+}
 
 void MainWindow::AboutClick() { ShowMessage(kAboutText + std::string(FirmwareBuildText()) + "\r"); }
 
 void MainWindow::AddAllClick() {
   // Held, not copied: a re-read of the folder while the work runs leaves these names as they are.
   const std::shared_ptr<const std::vector<std::string>> names = fileList->LocalNames();
-  WorkProgress progress(*progressBar, workProgress_, int64_t(names->size()));
-  const AddResult added =
-      AddAllFiles(platform_.LocalPath(folderList->Directory()), *names, imageList_, layout_, *this);
-  if (!added) ShowMessage(added.refusal);
+  AddFilesOfFolder(platform_.LocalPath(folderList->Directory()), *names);
 }
 
 void MainWindow::NandPlayerBootClick() {
@@ -112,11 +115,7 @@ void MainWindow::DriveEClick() {
   OpenDrive('E');
 }
 
-void MainWindow::FileDoubleClick() {
-  const AddResult added =
-      AddOneFile(platform_.LocalPath(fileList->FileName()), imageList_, layout_, *this);
-  if (!added) ShowMessage(added.refusal);
-}
+void MainWindow::FileDoubleClick() { AddChosenFilesClick(); }
 
 void MainWindow::FileChange() {
   const std::string path = fileList->FileName();

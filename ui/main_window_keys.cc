@@ -11,8 +11,8 @@ constexpr char kKeysAndSteps[] =
     "Steps to an image:\r"
     "1. Storage Device Parameters (Alt+S): the memory, its size, block and page size.\r"
     "2. Firmware options (Alt+O): the boot code.\r"
-    "3. Browse to the songs; Enter or a double click adds the chosen file, Add All (Alt+A)\r"
-    "    adds the whole folder.\r"
+    "3. Browse to the songs; Enter, Add (Alt+D) or a double click adds the chosen files\r"
+    "    (Ctrl+A, Shift+click and Ctrl+click choose several), Add All (Alt+A) the whole folder.\r"
     "4. Files on Image: the playback order. Delete removes, Ctrl+Up and Ctrl+Down move,\r"
     "    dragging moves too.\r"
     "5. Write Image File (Ctrl+W): the image, its report and its spare-area copy.\r"
@@ -34,6 +34,7 @@ void MainWindow::AddKeyboardAccess() {
   firmwareBox->SetAccessKey('o');
   deviceBox->SetAccessKey('S');
   addAllButton->SetAccessKey('A');
+  addButton->SetAccessKey('d');
   clearImageButton->SetAccessKey('C');
   writeImageButton->SetAccessKey('W');
   openListItem->SetShortcut("Ctrl+O");

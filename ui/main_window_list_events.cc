@@ -58,15 +58,17 @@ void MainWindow::ImageListDragRows(int target) {
 
 void MainWindow::ImageListDropPaths(const std::vector<std::string>& paths) {
   // In the order dropped; a folder adds its files as Add All does. The first file refused
-  // ends the drop, as it ends Add All.
+  // ends the drop, as it ends Add All, and files listed already are asked about once for all.
+  std::vector<std::string> files;
   for (const std::string& shown : paths) {
     const std::string path = platform_.LocalPath(shown);
-    const AddResult added =
-        KindOfFile(path) == FileKind::directory
-            ? AddAllFiles(path, ListImageFiles(path), imageList_, layout_, *this)
-            : AddOneFile(path, imageList_, layout_, *this);
-    if (!added) return ShowMessage(added.refusal);
+    if (KindOfFile(path) != FileKind::directory) {
+      files.push_back(path);
+      continue;
+    }
+    for (const std::string& name : ListImageFiles(path)) files.push_back(JoinPath(path, name));
   }
+  AddFilesOfFolder("", files);  // full paths: no folder before them
 }
 
 void MainWindow::SaveImageListClick() {
@@ -79,6 +81,7 @@ void MainWindow::SaveImageListClick() {
         JoinPath(platform_.LocalPath(platform_.CurrentDirectory()), settings.bootFileName);
   SaveTextFile(listSaveDialog.fileName,
                ImageListText(settings, imageList_, listSaveDialog.fileName));
+  KeepRecentListShown(listSaveDialog.fileName);
 }
 
 void MainWindow::OpenImageListClick() {
@@ -104,6 +107,7 @@ void MainWindow::OpenImageList(const std::string& path) {
   openedImageNote_.clear();
   imageList_ = std::move(list);
   ImageListChanged({});
+  KeepRecentListShown(path);
 }
 
 void MainWindow::OpenImageClick() {

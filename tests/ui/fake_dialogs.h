@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <optional>
 #include <string>
@@ -36,6 +37,13 @@ class FakeDialogs : public Dialogs {
   std::deque<bool> yesNoAnswers;        // the answers the next questions get
   std::optional<bool> yesNoAfterwards;  // the answer once those are used up, if any
   std::vector<Shown> asked;             // the questions asked
+  // The answers the next questions with buttons of their own get, by the button's text.
+  std::deque<std::string> choiceAnswers;
+  struct Choice {
+    std::string text;
+    std::vector<std::string> answers;
+  };
+  std::vector<Choice> choicesAsked;
 
   std::optional<std::string> AskSavePath(const std::string& fileName,
                                          const std::string& filter) override {
@@ -76,6 +84,22 @@ class FakeDialogs : public Dialogs {
     const bool answer = yesNoAnswers.front();
     yesNoAnswers.pop_front();
     return answer;
+  }
+  int AskChoice(const std::string&, const std::string& text,
+                const std::vector<std::string>& answers, int preferred) override {
+    choicesAsked.push_back({text, answers});
+    if (choiceAnswers.empty()) {
+      ADD_FAILURE() << "a question was asked that the test did not expect: " << text;
+      return preferred;
+    }
+    const std::string answer = choiceAnswers.front();
+    choiceAnswers.pop_front();
+    const auto found = std::find(answers.begin(), answers.end(), answer);
+    if (found == answers.end()) {
+      ADD_FAILURE() << "the question offers no answer " << answer << ": " << text;
+      return preferred;
+    }
+    return int(found - answers.begin());
   }
 
  private:

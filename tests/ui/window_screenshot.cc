@@ -10,7 +10,9 @@
 // A scene shows one more thing over that state: "written", the status line after the image
 // was written to FOLDER/../player.img; "progress", the progress bar as a write shows it halfway;
 // "reordered", the last song dragged to the top of the image list; "convert" and "converting"
-// the conversion's window, as said above.
+// the conversion's window, as said above; "duplicates", every song chosen and added again, which
+// asks about the songs the list holds already; "recent", two list files and the songs' folder
+// kept as an earlier run keeps them, for File > Recent Lists and Go to Last Folder.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -22,8 +24,10 @@
 #include <vector>
 
 #include "model/hooks.h"
+#include "model/user_settings.h"
 #include "ui/main_window.h"
 #include "ui/platform/platform.h"
+#include "ui/recent_lists.h"
 
 namespace {
 
@@ -59,6 +63,11 @@ class ScriptedDialogs : public imagegen::ui::Dialogs {
     return system_.AskOpenPaths(filter);
   }
   bool AskYesNo(const std::string&, const std::string&) override { return true; }
+  // Shown by the system, for the picture of the question itself.
+  int AskChoice(const std::string& caption, const std::string& text,
+                const std::vector<std::string>& answers, int preferred) override {
+    return system_.AskChoice(caption, text, answers, preferred);
+  }
 
  private:
   imagegen::ui::Dialogs& system_;
@@ -127,6 +136,13 @@ int main(int argc, char** argv) {
   }
   const std::string folder = argv[1], scene = argc == 3 ? argv[2] : "";
   platform->SetTitle(imagegen::kApplicationTitle);
+  if (scene == "recent") {
+    imagegen::RememberValues(imagegen::ui::kLastFolderSetting, {folder});
+    const std::filesystem::path lists =
+        (std::filesystem::path(folder) / ".." / "Lists").lexically_normal();
+    for (const char* list : {"holiday.txt", "party.txt"})
+      imagegen::ui::KeepRecentList((lists / list).string());
+  }
   ScriptedDialogs dialogs(platform->StandardDialogs(), folder + "/../player.img");
   imagegen::ui::MainWindow form(*platform, dialogs);
   form.PlatformWindow().Show();
@@ -146,6 +162,11 @@ int main(int argc, char** argv) {
     form.imageListBox->SelectRows({3});
     form.imageListBox->DragSelectedRowsTo(0);
   }
+  if (scene == "duplicates")
+    platform->PostToUiThread([&] {
+      files.PressKey(imagegen::ui::BrowseKey::selectAll);
+      form.addButton->Click();
+    });
   if (scene == "convert" || scene == "converting")
     ShowConversion(form, argv[1], scene == "converting");
   return platform->Run();

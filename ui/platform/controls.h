@@ -223,8 +223,9 @@ inline int FilledThousandths(int64_t done, int64_t total) {
 
 // The keys the browsing lists act on while they have the focus.
 enum class BrowseKey {
-  open,    // Enter: as a double click on the focused line
-  reread,  // F5: the folder is read again
+  open,       // Enter: as a double click on the focused line
+  reread,     // F5: the folder is read again
+  selectAll,  // Ctrl+A: every file chosen (the file list only)
 };
 
 // The folders from the root down to the current directory, then the current directory's
@@ -276,6 +277,11 @@ class FileListBox : public Control {
   virtual void Choose(int row) = 0;  // the user's click on a file
   virtual void Open(int row) = 0;    // the user's double click on a file
   virtual void PressKey(BrowseKey key) = 0;
+  // Several files chosen at once: the chosen rows, ascending, and the user's click with Shift
+  // (a range from the last plain click) or Ctrl (one file more or less). Enter with several
+  // chosen raises OnDblClick and keeps them all chosen.
+  virtual std::vector<int> ChosenRows() const = 0;
+  virtual void ClickRow(int row, ClickKind kind) = 0;
   Event OnChange;
   Event OnDblClick;
 };

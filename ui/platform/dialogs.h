@@ -29,6 +29,10 @@ class Dialogs {
   virtual void ShowError(const std::string& caption, const std::string& text) = 0;
   // A question with the buttons Yes and No, No chosen at first: true for Yes.
   virtual bool AskYesNo(const std::string& caption, const std::string& text) = 0;
+  // A question with a button for each answer, in order, the answer at preferred chosen at first
+  // and given too when the box is closed or Escape pressed: the index of the answer.
+  virtual int AskChoice(const std::string& caption, const std::string& text,
+                        const std::vector<std::string>& answers, int preferred) = 0;
 };
 
 // A file dialog that remembers the name chosen last, offered again the next time. Ask opens it

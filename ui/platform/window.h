@@ -44,6 +44,11 @@ class MenuItem {
   // text. On a control's context menu the key only shows what the control itself takes.
   virtual void SetShortcut(const std::string& keys) = 0;
   virtual std::string Shortcut() const = 0;
+  // The program's own changes: a new text, and whether the item is in its menu at all (a
+  // hidden item keeps its place among the others for when it shows again).
+  virtual void SetText(const MenuText& text) = 0;
+  virtual void SetVisible(bool visible) = 0;
+  virtual bool Visible() const = 0;
   Event OnClick;
 };
 
@@ -52,6 +57,12 @@ class Menu {
   virtual ~Menu() = default;
   virtual MenuItem& AddItem(const std::string& name, const MenuText& text) = 0;
   virtual MenuText Text() const = 0;
+  // A menu that opens from this one, after the items added so far. Its items are found by
+  // name as the menu bar's are, and their commands reach the window the same way.
+  virtual Menu& AddSubmenu(const std::string& name, const MenuText& text) = 0;
+  // A submenu that cannot be opened is shown greyed.
+  virtual void SetEnabled(bool enabled) = 0;
+  virtual bool Enabled() const = 0;
 };
 
 class Window {

@@ -5,7 +5,9 @@
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QScreen>
+#include <algorithm>
 
 namespace imagegen::ui {
 
@@ -131,6 +133,23 @@ bool QtDialogs::AskYesNo(const std::string& caption, const std::string& text) {
   const bool yes = box.exec() == QMessageBox::Yes;
   UncoverOwner(box);
   return yes;
+}
+
+int QtDialogs::AskChoice(const std::string& caption, const std::string& text,
+                         const std::vector<std::string>& answers, int preferred) {
+  QMessageBox box(QMessageBox::Question, QString::fromStdString(caption), MessageText(text),
+                  QMessageBox::NoButton, owner_);
+  box.setTextFormat(Qt::PlainText);
+  std::vector<QPushButton*> buttons;
+  for (const std::string& answer : answers)
+    buttons.push_back(box.addButton(QString::fromStdString(answer), QMessageBox::AcceptRole));
+  box.setDefaultButton(buttons[size_t(preferred)]);
+  box.setEscapeButton(buttons[size_t(preferred)]);
+  if (owner_) box.setFont(owner_->font());
+  box.exec();
+  UncoverOwner(box);
+  const auto chosen = std::find(buttons.begin(), buttons.end(), box.clickedButton());
+  return chosen == buttons.end() ? preferred : int(chosen - buttons.begin());
 }
 
 }  // namespace imagegen::ui

@@ -2,7 +2,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QMetaObject>
 #include <QStyle>
 #include <algorithm>
@@ -21,8 +23,9 @@ std::string ShownFromLocal(const std::string& local) {
   return FromQt(QFile::decodeName(local.c_str()));
 }
 
-// The keys the browsing lists take for themselves: Enter and F5.
+// The keys the browsing lists take for themselves: Enter, F5 and Ctrl+A.
 std::optional<BrowseKey> BrowseKeyOf(const QKeyEvent& event) {
+  if (event.matches(QKeySequence::SelectAll)) return BrowseKey::selectAll;
   const Qt::KeyboardModifiers modifiers = event.modifiers();
   if (modifiers != Qt::NoModifier && modifiers != Qt::KeypadModifier) return std::nullopt;
   if (event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter) return BrowseKey::open;
@@ -109,8 +112,42 @@ int QtFileListBox::ChosenRow() const {
 }
 
 void QtFileListBox::ShowChosen(int row) {
+  rangeAnchor_ = row;
   if (row < 0) return clearSelection();
   setCurrentIndex(lines_->index(row));  // focuses and selects that file alone
+}
+
+std::vector<int> QtFileListBox::ChosenRows() const {
+  std::vector<int> rows;
+  for (const QModelIndex& index : selectionModel()->selectedIndexes()) rows.push_back(index.row());
+  std::sort(rows.begin(), rows.end());
+  return rows;
+}
+
+void QtFileListBox::ChooseAll() {
+  if (!currentIndex().isValid()) setCurrentIndex(lines_->index(0));
+  selectAll();
+}
+
+// As the view's own click with Shift or Ctrl: the range runs from the last plain click.
+void QtFileListBox::ChooseByClick(int row, ClickKind kind) {
+  const QModelIndex index = lines_->index(row);
+  QItemSelectionModel& selection = *selectionModel();
+  if (kind == ClickKind::alone) {
+    selection.setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+    rangeAnchor_ = row;
+    return;
+  }
+  if (kind == ClickKind::toggle) {
+    selection.setCurrentIndex(index, QItemSelectionModel::Toggle);
+    rangeAnchor_ = row;
+    return;
+  }
+  const int anchor = rangeAnchor_ >= 0 && rangeAnchor_ < Count() ? rangeAnchor_ : row;
+  selection.select(
+      QItemSelection(lines_->index(std::min(anchor, row)), lines_->index(std::max(anchor, row))),
+      QItemSelectionModel::ClearAndSelect);
+  selection.setCurrentIndex(index, QItemSelectionModel::NoUpdate);
 }
 
 void QtFileListBox::ScrollBackTo(int top) {

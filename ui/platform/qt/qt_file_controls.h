@@ -39,6 +39,7 @@ class QtDirectoryListBox : public QtControl<BrowsingFolderList, QListView> {
 class QtFileListBox : public QtControl<BrowsingFileList, QListView> {
  public:
   QtFileListBox(QWidget* parent, const ControlPlace& place);
+  std::vector<int> ChosenRows() const override;
 
  protected:
   void mousePressEvent(QMouseEvent* event) override;
@@ -54,6 +55,8 @@ class QtFileListBox : public QtControl<BrowsingFileList, QListView> {
   void ShowChosen(int row) override;
   int TopRow() const override { return indexAt(QPoint(0, 0)).row(); }
   void ScrollBackTo(int top) override;
+  void ChooseAll() override;
+  void ChooseByClick(int row, ClickKind kind) override;
 
  private:
   struct Focus {
@@ -68,6 +71,7 @@ class QtFileListBox : public QtControl<BrowsingFileList, QListView> {
   // event loop, never while the window's own work runs.
   QFileSystemWatcher watcher_;
   bool rereadPosted_ = false;
+  int rangeAnchor_ = -1;  // where a click with Shift begins its range
 };
 
 }  // namespace imagegen::ui

@@ -29,6 +29,8 @@ MenuItem& QtMenu::AddItem(const std::string& name, const MenuText& text) {
 MenuItem* QtMenu::Find(const std::string& name) {
   for (const auto& item : items_)
     if (item->Name() == name) return item.get();
+  for (const auto& submenu : submenus_)
+    if (MenuItem* item = submenu->Find(name)) return item;
   return nullptr;
 }
 

@@ -19,6 +19,9 @@ class QtMenuItem : public MenuItem {
   void Click() override { action_->trigger(); }
   void SetShortcut(const std::string& keys) override;
   std::string Shortcut() const override { return shortcut_; }
+  void SetText(const MenuText& text) override;
+  void SetVisible(bool visible) override { action_->setVisible(visible); }
+  bool Visible() const override { return action_->isVisible(); }
 
  private:
   QAction* action_;  // owned by its menu
@@ -32,6 +35,10 @@ class QtMenu : public Menu {
   QtMenu(QMenu* menu, const MenuText& text) : menu_(menu), text_(text) {}
   MenuItem& AddItem(const std::string& name, const MenuText& text) override;
   MenuText Text() const override { return text_; }
+  Menu& AddSubmenu(const std::string& name, const MenuText& text) override;
+  void SetEnabled(bool enabled) override { menu_->menuAction()->setEnabled(enabled); }
+  bool Enabled() const override { return menu_->menuAction()->isEnabled(); }
+  // The item of that name, in this menu or one that opens from it.
   MenuItem* Find(const std::string& name);
   // Opens the menu at a place on the screen, as a context menu.
   void Popup(const QPoint& at) { menu_->popup(at); }
@@ -40,6 +47,7 @@ class QtMenu : public Menu {
   QMenu* menu_;  // owned by the menu bar, or by the control it is the context menu of
   MenuText text_;
   std::vector<std::unique_ptr<QtMenuItem>> items_;
+  std::vector<std::unique_ptr<QtMenu>> submenus_;
 };
 
 class QtWindow : public Window {

@@ -1,5 +1,6 @@
 #include "ui/platform/win32/win32_dialogs.h"
 
+#include <commctrl.h>
 #include <commdlg.h>
 #include <shlobj.h>
 
@@ -131,6 +132,45 @@ void Win32Dialogs::ShowError(const std::string& caption, const std::string& text
 bool Win32Dialogs::AskYesNo(const std::string& caption, const std::string& text) {
   return MessageBoxW(owner_, Wide(text).c_str(), Wide(caption).c_str(),
                      MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
+}
+
+}  // namespace imagegen::ui
+
+namespace imagegen::ui {
+
+// The task dialog, which takes buttons of the program's own texts, comes with the common
+// controls of version 6, which the program's manifest asks for; it is looked up rather than
+// linked, so that a program started without that manifest still runs. There the question falls
+// back to Yes (the first answer) and No (the preferred one).
+int Win32Dialogs::AskChoice(const std::string& caption, const std::string& text,
+                            const std::vector<std::string>& answers, int preferred) {
+  using TaskDialogFunction = HRESULT(WINAPI*)(const TASKDIALOGCONFIG*, int*, int*, BOOL*);
+  const HMODULE controls = GetModuleHandleW(L"comctl32.dll");
+  const auto taskDialog = controls ? reinterpret_cast<TaskDialogFunction>(reinterpret_cast<void*>(
+                                         GetProcAddress(controls, "TaskDialogIndirect")))
+                                   : nullptr;
+  if (!taskDialog) return AskYesNo(caption, text) ? 0 : preferred;
+  constexpr int kFirstAnswer = 100;
+  std::vector<std::wstring> labels;
+  for (const std::string& answer : answers) labels.push_back(Wide(answer));
+  std::vector<TASKDIALOG_BUTTON> buttons;
+  for (size_t i = 0; i < labels.size(); ++i)
+    buttons.push_back({kFirstAnswer + int(i), labels[i].c_str()});
+  const std::wstring wideCaption = Wide(caption), wideText = Wide(text);
+  TASKDIALOGCONFIG dialog{};
+  dialog.cbSize = sizeof(dialog);
+  dialog.hwndParent = owner_;
+  dialog.dwFlags = TDF_ALLOW_DIALOG_CANCELLATION | TDF_POSITION_RELATIVE_TO_WINDOW;
+  dialog.pszWindowTitle = wideCaption.c_str();
+  dialog.pszMainIcon = TD_INFORMATION_ICON;
+  dialog.pszContent = wideText.c_str();
+  dialog.cButtons = UINT(buttons.size());
+  dialog.pButtons = buttons.data();
+  dialog.nDefaultButton = kFirstAnswer + preferred;
+  int pressed = 0;
+  if (FAILED(taskDialog(&dialog, &pressed, nullptr, nullptr))) return preferred;
+  const int answer = pressed - kFirstAnswer;
+  return answer >= 0 && answer < int(answers.size()) ? answer : preferred;
 }
 
 }  // namespace imagegen::ui

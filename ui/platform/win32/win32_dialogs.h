@@ -17,6 +17,8 @@ class Win32Dialogs : public Dialogs {
   std::vector<std::string> AskOpenPaths(const std::string& filter) override;
   std::optional<std::string> AskFolder(const std::string& title, const std::string& start) override;
   bool AskYesNo(const std::string& caption, const std::string& text) override;
+  int AskChoice(const std::string& caption, const std::string& text,
+                const std::vector<std::string>& answers, int preferred) override;
   void ShowMessage(const std::string& caption, const std::string& text) override;
   void ShowError(const std::string& caption, const std::string& text) override;
 

@@ -40,6 +40,10 @@ LRESULT CALLBACK BrowseProcedure(HWND list, UINT message, WPARAM wParam, LPARAM 
       return code;
     }
     case WM_KEYDOWN:
+      if (wParam == 'A' && GetKeyState(VK_CONTROL) < 0) {
+        input->PressKey(BrowseKey::selectAll);
+        return 0;
+      }
       if (wParam == VK_RETURN || wParam == VK_F5) {
         input->PressKey(wParam == VK_RETURN ? BrowseKey::open : BrowseKey::reread);
         return 0;
@@ -110,7 +114,7 @@ void Win32DirectoryListBox::ShowLines() {
 }
 
 Win32FileListBox::Win32FileListBox(const ControlHost& host, const ControlPlace& place)
-    : Win32LineList(host, place) {
+    : Win32LineList(host, place, LBS_EXTENDEDSEL) {
   ListenToBrowseInput(handle_, *this);
   SetTimer(handle_, kChangeTimer, kChangeCheckMilliseconds, CheckFolder);
 }
@@ -141,6 +145,60 @@ void Win32FileListBox::CheckForChanges() {
 
 void Win32FileListBox::ScrollBackTo(int top) {
   if (top < Count()) SendMessageW(handle_, LB_SETTOPINDEX, WPARAM(top), 0);
+}
+
+int Win32FileListBox::FocusedRow() const {
+  const int row = int(SendMessageW(handle_, LB_GETCARETINDEX, 0, 0));
+  return row >= 0 && row < LineCount() ? row : -1;
+}
+
+int Win32FileListBox::ChosenRow() const {
+  const int row = FocusedRow();
+  return row >= 0 && SendMessageW(handle_, LB_GETSEL, WPARAM(row), 0) > 0 ? row : -1;
+}
+
+std::vector<int> Win32FileListBox::ChosenRows() const {
+  const LRESULT count = SendMessageW(handle_, LB_GETSELCOUNT, 0, 0);
+  if (count <= 0) return {};
+  std::vector<int> rows(static_cast<size_t>(count));
+  const LRESULT got = SendMessageW(handle_, LB_GETSELITEMS, WPARAM(count), LPARAM(rows.data()));
+  rows.resize(size_t(std::max<LRESULT>(got, 0)));
+  std::sort(rows.begin(), rows.end());
+  return rows;
+}
+
+void Win32FileListBox::ShowChosen(int row) {
+  SendMessageW(handle_, LB_SETSEL, FALSE, -1);
+  if (row < 0) return;
+  SendMessageW(handle_, LB_SETSEL, TRUE, row);
+  SendMessageW(handle_, LB_SETANCHORINDEX, WPARAM(row), 0);
+  SendMessageW(handle_, LB_SETCARETINDEX, WPARAM(row), FALSE);
+}
+
+void Win32FileListBox::ChooseAll() {
+  if (FocusedRow() < 0) SendMessageW(handle_, LB_SETCARETINDEX, 0, FALSE);
+  SendMessageW(handle_, LB_SETSEL, TRUE, -1);
+}
+
+// As the list box's own click with Shift or Ctrl: the range runs from the last plain click.
+void Win32FileListBox::ChooseByClick(int row, ClickKind kind) {
+  const int anchor = int(SendMessageW(handle_, LB_GETANCHORINDEX, 0, 0));
+  if (kind == ClickKind::range && anchor >= 0 && anchor < Count()) {
+    SendMessageW(handle_, LB_SETSEL, FALSE, -1);
+    for (int line = std::min(anchor, row); line <= std::max(anchor, row); ++line)
+      SendMessageW(handle_, LB_SETSEL, TRUE, line);
+    SendMessageW(handle_, LB_SETANCHORINDEX, WPARAM(anchor), 0);
+  } else {
+    if (kind == ClickKind::toggle) {
+      const bool chosen = SendMessageW(handle_, LB_GETSEL, WPARAM(row), 0) > 0;
+      SendMessageW(handle_, LB_SETSEL, !chosen, row);
+    } else {
+      SendMessageW(handle_, LB_SETSEL, FALSE, -1);
+      SendMessageW(handle_, LB_SETSEL, TRUE, row);
+    }
+    SendMessageW(handle_, LB_SETANCHORINDEX, WPARAM(row), 0);
+  }
+  SendMessageW(handle_, LB_SETCARETINDEX, WPARAM(row), FALSE);
 }
 
 void Win32FileListBox::Notify(int code) {

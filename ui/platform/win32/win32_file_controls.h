@@ -55,6 +55,7 @@ class Win32FileListBox : public Win32LineList<BrowsingFileList>, public BrowseIn
 
   void PressKey(BrowseKey key) override { BrowsingFileList::PressKey(key); }
   void ClickedChosenLine() override { Raise(OnChange); }
+  std::vector<int> ChosenRows() const override;
   void Notify(int code) override;
   // The timer's look at the directory: read again when its entries changed.
   void CheckForChanges();
@@ -64,9 +65,12 @@ class Win32FileListBox : public Win32LineList<BrowsingFileList>, public BrowseIn
   std::string ShownText(const std::string& local) const override { return local; }
   void FolderOpened(const std::string& folder) override;
   void ShowLines(int count) override { SetLineCount(count); }
-  int ChosenRow() const override { return SelectedRow(); }
-  int FocusedRow() const override { return SelectedRow(); }
-  void ShowChosen(int row) override { SelectRow(row); }
+  // Several lines may be chosen: the focus is the caret, and a line is chosen when selected.
+  int ChosenRow() const override;
+  int FocusedRow() const override;
+  void ShowChosen(int row) override;
+  void ChooseAll() override;
+  void ChooseByClick(int row, ClickKind kind) override;
   int TopRow() const override { return int(SendMessageW(handle_, LB_GETTOPINDEX, 0, 0)); }
   void ScrollBackTo(int top) override;
 

@@ -67,7 +67,10 @@ void SetProgramIcons(HWND window) {
 }
 
 MenuItem& Win32Menu::AddItem(const std::string& name, const MenuText& text) {
-  return window_.AddMenuItem(popup_, name, text);
+  Win32MenuItem& item = window_.AddMenuItem(popup_, name, text);
+  item.menu_ = this;
+  entries_.push_back(&item);
+  return item;
 }
 
 Win32Window::Win32Window(const std::string& caption, int clientWidth, int clientHeight,

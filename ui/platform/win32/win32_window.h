@@ -23,29 +23,49 @@ class Win32MenuItem : public MenuItem {
   void Click() override { Raise(OnClick); }
   void SetShortcut(const std::string& keys) override;
   std::string Shortcut() const override { return shortcut_; }
+  void SetText(const MenuText& text) override;
+  void SetVisible(bool visible) override;
+  bool Visible() const override { return visible_; }
   int Id() const { return id_; }
 
  private:
+  friend class Win32Menu;
+  // The text with its shortcut, as the menu shows it.
+  std::wstring ShownText() const;
+
   Win32Window& window_;
   HMENU popup_;
   std::string name_;
   MenuText text_;
   int id_;  // the command its WM_COMMAND carries
   std::string shortcut_;
+  // A menu has no hidden items: a hidden one is taken out, and put back in its place.
+  class Win32Menu* menu_ = nullptr;
+  bool visible_ = true;
 };
 
 class Win32Menu : public Menu {
  public:
-  Win32Menu(Win32Window& window, HMENU popup, const MenuText& text)
-      : window_(window), popup_(popup), text_(text) {}
+  Win32Menu(Win32Window& window, HMENU popup, const MenuText& text, HMENU parent = nullptr)
+      : window_(window), popup_(popup), parent_(parent), text_(text) {}
   MenuItem& AddItem(const std::string& name, const MenuText& text) override;
   MenuText Text() const override { return text_; }
+  Menu& AddSubmenu(const std::string& name, const MenuText& text) override;
+  void SetEnabled(bool enabled) override;
+  bool Enabled() const override { return enabled_; }
   HMENU Popup() const { return popup_; }
+  // Takes the item out of the menu, or puts it back after the entries before it that show.
+  void ShowItem(Win32MenuItem& item, bool visible);
 
  private:
   Win32Window& window_;
-  HMENU popup_;  // owned by the menu bar, or by the window for a context menu
+  HMENU popup_;   // owned by the menu bar, by the menu it opens from, or by the window for a
+                  // context menu
+  HMENU parent_;  // the menu it opens from, for a submenu
   MenuText text_;
+  bool enabled_ = true;
+  // The entries in the order added: an item, or a submenu (item nullptr).
+  std::vector<Win32MenuItem*> entries_;
 };
 
 struct WindowOptions {
@@ -88,6 +108,10 @@ class Win32Window : public Window, public FormServices {
 
   // A new menu item's command.
   Win32MenuItem& AddMenuItem(HMENU popup, const std::string& name, const MenuText& text);
+  // A submenu of popup, owned by the window as the menu bar's menus are.
+  Win32Menu& AddSubmenu(HMENU popup, const MenuText& text);
+  // Draws the menu bar anew after one of its menus changed.
+  void RedrawMenuBar();
   // The key that sends a menu bar item's command (win32_shortcuts.cc); a context menu's item
   // only shows its key, which its control takes itself.
   void AddShortcut(HMENU popup, const std::string& keys, int id);

@@ -81,6 +81,30 @@ TEST_F(QtWindowTest, MouseDoubleClicksOpenAFolderAndAddAFile) {
   EXPECT_EQ(Find<FileListBox>("FileListBox1").Directory(), Folder() + "/sub");
 }
 
+// The toolkit's own clicks and keys choose several files: Shift+click a range, Ctrl+click one
+// more or less, Ctrl+A all; Enter then adds every chosen file.
+TEST_F(QtWindowTest, ShiftCtrlClicksAndCtrlAChooseSeveralFilesThatEnterAdds) {
+  for (const char* name : {"a.ogg", "b.ogg", "c.ogg", "d.ogg"}) MakeFile(name, 1);
+  MainWindow& form = StartWindow();
+  MainWidget()->show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(MainWidget()));
+  auto* files = W<QListView>("FileListBox1");
+  files->setFocus();
+  const auto point = [&](int row) {
+    return files->visualRect(files->model()->index(row, 0)).center();
+  };
+  QTest::mouseClick(files->viewport(), Qt::LeftButton, {}, point(0));
+  QTest::mouseClick(files->viewport(), Qt::LeftButton, Qt::ShiftModifier, point(2));
+  QTest::mouseClick(files->viewport(), Qt::LeftButton, Qt::ControlModifier, point(1));
+  EXPECT_EQ(Find<FileListBox>("FileListBox1").ChosenRows(), (std::vector<int>{0, 2}));
+  QTest::keyClick(files, Qt::Key_Return);
+  ASSERT_EQ(form.List().count(), 2);
+  EXPECT_EQ(std::string(form.List().entry(1).path), Folder() + "/c.ogg");
+
+  QTest::keyClick(files, Qt::Key_A, Qt::ControlModifier);
+  EXPECT_EQ(Find<FileListBox>("FileListBox1").ChosenRows(), (std::vector<int>{0, 1, 2, 3}));
+}
+
 // A file the player will not play: its line shows the red mark before its text, and pointing at
 // the line shows the reason in Qt's own tooltip.
 TEST_F(QtWindowTest, AMarkedLineShowsTheMarkAndItsToolTip) {

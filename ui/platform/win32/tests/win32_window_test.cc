@@ -3,10 +3,11 @@
 // and a list of ten thousand lines that holds no item.
 #include <gtest/gtest.h>
 #include <windows.h>
+// After windows.h, which it needs.
 #include <commctrl.h>
 #include <shlobj.h>
-#include <windows.h>
 
+#include <algorithm>
 #include <thread>
 
 #include "tests/ui/window_fixture.h"
@@ -110,7 +111,9 @@ TEST_F(Win32WindowTest, TheUsersClickAndDoubleClickInTheFileList) {
   MakeFile("b.ogg", 1000);
   MainWindow& form = StartWindow();
   FileListBox& files = Find<FileListBox>("FileListBox1");
-  SendMessageW(HandleOf(files), LB_SETCURSEL, 1, 0);
+  // The list box takes several lines: its own click selects the line and gives it the caret.
+  SendMessageW(HandleOf(files), LB_SETSEL, TRUE, 1);
+  SendMessageW(HandleOf(files), LB_SETCARETINDEX, 1, FALSE);
   Notify(files, LBN_SELCHANGE);
   EXPECT_EQ(Text("Label12"), InFolder("b.ogg"));
   Notify(files, LBN_DBLCLK);
@@ -126,7 +129,8 @@ TEST_F(Win32WindowTest, TheFileListTakesEnterF5AndAClickOnTheChosenLine) {
   FileListBox& files = Find<FileListBox>("FileListBox1");
   const HWND handle = HandleOf(files);
   const HWND window = dynamic_cast<FormServices&>(form.PlatformWindow()).FormHandle();
-  SendMessageW(handle, LB_SETCURSEL, 0, 0);
+  SendMessageW(handle, LB_SETSEL, TRUE, 0);
+  SendMessageW(handle, LB_SETCARETINDEX, 0, FALSE);
   RECT line;
   SendMessageW(handle, LB_GETITEMRECT, 0, LPARAM(&line));
   const LPARAM point = MAKELPARAM(line.left + 5, line.top + 2);
@@ -146,6 +150,75 @@ TEST_F(Win32WindowTest, TheFileListTakesEnterF5AndAClickOnTheChosenLine) {
   wchar_t text[64];
   GetMenuStringW(GetMenu(window), 0, text, 64, MF_BYPOSITION);
   EXPECT_EQ(std::wstring(text), L"&File");
+}
+
+// The list box's own Shift+click and Ctrl+click choose several files, Ctrl+A all of them, and
+// Enter adds every chosen file.
+TEST_F(Win32WindowTest, TheFileListChoosesSeveralFilesThatEnterAdds) {
+  for (const char* name : {"a.ogg", "b.ogg", "c.ogg", "d.ogg"}) MakeFile(name, 1000);
+  MainWindow& form = StartWindow();
+  FileListBox& files = Find<FileListBox>("FileListBox1");
+  const HWND handle = HandleOf(files);
+  const auto click = [&](int row, WPARAM keys) {
+    RECT line;
+    SendMessageW(handle, LB_GETITEMRECT, WPARAM(row), LPARAM(&line));
+    const LPARAM point = MAKELPARAM(line.left + 5, line.top + 2);
+    SendMessageW(handle, WM_LBUTTONDOWN, MK_LBUTTON | keys, point);
+    SendMessageW(handle, WM_LBUTTONUP, keys, point);
+  };
+  click(0, 0);
+  click(2, MK_SHIFT);
+  click(1, MK_CONTROL);
+  EXPECT_EQ(files.ChosenRows(), (std::vector<int>{0, 2}));
+  SendMessageW(handle, WM_KEYDOWN, VK_RETURN, 0);
+  ASSERT_EQ(form.List().count(), 2);
+  EXPECT_EQ(std::string(form.List().entry(1).path), JoinPath(Folder(), "c.ogg"));
+
+  BYTE keys[256];
+  GetKeyboardState(keys);
+  keys[VK_CONTROL] = 0x80;
+  SetKeyboardState(keys);
+  SendMessageW(handle, WM_KEYDOWN, 'A', 0);
+  keys[VK_CONTROL] = 0;
+  SetKeyboardState(keys);
+  EXPECT_EQ(files.ChosenRows(), (std::vector<int>{0, 1, 2, 3}));
+}
+
+// Recent Lists opens from the File menu, greyed while it is empty; a hidden item is out of the
+// menu and comes back in its place; a submenu's item sends its command as the others do.
+TEST_F(Win32WindowTest, RecentListsIsASubmenuAndHiddenItemsLeaveTheMenu) {
+  MakeFile("a.ogg", 1000);
+  MainWindow& form = StartWindow();
+  Click("emptyBoot");
+  const HWND window = dynamic_cast<FormServices&>(form.PlatformWindow()).FormHandle();
+  const HMENU file = GetSubMenu(GetMenu(window), 0);
+  const auto textAt = [](HMENU menu, int place) {
+    wchar_t text[256];
+    const int length = GetMenuStringW(menu, UINT(place), text, 256, MF_BYPOSITION);
+    return Utf8(std::wstring(text, size_t(std::max(length, 0))));
+  };
+  int recent = -1;
+  for (int i = 0; i < GetMenuItemCount(file); ++i)
+    if (textAt(file, i) == "&Recent Lists") recent = i;
+  ASSERT_GE(recent, 0);
+  const HMENU lists = GetSubMenu(file, recent);
+  ASSERT_NE(lists, nullptr);
+  EXPECT_EQ(GetMenuItemCount(lists), 0);
+  EXPECT_TRUE(GetMenuState(file, UINT(recent), MF_BYPOSITION) & MF_GRAYED);
+  EXPECT_EQ(textAt(file, recent + 1), "&Write Image File...\tCtrl+W");
+
+  form.lastFolderItem->SetText({"Go to Last Folder: C:\\Music", 'G'});
+  form.lastFolderItem->SetVisible(true);
+  EXPECT_EQ(textAt(file, recent + 1), "&Go to Last Folder: C:\\Music");
+
+  dialogs_.saveAnswers = {InFolder("songs.txt")};
+  ChooseMenu("SaveImageList1");
+  ASSERT_EQ(GetMenuItemCount(lists), 1);
+  EXPECT_EQ(textAt(lists, 0), "&1 " + InFolder("songs.txt"));
+  EXPECT_FALSE(GetMenuState(file, UINT(recent), MF_BYPOSITION) & MF_GRAYED);
+  Click("AddAll");
+  SendMessageW(window, WM_COMMAND, MAKEWPARAM(GetMenuItemID(lists, 0), 0), 0);
+  EXPECT_EQ(form.List().count(), 0);  // the list as saved, before Add All
 }
 
 TEST_F(Win32WindowTest, ListsHoldTenThousandLinesWithoutItems) {

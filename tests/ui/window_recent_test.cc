@@ -1,0 +1,108 @@
+// File > Recent Lists and File > Go to Last Folder: what one run keeps for the next.
+#include "tests/ui/window_fixture.h"
+
+namespace imagegen::ui {
+namespace {
+
+class WindowRecentTest : public WindowTest {
+ protected:
+  MenuItem& Item(const std::string& name) { return *form_->PlatformWindow().FindMenuItem(name); }
+  // The texts of the recent lists' items shown, in order.
+  std::vector<std::string> RecentTexts() {
+    std::vector<std::string> texts;
+    for (int i = 1; i <= 10; ++i)
+      if (MenuItem& item = Item("RecentList" + std::to_string(i)); item.Visible())
+        texts.push_back(item.Text().text);
+    return texts;
+  }
+  void SaveListAs(const std::string& name) {
+    dialogs_.saveAnswers = {InFolder(name)};
+    ChooseMenu("SaveImageList1");
+  }
+};
+
+TEST_F(WindowRecentTest, ListsSavedOrOpenedShowNewestFirstTenAtMostAcrossRuns) {
+  MakeFile("a.ogg", 1);
+  StartWindow();
+  EXPECT_TRUE(RecentTexts().empty());
+  EXPECT_FALSE(form_->recentListsMenu->Enabled());
+  Click("emptyBoot");  // a list naming a boot code file that is not there does not open
+  for (int i = 0; i < 11; ++i) SaveListAs("list" + std::to_string(i) + ".txt");
+  // Opening one brings it to the top, taken from its older place.
+  dialogs_.openAnswers = {InFolder("list5.txt")};
+  ChooseMenu("OpenImageList1");
+
+  const std::vector<std::string> expected = {
+      "1 " + InFolder("list5.txt"), "2 " + InFolder("list10.txt"), "3 " + InFolder("list9.txt"),
+      "4 " + InFolder("list8.txt"), "5 " + InFolder("list7.txt"),  "6 " + InFolder("list6.txt"),
+      "7 " + InFolder("list4.txt"), "8 " + InFolder("list3.txt"),  "9 " + InFolder("list2.txt"),
+      "10 " + InFolder("list1.txt")};
+  EXPECT_EQ(RecentTexts(), expected);
+  EXPECT_TRUE(form_->recentListsMenu->Enabled());
+  EXPECT_EQ(Item("RecentList10").Text().accessKey, '0');
+
+  form_.reset();
+  StartWindow();
+  EXPECT_EQ(RecentTexts(), expected);
+}
+
+TEST_F(WindowRecentTest, ChoosingAListOpensItAndAMissingOneIsTakenOff) {
+  MakeFile("a.ogg", 1);
+  MakeFile("b.ogg", 1);
+  StartWindow();
+  Click("emptyBoot");
+  Click("AddAll");
+  SaveListAs("both.txt");
+  SaveListAs("gone.txt");
+  Click("ClearImage");
+  std::filesystem::remove(InFolder("gone.txt"));
+
+  ChooseMenu("RecentList1");
+  ASSERT_EQ(dialogs_.shown.size(), 1u);
+  EXPECT_EQ(dialogs_.shown[0].text, "The image list file " + InFolder("gone.txt") +
+                                        " no longer exists, so it is taken off Recent Lists.");
+  EXPECT_EQ(form_->List().count(), 0);
+  EXPECT_EQ(RecentTexts(), (std::vector<std::string>{"1 " + InFolder("both.txt")}));
+
+  ChooseMenu("RecentList1");
+  EXPECT_EQ(form_->List().count(), 2);
+  EXPECT_EQ(dialogs_.shown.size(), 1u);
+}
+
+TEST_F(WindowRecentTest, GoToLastFolderOpensTheFolderBrowsedInTheRunBefore) {
+  MakeFolder("songs");
+  MakeFile("songs/a.ogg", 1);
+  StartWindow();
+  EXPECT_FALSE(Item("GoToLastFolder1").Visible());
+  Find<DirectoryListBox>("DirectoryListBox1").SetDirectory(InFolder("songs"));
+
+  // The next run starts in the working folder still, and the menu offers the songs' folder.
+  form_.reset();
+  std::filesystem::current_path(folder_);  // the new process's working folder
+  StartWindow();
+  auto& files = Find<FileListBox>("FileListBox1");
+  EXPECT_EQ(files.Directory(), Folder());
+  ASSERT_TRUE(Item("GoToLastFolder1").Visible());
+  EXPECT_EQ(Item("GoToLastFolder1").Text().text, "Go to Last Folder: " + InFolder("songs"));
+  ChooseMenu("GoToLastFolder1");
+  EXPECT_EQ(files.Directory(), InFolder("songs"));
+  EXPECT_EQ(files.Names(), (std::vector<std::string>{"a.ogg"}));
+
+  // Gone while the window runs: a message, and the item goes; gone before: no item.
+  form_.reset();
+  std::filesystem::current_path(folder_);  // Windows removes no process's current folder
+  StartWindow();
+  std::filesystem::remove_all(InFolder("songs"));
+  ChooseMenu("GoToLastFolder1");
+  ASSERT_EQ(dialogs_.shown.size(), 1u);
+  EXPECT_EQ(dialogs_.shown[0].text, "The folder " + InFolder("songs") +
+                                        " no longer exists; browse to the songs with the folder "
+                                        "list.");
+  EXPECT_FALSE(Item("GoToLastFolder1").Visible());
+  form_.reset();
+  StartWindow();
+  EXPECT_FALSE(Item("GoToLastFolder1").Visible());
+}
+
+}  // namespace
+}  // namespace imagegen::ui

@@ -1,0 +1,89 @@
+// Adding from the file list: the chosen files, one or several, and the whole folder (Add All),
+// with a question for each file that the image list holds already.
+#include "ui/listed_paths.h"
+#include "ui/main_window.h"
+
+namespace imagegen::ui {
+
+namespace {
+
+constexpr char kAddAnswer[] = "Add";
+constexpr char kSkipAnswer[] = "Skip";
+constexpr char kAddAllAnswer[] = "Add All Duplicates";
+constexpr char kSkipAllAnswer[] = "Skip All";
+
+// "/music/a.ogg is already on the image list (2 of 3 files listed already). Add it again?"
+std::string AlreadyListedQuestion(const std::string& shownPath, size_t number, size_t count) {
+  const std::string which = count == 1 ? std::string()
+                                       : " (" + std::to_string(number) + " of " +
+                                             std::to_string(count) + " files listed already)";
+  return shownPath + " is already on the image list" + which + ". Add it again?";
+}
+
+}  // namespace
+
+std::vector<std::string> MainWindow::NamesToAdd(const std::string& folder,
+                                                const std::vector<std::string>& names) {
+  const ListedPaths listed(imageList_);
+  std::vector<size_t> duplicates;
+  for (size_t i = 0; i < names.size(); ++i)
+    if (listed.Contains(JoinPath(folder, names[i]))) duplicates.push_back(i);
+  if (duplicates.empty()) return names;
+
+  std::vector<bool> skipped(names.size(), false);
+  // With one file listed already its question needs no answer for the others.
+  const std::vector<std::string> answers =
+      duplicates.size() == 1
+          ? std::vector<std::string>{kAddAnswer, kSkipAnswer}
+          : std::vector<std::string>{kAddAnswer, kSkipAnswer, kAddAllAnswer, kSkipAllAnswer};
+  std::string forTheRest;  // the answer "for all" once given
+  for (size_t k = 0; k < duplicates.size(); ++k) {
+    const size_t index = duplicates[k];
+    std::string answer = forTheRest;
+    if (answer.empty()) {
+      const std::string question = AlreadyListedQuestion(
+          platform_.ShownPath(JoinPath(folder, names[index])), k + 1, duplicates.size());
+      answer = answers[size_t(dialogs_.AskChoice(platform_.Title(), question, answers, 1))];
+      if (answer == kAddAllAnswer) forTheRest = answer = kAddAnswer;
+      if (answer == kSkipAllAnswer) forTheRest = answer = kSkipAnswer;
+    }
+    skipped[index] = answer == kSkipAnswer;
+  }
+  std::vector<std::string> taken;
+  for (size_t i = 0; i < names.size(); ++i)
+    if (!skipped[i]) taken.push_back(names[i]);
+  return taken;
+}
+
+void MainWindow::AddFilesOfFolder(const std::string& folder,
+                                  const std::vector<std::string>& names) {
+  const std::vector<std::string> taken = NamesToAdd(folder, names);
+  WorkProgress progress(*progressBar, workProgress_, int64_t(taken.size()));
+  // Stops at the first file refused, whose message is shown: the files before it stay added.
+  const AddResult added = AddAllFiles(folder, taken, imageList_, layout_, *this);
+  if (!added) ShowMessage(added.refusal);
+}
+
+void MainWindow::AddChosenFilesClick() {
+  const std::vector<int> rows = fileList->ChosenRows();
+  const std::string chosen = fileList->FileName();
+  if (rows.size() <= 1 && !chosen.empty()) {
+    const std::string path = platform_.LocalPath(chosen);
+    if (ListedPaths(imageList_).Contains(path) &&
+        dialogs_.AskChoice(platform_.Title(), AlreadyListedQuestion(chosen, 1, 1),
+                           {kAddAnswer, kSkipAnswer}, 1) != 0)
+      return;
+    const AddResult added = AddOneFile(path, imageList_, layout_, *this);
+    if (!added) ShowMessage(added.refusal);
+    return;
+  }
+  if (rows.empty()) return;
+  // Held, not copied, as Add All holds them: a re-read while the work runs changes nothing here.
+  const std::shared_ptr<const std::vector<std::string>> shown = fileList->LocalNames();
+  std::vector<std::string> names;
+  for (const int row : rows)
+    if (row < int(shown->size())) names.push_back((*shown)[size_t(row)]);
+  AddFilesOfFolder(platform_.LocalPath(fileList->Directory()), names);
+}
+
+}  // namespace imagegen::ui
