@@ -7,12 +7,14 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPainter>
+#include <QScrollBar>
 #include <QUrl>
 #include <algorithm>
 #include <utility>
 
 #include "ui/platform/elided_path.h"
 #include "ui/platform/line_mark.h"
+#include "ui/platform/line_tooltip.h"
 #include "ui/platform/qt/qt_file_controls.h"
 #include "ui/platform/qt/qt_progress_bar.h"
 #include "ui/platform/qt/qt_window.h"
@@ -97,8 +99,11 @@ void QtComboBox::Choose(int index) {
 QtListBox::QtListBox(QWidget* parent, const ControlPlace& place, LineText lineText)
     : QtControl(parent, place),
       lines_(new LineListModel(
-          [lineText = std::move(lineText)](int row) { return ToQt(lineText(row)); }, this)) {
+          [lineText = std::move(lineText)](int row) { return ToQt(lineText(row)); }, this)),
+      widths_(new LineWidthDelegate(this, LongLines::scroll)) {
   setModel(lines_);
+  setItemDelegate(widths_);
+  lines_->SetToolTip([this](int row) { return ToQt(RowToolTip(row)); });
   setSelectionMode(QAbstractItemView::ExtendedSelection);
   setUniformItemSizes(true);  // ten thousand lines stay quick to show
   lines_->SetLinesDraggable(true);
@@ -116,7 +121,37 @@ QtListBox::~QtListBox() = default;
 void QtListBox::ShowLines(int count) {
   const int before = lines_->rowCount();
   lines_->ShowLines(count);
+  FindWidestLine(count > before ? before : 0);
   if (count > before) scrollTo(lines_->index(count - 1));  // the newest line in view
+}
+
+// Measured by its text alone: every line has the same icon before it.
+void QtListBox::FindWidestLine(int from) {
+  if (from == 0) {
+    widestRow_ = -1;
+    widestWidth_ = 0;
+  }
+  const int widestBefore = widestRow_;
+  for (int row = from; row < Count(); ++row) {
+    const int width = fontMetrics().horizontalAdvance(lines_->index(row).data().toString());
+    if (width > widestWidth_) {
+      widestWidth_ = width;
+      widestRow_ = row;
+    }
+  }
+  widths_->SetWidestRow(widestRow_);
+  // The view keeps the size of its lines until it lays them out again.
+  if (from == 0 || widestRow_ != widestBefore) scheduleDelayedItemsLayout();
+}
+
+bool QtListBox::ScrollsSideways() const {
+  const_cast<QtListBox*>(this)->executeDelayedItemsLayout();
+  return horizontalScrollBar()->maximum() > 0;
+}
+
+void QtListBox::paintEvent(QPaintEvent* event) {
+  QListView::paintEvent(event);
+  PaintListFocus(*this);
 }
 
 bool QtListBox::RowShown(int row) const {
@@ -127,6 +162,7 @@ bool QtListBox::RowShown(int row) const {
 void QtListBox::ShowLinesAnew(int count) {
   lines_->ShowLines(0);
   lines_->ShowLines(count);
+  FindWidestLine(0);
 }
 
 std::string QtListBox::Line(int row) const { return FromQt(lines_->index(row).data().toString()); }
@@ -163,7 +199,7 @@ void QtListBox::SetLineNotes(LineNotes notes) {
     setIconSize(QSize(kLineMarkSize, kLineMarkSize));
   }
   lines_->SetIcon([this](int row) { return notes_(row).marked ? markIcon_ : blankIcon_; });
-  lines_->SetToolTip([this](int row) { return ToQt(notes_(row).note); });
+  FindWidestLine(0);  // the lines are wider by the mark's column
   viewport()->update();
 }
 
@@ -172,9 +208,8 @@ bool QtListBox::RowMarked(int row) const {
   return !markIcon_.isNull() && icon.value<QIcon>().cacheKey() == markIcon_.cacheKey();
 }
 
-// A line too long for the list would show here whole, before its note.
 std::string QtListBox::RowToolTip(int row) const {
-  return FromQt(lines_->index(row).data(Qt::ToolTipRole).toString());
+  return LineToolTip(Line(row), widths_->LineCut(row), notes_ ? notes_(row).note : std::string());
 }
 
 std::vector<int> QtListBox::SelectedRows() const {
