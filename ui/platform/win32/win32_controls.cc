@@ -28,8 +28,23 @@ void DrawLineMark(HDC dc, const RECT& line) {
 
 }  // namespace
 
-void DrawListLine(const DRAWITEMSTRUCT& item, HFONT font, const std::string& text,
-                  MarkColumn mark) {
+int LineTextLeft(MarkColumn mark) {
+  return 2 + (mark == MarkColumn::none ? 0 : kLineMarkSize + kLineMarkGap);
+}
+
+int TextWidth(HWND window, HFONT font, const std::string& text) {
+  const std::wstring wide = Wide(text);
+  const HDC dc = GetDC(window);
+  const HGDIOBJ before = SelectObject(dc, font);
+  SIZE size{0, 0};
+  GetTextExtentPoint32W(dc, wide.c_str(), int(wide.size()), &size);
+  SelectObject(dc, before);
+  ReleaseDC(window, dc);
+  return int(size.cx);
+}
+
+void DrawListLine(const DRAWITEMSTRUCT& item, HFONT font, const std::string& text, MarkColumn mark,
+                  LineEnd end) {
   const HDC dc = item.hDC;
   if (item.itemID == UINT(-1)) {  // an empty list with the focus
     if (item.itemState & ODS_FOCUS) DrawFocusRect(dc, &item.rcItem);
@@ -43,12 +58,12 @@ void DrawListLine(const DRAWITEMSTRUCT& item, HFONT font, const std::string& tex
                                : (item.itemState & ODS_DISABLED) ? COLOR_GRAYTEXT
                                                                  : COLOR_WINDOWTEXT));
   RECT textBox = item.rcItem;
-  textBox.left += 2;
+  textBox.left += LineTextLeft(mark);
   if (mark == MarkColumn::marked) DrawLineMark(dc, item.rcItem);
-  if (mark != MarkColumn::none) textBox.left += kLineMarkSize + kLineMarkGap;
   const std::wstring line = Wide(text);
   DrawTextW(dc, line.c_str(), int(line.size()), &textBox,
-            DT_SINGLELINE | DT_NOPREFIX | DT_VCENTER | DT_LEFT);
+            DT_SINGLELINE | DT_NOPREFIX | DT_VCENTER | DT_LEFT |
+                (end == LineEnd::ellipsis ? DT_END_ELLIPSIS : 0));
   SelectObject(dc, before);
   if (item.itemState & ODS_FOCUS) DrawFocusRect(dc, &item.rcItem);
 }

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "ui/platform/line_tooltip.h"
 #include "ui/platform/win32/win32_text.h"
 
 namespace imagegen::ui {
@@ -35,7 +36,7 @@ bool ControlKeyDown() { return GetKeyState(VK_CONTROL) < 0; }
 }  // namespace
 
 Win32ListBox::Win32ListBox(const ControlHost& host, const ControlPlace& place, LineText lineText)
-    : Win32LineList(host, place, LBS_EXTENDEDSEL),
+    : Win32LineList(host, place, LBS_EXTENDEDSEL | WS_HSCROLL),
       lineText_(std::move(lineText)),
       contextMenu_(host.form.AddContextMenu()) {
   SetWindowSubclass(handle_, ListProcedure, 0, DWORD_PTR(this));
@@ -47,35 +48,55 @@ Win32ListBox::~Win32ListBox() { RemoveWindowSubclass(handle_, ListProcedure, 0);
 void Win32ListBox::ShowLines(int count) {
   const int before = LineCount();
   SetLineCount(count);
-  toolTipRow_ = kNoToolTipRow;
+  FindWidestLine(count > before ? before : 0);
   if (count > before) ScrollIntoView(count - 1);  // the newest line in view
 }
 
 void Win32ListBox::ShowLinesAnew(int count) {
   SetLineCount(count);
-  toolTipRow_ = kNoToolTipRow;
+  FindWidestLine(0);
 }
 
 void Win32ListBox::SetLineNotes(LineNotes notes) {
   notes_ = std::move(notes);
-  toolTipRow_ = kNoToolTipRow;
+  ForgetToolTip();
+  FindWidestLine(0);  // the lines are wider by the mark's column
   InvalidateRect(handle_, nullptr, TRUE);
 }
 
-void Win32ListBox::Draw(const DRAWITEMSTRUCT& item) {
-  const bool hasLine = item.itemID != UINT(-1) && int(item.itemID) < LineCount();
-  const MarkColumn mark = !notes_                                  ? MarkColumn::none
-                          : hasLine && RowMarked(int(item.itemID)) ? MarkColumn::marked
-                                                                   : MarkColumn::empty;
-  DrawListLine(item, FontHandle(), hasLine ? LineAt(int(item.itemID)) : std::string(), mark);
+void Win32ListBox::FindWidestLine(int from) {
+  if (from == 0) widestWidth_ = 0;
+  for (int row = from; row < Count(); ++row)
+    widestWidth_ = std::max(widestWidth_, TextWidth(handle_, FontHandle(), LineAt(row)));
+  // The list box shows its horizontal scroll bar while this is wider than the list.
+  const int extent = widestWidth_ > 0 ? LineTextLeft(MarkColumnOf(-1)) + widestWidth_ + 2 : 0;
+  SendMessageW(handle_, LB_SETHORIZONTALEXTENT, WPARAM(extent), 0);
 }
 
-// The list has one tool of the form's tooltip, as every control; its text follows the mouse
-// from row to row. Setting it anew hides the tip, which shows again after the usual pause.
-void Win32ListBox::PointAt(int row) {
-  if (row == toolTipRow_) return;
-  toolTipRow_ = row;
-  host_.form.SetToolTip(handle_, row >= 0 ? RowToolTip(row) : std::string());
+MarkColumn Win32ListBox::MarkColumnOf(int row) const {
+  if (!notes_) return MarkColumn::none;
+  return row >= 0 && RowMarked(row) ? MarkColumn::marked : MarkColumn::empty;
+}
+
+// The list box draws the lines scrolled sideways by itself: the line's box begins left of the
+// list by as far as it is scrolled.
+void Win32ListBox::Draw(const DRAWITEMSTRUCT& item) {
+  const bool hasLine = item.itemID != UINT(-1) && int(item.itemID) < LineCount();
+  DrawListLine(item, FontHandle(), hasLine ? LineAt(int(item.itemID)) : std::string(),
+               MarkColumnOf(hasLine ? int(item.itemID) : -1));
+}
+
+std::string Win32ListBox::RowToolTip(int row) const {
+  return LineToolTip(LineAt(row), LineWiderThanList(row, MarkColumnOf(row)),
+                     notes_ ? notes_(row).note : std::string());
+}
+
+bool Win32ListBox::ScrollsSideways() const {
+  SCROLLINFO bar{};
+  bar.cbSize = sizeof(bar);
+  bar.fMask = SIF_RANGE | SIF_PAGE;
+  if (!GetScrollInfo(handle_, SB_HORZ, &bar)) return false;
+  return bar.nMax - bar.nMin + 1 > int(bar.nPage) && bar.nPage > 0;
 }
 
 bool Win32ListBox::RowShown(int row) const {

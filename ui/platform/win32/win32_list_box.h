@@ -19,8 +19,8 @@ class Win32ListBox : public Win32LineList<ListBox> {
   bool RowShown(int row) const override;
   void SetLineNotes(LineNotes notes) override;
   bool RowMarked(int row) const override { return notes_ && notes_(row).marked; }
-  // A line too long for the list would show here whole, before its note.
-  std::string RowToolTip(int row) const override { return notes_ ? notes_(row).note : ""; }
+  std::string RowToolTip(int row) const override;
+  bool ScrollsSideways() const override;
   void Draw(const DRAWITEMSTRUCT& item) override;
   std::vector<int> SelectedRows() const override;
   void SelectRows(const std::vector<int>& rows) override;
@@ -47,14 +47,14 @@ class Win32ListBox : public Win32LineList<ListBox> {
   void ShowDropMark(int row);  // -1 takes the mark away
   void OpenMenu(LPARAM screenPoint);
   void Dropped(HANDLE drop);  // an HDROP
-  // The list's tooltip says what the row under the mouse has to say; -1 for no row.
-  void PointAt(int row);
+  MarkColumn MarkColumnOf(int row) const;
+  // Finds the widest line again from row from on (0: among all lines), and lets the list scroll
+  // sideways as far as its end.
+  void FindWidestLine(int from);
 
   LineText lineText_;
   LineNotes notes_;
-  // The row whose tooltip the list's tool holds; kNoToolTipRow when its text is to be asked again.
-  static constexpr int kNoToolTipRow = -2;
-  int toolTipRow_ = kNoToolTipRow;
+  int widestWidth_ = 0;  // pixels of the widest line's text
   Menu& contextMenu_;
   // Dragging the selected rows: from a press on a selected row until the button is let go.
   struct Drag {
