@@ -86,6 +86,14 @@ void Win32ListBox::Draw(const DRAWITEMSTRUCT& item) {
                MarkColumnOf(hasLine ? int(item.itemID) : -1));
 }
 
+// The list box moves a pixel per click on an arrow of its horizontal bar; a user reading a long
+// line wants a few characters at a time.
+LRESULT Win32ListBox::ScrollSideways(int direction) {
+  const int step = 2 * int(SendMessageW(handle_, LB_GETITEMHEIGHT, 0, 0));
+  const int to = std::max(0, GetScrollPos(handle_, SB_HORZ) + direction * step);
+  return DefSubclassProc(handle_, WM_HSCROLL, MAKEWPARAM(SB_THUMBPOSITION, to), 0);
+}
+
 std::string Win32ListBox::RowToolTip(int row) const {
   return LineToolTip(LineAt(row), LineWiderThanList(row, MarkColumnOf(row)),
                      notes_ ? notes_(row).note : std::string());
@@ -190,6 +198,10 @@ bool Win32ListBox::Handle(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& r
         drag_ = {};
       }
       return false;
+    case WM_HSCROLL:
+      if (LOWORD(wParam) != SB_LINELEFT && LOWORD(wParam) != SB_LINERIGHT) return false;
+      result = ScrollSideways(LOWORD(wParam) == SB_LINERIGHT ? 1 : -1);
+      return true;
     case WM_CONTEXTMENU:
       OpenMenu(lParam);
       return true;

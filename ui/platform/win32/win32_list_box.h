@@ -51,6 +51,8 @@ class Win32ListBox : public Win32LineList<ListBox> {
   // Finds the widest line again from row from on (0: among all lines), and lets the list scroll
   // sideways as far as its end.
   void FindWidestLine(int from);
+  // Scrolls a step of a few characters to the right (1) or the left (-1).
+  LRESULT ScrollSideways(int direction);
 
   LineText lineText_;
   LineNotes notes_;

@@ -65,6 +65,11 @@ TEST_F(Win32ListLinesTest, ALongLineShowsWholeInItsListsToolTip) {
   ListBox& image = Find<ListBox>("ListBox1");
   const HWND imageList = HandleOf(image);
   EXPECT_TRUE(GetWindowLongW(imageList, GWL_STYLE) & WS_HSCROLL);  // the bar is shown
+  // A click on the bar's right arrow moves a few characters, then back to the start.
+  SendMessageW(imageList, WM_HSCROLL, SB_LINERIGHT, 0);
+  EXPECT_GE(GetScrollPos(imageList, SB_HORZ), 10);
+  SendMessageW(imageList, WM_HSCROLL, SB_LINELEFT, 0);
+  EXPECT_EQ(GetScrollPos(imageList, SB_HORZ), 0);
   EXPECT_EQ(ToolTipAt(FormHandle(), imageList, LineMiddle(imageList, 0)),
             image.Line(0) +
                 "\nThe player will not play this file: it is not Ogg Vorbis (it does not look "
