@@ -32,14 +32,18 @@ int LineTextLeft(MarkColumn mark) {
   return 2 + (mark == MarkColumn::none ? 0 : kLineMarkSize + kLineMarkGap);
 }
 
-int TextWidth(HWND window, HFONT font, const std::string& text) {
+TextMeasure::TextMeasure(HWND window, HFONT font)
+    : window_(window), dc_(GetDC(window)), before_(SelectObject(dc_, font)) {}
+
+TextMeasure::~TextMeasure() {
+  SelectObject(dc_, before_);
+  ReleaseDC(window_, dc_);
+}
+
+int TextMeasure::Width(const std::string& text) const {
   const std::wstring wide = Wide(text);
-  const HDC dc = GetDC(window);
-  const HGDIOBJ before = SelectObject(dc, font);
   SIZE size{0, 0};
-  GetTextExtentPoint32W(dc, wide.c_str(), int(wide.size()), &size);
-  SelectObject(dc, before);
-  ReleaseDC(window, dc);
+  GetTextExtentPoint32W(dc_, wide.c_str(), int(wide.size()), &size);
   return int(size.cx);
 }
 

@@ -18,8 +18,21 @@ enum class LineEnd { cut, ellipsis };
 
 // Pixels between the list's left edge and a line's text, with the mark's column if there is one.
 int LineTextLeft(MarkColumn mark);
-// The pixels a text takes in the font.
-int TextWidth(HWND window, HFONT font, const std::string& text);
+// Measures texts in a control's font, with one device context for as many texts as it takes.
+class TextMeasure {
+ public:
+  TextMeasure(HWND window, HFONT font);
+  ~TextMeasure();
+  TextMeasure(const TextMeasure&) = delete;
+  TextMeasure& operator=(const TextMeasure&) = delete;
+  // The pixels the text takes.
+  int Width(const std::string& text) const;
+
+ private:
+  HWND window_;
+  HDC dc_;
+  HGDIOBJ before_;
+};
 
 // Paints one line of an owner-drawn list in the colours of the system.
 void DrawListLine(const DRAWITEMSTRUCT& item, HFONT font, const std::string& text,
@@ -60,7 +73,7 @@ class Win32LineList : public Win32Control<Interface> {
   bool LineWiderThanList(int row, MarkColumn mark) const {
     RECT client;
     GetClientRect(this->handle_, &client);
-    return LineTextLeft(mark) + TextWidth(this->handle_, this->FontHandle(), LineAt(row)) >
+    return LineTextLeft(mark) + TextMeasure(this->handle_, this->FontHandle()).Width(LineAt(row)) >
            client.right;
   }
   // The tooltip is asked for again when the mouse moves next.

@@ -66,8 +66,9 @@ void Win32ListBox::SetLineNotes(LineNotes notes) {
 
 void Win32ListBox::FindWidestLine(int from) {
   if (from == 0) widestWidth_ = 0;
+  const TextMeasure measure(handle_, FontHandle());
   for (int row = from; row < Count(); ++row)
-    widestWidth_ = std::max(widestWidth_, TextWidth(handle_, FontHandle(), LineAt(row)));
+    widestWidth_ = std::max(widestWidth_, measure.Width(LineAt(row)));
   // The list box shows its horizontal scroll bar while this is wider than the list.
   const int extent = widestWidth_ > 0 ? LineTextLeft(MarkColumnOf(-1)) + widestWidth_ + 2 : 0;
   SendMessageW(handle_, LB_SETHORIZONTALEXTENT, WPARAM(extent), 0);
