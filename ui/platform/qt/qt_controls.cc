@@ -103,6 +103,7 @@ QtListBox::QtListBox(QWidget* parent, const ControlPlace& place, LineText lineTe
       widths_(new LineWidthDelegate(this, LongLines::scroll)) {
   setModel(lines_);
   setItemDelegate(widths_);
+  setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
   lines_->SetToolTip([this](int row) { return ToQt(RowToolTip(row)); });
   setSelectionMode(QAbstractItemView::ExtendedSelection);
   setUniformItemSizes(true);  // ten thousand lines stay quick to show
@@ -147,6 +148,13 @@ void QtListBox::FindWidestLine(int from) {
 bool QtListBox::ScrollsSideways() const {
   const_cast<QtListBox*>(this)->executeDelayedItemsLayout();
   return horizontalScrollBar()->maximum() > 0;
+}
+
+// A line scrolled by the item would jump to its end at one click on the bar's arrow; a user
+// reading a long line wants a few characters at a time, as on Windows.
+void QtListBox::updateGeometries() {
+  QListView::updateGeometries();
+  horizontalScrollBar()->setSingleStep(2 * fontMetrics().height());
 }
 
 void QtListBox::paintEvent(QPaintEvent* event) {

@@ -112,6 +112,7 @@ class QtListBox : public QtControl<ListBox, QListView> {
   void dragMoveEvent(QDragMoveEvent* event) override;
   void dropEvent(QDropEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
+  void updateGeometries() override;
 
  private:
   // The row a drop at pos stands before.

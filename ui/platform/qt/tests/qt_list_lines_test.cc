@@ -57,6 +57,9 @@ TEST_F(QtListLinesTest, TheImageListScrollsToALongLineTheBrowsingListsCutIt) {
   EXPECT_TRUE(image->horizontalScrollBar()->isVisible());
   const QRect line = image->visualRect(image->model()->index(0, 0));
   EXPECT_GT(line.width(), image->viewport()->width());
+  // A click on the bar's arrow moves a few characters, not to the line's end.
+  EXPECT_GE(image->horizontalScrollBar()->singleStep(), 10);
+  EXPECT_LT(image->horizontalScrollBar()->singleStep(), image->viewport()->width() / 4);
   const std::string whole = Find<ListBox>("ListBox1").Line(0);
   EXPECT_EQ(ToolTipOn(image, 0),
             whole +
