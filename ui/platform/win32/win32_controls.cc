@@ -32,12 +32,12 @@ int LineTextLeft(MarkColumn mark) {
   return 2 + (mark == MarkColumn::none ? 0 : kLineMarkSize + kLineMarkGap);
 }
 
-TextMeasure::TextMeasure(HWND window, HFONT font)
-    : window_(window), dc_(GetDC(window)), before_(SelectObject(dc_, font)) {}
+TextMeasure::TextMeasure(HFONT font)
+    : dc_(CreateCompatibleDC(nullptr)), before_(SelectObject(dc_, font)) {}
 
 TextMeasure::~TextMeasure() {
   SelectObject(dc_, before_);
-  ReleaseDC(window_, dc_);
+  DeleteDC(dc_);
 }
 
 int TextMeasure::Width(const std::string& text) const {
@@ -155,6 +155,13 @@ int DrawnWidth(HDC dc, const std::wstring& text, const SIZE& measured) {
 // Measured on a memory DC in the label's font: a label draws on its parent's DC, whose state
 // is the parent's. Once as wide as its text, a right-aligned label draws it from its left edge:
 // drawn from the right, a text wider than measured would still lose its end.
+int TextMeasure::DrawnWidth(const std::string& text) const {
+  const std::wstring wide = Wide(text);
+  SIZE size{0, 0};
+  GetTextExtentPoint32W(dc_, wide.c_str(), int(wide.size()), &size);
+  return imagegen::ui::DrawnWidth(dc_, wide, size);
+}
+
 void Win32Label::FitToText() {
   const std::wstring text = Wide(Text());
   const HDC dc = CreateCompatibleDC(nullptr);

@@ -21,15 +21,16 @@ int LineTextLeft(MarkColumn mark);
 // Measures texts in a control's font, with one device context for as many texts as it takes.
 class TextMeasure {
  public:
-  TextMeasure(HWND window, HFONT font);
+  explicit TextMeasure(HFONT font);
   ~TextMeasure();
   TextMeasure(const TextMeasure&) = delete;
   TextMeasure& operator=(const TextMeasure&) = delete;
-  // The pixels the text takes.
+  // The pixels the text takes as the font measures it.
   int Width(const std::string& text) const;
+  // As far as it reaches drawn, which under wine may be a few pixels more: slower, for one text.
+  int DrawnWidth(const std::string& text) const;
 
  private:
-  HWND window_;
   HDC dc_;
   HGDIOBJ before_;
 };
@@ -73,7 +74,7 @@ class Win32LineList : public Win32Control<Interface> {
   bool LineWiderThanList(int row, MarkColumn mark) const {
     RECT client;
     GetClientRect(this->handle_, &client);
-    return LineTextLeft(mark) + TextMeasure(this->handle_, this->FontHandle()).Width(LineAt(row)) >
+    return LineTextLeft(mark) + TextMeasure(this->FontHandle()).DrawnWidth(LineAt(row)) >
            client.right;
   }
   // The tooltip is asked for again when the mouse moves next.

@@ -65,12 +65,23 @@ void Win32ListBox::SetLineNotes(LineNotes notes) {
 }
 
 void Win32ListBox::FindWidestLine(int from) {
-  if (from == 0) widestWidth_ = 0;
-  const TextMeasure measure(handle_, FontHandle());
-  for (int row = from; row < Count(); ++row)
-    widestWidth_ = std::max(widestWidth_, measure.Width(LineAt(row)));
-  // The list box shows its horizontal scroll bar while this is wider than the list.
-  const int extent = widestWidth_ > 0 ? LineTextLeft(MarkColumnOf(-1)) + widestWidth_ + 2 : 0;
+  if (from == 0) {
+    widestRow_ = -1;
+    widestWidth_ = 0;
+  }
+  const TextMeasure measure(FontHandle());
+  for (int row = from; row < Count(); ++row) {
+    const int width = measure.Width(LineAt(row));
+    if (width > widestWidth_) {
+      widestWidth_ = width;
+      widestRow_ = row;
+    }
+  }
+  // The list box shows its horizontal scroll bar while this is wider than the list: as far as
+  // the widest line reaches drawn, so that scrolled to the end it shows its last letter whole.
+  const int extent =
+      widestRow_ >= 0 ? LineTextLeft(MarkColumnOf(-1)) + measure.DrawnWidth(LineAt(widestRow_)) + 2
+                      : 0;
   SendMessageW(handle_, LB_SETHORIZONTALEXTENT, WPARAM(extent), 0);
 }
 

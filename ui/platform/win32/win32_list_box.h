@@ -56,7 +56,8 @@ class Win32ListBox : public Win32LineList<ListBox> {
 
   LineText lineText_;
   LineNotes notes_;
-  int widestWidth_ = 0;  // pixels of the widest line's text
+  int widestRow_ = -1;   // the row of the widest line, as the font measures them; -1 for none
+  int widestWidth_ = 0;  // pixels of its text
   Menu& contextMenu_;
   // Dragging the selected rows: from a press on a selected row until the button is let go.
   struct Drag {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -80,6 +81,35 @@ TEST_F(Win32ListLinesTest, ALongLineShowsWholeInItsListsToolTip) {
   const HWND fileList = HandleOf(files);
   EXPECT_EQ(ToolTipAt(FormHandle(), fileList, LineMiddle(fileList, FileRow(longName_))), longName_);
   EXPECT_EQ(ToolTipAt(FormHandle(), fileList, LineMiddle(fileList, FileRow("a.ogg"))), "");
+}
+
+// Wine draws the window's face a little wider than it measures it: the list scrolls as far as
+// the widest line reaches drawn, so that at the end its last letter shows whole.
+TEST_F(Win32ListLinesTest, ScrolledToTheEndALongLineShowsItsLastLetterWhole) {
+  MakeFile(longName_, 700);
+  StartWindow();
+  ShowWindow(FormHandle(), SW_SHOWNOACTIVATE);
+  Find<FileListBox>("FileListBox1").Open(FileRow(longName_));
+  ListBox& image = Find<ListBox>("ListBox1");
+  image.SelectRows({});
+  const HWND list = HandleOf(image);
+  SendMessageW(list, WM_HSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 30000), 0);
+  ASSERT_GT(GetScrollPos(list, SB_HORZ), 0);
+  RECT client, line;
+  GetClientRect(list, &client);
+  SendMessageW(list, LB_GETITEMRECT, 0, LPARAM(&line));
+  const std::vector<uint32_t> painted = Painted(list);
+  const uint32_t window = GetSysColor(COLOR_WINDOW);
+  const uint32_t background =
+      (GetRValue(window) << 16) | (GetGValue(window) << 8) | GetBValue(window);
+  int reach = 0;
+  for (int y = std::max(0, int(line.top)); y < std::min(line.bottom, client.bottom); ++y)
+    for (int x = 0; x < client.right; ++x)
+      if ((painted[size_t(y) * size_t(client.right) + size_t(x)] & 0xFFFFFF) != background)
+        reach = std::max(reach, x + 1);
+  EXPECT_GT(reach, 0);
+  EXPECT_LT(reach, client.right);  // a column of the list's colour after the last letter
+  ShowWindow(FormHandle(), SW_HIDE);
 }
 
 TEST_F(Win32ListLinesTest, EveryListShowsItHasTheFocusWithNothingSelected) {
