@@ -34,6 +34,12 @@ QSize LineWidthDelegate::sizeHint(const QStyleOptionViewItem& option,
                                        widest ? index.model()->index(widestRow_, 0) : index);
 }
 
+void LineWidthDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                              const QModelIndex& index) const {
+  QStyledItemDelegate::paint(painter, option, index);
+  if (painted_) painted_(index.row());
+}
+
 void PaintListFocus(QListView& list) {
   if (!list.hasFocus()) return;
   QStyleOptionFocusRect focus;

@@ -4,6 +4,8 @@
 
 #include <QListView>
 #include <QStyledItemDelegate>
+#include <functional>
+#include <utility>
 
 namespace imagegen::ui {
 
@@ -21,8 +23,12 @@ class LineWidthDelegate : public QStyledItemDelegate {
   void SetWidestRow(int row) { widestRow_ = row; }
   // Whether the row's line, its icon and margins included, is wider than the list shows.
   bool LineCut(int row) const;
+  // Called with each row painted, after it is.
+  void OnLinePainted(std::function<void(int row)> painted) { painted_ = std::move(painted); }
 
   QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+  void paint(QPainter* painter, const QStyleOptionViewItem& option,
+             const QModelIndex& index) const override;
 
  private:
   // The width the row's line takes shown whole.
@@ -31,6 +37,7 @@ class LineWidthDelegate : public QStyledItemDelegate {
   QListView* list_;
   LongLines longLines_;
   int widestRow_ = -1;
+  std::function<void(int row)> painted_;
 };
 
 // Paints where the keyboard focus is once the list has painted its lines: a focus rectangle

@@ -103,6 +103,7 @@ QtListBox::QtListBox(QWidget* parent, const ControlPlace& place, LineText lineTe
       widths_(new LineWidthDelegate(this, LongLines::scroll)) {
   setModel(lines_);
   setItemDelegate(widths_);
+  widths_->OnLinePainted([this](int row) { MeasureLines(row, row + 1); });
   setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
   lines_->SetToolTip([this](int row) { return ToQt(RowToolTip(row)); });
   setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -119,30 +120,47 @@ QtListBox::QtListBox(QWidget* parent, const ControlPlace& place, LineText lineTe
 
 QtListBox::~QtListBox() = default;
 
+namespace {
+
+// The lines measured at once when lines are shown: the newest ones, which the list scrolls to,
+// or those from the top of the view. Measuring every line would cost add all of ten thousand
+// files more than its own work; the other lines are measured as they are painted.
+constexpr int kLinesMeasuredAtOnce = 100;
+
+}  // namespace
+
 void QtListBox::ShowLines(int count) {
   const int before = lines_->rowCount();
   lines_->ShowLines(count);
-  FindWidestLine(count > before ? before : 0);
-  if (count > before) scrollTo(lines_->index(count - 1));  // the newest line in view
+  if (count <= before) {
+    ForgetWidestLine();
+    return MeasureLines(0, std::min(count, kLinesMeasuredAtOnce));
+  }
+  MeasureLines(std::max(before, count - kLinesMeasuredAtOnce), count);
+  scrollTo(lines_->index(count - 1));  // the newest line in view
+}
+
+void QtListBox::ForgetWidestLine() {
+  widestRow_ = -1;
+  widestWidth_ = 0;
+  widths_->SetWidestRow(-1);
+  scheduleDelayedItemsLayout();
 }
 
 // Measured by its text alone: every line has the same icon before it.
-void QtListBox::FindWidestLine(int from) {
-  if (from == 0) {
-    widestRow_ = -1;
-    widestWidth_ = 0;
-  }
+void QtListBox::MeasureLines(int from, int to) {
   const int widestBefore = widestRow_;
-  for (int row = from; row < Count(); ++row) {
+  for (int row = from; row < to && row < Count(); ++row) {
     const int width = fontMetrics().horizontalAdvance(lines_->index(row).data().toString());
     if (width > widestWidth_) {
       widestWidth_ = width;
       widestRow_ = row;
     }
   }
+  if (widestRow_ == widestBefore) return;
   widths_->SetWidestRow(widestRow_);
   // The view keeps the size of its lines until it lays them out again.
-  if (from == 0 || widestRow_ != widestBefore) scheduleDelayedItemsLayout();
+  scheduleDelayedItemsLayout();
 }
 
 bool QtListBox::ScrollsSideways() const {
@@ -168,9 +186,12 @@ bool QtListBox::RowShown(int row) const {
 }
 
 void QtListBox::ShowLinesAnew(int count) {
+  const QModelIndex top = indexAt(QPoint(0, 0));
   lines_->ShowLines(0);
   lines_->ShowLines(count);
-  FindWidestLine(0);
+  ForgetWidestLine();
+  const int first = top.isValid() ? top.row() : 0;
+  MeasureLines(first, first + kLinesMeasuredAtOnce);
 }
 
 std::string QtListBox::Line(int row) const { return FromQt(lines_->index(row).data().toString()); }
@@ -207,7 +228,8 @@ void QtListBox::SetLineNotes(LineNotes notes) {
     setIconSize(QSize(kLineMarkSize, kLineMarkSize));
   }
   lines_->SetIcon([this](int row) { return notes_(row).marked ? markIcon_ : blankIcon_; });
-  FindWidestLine(0);  // the lines are wider by the mark's column
+  ForgetWidestLine();  // the lines are wider by the mark's column
+  MeasureLines(0, kLinesMeasuredAtOnce);
   viewport()->update();
 }
 

@@ -117,8 +117,10 @@ class QtListBox : public QtControl<ListBox, QListView> {
  private:
   // The row a drop at pos stands before.
   int DropRow(const QPoint& pos) const;
-  // Finds the widest line again from row from on (0: among all lines).
-  void FindWidestLine(int from);
+  // The widest line is the widest of those measured since the lines were last shown anew: the
+  // horizontal scroll bar reaches its end.
+  void ForgetWidestLine();
+  void MeasureLines(int from, int to);
 
   LineListModel* lines_;
   LineWidthDelegate* widths_;

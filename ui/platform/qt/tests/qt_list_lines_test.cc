@@ -8,8 +8,10 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QToolTip>
+#include <string>
 
 #include "tests/ui/window_fixture.h"
+#include "ui/platform/qt/qt_controls.h"
 #include "ui/platform/qt/qt_window.h"
 
 namespace imagegen::ui {
@@ -75,6 +77,26 @@ TEST_F(QtListLinesTest, TheImageListScrollsToALongLineTheBrowsingListsCutIt) {
   EXPECT_EQ(ToolTipOn(files, FileRow(longName_)), longName_);
   // A name shown whole has no tooltip at all, rather than an empty one.
   EXPECT_FALSE(files->model()->index(FileRow("a.ogg"), 0).data(Qt::ToolTipRole).isValid());
+}
+
+// Lines are measured as they are shown: a long line that many later ones scrolled out of view
+// widens the list once it is painted.
+TEST(QtListBoxLines, ALongLineOutOfViewWidensTheListWhenPainted) {
+  QWidget window;
+  window.resize(300, 200);
+  const std::string longLine(200, 'w');
+  QtListBox list(&window, {"lines", {0, 0, 300, 200}},
+                 [&](int row) { return row == 0 ? longLine : "line " + std::to_string(row); });
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  list.ShowLines(500);  // scrolled to the last line, far below the long one
+  for (int i = 0; i < 3; ++i) QApplication::processEvents();
+  EXPECT_FALSE(list.ScrollsSideways());
+  list.scrollToTop();
+  for (int i = 0; i < 3; ++i) QApplication::processEvents();
+  EXPECT_TRUE(list.ScrollsSideways());
+  EXPECT_EQ(list.RowToolTip(0), longLine);
+  EXPECT_EQ(list.RowToolTip(1), "");
 }
 
 // Focus given by a click (which sets no current line) or by Tab: the list looks different with
