@@ -131,10 +131,13 @@ constexpr int kLinesMeasuredAtOnce = 100;
 
 void QtListBox::ShowLines(int count) {
   const int before = lines_->rowCount();
+  if (count == before) return;
+  const QModelIndex top = indexAt(QPoint(0, 0));
   lines_->ShowLines(count);
-  if (count <= before) {
+  if (count < before) {
     ForgetWidestLine();
-    return MeasureLines(0, std::min(count, kLinesMeasuredAtOnce));
+    const int first = top.isValid() ? std::min(top.row(), count) : 0;
+    return MeasureLines(first, first + kLinesMeasuredAtOnce);
   }
   MeasureLines(std::max(before, count - kLinesMeasuredAtOnce), count);
   scrollTo(lines_->index(count - 1));  // the newest line in view

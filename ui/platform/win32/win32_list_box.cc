@@ -45,43 +45,72 @@ Win32ListBox::Win32ListBox(const ControlHost& host, const ControlPlace& place, L
 
 Win32ListBox::~Win32ListBox() { RemoveWindowSubclass(handle_, ListProcedure, 0); }
 
+// The lines measured at once when lines are shown: the newest ones, which the list scrolls to,
+// or those from the top of the view. The others are measured as they are drawn, so that a change
+// to a list of ten thousand lines does not measure them all.
+constexpr int kLinesMeasuredAtOnce = 100;
+
+// Sent to the list by itself when a line drawn was wider than any before: the scroll bar's
+// width follows once the drawing is done.
+constexpr UINT kWidenMessage = WM_APP + 1;
+
 void Win32ListBox::ShowLines(int count) {
   const int before = LineCount();
   SetLineCount(count);
-  FindWidestLine(count > before ? before : 0);
-  if (count > before) ScrollIntoView(count - 1);  // the newest line in view
+  if (count == before) return;
+  if (count < before) {
+    ForgetWidestLine();
+    const int top = int(SendMessageW(handle_, LB_GETTOPINDEX, 0, 0));
+    return MeasureLines(top, top + kLinesMeasuredAtOnce);
+  }
+  MeasureLines(std::max(before, count - kLinesMeasuredAtOnce), count);
+  ScrollIntoView(count - 1);  // the newest line in view
 }
 
 void Win32ListBox::ShowLinesAnew(int count) {
   SetLineCount(count);
-  FindWidestLine(0);
+  ForgetWidestLine();
+  const int top = int(SendMessageW(handle_, LB_GETTOPINDEX, 0, 0));
+  MeasureLines(top, top + kLinesMeasuredAtOnce);
 }
 
 void Win32ListBox::SetLineNotes(LineNotes notes) {
   notes_ = std::move(notes);
   ForgetToolTip();
-  FindWidestLine(0);  // the lines are wider by the mark's column
+  ForgetWidestLine();  // the lines are wider by the mark's column
+  const int top = int(SendMessageW(handle_, LB_GETTOPINDEX, 0, 0));
+  MeasureLines(top, top + kLinesMeasuredAtOnce);
   InvalidateRect(handle_, nullptr, TRUE);
 }
 
-void Win32ListBox::FindWidestLine(int from) {
-  if (from == 0) {
-    widestRow_ = -1;
-    widestWidth_ = 0;
-  }
+void Win32ListBox::ForgetWidestLine() {
+  widestRow_ = -1;
+  widestWidth_ = 0;
+  FitScrollBar();
+}
+
+bool Win32ListBox::Measure(const TextMeasure& measure, int row) {
+  const int width = measure.Width(LineAt(row));
+  if (width <= widestWidth_) return false;
+  widestWidth_ = width;
+  widestRow_ = row;
+  return true;
+}
+
+void Win32ListBox::MeasureLines(int from, int to) {
   const TextMeasure measure(FontHandle());
-  for (int row = from; row < Count(); ++row) {
-    const int width = measure.Width(LineAt(row));
-    if (width > widestWidth_) {
-      widestWidth_ = width;
-      widestRow_ = row;
-    }
-  }
-  // The list box shows its horizontal scroll bar while this is wider than the list: as far as
-  // the widest line reaches drawn, so that scrolled to the end it shows its last letter whole.
-  const int extent =
-      widestRow_ >= 0 ? LineTextLeft(MarkColumnOf(-1)) + measure.DrawnWidth(LineAt(widestRow_)) + 2
-                      : 0;
+  bool wider = false;
+  for (int row = from; row < to && row < Count(); ++row) wider = Measure(measure, row) || wider;
+  if (wider) FitScrollBar();
+}
+
+// The list box shows its horizontal scroll bar while its extent is wider than the list: as far
+// as the widest line reaches drawn, so that scrolled to the end it shows its last letter whole.
+void Win32ListBox::FitScrollBar() {
+  const int extent = widestRow_ >= 0 && widestRow_ < Count()
+                         ? LineTextLeft(MarkColumnOf(-1)) +
+                               TextMeasure(FontHandle()).DrawnWidth(LineAt(widestRow_)) + 2
+                         : 0;
   SendMessageW(handle_, LB_SETHORIZONTALEXTENT, WPARAM(extent), 0);
 }
 
@@ -96,6 +125,8 @@ void Win32ListBox::Draw(const DRAWITEMSTRUCT& item) {
   const bool hasLine = item.itemID != UINT(-1) && int(item.itemID) < LineCount();
   DrawListLine(item, FontHandle(), hasLine ? LineAt(int(item.itemID)) : std::string(),
                MarkColumnOf(hasLine ? int(item.itemID) : -1));
+  if (hasLine && Measure(TextMeasure(FontHandle()), int(item.itemID)) && !widenPosted_)
+    widenPosted_ = PostMessageW(handle_, kWidenMessage, 0, 0);
 }
 
 // The list box moves a pixel per click on an arrow of its horizontal bar; a user reading a long
@@ -210,6 +241,10 @@ bool Win32ListBox::Handle(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& r
         drag_ = {};
       }
       return false;
+    case kWidenMessage:
+      widenPosted_ = false;
+      FitScrollBar();
+      return true;
     case WM_HSCROLL:
       if (LOWORD(wParam) != SB_LINELEFT && LOWORD(wParam) != SB_LINERIGHT) return false;
       result = ScrollSideways(LOWORD(wParam) == SB_LINERIGHT ? 1 : -1);

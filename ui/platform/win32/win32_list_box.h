@@ -48,9 +48,13 @@ class Win32ListBox : public Win32LineList<ListBox> {
   void OpenMenu(LPARAM screenPoint);
   void Dropped(HANDLE drop);  // an HDROP
   MarkColumn MarkColumnOf(int row) const;
-  // Finds the widest line again from row from on (0: among all lines), and lets the list scroll
-  // sideways as far as its end.
-  void FindWidestLine(int from);
+  // The widest line is the widest of those measured since the lines were last shown anew; the
+  // list scrolls sideways as far as its end.
+  void ForgetWidestLine();
+  void MeasureLines(int from, int to);
+  // Whether the row's line is wider than the widest before, which it then is.
+  bool Measure(const TextMeasure& measure, int row);
+  void FitScrollBar();
   // Scrolls a step of a few characters to the right (1) or the left (-1).
   LRESULT ScrollSideways(int direction);
 
@@ -58,6 +62,7 @@ class Win32ListBox : public Win32LineList<ListBox> {
   LineNotes notes_;
   int widestRow_ = -1;   // the row of the widest line, as the font measures them; -1 for none
   int widestWidth_ = 0;  // pixels of its text
+  bool widenPosted_ = false;
   Menu& contextMenu_;
   // Dragging the selected rows: from a press on a selected row until the button is let go.
   struct Drag {

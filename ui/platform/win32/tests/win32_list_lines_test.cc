@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "tests/ui/window_fixture.h"
@@ -109,6 +110,29 @@ TEST_F(Win32ListLinesTest, ScrolledToTheEndALongLineShowsItsLastLetterWhole) {
         reach = std::max(reach, x + 1);
   EXPECT_GT(reach, 0);
   EXPECT_LT(reach, client.right);  // a column of the list's colour after the last letter
+  ShowWindow(FormHandle(), SW_HIDE);
+}
+
+// Shown anew, the list measures the lines in view at once and the others as they are drawn: a
+// long line scrolled out of view widens the list again once it is drawn.
+// (A short name, for short paths: the other lines fit the list.)
+TEST_F(Win32ListLinesTest, LongLineOutOfView) {
+  MakeFile(longName_, 700);
+  for (int i = 100; i < 250; ++i) MakeFile("s" + std::to_string(i) + ".ogg", 700);
+  StartWindow();
+  ShowWindow(FormHandle(), SW_SHOWNOACTIVATE);
+  Click("AddAll");
+  ListBox& image = Find<ListBox>("ListBox1");
+  ASSERT_EQ(image.Count(), 151);
+  image.SelectRows({150});
+  image.PressKey(ListKey::moveUp);  // the lines shown anew, the last ones in view
+  ASSERT_FALSE(image.RowShown(0));
+  ASSERT_FALSE(image.ScrollsSideways());
+  const HWND list = HandleOf(image);
+  SendMessageW(list, LB_SETTOPINDEX, 0, 0);
+  RedrawWindow(list, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  TestPlatform().ProcessEvents();
+  EXPECT_TRUE(image.ScrollsSideways());
   ShowWindow(FormHandle(), SW_HIDE);
 }
 
