@@ -3,8 +3,8 @@
 # tests/ui/window_screenshot.cc sets it, on a private Xvfb screen of the window's size.
 #   scripts/window_screenshot.sh [BUILD_DIR] [OUTPUT.png] [SCENE] [XDOTOOL...]
 #                                (defaults: build, docs/window.png, the README's picture)
-# SCENE is one of tests/ui/window_screenshot.cc's ("written", "progress", "reordered"); the
-# xdotool commands after it (e.g. "key alt+f" to open the File menu, or a drag with mousedown,
+# SCENE is one of tests/ui/window_screenshot.cc's ("written", "progress", "reordered",
+# "longlines"); the xdotool commands after it (e.g. "key alt+f" to open the File menu, or a drag with mousedown,
 # mousemove and no mouseup) run on the window before the picture is taken. With the scene
 # "convert" or "converting" the picture is of the conversion's window over it instead: its sound
 # files listed, or their conversion under way.

@@ -14,6 +14,9 @@
 # opens the conversion's window over the main window (see tests/ui/window_screenshot.cc), and
 # takes the picture of that window:
 #   scripts/windows_screenshot.sh [BUILD_DIR] [OUTPUT.png] convert|converting
+# With the scene "longlines" the window_screenshot program shows the main window with names too
+# long for the lists (its four songs and a fifth already added); the actions follow the scene:
+#   scripts/windows_screenshot.sh [BUILD_DIR] [OUTPUT.png] longlines [ACTION...]
 # Needs the Windows build (scripts/build_windows.sh), Xvfb, xdotool and ImageMagick.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -24,6 +27,9 @@ out=${2:-docs/window-windows.png}
 dpi=96 scene="" actions=()
 if [[ ${3:-} =~ ^convert(ing)?$ ]]; then
   scene=$3
+elif [ "${3:-}" = longlines ]; then
+  scene=$3
+  actions=("${@:4}")
 elif [[ ${3:-} =~ ^[0-9]+$ ]]; then
   dpi=$3
   actions=("${@:4}")
@@ -69,6 +75,8 @@ timeout 60 wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /
 if [ -n "$scene" ]; then
   cmake --build "$build" --target window_screenshot >/dev/null
   cp "$build/ui/window_screenshot.exe" "$demo/bin/"
+fi
+if [ "$scene" = convert ] || [ "$scene" = converting ]; then
   folder="Z:$(tr / '\\' <<<"$demo/Music")"
   (cd "$demo/Music" && exec timeout 90 wine "$demo/bin/window_screenshot.exe" "$folder" "$scene" \
     >/dev/null 2>&1) &
@@ -85,7 +93,13 @@ if [ -n "$scene" ]; then
   echo "wrote $out"
   exit 0
 fi
-(cd "$demo/Music" && exec timeout 90 wine "$program" >/dev/null 2>&1) &
+if [ "$scene" = longlines ]; then
+  folder="Z:$(tr / '\\' <<<"$demo/Music")"
+  (cd "$demo/Music" && exec timeout 90 wine "$demo/bin/window_screenshot.exe" "$folder" "$scene" \
+    >/dev/null 2>&1) &
+else
+  (cd "$demo/Music" && exec timeout 90 wine "$program" >/dev/null 2>&1) &
+fi
 window_pid=$!
 window=""
 for _ in $(seq 300); do
@@ -101,9 +115,11 @@ border=$(((WIDTH - client_width) / 2))
 left=$((X + border))
 top=$((Y + HEIGHT - client_height - border))
 click() { xdotool mousemove $((left + $(scaled $1))) $((top + $(scaled $2))) click 1; sleep 0.3; }
-click 40 97    # "Standard player with SPI memory (rp_spi)"
-click 796 226  # Add All
-click 600 55   # the second song
+if [ -z "$scene" ]; then
+  click 40 97    # "Standard player with SPI memory (rp_spi)"
+  click 796 226  # Add All
+  click 600 55   # the second song
+fi
 for action in "${actions[@]}"; do
   read -r verb x y <<<"$action"
   case $verb in
@@ -119,13 +135,18 @@ for action in "${actions[@]}"; do
   sleep 0.3
 done
 sleep 1
-timeout 10 import -window root -crop "${WIDTH}x${HEIGHT}+$X+$Y" +repage "$out"
+if [ "$scene" = longlines ]; then
+  # A tooltip may reach past the window's right edge: the whole screen.
+  timeout 10 import -window root "$out"
+else
+  timeout 10 import -window root -crop "${WIDTH}x${HEIGHT}+$X+$Y" +repage "$out"
+fi
 echo "wrote $out"
 
 # The usage bar (501 x 20 at 335,431 of the client area) against the Linux picture, whose
 # client area starts under Qt's menu bar of 17 pixels.
 linux=docs/window.png
-if [ -f "$linux" ] && [ "${#actions[@]}" -eq 0 ]; then
+if [ -f "$linux" ] && [ -z "$scene" ] && [ "${#actions[@]}" -eq 0 ]; then
   linux_top=17
   bars=$(mktemp -d)
   convert "$linux" -crop 501x20+335+$((linux_top + 431)) +repage "$bars/linux.png"

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ui/platform/controls.h"
+#include "ui/platform/line_tooltip.h"
 
 namespace imagegen::ui {
 
@@ -45,8 +46,11 @@ class BrowsingFolderList : public DirectoryListBox {
   int CurrentRow() const override { return browser_.CurrentRow(); }
   void Open(int row) override;
   void PressKey(BrowseKey key) override;
+  std::string RowToolTip(int row) const override { return LineToolTip(Line(row), LineCut(row)); }
 
  protected:
+  // Whether the list shows the row's line cut, ending with "…".
+  virtual bool LineCut(int row) const = 0;
   // The shown path as a full path in the file system's bytes, with "." and ".." gone and no
   // separator at its end but the root's.
   virtual std::string FullPath(const std::string& shown) const = 0;
@@ -80,6 +84,9 @@ class BrowsingFileList : public FileListBox {
   void Open(int row) override;
   void PressKey(BrowseKey key) override;
   void ClickRow(int row, ClickKind kind) override;
+  std::string RowToolTip(int row) const override {
+    return LineToolTip(ShownText(LocalName(row)), LineCut(row));
+  }
 
  protected:
   // Several chosen: every line, or the lines a click with Shift or Ctrl leaves chosen, the
@@ -87,6 +94,7 @@ class BrowsingFileList : public FileListBox {
   virtual void ChooseAll() = 0;
   virtual void ChooseByClick(int row, ClickKind kind) = 0;
   // As BrowsingFolderList's.
+  virtual bool LineCut(int row) const = 0;
   virtual std::string FullPath(const std::string& shown) const = 0;
   virtual std::string ShownText(const std::string& local) const = 0;
   // The list now shows folder (the file system's bytes): it becomes the process's current

@@ -12,7 +12,9 @@
 // "reordered", the last song dragged to the top of the image list; "convert" and "converting"
 // the conversion's window, as said above; "duplicates", every song chosen and added again, which
 // asks about the songs the list holds already; "recent", two list files and the songs' folder
-// kept as an earlier run keeps them, for File > Recent Lists and Go to Last Folder.
+// kept as an earlier run keeps them, for File > Recent Lists and Go to Last Folder; "longlines",
+// names too long for the lists (a folder, and a song that is added too) with the image list
+// given the keyboard focus by Tab and nothing selected in it.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -124,6 +126,23 @@ void ShowConversion(imagegen::ui::MainWindow& form, const std::string& folder, b
   if (start) dialog.convertButton->Click();
 }
 
+// A folder and a song whose names are wider than the lists; the song goes on the image too, and
+// the focus moves by Tab to the image list, where nothing is selected.
+void ShowLongLines(imagegen::ui::MainWindow& form, const std::string& folder) {
+  namespace fs = std::filesystem;
+  const fs::path music(folder);
+  fs::create_directories(music / "Songs recorded at the spring concert of the school choir");
+  const std::string song = "05 Goodbye from the whole choir, with the audience singing along.ogg";
+  fs::copy_file(music / "04 Goodbye.ogg", music / song, fs::copy_options::overwrite_existing);
+  form.folderList->PressKey(imagegen::ui::BrowseKey::reread);
+  imagegen::ui::FileListBox& files = *form.fileList;
+  files.Reread();
+  files.Open(Row(files, song));
+  form.imageListBox->SelectRows({});
+  imagegen::ui::Window& window = form.PlatformWindow();
+  for (int i = 0; i < 60 && window.FocusedControl() != form.imageListBox; ++i) window.PressTab();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -167,6 +186,7 @@ int main(int argc, char** argv) {
       files.PressKey(imagegen::ui::BrowseKey::selectAll);
       form.addButton->Click();
     });
+  if (scene == "longlines") ShowLongLines(form, argv[1]);
   if (scene == "convert" || scene == "converting")
     ShowConversion(form, argv[1], scene == "converting");
   return platform->Run();

@@ -15,13 +15,19 @@ namespace {
 class WindowSongsTest : public WindowTest {
  protected:
   ListBox& List() { return Find<ListBox>("ListBox1"); }
-  // Each row's mark and tooltip, as "-" for a row without a mark or "! tooltip".
+  // Each row's mark and reason, as "-" for a row without a mark or "! reason".
   std::vector<std::string> Marks() {
     std::vector<std::string> marks;
     for (int row = 0; row < List().Count(); ++row)
-      marks.push_back(List().RowMarked(row) ? "! " + List().RowToolTip(row)
-                                            : "-" + List().RowToolTip(row));
+      marks.push_back(List().RowMarked(row) ? "! " + Reason(row) : "-" + Reason(row));
     return marks;
+  }
+  // The row's tooltip without the whole line that it begins with when the list cuts the line.
+  std::string Reason(int row) {
+    std::string tip = List().RowToolTip(row);
+    const std::string line = List().Line(row);
+    if (tip.starts_with(line)) tip.erase(0, std::min(tip.size(), line.size() + 1));
+    return tip;
   }
   static std::vector<uint8_t> Mp3Bytes() {
     return test::Bytes(std::string("ID3\x03\0\0\0\0\0\0", 10));

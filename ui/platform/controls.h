@@ -168,8 +168,11 @@ class ListBox : public Control {
   virtual void SetLineNotes(LineNotes notes) = 0;
   // Whether the list shows the mark before the row's line.
   virtual bool RowMarked(int row) const = 0;
-  // The text of the tooltip that pointing at the row shows; empty when it shows none.
+  // The text of the tooltip that pointing at the row shows; empty when it shows none. A line
+  // wider than the list shows in it whole, before its note.
   virtual std::string RowToolTip(int row) const = 0;
+  // Whether a line is wider than the list, whose horizontal scroll bar then reaches its end.
+  virtual bool ScrollsSideways() const = 0;
 
   // The selected rows, ascending.
   virtual std::vector<int> SelectedRows() const = 0;
@@ -248,6 +251,9 @@ class DirectoryListBox : public Control {
   // The user's arrow keys: the focus on a line, which Enter opens.
   virtual void FocusRow(int row) = 0;
   virtual void PressKey(BrowseKey key) = 0;
+  // A folder's name too long for the list ends with "…"; pointing at it shows it whole in this
+  // tooltip. Empty for a line the list shows whole.
+  virtual std::string RowToolTip(int row) const = 0;
   Event OnChange;
 };
 
@@ -282,6 +288,8 @@ class FileListBox : public Control {
   // chosen raises OnDblClick and keeps them all chosen.
   virtual std::vector<int> ChosenRows() const = 0;
   virtual void ClickRow(int row, ClickKind kind) = 0;
+  // As DirectoryListBox's: the whole name of a file whose line ends with "…".
+  virtual std::string RowToolTip(int row) const = 0;
   Event OnChange;
   Event OnDblClick;
 };

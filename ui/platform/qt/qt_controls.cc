@@ -7,12 +7,14 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPainter>
+#include <QScrollBar>
 #include <QUrl>
 #include <algorithm>
 #include <utility>
 
 #include "ui/platform/elided_path.h"
 #include "ui/platform/line_mark.h"
+#include "ui/platform/line_tooltip.h"
 #include "ui/platform/qt/qt_file_controls.h"
 #include "ui/platform/qt/qt_progress_bar.h"
 #include "ui/platform/qt/qt_window.h"
@@ -97,8 +99,13 @@ void QtComboBox::Choose(int index) {
 QtListBox::QtListBox(QWidget* parent, const ControlPlace& place, LineText lineText)
     : QtControl(parent, place),
       lines_(new LineListModel(
-          [lineText = std::move(lineText)](int row) { return ToQt(lineText(row)); }, this)) {
+          [lineText = std::move(lineText)](int row) { return ToQt(lineText(row)); }, this)),
+      widths_(new LineWidthDelegate(this, LongLines::scroll)) {
   setModel(lines_);
+  setItemDelegate(widths_);
+  widths_->OnLinePainted([this](int row) { MeasureLines(row, row + 1); });
+  setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+  lines_->SetToolTip([this](int row) { return ToQt(RowToolTip(row)); });
   setSelectionMode(QAbstractItemView::ExtendedSelection);
   setUniformItemSizes(true);  // ten thousand lines stay quick to show
   lines_->SetLinesDraggable(true);
@@ -113,10 +120,67 @@ QtListBox::QtListBox(QWidget* parent, const ControlPlace& place, LineText lineTe
 
 QtListBox::~QtListBox() = default;
 
+namespace {
+
+// The lines measured at once when lines are shown: the newest ones, which the list scrolls to,
+// or those from the top of the view. Measuring every line would cost add all of ten thousand
+// files more than its own work; the other lines are measured as they are painted.
+constexpr int kLinesMeasuredAtOnce = 100;
+
+}  // namespace
+
 void QtListBox::ShowLines(int count) {
   const int before = lines_->rowCount();
+  if (count == before) return;
+  const QModelIndex top = indexAt(QPoint(0, 0));
   lines_->ShowLines(count);
-  if (count > before) scrollTo(lines_->index(count - 1));  // the newest line in view
+  if (count < before) {
+    ForgetWidestLine();
+    const int first = top.isValid() ? std::min(top.row(), count) : 0;
+    return MeasureLines(first, first + kLinesMeasuredAtOnce);
+  }
+  MeasureLines(std::max(before, count - kLinesMeasuredAtOnce), count);
+  scrollTo(lines_->index(count - 1));  // the newest line in view
+}
+
+void QtListBox::ForgetWidestLine() {
+  widestRow_ = -1;
+  widestWidth_ = 0;
+  widths_->SetWidestRow(-1);
+  scheduleDelayedItemsLayout();
+}
+
+// Measured by its text alone: every line has the same icon before it.
+void QtListBox::MeasureLines(int from, int to) {
+  const int widestBefore = widestRow_;
+  for (int row = from; row < to && row < Count(); ++row) {
+    const int width = fontMetrics().horizontalAdvance(lines_->index(row).data().toString());
+    if (width > widestWidth_) {
+      widestWidth_ = width;
+      widestRow_ = row;
+    }
+  }
+  if (widestRow_ == widestBefore) return;
+  widths_->SetWidestRow(widestRow_);
+  // The view keeps the size of its lines until it lays them out again.
+  scheduleDelayedItemsLayout();
+}
+
+bool QtListBox::ScrollsSideways() const {
+  const_cast<QtListBox*>(this)->executeDelayedItemsLayout();
+  return horizontalScrollBar()->maximum() > 0;
+}
+
+// A line scrolled by the item would jump to its end at one click on the bar's arrow; a user
+// reading a long line wants a few characters at a time, as on Windows.
+void QtListBox::updateGeometries() {
+  QListView::updateGeometries();
+  horizontalScrollBar()->setSingleStep(2 * fontMetrics().height());
+}
+
+void QtListBox::paintEvent(QPaintEvent* event) {
+  QListView::paintEvent(event);
+  PaintListFocus(*this);
 }
 
 bool QtListBox::RowShown(int row) const {
@@ -125,8 +189,12 @@ bool QtListBox::RowShown(int row) const {
 }
 
 void QtListBox::ShowLinesAnew(int count) {
+  const QModelIndex top = indexAt(QPoint(0, 0));
   lines_->ShowLines(0);
   lines_->ShowLines(count);
+  ForgetWidestLine();
+  const int first = top.isValid() ? top.row() : 0;
+  MeasureLines(first, first + kLinesMeasuredAtOnce);
 }
 
 std::string QtListBox::Line(int row) const { return FromQt(lines_->index(row).data().toString()); }
@@ -163,7 +231,8 @@ void QtListBox::SetLineNotes(LineNotes notes) {
     setIconSize(QSize(kLineMarkSize, kLineMarkSize));
   }
   lines_->SetIcon([this](int row) { return notes_(row).marked ? markIcon_ : blankIcon_; });
-  lines_->SetToolTip([this](int row) { return ToQt(notes_(row).note); });
+  ForgetWidestLine();  // the lines are wider by the mark's column
+  MeasureLines(0, kLinesMeasuredAtOnce);
   viewport()->update();
 }
 
@@ -172,9 +241,8 @@ bool QtListBox::RowMarked(int row) const {
   return !markIcon_.isNull() && icon.value<QIcon>().cacheKey() == markIcon_.cacheKey();
 }
 
-// A line too long for the list would show here whole, before its note.
 std::string QtListBox::RowToolTip(int row) const {
-  return FromQt(lines_->index(row).data(Qt::ToolTipRole).toString());
+  return LineToolTip(Line(row), widths_->LineCut(row), notes_ ? notes_(row).note : std::string());
 }
 
 std::vector<int> QtListBox::SelectedRows() const {

@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "ui/platform/qt/line_list_model.h"
+#include "ui/platform/qt/line_width_delegate.h"
 #include "ui/platform/qt/qt_control.h"
 #include "ui/platform/window.h"
 
@@ -95,6 +96,7 @@ class QtListBox : public QtControl<ListBox, QListView> {
   void SetLineNotes(LineNotes notes) override;
   bool RowMarked(int row) const override;
   std::string RowToolTip(int row) const override;
+  bool ScrollsSideways() const override;
   std::vector<int> SelectedRows() const override;
   void SelectRows(const std::vector<int>& rows) override;
   Menu& ContextMenu() override;
@@ -109,12 +111,21 @@ class QtListBox : public QtControl<ListBox, QListView> {
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dragMoveEvent(QDragMoveEvent* event) override;
   void dropEvent(QDropEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+  void updateGeometries() override;
 
  private:
   // The row a drop at pos stands before.
   int DropRow(const QPoint& pos) const;
+  // The widest line is the widest of those measured since the lines were last shown anew: the
+  // horizontal scroll bar reaches its end.
+  void ForgetWidestLine();
+  void MeasureLines(int from, int to);
 
   LineListModel* lines_;
+  LineWidthDelegate* widths_;
+  int widestRow_ = -1;
+  int widestWidth_ = 0;
   std::unique_ptr<QtMenu> contextMenu_;
   LineNotes notes_;
   QIcon markIcon_;   // LineMark, before a marked line

@@ -8,6 +8,7 @@
 #include <QMetaObject>
 #include <QStyle>
 #include <algorithm>
+#include <functional>
 #include <optional>
 
 namespace imagegen::ui {
@@ -33,6 +34,15 @@ std::optional<BrowseKey> BrowseKeyOf(const QKeyEvent& event) {
   return std::nullopt;
 }
 
+// A name too long for the list ends with "…" and shows whole in its tooltip.
+void TakeLongLines(QListView& list, LineListModel& lines, LineWidthDelegate* widths,
+                   std::function<std::string(int row)> toolTip) {
+  list.setItemDelegate(widths);
+  list.setTextElideMode(Qt::ElideRight);
+  list.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  lines.SetToolTip([toolTip = std::move(toolTip)](int row) { return ToQt(toolTip(row)); });
+}
+
 }  // namespace
 
 QtDirectoryListBox::QtDirectoryListBox(QWidget* parent, const ControlPlace& place)
@@ -41,8 +51,10 @@ QtDirectoryListBox::QtDirectoryListBox(QWidget* parent, const ControlPlace& plac
       closedIcon_(style()->standardIcon(QStyle::SP_DirClosedIcon)),
       lines_(new LineListModel(
           [this](int row) { return QFile::decodeName(Browser().Lines()[row].text.c_str()); },
-          this)) {
+          this)),
+      widths_(new LineWidthDelegate(this, LongLines::elide)) {
   setModel(lines_);
+  TakeLongLines(*this, *lines_, widths_, [this](int row) { return RowToolTip(row); });
   setIconSize(QSize(16, 16));
   lines_->SetIcon(
       [this](int row) { return Browser().Lines()[row].open ? openIcon_ : closedIcon_; });
@@ -63,6 +75,11 @@ void QtDirectoryListBox::keyPressEvent(QKeyEvent* event) {
   QListView::keyPressEvent(event);
 }
 
+void QtDirectoryListBox::paintEvent(QPaintEvent* event) {
+  QListView::paintEvent(event);
+  PaintListFocus(*this);
+}
+
 void QtDirectoryListBox::ShowLines() {
   lines_->ShowLines(0);
   lines_->ShowLines(Count());
@@ -72,8 +89,10 @@ void QtDirectoryListBox::ShowLines() {
 QtFileListBox::QtFileListBox(QWidget* parent, const ControlPlace& place)
     : QtControl(parent, place),
       lines_(new LineListModel(
-          [this](int row) { return QFile::decodeName(LocalName(row).c_str()); }, this)) {
+          [this](int row) { return QFile::decodeName(LocalName(row).c_str()); }, this)),
+      widths_(new LineWidthDelegate(this, LongLines::elide)) {
   setModel(lines_);
+  TakeLongLines(*this, *lines_, widths_, [this](int row) { return RowToolTip(row); });
   setSelectionMode(QAbstractItemView::ExtendedSelection);
   setUniformItemSizes(true);
   setIconSize(QSize(16, 16));
@@ -183,6 +202,11 @@ void QtFileListBox::keyPressEvent(QKeyEvent* event) {
   const Focus before = FocusNow();
   QListView::keyPressEvent(event);
   RaiseChangeIfFocusMoved(before);
+}
+
+void QtFileListBox::paintEvent(QPaintEvent* event) {
+  QListView::paintEvent(event);
+  PaintListFocus(*this);
 }
 
 void QtFileListBox::mouseDoubleClickEvent(QMouseEvent* event) {

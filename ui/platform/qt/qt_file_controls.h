@@ -12,6 +12,7 @@
 
 #include "ui/folder_browser.h"
 #include "ui/platform/qt/line_list_model.h"
+#include "ui/platform/qt/line_width_delegate.h"
 #include "ui/platform/qt/qt_control.h"
 
 namespace imagegen::ui {
@@ -25,6 +26,8 @@ class QtDirectoryListBox : public QtControl<BrowsingFolderList, QListView> {
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+  bool LineCut(int row) const override { return widths_->LineCut(row); }
   std::string FullPath(const std::string& shown) const override;
   std::string ShownText(const std::string& local) const override;
   void ShowLines() override;
@@ -34,6 +37,7 @@ class QtDirectoryListBox : public QtControl<BrowsingFolderList, QListView> {
   QIcon openIcon_;
   QIcon closedIcon_;
   LineListModel* lines_;
+  LineWidthDelegate* widths_;
 };
 
 class QtFileListBox : public QtControl<BrowsingFileList, QListView> {
@@ -45,6 +49,8 @@ class QtFileListBox : public QtControl<BrowsingFileList, QListView> {
   void mousePressEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+  bool LineCut(int row) const override { return widths_->LineCut(row); }
   std::string FullPath(const std::string& shown) const override;
   std::string ShownText(const std::string& local) const override;
   void FolderOpened(const std::string& folder) override;
@@ -67,6 +73,7 @@ class QtFileListBox : public QtControl<BrowsingFileList, QListView> {
   void RaiseChangeIfFocusMoved(const Focus& before);
 
   LineListModel* lines_;
+  LineWidthDelegate* widths_;
   // Tells when the directory's entries change on disk; the list is then read again from the
   // event loop, never while the window's own work runs.
   QFileSystemWatcher watcher_;

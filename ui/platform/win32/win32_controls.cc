@@ -28,8 +28,27 @@ void DrawLineMark(HDC dc, const RECT& line) {
 
 }  // namespace
 
-void DrawListLine(const DRAWITEMSTRUCT& item, HFONT font, const std::string& text,
-                  MarkColumn mark) {
+int LineTextLeft(MarkColumn mark) {
+  return 2 + (mark == MarkColumn::none ? 0 : kLineMarkSize + kLineMarkGap);
+}
+
+TextMeasure::TextMeasure(HFONT font)
+    : dc_(CreateCompatibleDC(nullptr)), before_(SelectObject(dc_, font)) {}
+
+TextMeasure::~TextMeasure() {
+  SelectObject(dc_, before_);
+  DeleteDC(dc_);
+}
+
+int TextMeasure::Width(const std::string& text) const {
+  const std::wstring wide = Wide(text);
+  SIZE size{0, 0};
+  GetTextExtentPoint32W(dc_, wide.c_str(), int(wide.size()), &size);
+  return int(size.cx);
+}
+
+void DrawListLine(const DRAWITEMSTRUCT& item, HFONT font, const std::string& text, MarkColumn mark,
+                  LineEnd end) {
   const HDC dc = item.hDC;
   if (item.itemID == UINT(-1)) {  // an empty list with the focus
     if (item.itemState & ODS_FOCUS) DrawFocusRect(dc, &item.rcItem);
@@ -43,12 +62,12 @@ void DrawListLine(const DRAWITEMSTRUCT& item, HFONT font, const std::string& tex
                                : (item.itemState & ODS_DISABLED) ? COLOR_GRAYTEXT
                                                                  : COLOR_WINDOWTEXT));
   RECT textBox = item.rcItem;
-  textBox.left += 2;
+  textBox.left += LineTextLeft(mark);
   if (mark == MarkColumn::marked) DrawLineMark(dc, item.rcItem);
-  if (mark != MarkColumn::none) textBox.left += kLineMarkSize + kLineMarkGap;
   const std::wstring line = Wide(text);
   DrawTextW(dc, line.c_str(), int(line.size()), &textBox,
-            DT_SINGLELINE | DT_NOPREFIX | DT_VCENTER | DT_LEFT);
+            DT_SINGLELINE | DT_NOPREFIX | DT_VCENTER | DT_LEFT |
+                (end == LineEnd::ellipsis ? DT_END_ELLIPSIS : 0));
   SelectObject(dc, before);
   if (item.itemState & ODS_FOCUS) DrawFocusRect(dc, &item.rcItem);
 }
@@ -136,6 +155,13 @@ int DrawnWidth(HDC dc, const std::wstring& text, const SIZE& measured) {
 // Measured on a memory DC in the label's font: a label draws on its parent's DC, whose state
 // is the parent's. Once as wide as its text, a right-aligned label draws it from its left edge:
 // drawn from the right, a text wider than measured would still lose its end.
+int TextMeasure::DrawnWidth(const std::string& text) const {
+  const std::wstring wide = Wide(text);
+  SIZE size{0, 0};
+  GetTextExtentPoint32W(dc_, wide.c_str(), int(wide.size()), &size);
+  return imagegen::ui::DrawnWidth(dc_, wide, size);
+}
+
 void Win32Label::FitToText() {
   const std::wstring text = Wide(Text());
   const HDC dc = CreateCompatibleDC(nullptr);

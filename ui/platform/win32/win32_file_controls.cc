@@ -61,6 +61,9 @@ LRESULT CALLBACK BrowseProcedure(HWND list, UINT message, WPARAM wParam, LPARAM 
       input->pressedOnChosenLine = false;
       return result;
     }
+    case WM_MOUSEMOVE:
+      input->MouseOverRow(ListRow(list, lParam));
+      break;
     case WM_LBUTTONDOWN: {
       const int row = ListRow(list, lParam);
       input->pressedOnChosenLine = row >= 0 && row == int(SendMessageW(list, LB_GETCURSEL, 0, 0));

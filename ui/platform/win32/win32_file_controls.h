@@ -23,6 +23,8 @@ class BrowseInput {
   virtual ~BrowseInput() = default;
   virtual void PressKey(BrowseKey key) = 0;
   virtual void ClickedChosenLine() {}
+  // The mouse is over the row's line; -1 for none.
+  virtual void MouseOverRow(int row) = 0;
   bool pressedOnChosenLine = false;  // the mouse button went down on the chosen line
 };
 
@@ -35,9 +37,11 @@ class Win32DirectoryListBox : public Win32LineList<BrowsingFolderList>, public B
 
   void FocusRow(int row) override { SelectRow(row); }
   void PressKey(BrowseKey key) override { BrowsingFolderList::PressKey(key); }
+  void MouseOverRow(int row) override { PointAt(row); }
   void Notify(int code) override;
 
  protected:
+  bool LineCut(int row) const override { return LineWiderThanList(row, MarkColumn::none); }
   // The program's paths are UTF-8 on Windows: a path is shown as it is.
   std::string FullPath(const std::string& shown) const override;
   std::string ShownText(const std::string& local) const override { return local; }
@@ -56,11 +60,13 @@ class Win32FileListBox : public Win32LineList<BrowsingFileList>, public BrowseIn
   void PressKey(BrowseKey key) override { BrowsingFileList::PressKey(key); }
   void ClickedChosenLine() override { Raise(OnChange); }
   std::vector<int> ChosenRows() const override;
+  void MouseOverRow(int row) override { PointAt(row); }
   void Notify(int code) override;
   // The timer's look at the directory: read again when its entries changed.
   void CheckForChanges();
 
  protected:
+  bool LineCut(int row) const override { return LineWiderThanList(row, MarkColumn::none); }
   std::string FullPath(const std::string& shown) const override;
   std::string ShownText(const std::string& local) const override { return local; }
   void FolderOpened(const std::string& folder) override;

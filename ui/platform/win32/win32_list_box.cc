@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "ui/platform/line_tooltip.h"
 #include "ui/platform/win32/win32_text.h"
 
 namespace imagegen::ui {
@@ -35,7 +36,7 @@ bool ControlKeyDown() { return GetKeyState(VK_CONTROL) < 0; }
 }  // namespace
 
 Win32ListBox::Win32ListBox(const ControlHost& host, const ControlPlace& place, LineText lineText)
-    : Win32LineList(host, place, LBS_EXTENDEDSEL),
+    : Win32LineList(host, place, LBS_EXTENDEDSEL | WS_HSCROLL),
       lineText_(std::move(lineText)),
       contextMenu_(host.form.AddContextMenu()) {
   SetWindowSubclass(handle_, ListProcedure, 0, DWORD_PTR(this));
@@ -44,38 +45,109 @@ Win32ListBox::Win32ListBox(const ControlHost& host, const ControlPlace& place, L
 
 Win32ListBox::~Win32ListBox() { RemoveWindowSubclass(handle_, ListProcedure, 0); }
 
+// The lines measured at once when lines are shown: the newest ones, which the list scrolls to,
+// or those from the top of the view. The others are measured as they are drawn, so that a change
+// to a list of ten thousand lines does not measure them all.
+constexpr int kLinesMeasuredAtOnce = 100;
+
+// Sent to the list by itself when a line drawn was wider than any before: the scroll bar's
+// width follows once the drawing is done.
+constexpr UINT kWidenMessage = WM_APP + 1;
+
 void Win32ListBox::ShowLines(int count) {
   const int before = LineCount();
   SetLineCount(count);
-  toolTipRow_ = kNoToolTipRow;
-  if (count > before) ScrollIntoView(count - 1);  // the newest line in view
+  if (count == before) return;
+  if (count < before) {
+    ForgetWidestLine();
+    const int top = int(SendMessageW(handle_, LB_GETTOPINDEX, 0, 0));
+    return MeasureLines(top, top + kLinesMeasuredAtOnce);
+  }
+  MeasureLines(std::max(before, count - kLinesMeasuredAtOnce), count);
+  ScrollIntoView(count - 1);  // the newest line in view
 }
 
 void Win32ListBox::ShowLinesAnew(int count) {
   SetLineCount(count);
-  toolTipRow_ = kNoToolTipRow;
+  ForgetWidestLine();
+  const int top = int(SendMessageW(handle_, LB_GETTOPINDEX, 0, 0));
+  MeasureLines(top, top + kLinesMeasuredAtOnce);
 }
 
 void Win32ListBox::SetLineNotes(LineNotes notes) {
   notes_ = std::move(notes);
-  toolTipRow_ = kNoToolTipRow;
+  ForgetToolTip();
+  ForgetWidestLine();  // the lines are wider by the mark's column
+  const int top = int(SendMessageW(handle_, LB_GETTOPINDEX, 0, 0));
+  MeasureLines(top, top + kLinesMeasuredAtOnce);
   InvalidateRect(handle_, nullptr, TRUE);
 }
 
-void Win32ListBox::Draw(const DRAWITEMSTRUCT& item) {
-  const bool hasLine = item.itemID != UINT(-1) && int(item.itemID) < LineCount();
-  const MarkColumn mark = !notes_                                  ? MarkColumn::none
-                          : hasLine && RowMarked(int(item.itemID)) ? MarkColumn::marked
-                                                                   : MarkColumn::empty;
-  DrawListLine(item, FontHandle(), hasLine ? LineAt(int(item.itemID)) : std::string(), mark);
+void Win32ListBox::ForgetWidestLine() {
+  widestRow_ = -1;
+  widestWidth_ = 0;
+  FitScrollBar();
 }
 
-// The list has one tool of the form's tooltip, as every control; its text follows the mouse
-// from row to row. Setting it anew hides the tip, which shows again after the usual pause.
-void Win32ListBox::PointAt(int row) {
-  if (row == toolTipRow_) return;
-  toolTipRow_ = row;
-  host_.form.SetToolTip(handle_, row >= 0 ? RowToolTip(row) : std::string());
+bool Win32ListBox::Measure(const TextMeasure& measure, int row) {
+  const int width = measure.Width(LineAt(row));
+  if (width <= widestWidth_) return false;
+  widestWidth_ = width;
+  widestRow_ = row;
+  return true;
+}
+
+void Win32ListBox::MeasureLines(int from, int to) {
+  const TextMeasure measure(FontHandle());
+  bool wider = false;
+  for (int row = from; row < to && row < Count(); ++row) wider = Measure(measure, row) || wider;
+  if (wider) FitScrollBar();
+}
+
+// The list box shows its horizontal scroll bar while its extent is wider than the list: as far
+// as the widest line reaches drawn, so that scrolled to the end it shows its last letter whole.
+void Win32ListBox::FitScrollBar() {
+  const int extent = widestRow_ >= 0 && widestRow_ < Count()
+                         ? LineTextLeft(MarkColumnOf(-1)) +
+                               TextMeasure(FontHandle()).DrawnWidth(LineAt(widestRow_)) + 2
+                         : 0;
+  SendMessageW(handle_, LB_SETHORIZONTALEXTENT, WPARAM(extent), 0);
+}
+
+MarkColumn Win32ListBox::MarkColumnOf(int row) const {
+  if (!notes_) return MarkColumn::none;
+  return row >= 0 && RowMarked(row) ? MarkColumn::marked : MarkColumn::empty;
+}
+
+// The list box draws the lines scrolled sideways by itself: the line's box begins left of the
+// list by as far as it is scrolled.
+void Win32ListBox::Draw(const DRAWITEMSTRUCT& item) {
+  const bool hasLine = item.itemID != UINT(-1) && int(item.itemID) < LineCount();
+  DrawListLine(item, FontHandle(), hasLine ? LineAt(int(item.itemID)) : std::string(),
+               MarkColumnOf(hasLine ? int(item.itemID) : -1));
+  if (hasLine && Measure(TextMeasure(FontHandle()), int(item.itemID)) && !widenPosted_)
+    widenPosted_ = PostMessageW(handle_, kWidenMessage, 0, 0);
+}
+
+// The list box moves a pixel per click on an arrow of its horizontal bar; a user reading a long
+// line wants a few characters at a time.
+LRESULT Win32ListBox::ScrollSideways(int direction) {
+  const int step = 2 * int(SendMessageW(handle_, LB_GETITEMHEIGHT, 0, 0));
+  const int to = std::max(0, GetScrollPos(handle_, SB_HORZ) + direction * step);
+  return DefSubclassProc(handle_, WM_HSCROLL, MAKEWPARAM(SB_THUMBPOSITION, to), 0);
+}
+
+std::string Win32ListBox::RowToolTip(int row) const {
+  return LineToolTip(LineAt(row), LineWiderThanList(row, MarkColumnOf(row)),
+                     notes_ ? notes_(row).note : std::string());
+}
+
+bool Win32ListBox::ScrollsSideways() const {
+  SCROLLINFO bar{};
+  bar.cbSize = sizeof(bar);
+  bar.fMask = SIF_RANGE | SIF_PAGE;
+  if (!GetScrollInfo(handle_, SB_HORZ, &bar)) return false;
+  return bar.nMax - bar.nMin + 1 > int(bar.nPage) && bar.nPage > 0;
 }
 
 bool Win32ListBox::RowShown(int row) const {
@@ -169,6 +241,14 @@ bool Win32ListBox::Handle(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& r
         drag_ = {};
       }
       return false;
+    case kWidenMessage:
+      widenPosted_ = false;
+      FitScrollBar();
+      return true;
+    case WM_HSCROLL:
+      if (LOWORD(wParam) != SB_LINELEFT && LOWORD(wParam) != SB_LINERIGHT) return false;
+      result = ScrollSideways(LOWORD(wParam) == SB_LINERIGHT ? 1 : -1);
+      return true;
     case WM_CONTEXTMENU:
       OpenMenu(lParam);
       return true;

@@ -19,8 +19,8 @@ class Win32ListBox : public Win32LineList<ListBox> {
   bool RowShown(int row) const override;
   void SetLineNotes(LineNotes notes) override;
   bool RowMarked(int row) const override { return notes_ && notes_(row).marked; }
-  // A line too long for the list would show here whole, before its note.
-  std::string RowToolTip(int row) const override { return notes_ ? notes_(row).note : ""; }
+  std::string RowToolTip(int row) const override;
+  bool ScrollsSideways() const override;
   void Draw(const DRAWITEMSTRUCT& item) override;
   std::vector<int> SelectedRows() const override;
   void SelectRows(const std::vector<int>& rows) override;
@@ -47,14 +47,22 @@ class Win32ListBox : public Win32LineList<ListBox> {
   void ShowDropMark(int row);  // -1 takes the mark away
   void OpenMenu(LPARAM screenPoint);
   void Dropped(HANDLE drop);  // an HDROP
-  // The list's tooltip says what the row under the mouse has to say; -1 for no row.
-  void PointAt(int row);
+  MarkColumn MarkColumnOf(int row) const;
+  // The widest line is the widest of those measured since the lines were last shown anew; the
+  // list scrolls sideways as far as its end.
+  void ForgetWidestLine();
+  void MeasureLines(int from, int to);
+  // Whether the row's line is wider than the widest before, which it then is.
+  bool Measure(const TextMeasure& measure, int row);
+  void FitScrollBar();
+  // Scrolls a step of a few characters to the right (1) or the left (-1).
+  LRESULT ScrollSideways(int direction);
 
   LineText lineText_;
   LineNotes notes_;
-  // The row whose tooltip the list's tool holds; kNoToolTipRow when its text is to be asked again.
-  static constexpr int kNoToolTipRow = -2;
-  int toolTipRow_ = kNoToolTipRow;
+  int widestRow_ = -1;   // the row of the widest line, as the font measures them; -1 for none
+  int widestWidth_ = 0;  // pixels of its text
+  bool widenPosted_ = false;
   Menu& contextMenu_;
   // Dragging the selected rows: from a press on a selected row until the button is let go.
   struct Drag {

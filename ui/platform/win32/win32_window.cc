@@ -273,6 +273,8 @@ void Win32Window::SetToolTip(HWND control, const std::string& text) {
     toolTips_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP,
                                 CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, handle_,
                                 nullptr, GetModuleHandleW(nullptr), nullptr);
+    // A width of its own lets a tip break at its line feeds: a long line, then its note.
+    SendMessageW(toolTips_, TTM_SETMAXTIPWIDTH, 0, GetSystemMetrics(SM_CXSCREEN));
   }
   std::wstring wide = Wide(text);
   TOOLINFOW tool{};

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "tests/ui/window_fixture.h"
+#include "ui/platform/win32/tests/win32_tool_tips.h"
 #include "ui/platform/win32/win32_control.h"
 #include "ui/platform/win32/win32_text.h"
 
@@ -332,25 +333,6 @@ TEST_F(Win32WindowTest, TheUsageBarPaintsTheDisplaysPixels) {
   EXPECT_EQ(shown.At(4, 0), (Rgb{0, 128, 0}));  // the files' green, so the bar is not blank
 }
 
-// The form's tooltip control, a popup window of this thread that the form owns.
-HWND ToolTipsOf(HWND form) {
-  struct Search {
-    HWND form, found;
-  } search{form, nullptr};
-  EnumThreadWindows(
-      GetCurrentThreadId(),
-      [](HWND window, LPARAM data) -> BOOL {
-        auto& search = *reinterpret_cast<Search*>(data);
-        wchar_t name[64];
-        GetClassNameW(window, name, 64);
-        if (std::wstring(name) == TOOLTIPS_CLASSW && GetWindow(window, GW_OWNER) == search.form)
-          search.found = window;
-        return search.found == nullptr;
-      },
-      LPARAM(&search));
-  return search.found;
-}
-
 // A file the player will not play: its line is drawn with the red mark before its text, and the
 // list's tooltip says why while the mouse is over that line, and nothing over an empty place.
 TEST_F(Win32WindowTest, AMarkedLineShowsTheMarkAndItsToolTip) {
@@ -392,22 +374,16 @@ TEST_F(Win32WindowTest, AMarkedLineShowsTheMarkAndItsToolTip) {
   const HWND formWindow = dynamic_cast<FormServices&>(form.PlatformWindow()).FormHandle();
   const HWND tips = ToolTipsOf(formWindow);
   ASSERT_NE(tips, nullptr);
-  auto toolTip = [&](int y) {
-    SendMessageW(handle, WM_MOUSEMOVE, 0, MAKELPARAM(5, y));
-    wchar_t text[256] = L"";
-    TOOLINFOW tool{};
-    tool.cbSize = TTTOOLINFOW_V1_SIZE;
-    tool.hwnd = formWindow;
-    tool.uId = UINT_PTR(handle);
-    tool.lpszText = text;
-    SendMessageW(tips, TTM_GETTEXTW, 256, LPARAM(&tool));
-    return Utf8(text);
+  // The tip's last line: a line the list cuts shows whole before the reason.
+  auto reason = [&](int y) {
+    const std::string tip = ToolTipAt(formWindow, handle, POINT{5, y});
+    return tip.substr(tip.find('\n') + 1);
   };
-  EXPECT_EQ(toolTip(line / 2),
+  EXPECT_EQ(reason(line / 2),
             "The player will not play this file: it is not Ogg Vorbis (it does not look like "
             "audio)");
-  EXPECT_EQ(toolTip(line * 3), "");
-  EXPECT_EQ(toolTip(line / 2).substr(0, 35), "The player will not play this file:");
+  EXPECT_EQ(ToolTipAt(formWindow, handle, POINT{5, line * 3}), "");
+  EXPECT_EQ(reason(line / 2).substr(0, 35), "The player will not play this file:");
 }
 
 TEST_F(Win32WindowTest, AMissingDriveIsNotReady) {
