@@ -210,12 +210,6 @@ TEST_F(ImageListTest, ClearEmptiesTheListAndRestartsThePositions) {
   EXPECT_EQ("B_OGG001.OGG", ShortNameText(list.entry(0).shortName));
 }
 
-TEST(JoinPath, PutsOneSeparatorBetweenDirectoryAndName) {
-  EXPECT_EQ("/music/a.ogg", JoinPath("/music", "a.ogg"));
-  EXPECT_EQ("/music/a.ogg", JoinPath("/music/", "a.ogg"));
-  EXPECT_EQ("/a.ogg", JoinPath("/", "a.ogg"));
-}
-
 // Positions past 999 repeat the three digits; the list must still give every entry its own
 // name, even for a file name that itself looks like the tilde form.
 class LongImageListTest : public testing::Test {

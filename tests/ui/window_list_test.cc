@@ -3,6 +3,7 @@
 // the window shows what building the list afresh in its new order shows.
 #include <fstream>
 
+#include "os/directory.h"
 #include "tests/ui/window_fixture.h"
 
 namespace imagegen::ui {
@@ -126,8 +127,9 @@ TEST_F(WindowListTest, DroppedFolderAddsItsFilesAsAddAllDoes) {
   MakeFile("single.ogg", 10);
   StartWindow();
   List().DropPaths({Folder() + "/single.ogg", Folder() + "/music"});
-  EXPECT_EQ(Paths(), (std::vector<std::string>{Folder() + "/single.ogg", Folder() + "/music/A.ogg",
-                                               Folder() + "/music/b.ogg"}));
+  EXPECT_EQ(Paths(), (std::vector<std::string>{Folder() + "/single.ogg",
+                                               os::JoinPath(Folder() + "/music", "A.ogg"),
+                                               os::JoinPath(Folder() + "/music", "b.ogg")}));
   EXPECT_EQ(Title(), "Image Generator");
   EXPECT_EQ(List().Count(), 3);
 }
