@@ -18,6 +18,9 @@ void WriteText(StandardStream stream, std::string_view text) {
   DWORD mode;
   if (handle == INVALID_HANDLE_VALUE || !::GetConsoleMode(handle, &mode)) {
     std::fwrite(text.data(), 1, text.size(), file);  // in text mode: CR LF line ends
+    // The C library may buffer standard error too when it is no console: a warning or an
+    // error is to be read where it happened, between the lines around it.
+    if (stream == StandardStream::error) std::fflush(file);
     return;
   }
   std::fflush(file);

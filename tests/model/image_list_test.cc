@@ -5,6 +5,7 @@
 #include <set>
 
 #include "model/errors.h"
+#include "os/directory.h"
 #include "test_support.h"
 
 namespace imagegen {
@@ -169,7 +170,7 @@ TEST_F(ImageListTest, AddAllTakesTheNamesInOrderAndCountsInTheTitle) {
   for (const char* name : {"b.ogg", "a.ogg", "c.ogg"}) File(name, 700);
   EXPECT_TRUE(AddAllFiles(dir.path(), {"b.ogg", "a.ogg", "c.ogg"}, list, layout, hooks));
   ASSERT_EQ(3, list.count());
-  EXPECT_EQ(dir / "b.ogg", list.entry(0).path);
+  EXPECT_EQ(os::JoinPath(dir.path(), "b.ogg"), list.entry(0).path);
   EXPECT_EQ("A_OGG002.OGG", ShortNameText(list.entry(1).shortName));
   EXPECT_EQ((std::vector<std::string>{"0 - Image Generator", "1 - Image Generator",
                                       "2 - Image Generator", "Image Generator"}),

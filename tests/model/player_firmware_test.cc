@@ -189,11 +189,11 @@ TEST_F(FirmwareCli, TheFirmwareFileIsNeverAnOutputOfTheWrite) {
   const auto run = RunImagegenCli("write --preset rp_spi --firmware " + Quoted(Path("fw")) +
                                   " -o " + Quoted(firmware) + " " + Quoted(Path("song.ogg")));
   EXPECT_EQ(1, run.status) << run.output;
-  EXPECT_NE(
-      std::string::npos,
-      run.output.find("imagegen-cli: The player firmware " + firmware + " is the file " + firmware +
-                      " that this write would replace; choose another image "
-                      "name\n"))
+  EXPECT_NE(std::string::npos,
+            run.output.find("imagegen-cli: The player firmware " +
+                            os::JoinPath(Path("fw"), "rp_spi.img") + " is the file " + firmware +
+                            " that this write would replace; choose another image "
+                            "name\n"))
       << run.output;
   EXPECT_EQ(test::FakeFirmwareBytes(BootChoice::bootRP_SPI), test::ReadFileBytes(firmware));
 }
@@ -244,7 +244,7 @@ TEST_F(FirmwareCli, VerifyAndExtractNameTheFirmwareTheBootAreaMatches) {
   EXPECT_EQ(1, run.status) << run.output;
   EXPECT_NE(std::string::npos, run.output.find("at byte 700 (sector 1), where the built-in SPI "
                                                "player, firmware " +
-                                               Path("other/rp_spi.img")))
+                                               os::JoinPath(Path("other"), "rp_spi.img")))
       << run.output;
   run = RunImagegenCli("extract --memory spi --size 16M --block 4K --firmware " +
                        Quoted(Path("other")) + " " + Quoted(Path("x.img")) + " " +
@@ -252,7 +252,7 @@ TEST_F(FirmwareCli, VerifyAndExtractNameTheFirmwareTheBootAreaMatches) {
   EXPECT_EQ(0, run.status) << run.output;
   EXPECT_NE(std::string::npos,
             run.output.find("Boot area: it matches neither player firmware: not " +
-                            Path("other/rp_spi.img")))
+                            os::JoinPath(Path("other"), "rp_spi.img")))
       << run.output;
   EXPECT_EQ(test::ReadFileRange(Path("x.img"), 0, 812),
             test::ReadFileRange(Path("out2/boot.img"), 0, 812));

@@ -40,10 +40,13 @@ TEST(SystemErrorFor, IsTheSystemsOwnCodeWithItsOwnText) {
     EXPECT_EQ(condition, code);  // the program's tests of a failure's kind still hold
 #ifdef _WIN32
     ASSERT_STREQ("windows", code.category().name());
-    // One sentence for "(reason)": without the line end and the full stop Windows ends it with.
+    // One sentence for "(reason)": without the line end and the full stop Windows ends it with;
+    // a code the system has no text for (wine has none for some) is named by its number.
     const std::string said = WindowsSays(DWORD(code.value()));
-    ASSERT_FALSE(said.empty());
-    EXPECT_EQ(said, code.message() + ".\r\n");
+    if (said.empty())
+      EXPECT_EQ("Windows error " + std::to_string(code.value()), code.message());
+    else
+      EXPECT_EQ(said, code.message() + ".\r\n");
 #else
     EXPECT_EQ(std::strerror(int(condition)), code.message());
 #endif

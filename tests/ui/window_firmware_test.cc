@@ -61,8 +61,8 @@ TEST_F(WindowTest, TheFirmwareFolderChosenIsRememberedAndNamedAfterAWrite) {
                 " holds neither rp_spi.img nor rp_nand.img; choose the folder that holds the "
                 "player firmware",
             dialogs_.shown[0].text);
-  EXPECT_EQ("The firmware file " + InFolder("wrong") +
-                "/rp_spi.img has 4 bytes, but rp_spi.img has exactly 812; put the player's own "
+  EXPECT_EQ("The firmware file " + os::JoinPath(InFolder("wrong"), "rp_spi.img") +
+                " has 4 bytes, but rp_spi.img has exactly 812; put the player's own "
                 "rp_spi.img there, as it came from the chip's maker",
             dialogs_.shown[1].text);
   EXPECT_EQ("", RememberedFirmwareFolder());

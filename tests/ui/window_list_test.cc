@@ -54,7 +54,8 @@ class WindowListTest : public WindowTest {
     Click("AddAll");
     ASSERT_EQ(form_->List().count(), count);
   }
-  std::string Track(int i) { return Folder() + "/track" + std::to_string(i) + ".ogg"; }
+  // As the window adds it from its folder: joined with the system's separator.
+  std::string Track(int i) { return os::JoinPath(Folder(), "track" + std::to_string(i) + ".ogg"); }
 };
 
 TEST_F(WindowListTest, ClicksSelectOneRowARangeOrSeveral) {
@@ -141,7 +142,7 @@ TEST_F(WindowListTest, SavedListOpensToTheSameSettingsAndFiles) {
   List().ClickRow(2, ClickKind::alone);
   List().DragSelectedRowsTo(0);
   const Shown saved = Snapshot();
-  const std::string list = Folder() + "/player.txt";
+  const std::string list = os::JoinPath(Folder(), "player.txt");  // as the dialog gives it
   dialogs_.saveAnswers.push_back(list);
   ChooseMenu("SaveImageList1");
   EXPECT_EQ(dialogs_.saveAsked.back().filter, "Image List|*.txt");
