@@ -180,7 +180,8 @@ AddResult AddAllFiles(const std::string& directory, const std::vector<std::strin
   std::string title;
   list.Reserve(int(std::min<size_t>(size_t(list.count()) + names.size(), kMaxImageFiles)));
   for (size_t i = 0; i < names.size(); ++i) {
-    AddResult added = AddFileToImage(os::JoinPath(directory, names[i]), list, layout, hooks, measuring);
+    AddResult added =
+        AddFileToImage(os::JoinPath(directory, names[i]), list, layout, hooks, measuring);
     if (!added) return added;
     SetCountingTitle(title, std::to_string(i));
     hooks.SetApplicationTitle(title);
