@@ -2,13 +2,15 @@
 
 #include <cstdio>
 
+#include "os/system_error.h"
+
 namespace imagegen::audio {
 
 std::error_code FileSource::Open(const std::string& path) {
   if (std::error_code error = file_.OpenForReading(path)) return error;
   os::PathFacts facts;
   if (std::error_code error = file_.Facts(facts)) return error;
-  if (facts.kind != os::PathKind::regular) return std::make_error_code(std::errc::invalid_argument);
+  if (facts.kind != os::PathKind::regular) return os::SystemErrorFor(std::errc::invalid_argument);
   size_ = facts.size;
   return {};
 }

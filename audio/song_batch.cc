@@ -8,6 +8,7 @@
 #include "model/image_list.h"
 #include "model/output_file.h"
 #include "model/path_text.h"
+#include "os/directory.h"
 #include "os/file.h"
 
 namespace imagegen::audio {
@@ -16,7 +17,7 @@ std::string SongPathFor(const std::string& folder, const std::string& input) {
   std::string name = NameOf(input);
   const size_t dot = name.rfind('.');
   if (dot != std::string::npos && dot > 0) name.resize(dot);
-  return JoinPath(folder, name + ".ogg");
+  return os::JoinPath(folder, name + ".ogg");
 }
 
 std::string NameSongs(std::vector<SongJob>& songs, const std::vector<std::string>& inputs,

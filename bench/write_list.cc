@@ -14,6 +14,7 @@
 #include "model/directory_listing.h"
 #include "model/image_list.h"
 #include "model/source_file.h"
+#include "os/directory.h"
 #include "output/build_report.h"
 #include "output/image_writer.h"
 
@@ -32,7 +33,7 @@ int main(int argc, char** argv) {
   const SystemClock clock;
   try {
     for (const std::string& name : ListImageFiles(argv[2])) {
-      const std::string path = JoinPath(argv[2], name);
+      const std::string path = os::JoinPath(argv[2], name);
       struct stat info;
       if (::stat(path.c_str(), &info) != 0) throw std::runtime_error("cannot measure " + path);
       list.Append(path, int32_t(SectorsForBytes(info.st_size)));

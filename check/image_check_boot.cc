@@ -10,6 +10,7 @@
 #include "model/path_text.h"
 #include "model/player_firmware.h"
 #include "model/source_file.h"
+#include "os/system_error.h"
 
 namespace imagegen::checking {
 
@@ -72,7 +73,7 @@ void ExpectedBootContent(const DeviceSettings& settings, uint8_t* content) {
     throw FileError(kMissingBootFileMessage, name,
                     "give --boot with the boot code the image was written with, or --boot empty "
                     "for an image without boot code",
-                    std::make_error_code(std::errc::no_such_file_or_directory));
+                    os::SystemErrorFor(std::errc::no_such_file_or_directory));
   const FileBytes file(name);
   const size_t got = file.ReadAt(0, content, kBootContentBytes);
   std::memset(content + got, 0xFF, kBootContentBytes - got);

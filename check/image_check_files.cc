@@ -10,6 +10,7 @@
 #include "model/image_list.h"
 #include "model/path_text.h"
 #include "model/short_name.h"
+#include "os/system_error.h"
 
 namespace imagegen {
 
@@ -131,7 +132,7 @@ constexpr int kLinesBeforeFiles = 16;
 FileBytes::FileBytes(const std::string& path) {
   if (file_.Open(path)) return;
   if (IsDirectory(path)) throw UserError("Not a regular file: " + path);
-  throw FileError(std::make_error_code(std::errc::no_such_file_or_directory), path);
+  throw FileError(os::SystemErrorFor(std::errc::no_such_file_or_directory), path);
 }
 
 size_t FileBytes::ReadAt(int64_t offset, uint8_t* buffer, size_t count) const {

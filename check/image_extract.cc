@@ -16,6 +16,7 @@
 #include "model/output_file.h"
 #include "model/path_text.h"
 #include "model/source_file.h"
+#include "os/directory.h"
 #include "os/folder.h"
 #include "os/paths.h"
 
@@ -153,7 +154,7 @@ class FolderWriter {
     for (const std::string& name : names) {
       os::NameKind kind = os::NameKind::missing;
       if (const std::error_code error = opened_.KindOf(name, kind))
-        throw FileError(error, JoinPath(folder_, name));
+        throw FileError(error, os::JoinPath(folder_, name));
       if (kind != os::NameKind::missing) taken.push_back(name);
     }
     if (taken.empty()) return;
@@ -254,16 +255,16 @@ ExtractResult ExtractImage(const ExtractRequest& request, Hooks& hooks) {
   for (const CheckedFile& f : files) names.push_back(taken.Take(ExtractedFileName(f.shortName)));
 
   if (settings.bootChoice == BootChoice::bootFile)
-    settings.bootFileName = JoinPath(request.folder, kExtractedBootName);
+    settings.bootFileName = os::JoinPath(request.folder, kExtractedBootName);
   std::vector<std::string> outputs = names;
   outputs.push_back(kExtractedListName);
   if (settings.bootChoice == BootChoice::bootFile) outputs.push_back(kExtractedBootName);
   FolderWriter writer(request.folder, hooks);
   writer.Open();
   writer.RefuseExisting(outputs);
-  result.listPath = JoinPath(request.folder, kExtractedListName);
+  result.listPath = os::JoinPath(request.folder, kExtractedListName);
   std::vector<std::string> paths;
-  for (const std::string& name : names) paths.push_back(JoinPath(request.folder, name));
+  for (const std::string& name : names) paths.push_back(os::JoinPath(request.folder, name));
   std::vector<std::string_view> listed(paths.begin(), paths.end());
   // The list's text first: a name it cannot hold stops the extraction before any file is made.
   const std::string listText = ImageListText(settings, listed, result.listPath);

@@ -11,6 +11,7 @@
 #include "audio/song_converter.h"
 #include "audio/sound_decoder.h"
 #include "cli/commands.h"
+#include "cli/printing.h"
 #include "cli/terminal_hooks.h"
 #include "model/device_room.h"
 #include "model/directory_listing.h"
@@ -19,6 +20,7 @@
 #include "model/output_file.h"
 #include "model/path_text.h"
 #include "model/source_file.h"
+#include "os/directory.h"
 
 namespace imagegen::cli {
 
@@ -79,7 +81,7 @@ ConvertRequest ReadConvertRequest(ArgumentReader& args) {
     if (optionsEnded || word.empty() || word[0] != '-') {
       if (KindOfFile(word) == FileKind::directory) {
         for (const std::string& name : ListImageFiles(word))
-          request.inputs.push_back(JoinPath(word, name));
+          request.inputs.push_back(os::JoinPath(word, name));
       } else {
         request.inputs.push_back(word);
       }
@@ -168,8 +170,8 @@ bool FitSongs(std::vector<Song>& songs, const ConvertRequest& request, TerminalH
       songs, request.settings, request.jobs, RoomOnDevice(request), never,
       [&](const FitProbe& made) {
         hooks.EndProgress();
-        std::printf("Quality %s: %lld bytes, %s\n", QualityText(QualityOfStep(made.step)).c_str(),
-                    (long long)made.bytes, made.fits ? "fits" : "does not fit");
+        Print("Quality %s: %lld bytes, %s\n", QualityText(QualityOfStep(made.step)).c_str(),
+              (long long)made.bytes, made.fits ? "fits" : "does not fit");
       },
       [&](double quality, const audio::BatchProgress& progress) {
         hooks.ShowProgress(
@@ -195,9 +197,9 @@ bool FitSongs(std::vector<Song>& songs, const ConvertRequest& request, TerminalH
   else
     next = "quality " + QualityText(QualityOfStep(result.step + 1)) +
            " was not tried (three encodes of a file at most)";
-  std::printf("Fit: quality %s, %lld bytes in %zu files, %lld bytes free on the device; %s\n",
-              QualityText(QualityOfStep(result.step)).c_str(), (long long)outcome.bytes,
-              outcome.songs, (long long)(outcome.freeSectors * kSectorBytes), next.c_str());
+  Print("Fit: quality %s, %lld bytes in %zu files, %lld bytes free on the device; %s\n",
+        QualityText(QualityOfStep(result.step)).c_str(), (long long)outcome.bytes, outcome.songs,
+        (long long)(outcome.freeSectors * kSectorBytes), next.c_str());
   return true;
 }
 
@@ -228,8 +230,8 @@ int RunConvert(ArgumentReader& args) {
       PrintError(song.error);
       ++failed;
     } else if (fitted) {
-      std::printf("%s -> %s: %s\n", PrintablePath(song.input).c_str(),
-                  PrintablePath(song.output).c_str(), Describe(song).c_str());
+      Print("%s -> %s: %s\n", PrintablePath(song.input).c_str(), PrintablePath(song.output).c_str(),
+            Describe(song).c_str());
     }
   }
   std::fflush(stdout);

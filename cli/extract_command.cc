@@ -5,6 +5,7 @@
 #include "check/image_extract.h"
 #include "cli/commands.h"
 #include "cli/extract_comparison.h"
+#include "cli/printing.h"
 #include "cli/reading_settings.h"
 #include "cli/terminal_hooks.h"
 #include "model/path_text.h"
@@ -59,19 +60,19 @@ std::string SectorRanges(const std::vector<SectorRange>& ranges) {
 
 void PrintDumpFindings(const ImageCheck& check) {
   if (!check.spareDump) return;
-  std::printf("Read as a dump of 528-byte sectors (512 data bytes and 16 spare bytes each)%s.\n",
-              check.erasedSectorsAfter > 0 ? (", with " + std::to_string(check.erasedSectorsAfter) +
-                                              " erased sectors after the image")
-                                                 .c_str()
-                                           : "");
+  Print("Read as a dump of 528-byte sectors (512 data bytes and 16 spare bytes each)%s.\n",
+        check.erasedSectorsAfter > 0 ? (", with " + std::to_string(check.erasedSectorsAfter) +
+                                        " erased sectors after the image")
+                                           .c_str()
+                                     : "");
   if (!check.spareBytesScanned) return;
   if (check.markedSpareSectors == 0) {
-    std::printf("Every spare byte is 0xFF.\n");
+    Print("Every spare byte is 0xFF.\n");
     return;
   }
-  std::printf("Spare bytes other than 0xFF in %lld sectors (not taken as data): %s\n",
-              static_cast<long long>(check.markedSpareSectors),
-              SectorRanges(check.markedSpareRanges).c_str());
+  Print("Spare bytes other than 0xFF in %lld sectors (not taken as data): %s\n",
+        static_cast<long long>(check.markedSpareSectors),
+        SectorRanges(check.markedSpareRanges).c_str());
 }
 
 int RunExtract(ArgumentReader& args) {
@@ -87,41 +88,39 @@ int RunExtract(ArgumentReader& args) {
   hooks.EndProgress();
   PrintDumpFindings(result.check);
   if (!result.extracted) {
-    std::printf("FAULT: %s; nothing was taken out (--force takes out what can be read).\n",
-                result.check.fault.c_str());
+    Print("FAULT: %s; nothing was taken out (--force takes out what can be read).\n",
+          result.check.fault.c_str());
     return 1;
   }
   for (size_t i = 0; i < result.files.size(); ++i) {
     // A file whose 8.3 name is no plain file name shows that name beside the one it got.
     const std::string& shortName = result.shortNames[i];
     const bool renamed = result.files[i] != shortName && result.files[i] + "." != shortName;
-    std::printf("%s%s\n", PrintablePath(result.files[i]).c_str(),
-                renamed ? ("  (8.3 name " + ShownShortName(shortName) + ")").c_str() : "");
+    Print("%s%s\n", PrintablePath(result.files[i]).c_str(),
+          renamed ? ("  (8.3 name " + ShownShortName(shortName) + ")").c_str() : "");
   }
   if (!result.bootCodePath.empty())
-    std::printf("Boot code: %s\n", PrintablePath(result.bootCodePath).c_str());
-  if (!result.bootRecognition.empty())
-    std::printf("Boot area: %s.\n", result.bootRecognition.c_str());
+    Print("Boot code: %s\n", PrintablePath(result.bootCodePath).c_str());
+  if (!result.bootRecognition.empty()) Print("Boot area: %s.\n", result.bootRecognition.c_str());
   const std::string list = PrintablePath(result.listPath);
   if (result.sameImage) {
-    std::printf("Extracted %d files from %s into %s; write --list %s makes the same image.\n",
-                static_cast<int>(result.files.size()), PrintablePath(request.imagePath).c_str(),
-                PrintablePath(request.folder).c_str(), list.c_str());
+    Print("Extracted %d files from %s into %s; write --list %s makes the same image.\n",
+          static_cast<int>(result.files.size()), PrintablePath(request.imagePath).c_str(),
+          PrintablePath(request.folder).c_str(), list.c_str());
     return 0;
   }
   if (result.check.ok()) {
     for (const std::string& sentence : result.differences)
-      std::printf("Not the same: %s\n", sentence.c_str());
-    std::printf(
-        "Extracted %d files from %s into %s; write --list %s does not make the same image.\n",
-        static_cast<int>(result.files.size()), PrintablePath(request.imagePath).c_str(),
-        PrintablePath(request.folder).c_str(), list.c_str());
+      Print("Not the same: %s\n", sentence.c_str());
+    Print("Extracted %d files from %s into %s; write --list %s does not make the same image.\n",
+          static_cast<int>(result.files.size()), PrintablePath(request.imagePath).c_str(),
+          PrintablePath(request.folder).c_str(), list.c_str());
     return 1;
   }
-  std::printf("FAULT: %s\n", result.check.fault.c_str());
+  Print("FAULT: %s\n", result.check.fault.c_str());
   for (const std::string& sentence : result.notTaken)
-    std::printf("Not taken out: %s\n", sentence.c_str());
-  std::printf(
+    Print("Not taken out: %s\n", sentence.c_str());
+  Print(
       "Extracted %d files that could be read from the damaged image %s into %s; %s lists them, "
       "but does not make the same image.\n",
       static_cast<int>(result.files.size()), PrintablePath(request.imagePath).c_str(),

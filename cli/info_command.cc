@@ -3,11 +3,13 @@
 
 #include "audio/audio_facts.h"
 #include "cli/commands.h"
+#include "cli/printing.h"
 #include "cli/song_check.h"
 #include "model/directory_listing.h"
 #include "model/image_list.h"
 #include "model/path_text.h"
 #include "model/source_file.h"
+#include "os/directory.h"
 
 namespace imagegen::cli {
 
@@ -42,7 +44,8 @@ int RunInfo(ArgumentReader& args) {
     } else if (!optionsEnded && !word.empty() && word[0] == '-') {
       throw UsageError("unknown option '" + word + "' for info");
     } else if (KindOfFile(word) == FileKind::directory) {
-      for (const std::string& name : ListImageFiles(word)) paths.push_back(JoinPath(word, name));
+      for (const std::string& name : ListImageFiles(word))
+        paths.push_back(os::JoinPath(word, name));
     } else {
       paths.push_back(word);
     }
@@ -54,13 +57,13 @@ int RunInfo(ArgumentReader& args) {
     try {
       const audio::AudioFacts facts = audio::ReadAudioFacts(path);
       audio::Count(facts, totals);
-      std::printf("%s: %s\n", PrintablePath(path).c_str(), Describe(facts).c_str());
+      Print("%s: %s\n", PrintablePath(path).c_str(), Describe(facts).c_str());
     } catch (const FileError& e) {
       PrintError(e.what());
       unread = true;
     }
   }
-  std::printf("%s\n", audio::PlayingTimeLine(totals).c_str());
+  Print("%s\n", audio::PlayingTimeLine(totals).c_str());
   return unread || totals.notPlaying > 0 ? 1 : 0;
 }
 

@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "cli/commands.h"
+#include "cli/printing.h"
 #include "cli/terminal_hooks.h"
 #include "model/device_layout.h"
 #include "model/device_room.h"
@@ -36,7 +37,7 @@ void PrintFields(const DeviceLayout& layout) {
       {"nextFreeSector", layout.nextFreeSector},
       {"currentFileSize", layout.currentFileSize},
   };
-  for (const auto& field : fields) std::printf("%s=%lld\n", field.name, (long long)field.value);
+  for (const auto& field : fields) Print("%s=%lld\n", field.name, (long long)field.value);
 }
 
 }  // namespace
@@ -84,7 +85,7 @@ int RunLayout(ArgumentReader& args) {
     RecalcLayout(settings, list, layout, hooks);
     ShowFreeSpace(layout, hooks);
     PrintFields(layout);
-    std::printf("smallestSize=%s\n", smallest < 0 ? "none" : SizeText(smallest));
+    Print("smallestSize=%s\n", smallest < 0 ? "none" : SizeText(smallest));
     return 0;
   }
   PrintFields(layout);

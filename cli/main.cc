@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cli/commands.h"
+#include "cli/printing.h"
 #include "imagegen_version.h"
 #include "model/directory_listing.h"
 #include "model/integer_text.h"
@@ -82,13 +83,13 @@ const Command kCommands[] = {
 };
 
 void PrintHelp() {
-  std::printf(
+  Print(
       "Usage: imagegen-cli COMMAND [options]\n\n"
       "Writes device images for the KT5428B/KT5428C player chips.\n\nCommands:\n");
   for (const Command& command : kCommands)
-    std::printf("  %s\n      %s\n", command.usage, command.summary);
-  std::printf("\n%s", kDeviceOptionsHelp);
-  std::printf(
+    Print("  %s\n      %s\n", command.usage, command.summary);
+  Print("\n%s", kDeviceOptionsHelp);
+  Print(
       "\nA long option takes its value as the next word or after '=': --size 16M, --size=16M.\n"
       "imagegen-cli help COMMAND, or COMMAND --help, prints one command's help.\n"
       "imagegen-cli --version prints the version.\n"
@@ -104,8 +105,7 @@ const Command* FindCommand(const char* name) {
 }
 
 void PrintCommandHelp(const Command& command) {
-  std::printf("Usage: imagegen-cli %s\n  %s\n\n%s", command.usage, command.summary,
-              kDeviceOptionsHelp);
+  Print("Usage: imagegen-cli %s\n  %s\n\n%s", command.usage, command.summary, kDeviceOptionsHelp);
 }
 
 // Without a command: what to type, on standard error, as GNU tools answer a bare call.
@@ -113,10 +113,10 @@ void PrintShortUsage() {
   std::string names;
   for (const Command& command : kCommands)
     names += std::string(names.empty() ? "" : ", ") + command.name;
-  std::fprintf(stderr,
-               "Usage: imagegen-cli COMMAND [options]; the commands are %s.\n"
-               "Try 'imagegen-cli --help' for all of them, 'imagegen-cli help COMMAND' for one.\n",
-               names.c_str());
+  PrintToErrorStream(
+      "Usage: imagegen-cli COMMAND [options]; the commands are %s.\n"
+      "Try 'imagegen-cli --help' for all of them, 'imagegen-cli help COMMAND' for one.\n",
+      names.c_str());
 }
 
 bool IsHelpWord(const char* word) {
@@ -127,8 +127,7 @@ int Run(int argc, char** argv) {
   if (argc < 2 && os::ConsoleClosesWithProgram()) {
     // Started from the Explorer: the window would close before anyone could read a word.
     PrintHelp();
-    std::printf(
-        "\nimagegen-cli is used from a command prompt. Press any key to close this window.\n");
+    Print("\nimagegen-cli is used from a command prompt. Press any key to close this window.\n");
     std::fflush(stdout);
     os::WaitForKeyPress();
     return 0;
@@ -149,7 +148,7 @@ int Run(int argc, char** argv) {
     return 0;
   }
   if (!std::strcmp(argv[1], "--version")) {
-    std::printf("imagegen-cli %s\n%s\n", kVersion, FirmwareBuildText());
+    Print("imagegen-cli %s\n%s\n", kVersion, FirmwareBuildText());
     return 0;
   }
   const Command* command = FindCommand(argv[1]);

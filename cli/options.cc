@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "cli/printing.h"
 #include "model/errors.h"
 
 namespace imagegen::cli {
@@ -23,7 +24,7 @@ const char* const kDeviceOptionsHelp =
 
 void PrintError(const std::string& sentence) {
   std::fflush(stdout);  // after the lines before it, wherever both streams go
-  std::fprintf(stderr, "%s%s\n", kErrorPrefix, sentence.c_str());
+  PrintToErrorStream("%s%s\n", kErrorPrefix, sentence.c_str());
 }
 
 size_t ArgumentReader::ValueSplit() const {

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "cli/printing.h"
+
 namespace imagegen::cli {
 
 FoundSettings SettingsForReading(const std::string& imagePath, const DeviceOptions& given) {
@@ -15,10 +17,10 @@ FoundSettings SettingsForReading(const std::string& imagePath, const DeviceOptio
   for (bool option : given.given) anyGiven = anyGiven || option;
   const std::string under = anyGiven ? ", under the options given" : "";
   if (found.found())
-    std::printf("Device settings from %s%s: %s.\n", found.source.c_str(), under.c_str(),
-                SettingsSummary(found).c_str());
+    Print("Device settings from %s%s: %s.\n", found.source.c_str(), under.c_str(),
+          SettingsSummary(found).c_str());
   else
-    std::printf(
+    Print(
         "Device settings: the defaults%s, since no report lies beside the image and no volume "
         "was found in its first 4 MBytes: %s.\n",
         under.c_str(), SettingsSummary(found).c_str());

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "cli/options.h"
+#include "cli/printing.h"
 #include "model/path_text.h"
 
 namespace imagegen::cli {
@@ -14,9 +15,9 @@ SongTotals WarnOfSongsThatWillNotPlay(const std::vector<std::string>& paths, boo
     audio::Count(facts, totals);
     if (facts.plays()) continue;
     std::fflush(stdout);  // after the lines before it, wherever both streams go
-    std::fprintf(stderr, "%s%s %s; the player will not play it\n",
-                 strict ? kErrorPrefix : "warning: ", PrintablePath(path).c_str(),
-                 audio::WhyItWillNotPlay(facts).c_str());
+    PrintToErrorStream("%s%s %s; the player will not play it\n",
+                       strict ? kErrorPrefix : "warning: ", PrintablePath(path).c_str(),
+                       audio::WhyItWillNotPlay(facts).c_str());
   }
   return totals;
 }

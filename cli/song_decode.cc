@@ -8,6 +8,7 @@
 #include "check/file_in_image.h"
 #include "check/image_check_files.h"
 #include "check/image_dump.h"
+#include "cli/printing.h"
 #include "cli/song_check.h"
 
 namespace imagegen::cli {
@@ -39,8 +40,8 @@ int DecodeImageSongs(const std::string& imagePath, const ImageCheck& check, Term
                          : f.shortName + " does not play: " + decoded.problem);
   }
   hooks.EndProgress();
-  for (const std::string& fault : faults) std::printf("DECODE: %s\n", fault.c_str());
-  std::printf("%s\n", audio::PlayingTimeLine(totals).c_str());
+  for (const std::string& fault : faults) Print("DECODE: %s\n", fault.c_str());
+  Print("%s\n", audio::PlayingTimeLine(totals).c_str());
   return totals.notPlaying;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "cli/printing.h"
 #include "os/terminal.h"
 
 namespace imagegen::cli {
@@ -14,7 +15,7 @@ void TerminalHooks::ShowMessage(const std::string& text) {
   for (char& c : shown) {
     if (c == '\r') c = '\n';  // messages break their lines with carriage returns
   }
-  std::fprintf(stderr, "warning: %s\n", shown.c_str());
+  PrintToErrorStream("warning: %s\n", shown.c_str());
 }
 
 namespace {
@@ -56,14 +57,14 @@ void TerminalHooks::ShowProgress(const char* label, int64_t done, int64_t total,
   lastDraw_ = now;
   constexpr int kWidth = 40;
   const int filled = permille * kWidth / 1000;
-  std::fprintf(stderr, "\r%-10s [%s%s] %3d%%  %s", label, std::string(filled, '#').c_str(),
-               std::string(kWidth - filled, ' ').c_str(), permille / 10, detail.c_str());
+  PrintToErrorStream("\r%-10s [%s%s] %3d%%  %s", label, std::string(filled, '#').c_str(),
+                     std::string(kWidth - filled, ' ').c_str(), permille / 10, detail.c_str());
   std::fflush(stderr);
   drawn_ = true;
 }
 
 void TerminalHooks::EndProgress() {
-  if (drawn_) std::fputc('\n', stderr);
+  if (drawn_) PrintToErrorStream("\n");
   drawn_ = false;
   lastPermille_ = -1;
 }

@@ -3,6 +3,7 @@
 
 #include "check/image_check.h"
 #include "cli/commands.h"
+#include "cli/printing.h"
 #include "cli/reading_settings.h"
 #include "cli/song_decode.h"
 #include "cli/terminal_hooks.h"
@@ -12,6 +13,7 @@
 #include "model/path_text.h"
 #include "model/short_name.h"
 #include "model/source_file.h"
+#include "os/directory.h"
 
 namespace imagegen::cli {
 
@@ -64,7 +66,8 @@ std::vector<std::string> ExpandSources(const std::vector<std::string>& paths) {
   std::vector<std::string> files;
   for (const std::string& path : paths) {
     if (IsDirectory(path)) {
-      for (const std::string& name : ListImageFiles(path)) files.push_back(JoinPath(path, name));
+      for (const std::string& name : ListImageFiles(path))
+        files.push_back(os::JoinPath(path, name));
     } else {
       files.push_back(path);
     }
@@ -74,12 +77,12 @@ std::vector<std::string> ExpandSources(const std::vector<std::string>& paths) {
 
 void PrintFileTable(const ImageCheck& check) {
   if (check.files.empty()) return;
-  std::printf("%5s  %-12s  %13s  %12s  %8s  %10s\n", "#", "ShortName", "First cluster",
-              "First sector", "Sectors", "Bytes");
+  Print("%5s  %-12s  %13s  %12s  %8s  %10s\n", "#", "ShortName", "First cluster", "First sector",
+        "Sectors", "Bytes");
   for (const CheckedFile& f : check.files) {
-    std::printf("%5d  %-12s  %13u  %12lld  %8lld  %10u\n", f.position, f.shortName.c_str(),
-                f.firstCluster, static_cast<long long>(f.firstSector),
-                static_cast<long long>(f.sectors), f.size);
+    Print("%5d  %-12s  %13u  %12lld  %8lld  %10u\n", f.position, f.shortName.c_str(),
+          f.firstCluster, static_cast<long long>(f.firstSector), static_cast<long long>(f.sectors),
+          f.size);
   }
 }
 
@@ -125,22 +128,22 @@ int CheckWrittenImage(const std::string& imagePath, const DeviceSettings& settin
   PrintDumpFindings(check);
   if (check.ok() && plan) check.fault = DisagreementWithPlan(check, *plan);
   if (!check.ok()) {
-    std::printf("FAULT: %s; do not burn this image.\n", check.fault.c_str());
+    Print("FAULT: %s; do not burn this image.\n", check.fault.c_str());
     return 1;
   }
   const std::string names = check.namesComparedWith.empty()
                                 ? "names not compared: no --files and no report beside the image"
                                 : "names compared with " + check.namesComparedWith;
-  std::printf("OK: %s is sound: %d files in %lld sectors%s%s; %s; boot area compared with %s.\n",
-              PrintablePath(imagePath).c_str(), static_cast<int>(check.files.size()),
-              static_cast<long long>(check.imageSectors),
-              sources && !sources->empty() ? ", each the same as its source" : "",
-              check.spareDump          ? ", read through the data bytes of the dump"
-              : check.spareCopyChecked ? ", and the spare copy agrees"
-                                       : ", no spare copy beside it",
-              names.c_str(), check.bootContent.c_str());
+  Print("OK: %s is sound: %d files in %lld sectors%s%s; %s; boot area compared with %s.\n",
+        PrintablePath(imagePath).c_str(), static_cast<int>(check.files.size()),
+        static_cast<long long>(check.imageSectors),
+        sources && !sources->empty() ? ", each the same as its source" : "",
+        check.spareDump          ? ", read through the data bytes of the dump"
+        : check.spareCopyChecked ? ", and the spare copy agrees"
+                                 : ", no spare copy beside it",
+        names.c_str(), check.bootContent.c_str());
   if (decode && DecodeImageSongs(imagePath, check, hooks) > 0) {
-    std::printf(
+    Print(
         "FAULT: not every file on the image plays to its end; the player will not play "
         "them whole.\n");
     return 1;

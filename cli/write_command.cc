@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "cli/commands.h"
+#include "cli/printing.h"
 #include "cli/song_check.h"
 #include "cli/terminal_hooks.h"
 #include "model/directory_listing.h"
@@ -11,6 +12,8 @@
 #include "model/path_text.h"
 #include "model/player_firmware.h"
 #include "model/source_file.h"
+#include "os/directory.h"
+#include "os/system_error.h"
 #include "output/build_report.h"
 #include "output/image_plan.h"
 #include "output/image_writer.h"
@@ -72,7 +75,7 @@ bool AddSources(const std::vector<std::string>& sources, ImageList& list, Device
       const std::vector<std::string> names = ListImageFiles(source);
       const AddResult added = AddAllFiles(source, names, list, layout, hooks, measuring);
       if (added) continue;
-      PrintError(added.refusal + ": " + JoinPath(source, names[list.count() - before]) +
+      PrintError(added.refusal + ": " + os::JoinPath(source, names[list.count() - before]) +
                  " was not added");
       return false;
     }
@@ -95,8 +98,8 @@ std::vector<std::string> PathsOnDisk(const ImageList& list) {
 
 void PrintList(const ImageList& list) {
   for (int i = 0; i < list.count(); ++i)
-    std::printf("%-12s  %s\n", ShortNameShown(list.entry(i).shortName).c_str(),
-                PrintablePath(list.entry(i).path).c_str());
+    Print("%-12s  %s\n", ShortNameShown(list.entry(i).shortName).c_str(),
+          PrintablePath(list.entry(i).path).c_str());
 }
 
 // The window shows a message for a missing boot code file and writes on; a script has no one
@@ -107,7 +110,7 @@ void RefuseMissingBootFile(const DeviceSettings& settings) {
     throw FileError(kMissingBootFileMessage, settings.bootFileName,
                     "give --boot with the boot code file, or --boot empty for an image "
                     "without boot code",
-                    std::make_error_code(std::errc::no_such_file_or_directory));
+                    os::SystemErrorFor(std::errc::no_such_file_or_directory));
 }
 
 // The list file and what it names are inputs that the write must not replace; named by the
@@ -158,15 +161,15 @@ int RunWrite(ArgumentReader& args) {
   const ImageRequest image{request.imagePath, settings, list, hooks};
   if (request.dryRun) {
     const ImagePlan plan = PlanImage(image);
-    std::printf(
+    Print(
         "Disk Start Sector: %d\nFAT Start Sector: %d\nFAT Sectors: %d\n"
         "Root Start Sector: %d\nRoot Sectors: %d\nData Start Sector: %d\n",
         plan.layout.diskStartSector, plan.layout.fatStartSector, plan.layout.fatSectors,
         plan.layout.rootStartSector, plan.layout.rootSectors, plan.dataStartSector);
-    std::printf("Image: %d sectors (%s MB); free space: %d sectors (%s MB)\n", plan.imageSectors,
-                MegabytesText(plan.imageSectors, 2).c_str(), plan.layout.freeSectors,
-                MegabytesText(plan.layout.freeSectors, 2).c_str());
-    std::printf("Dry run: the image can be written.\n%s\n", audio::PlayingTimeLine(songs).c_str());
+    Print("Image: %d sectors (%s MB); free space: %d sectors (%s MB)\n", plan.imageSectors,
+          MegabytesText(plan.imageSectors, 2).c_str(), plan.layout.freeSectors,
+          MegabytesText(plan.layout.freeSectors, 2).c_str());
+    Print("Dry run: the image can be written.\n%s\n", audio::PlayingTimeLine(songs).c_str());
     return 0;
   }
 
@@ -176,11 +179,10 @@ int RunWrite(ArgumentReader& args) {
   // The player firmware is the user's: the line says which file went into the image.
   const std::string firmware =
       plan.firmware ? "; player firmware " + plan.firmware->Traced() : std::string();
-  std::printf("Wrote %s (%d sectors, %s MB), %s and %s%s\n", request.imagePath.c_str(),
-              plan.imageSectors, MegabytesText(plan.imageSectors, 2).c_str(),
-              ReportPath(request.imagePath).c_str(), SparePath(request.imagePath).c_str(),
-              firmware.c_str());
-  std::printf("%s\n", audio::PlayingTimeLine(songs).c_str());
+  Print("Wrote %s (%d sectors, %s MB), %s and %s%s\n", request.imagePath.c_str(), plan.imageSectors,
+        MegabytesText(plan.imageSectors, 2).c_str(), ReportPath(request.imagePath).c_str(),
+        SparePath(request.imagePath).c_str(), firmware.c_str());
+  Print("%s\n", audio::PlayingTimeLine(songs).c_str());
   if (request.verify) {
     std::vector<std::string> sources;
     for (int i = 0; i < list.count(); ++i) sources.emplace_back(list.entry(i).path);

@@ -2,6 +2,8 @@
 
 #include <cerrno>
 
+#include "os/system_error.h"
+
 namespace imagegen {
 
 namespace {
@@ -49,7 +51,7 @@ FileError::FileError(const std::string& message, const std::string& path, const 
 
 FileError FileError::NotFound(const std::string& path) {
   return FileError("File not found", path, "",
-                   std::make_error_code(std::errc::no_such_file_or_directory));
+                   os::SystemErrorFor(std::errc::no_such_file_or_directory));
 }
 
 FileError FileError::ReadBeyondEnd(const std::string& path) {

@@ -180,7 +180,8 @@ AddResult AddAllFiles(const std::string& directory, const std::vector<std::strin
   std::string title;
   list.Reserve(int(std::min<size_t>(size_t(list.count()) + names.size(), kMaxImageFiles)));
   for (size_t i = 0; i < names.size(); ++i) {
-    AddResult added = AddFileToImage(JoinPath(directory, names[i]), list, layout, hooks, measuring);
+    AddResult added =
+        AddFileToImage(os::JoinPath(directory, names[i]), list, layout, hooks, measuring);
     if (!added) return added;
     SetCountingTitle(title, std::to_string(i));
     hooks.SetApplicationTitle(title);
@@ -203,12 +204,6 @@ void ClearImage(const DeviceSettings& settings, ImageList& list, DeviceLayout& l
                 Hooks& hooks) {
   list.Clear();
   RecalcLayout(settings, list, layout, hooks);
-}
-
-std::string JoinPath(const std::string& directory, const std::string& name) {
-  // '/' on every system, so that the same sources give the same report byte for byte.
-  if (directory.empty() || os::IsFolderSeparator(directory.back())) return directory + name;
-  return directory + "/" + name;
 }
 
 }  // namespace imagegen

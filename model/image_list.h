@@ -155,7 +155,4 @@ AddResult AddOneFile(const std::string& path, ImageList& list, DeviceLayout& lay
 void ClearImage(const DeviceSettings& settings, ImageList& list, DeviceLayout& layout,
                 Hooks& hooks);
 
-// directory and name joined by one separator.
-std::string JoinPath(const std::string& directory, const std::string& name);
-
 }  // namespace imagegen

@@ -9,6 +9,7 @@
 #include "os/directory.h"
 #include "os/file.h"
 #include "os/paths.h"
+#include "os/system_error.h"
 
 namespace imagegen {
 
@@ -74,7 +75,7 @@ void CheckOutputPath(const std::string& path) {
                         std::to_string(nameLength) + " " + unit +
                         ", and this folder takes names of at most " + std::to_string(nameMax) +
                         "; choose a shorter image name",
-                    std::make_error_code(std::errc::filename_too_long));
+                    os::SystemErrorFor(std::errc::filename_too_long));
   const size_t pathLength = os::LengthAsSystemCounts(longest);
   if (pathLength > os::LongestPath())
     throw FileError("File name too long", path,
@@ -82,7 +83,7 @@ void CheckOutputPath(const std::string& path) {
                         unit + ", and the system takes paths of at most " +
                         std::to_string(os::LongestPath()) +
                         "; choose a shorter image name or a folder nearer the top",
-                    std::make_error_code(std::errc::filename_too_long));
+                    os::SystemErrorFor(std::errc::filename_too_long));
 }
 
 void RemoveFileIfPresent(const std::string& path) {
@@ -123,7 +124,7 @@ void OutputFile::Create(const std::string& path, AtName atName) {
 void OutputFile::CreateIn(const os::Folder& folder, const std::string& folderPath,
                           const std::string& name, AtName atName) {
   Discard();
-  CreateTemporary(folder, name, JoinPath(folderPath, name), atName);
+  CreateTemporary(folder, name, os::JoinPath(folderPath, name), atName);
 }
 
 void OutputFile::CreateTemporary(const os::Folder& folder, const std::string& name,

@@ -7,6 +7,7 @@
 #include "model/sha256.h"
 #include "model/source_file.h"
 #include "model/user_settings.h"
+#include "os/directory.h"
 #include "os/user_folders.h"
 
 namespace imagegen {
@@ -123,7 +124,7 @@ const char* FirmwareBuildText() {
 std::optional<PlayerFirmware> FindPlayerFirmware(const PlayerFirmwareKind& kind,
                                                  const std::string& givenFolder) {
   const auto inFolder = [&](const std::string& folder) {
-    return ReadFirmwareFile(kind, JoinPath(folder, kind.fileName));
+    return ReadFirmwareFile(kind, os::JoinPath(folder, kind.fileName));
   };
   if (!givenFolder.empty()) return inFolder(givenFolder);
   // The user's own choice comes first, then what the program was built with, then the

@@ -5,6 +5,7 @@
 #include "model/errors.h"
 #include "model/image_list.h"
 #include "model/source_file.h"
+#include "os/directory.h"
 #include "os/file.h"
 #include "os/folder.h"
 #include "os/paths.h"
@@ -18,14 +19,14 @@ constexpr char kWindowSettings[] = "window-settings";
 
 std::string SettingsFolder() {
   const std::string base = os::UserConfigBase();
-  return base.empty() ? "" : JoinPath(base, "imagegen");
+  return base.empty() ? "" : os::JoinPath(base, "imagegen");
 }
 
 // The first bytes of the settings file name, up to limit; empty when there is none.
 std::string ReadSettingsFile(const std::string& name, size_t limit) {
   const std::string folder = SettingsFolder();
   InputFile file;
-  if (folder.empty() || !file.Open(JoinPath(folder, name))) return "";
+  if (folder.empty() || !file.Open(os::JoinPath(folder, name))) return "";
   std::string text(size_t(std::min<int64_t>(file.size(), int64_t(limit))), '\0');
   text.resize(file.Read(text.data(), text.size()));
   file.Close();
@@ -44,7 +45,7 @@ std::error_code WriteSettingsFile(const std::string& name, const std::string& te
   }
   os::Folder opened;
   if (const std::error_code error = opened.Open(folder)) return error;
-  path = JoinPath(folder, name);
+  path = os::JoinPath(folder, name);
   const std::string temporary = name + ".partial";
   opened.Remove(temporary);
   os::File file;
@@ -80,7 +81,7 @@ std::vector<Setting> ReadSettings() {
 
 std::string UserSettingsPath() {
   const std::string folder = SettingsFolder();
-  return folder.empty() ? "" : JoinPath(folder, kWindowSettings);
+  return folder.empty() ? "" : os::JoinPath(folder, kWindowSettings);
 }
 
 std::vector<std::string> RememberedValues(const std::string& name) {

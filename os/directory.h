@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -31,6 +32,15 @@ constexpr char kFolderSeparator = '\\';
 #else
 constexpr char kFolderSeparator = '/';
 #endif
+
+// name in folder, as this system writes a path: with its separator between them, or none
+// when folder ends in one (a root, a drive's "C:", or a folder typed with it). The folder
+// stays as given, so that what the user typed is shown as typed.
+inline std::string JoinPath(std::string_view folder, std::string_view name) {
+  std::string path(folder);
+  if (!path.empty() && !IsFolderSeparator(path.back())) path += kFolderSeparator;
+  return path.append(name);
+}
 
 // How many characters of a full path its root takes: the "/" on POSIX; on Windows the drive's
 // "C:\" or a share's "\\server\share\" (the whole path when it ends inside the root).

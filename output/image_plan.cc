@@ -7,6 +7,7 @@
 #include "model/integer_text.h"
 #include "model/output_file.h"
 #include "model/source_file.h"
+#include "os/system_error.h"
 #include "output/boot_area.h"
 #include "output/image_tables.h"
 
@@ -130,7 +131,7 @@ int64_t MeasureListedFile(const ImageEntry& e) {
   if (bytes < 0)
     throw FileError("File not found", std::string(e.path),
                     "it was listed, but is gone; add it again or clear the image",
-                    std::make_error_code(std::errc::no_such_file_or_directory));
+                    os::SystemErrorFor(std::errc::no_such_file_or_directory));
   return bytes;
 }
 
@@ -145,7 +146,7 @@ void RefuseChangedSourceImage(const ImageList& list) {
     throw FileError("File not found", source.path,
                     "the image whose files are listed \"(in image)\" is gone; open it again "
                     "or clear the image",
-                    std::make_error_code(std::errc::no_such_file_or_directory));
+                    os::SystemErrorFor(std::errc::no_such_file_or_directory));
   if (image.size() != source.fileBytes)
     throw UserError("The image " + source.path + " changed since its files were listed (it was " +
                     Number(source.fileBytes) + " bytes, now " + Number(image.size()) +

@@ -8,6 +8,7 @@
 
 #include "model/player_firmware.h"
 #include "model/sha256.h"
+#include "os/directory.h"
 #include "tests/test_support.h"
 
 namespace imagegen::test {
@@ -36,7 +37,7 @@ const std::string& FakeUserSettingsFolder();
 // "/…/rp_spi.img (SHA-256 0123456789abcdef)": how the program names that fake file.
 inline std::string FakeFirmwareTraced(BootChoice choice) {
   const std::vector<uint8_t> bytes = FakeFirmwareBytes(choice);
-  return FakeFirmwareFolder() + "/" + FirmwareKindOf(choice)->fileName + " (SHA-256 " +
+  return os::JoinPath(FakeFirmwareFolder(), FirmwareKindOf(choice)->fileName) + " (SHA-256 " +
          Sha256Hex(bytes.data(), bytes.size()).substr(0, 16) + ")";
 }
 

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The same bytes on both systems: writes a table of cases with the Linux build and with the
-# Windows build (the zip's imagegen-cli.exe) under wine, and compares image, spare copy, report
-# (its two time stamps aside, which each system writes in its user's format) and what the
-# command printed on standard output and standard error, byte for byte.
+# Windows build (the zip's imagegen-cli.exe) under wine, and compares image and spare copy whole,
+# and the report and what the command printed on standard output and standard error byte for
+# byte apart from what each system writes its own way: the report's two time stamps, in its
+# user's format, and the separator in paths.
 #   tests/same_bytes.sh LINUX_CLI WINDOWS_ZIP
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -56,6 +57,13 @@ cases=(
   "nand-1G|--memory nand --size 1G --block 256K --boot rp_nand|in música"
 )
 
+# Paths as Linux shows them: Windows joins a folder and a name with '\', where Linux has '/'.
+# No source name here holds a '\' of its own.
+ShownAsOnLinux() {
+  local file
+  for file in "$@"; do sed -i 's|\\|/|g' "$file"; done
+}
+
 failures=0
 for entry in "${cases[@]}"; do
   IFS='|' read -r name options sources <<<"$entry"
@@ -71,15 +79,18 @@ for entry in "${cases[@]}"; do
   (cd "windows/$name" && LC_ALL=C.UTF-8 SOURCE_DATE_EPOCH=0 timeout 300 wine "$windows_cli" \
     write $options --firmware ../../fw -o "$image" "${source_arguments[@]}" >stdout 2>stderr) ||
     echo "exit status $?" >>"windows/$name/stdout"
-  # Windows' text ends its lines with CR LF; the words must be the same.
+  # Windows' text ends its lines with CR LF, and its paths have its own separator; the words
+  # must be the same.
   sed -i 's/\r$//' "windows/$name/stdout" "windows/$name/stderr"
+  ShownAsOnLinux "windows/$name/stdout" "windows/$name/stderr"
   differs=()
   for file in "$image" "$image.report.txt" "${image}_with_spare.img" stdout stderr; do
     left="linux/$name/$file" right="windows/$name/$file"
-    if [ "$file" = "$image.report.txt" ]; then
-      # The time stamps are the user's format of each system.
+    if [ "$file" = "$image.report.txt" ] && [ -e "$right" ]; then
+      # The time stamps are the user's format of each system, the paths in its separators.
       sed -i 's/^\(Starting KT5428 Image Creation at\|Creation finished at\) .*\r$/\1 (time)\r/' \
         "$left" "$right" 2>/dev/null || true
+      ShownAsOnLinux "$right"
     fi
     [ ! -e "$left" ] && [ ! -e "$right" ] && continue  # neither wrote it
     cmp -s "$left" "$right" 2>/dev/null || differs+=("$file")
@@ -105,6 +116,7 @@ for side in linux windows; do
     echo "exit status $?" >>"$side/info.stdout"
 done
 sed -i 's/\r$//' windows/info.stdout windows/info.stderr
+ShownAsOnLinux windows/info.stdout windows/info.stderr
 if cmp -s linux/info.stdout windows/info.stdout && cmp -s linux/info.stderr windows/info.stderr; then
   echo "same bytes  info ($(grep -c . linux/info.stdout) lines)"
 else

@@ -6,17 +6,13 @@
 #include "model/errors.h"
 #include "model/source_file.h"
 #include "os/directory.h"
+#include "os/system_error.h"
 
 namespace imagegen::ui {
 
 namespace {
 
 std::string Indent(size_t depth) { return std::string(depth * 2, ' '); }
-
-std::string InFolder(const std::string& folder, const std::string& name) {
-  return os::IsFolderSeparator(folder.back()) ? folder + name
-                                              : folder + os::kFolderSeparator + name;
-}
 
 // A folder that cannot be read shows no subfolders.
 std::vector<std::string> ShownSubfolders(const std::string& folder) {
@@ -41,20 +37,20 @@ bool FolderBrowser::Open(const std::string& folder, bool again) {
     size_t end = folder.find(os::kFolderSeparator, begin);
     if (end == std::string::npos) end = folder.size();
     const std::string part = folder.substr(begin, end - begin);
-    path = InFolder(path, part);
+    path = os::JoinPath(path, part);
     lines_.push_back({Indent(depth) + part, path, true});
     begin = end + 1;
   }
   current_ = int(lines_.size()) - 1;
   for (const std::string& name : ShownSubfolders(folder))
-    lines_.push_back({Indent(depth) + name, InFolder(folder, name), false});
+    lines_.push_back({Indent(depth) + name, os::JoinPath(folder, name), false});
   return true;
 }
 
 void BrowsingFolderList::OpenFolder(const std::string& folder, bool again) {
   if (KindOfFile(folder) != FileKind::directory)
     throw FileError("Drive not ready", ShownText(folder), "no such folder",
-                    std::make_error_code(std::errc::no_such_file_or_directory));
+                    os::SystemErrorFor(std::errc::no_such_file_or_directory));
   if (!browser_.Open(folder, again)) return;
   ShowLines();
   if (OnChange) OnChange();
@@ -126,7 +122,7 @@ std::vector<std::string> BrowsingFileList::Names() const {
 std::string BrowsingFileList::FileName() const {
   const int row = ChosenRow();
   if (row < 0 || row >= Count()) return {};
-  return ShownText(InFolder(folder_, LocalName(row)));
+  return ShownText(os::JoinPath(folder_, LocalName(row)));
 }
 
 // A click on the chosen file shows its information again, as a click on another one does.

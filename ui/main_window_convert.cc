@@ -11,6 +11,7 @@
 #include "model/path_text.h"
 #include "model/source_file.h"
 #include "model/user_settings.h"
+#include "os/directory.h"
 #include "ui/main_window.h"
 
 namespace imagegen::ui {
@@ -125,7 +126,8 @@ void MainWindow::ConvertAddFolderClick() {
       dialogs_.AskFolder("Folder of Sound Files", platform_.CurrentDirectory());
   if (!folder) return;
   std::vector<std::string> paths;
-  for (const std::string& name : ListImageFiles(*folder)) paths.push_back(JoinPath(*folder, name));
+  for (const std::string& name : ListImageFiles(*folder))
+    paths.push_back(os::JoinPath(*folder, name));
   convertDialog_->AddInputs(paths);
 }
 

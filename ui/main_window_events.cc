@@ -3,6 +3,7 @@
 #include "model/megabytes_text.h"
 #include "model/source_file.h"
 #include "model/user_settings.h"
+#include "os/system_error.h"
 #include "output/image_writer.h"
 #include "output/spare_image.h"
 #include "ui/display/layout_texts.h"
@@ -102,7 +103,7 @@ void MainWindow::OpenDrive(char letter) {
   const DriveFolder drive = platform_.Drive(letter);
   if (drive.path.empty())
     throw FileError("Drive not ready", std::string(1, letter) + ":\\", drive.notReadyReason,
-                    std::make_error_code(std::errc::no_such_device));
+                    os::SystemErrorFor(std::errc::no_such_device));
   folderList->SetDirectory(drive.path);
   runner_.RethrowPending();
 }

@@ -8,6 +8,7 @@
 #include "model/image_list_edit.h"
 #include "model/image_list_file.h"
 #include "model/source_file.h"
+#include "os/directory.h"
 #include "output/text_file.h"
 #include "ui/main_window.h"
 #include "ui/remembered_folders.h"
@@ -78,7 +79,7 @@ void MainWindow::SaveImageListClick() {
   // takes relative names from its own folder, so it keeps the full name.
   if (!settings.bootFileName.empty() && !IsAbsolutePath(settings.bootFileName))
     settings.bootFileName =
-        JoinPath(platform_.LocalPath(platform_.CurrentDirectory()), settings.bootFileName);
+        os::JoinPath(platform_.LocalPath(platform_.CurrentDirectory()), settings.bootFileName);
   SaveTextFile(listSaveDialog.fileName,
                ImageListText(settings, imageList_, listSaveDialog.fileName));
   KeepRecentListShown(listSaveDialog.fileName);

@@ -1,17 +1,12 @@
 #include "ui/remembered_folders.h"
 
 #include "model/user_settings.h"
+#include "os/directory.h"
 #include "os/user_folders.h"
 
 namespace imagegen::ui {
 
 namespace {
-
-#ifdef _WIN32
-constexpr char kSeparator = '\\';
-#else
-constexpr char kSeparator = '/';
-#endif
 
 template <class FileDialog>
 bool AskInFolder(FileDialog& dialog, Dialogs& dialogs, const std::string& setting) {
@@ -19,8 +14,10 @@ bool AskInFolder(FileDialog& dialog, Dialogs& dialogs, const std::string& settin
     const std::string folder = StartFolder(setting);
     // A name ending in the separator tells the dialog its folder alone (Dialogs).
     if (!folder.empty())
-      dialog.fileName = folder + (folder.back() == kSeparator ? "" : std::string(1, kSeparator)) +
-                        dialog.fileName;
+      dialog.fileName =
+          folder +
+          (folder.back() == os::kFolderSeparator ? "" : std::string(1, os::kFolderSeparator)) +
+          dialog.fileName;
   }
   if (!dialog.Ask(dialogs)) return false;
   const std::string chosen = FolderOfPath(dialog.fileName);

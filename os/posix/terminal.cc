@@ -2,7 +2,14 @@
 
 #include <unistd.h>
 
+#include <cstdio>
+
 namespace imagegen::os {
+
+// A terminal takes UTF-8 as every file does.
+void WriteText(StandardStream stream, std::string_view text) {
+  std::fwrite(text.data(), 1, text.size(), stream == StandardStream::output ? stdout : stderr);
+}
 
 bool StandardErrorIsTerminal() { return ::isatty(STDERR_FILENO) == 1; }
 

@@ -1,5 +1,6 @@
 #include "os/folder.h"
 
+#include "os/system_error.h"
 #include "os/win32/windows_text.h"
 
 namespace imagegen::os {
@@ -30,7 +31,7 @@ std::error_code Folder::Open(const std::string& path) {
   if (!::GetFileInformationByHandle(handle, &info) ||
       !(info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
     ::CloseHandle(handle);
-    return std::make_error_code(std::errc::not_a_directory);
+    return SystemErrorFor(std::errc::not_a_directory);
   }
   handle_ = reinterpret_cast<intptr_t>(handle);
   const char last = folder.back();
@@ -49,7 +50,7 @@ std::error_code Folder::CreateNewFile(const std::string& name, File& file) const
     // A folder at the name answers "access denied" rather than "exists".
     NameKind kind = NameKind::missing;
     if (MeansTaken(error) || (!KindOf(name, kind) && kind != NameKind::missing))
-      return std::make_error_code(std::errc::file_exists);
+      return SystemErrorFor(std::errc::file_exists);
     return WindowsError(error);
   }
   file.handle_ = reinterpret_cast<intptr_t>(handle);
@@ -61,7 +62,7 @@ std::error_code Folder::Rename(const std::string& from, const std::string& to, b
   if (::MoveFileExW(SystemPath(path_ + from).c_str(), SystemPath(path_ + to).c_str(), flags))
     return {};
   const DWORD error = ::GetLastError();
-  if (MeansTaken(error)) return std::make_error_code(std::errc::file_exists);
+  if (MeansTaken(error)) return SystemErrorFor(std::errc::file_exists);
   return WindowsError(error);
 }
 

@@ -1,6 +1,7 @@
 #include "os/paths.h"
 
 #include "os/file.h"
+#include "os/system_error.h"
 #include "os/win32/windows_text.h"
 
 namespace imagegen::os {
@@ -8,9 +9,8 @@ namespace imagegen::os {
 std::error_code CheckWritableFolder(const std::string& folder) {
   PathFacts facts;
   if (const std::error_code error = Inspect(folder.c_str(), facts)) return error;
-  if (facts.kind == PathKind::missing)
-    return std::make_error_code(std::errc::no_such_file_or_directory);
-  if (facts.kind != PathKind::directory) return std::make_error_code(std::errc::not_a_directory);
+  if (facts.kind == PathKind::missing) return SystemErrorFor(std::errc::no_such_file_or_directory);
+  if (facts.kind != PathKind::directory) return SystemErrorFor(std::errc::not_a_directory);
   // Whether a file may be made there shows only when it is made: Windows' rights are not
   // mode bits.
   return {};
@@ -76,7 +76,7 @@ std::error_code FileLock::TryLock(const std::string& path, bool& heldElsewhere) 
     FILE_DISPOSITION_INFO keep = {FALSE};
     ::SetFileInformationByHandle(handle, FileDispositionInfo, &keep, sizeof keep);
     ::CloseHandle(handle);
-    return std::make_error_code(std::errc::file_exists);
+    return SystemErrorFor(std::errc::file_exists);
   }
   handle_ = reinterpret_cast<intptr_t>(handle);
   path_ = path;

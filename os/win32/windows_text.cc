@@ -1,5 +1,7 @@
 #include "os/win32/windows_text.h"
 
+#include <algorithm>
+
 #include "os/utf16.h"
 
 namespace imagegen::os {
@@ -32,24 +34,37 @@ std::wstring SystemPath(std::string_view path) {
 
 namespace {
 
+// The message table's text for code in language (0: Windows' own order of languages), or
+// empty when it has none.
+std::wstring SystemText(DWORD code, DWORD language) {
+  wchar_t* text = nullptr;
+  const DWORD length = ::FormatMessageW(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+      nullptr, code, language, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+  std::wstring message = length && text ? std::wstring(text, length) : std::wstring();
+  if (text) ::LocalFree(text);
+  return message;
+}
+
 // Windows' own error codes, with their own texts, that compare equal to the portable
 // conditions the program tests for.
 class WindowsCategory : public std::error_category {
  public:
   const char* name() const noexcept override { return "windows"; }
 
+  // The system's sentence in the user's language, or in the system's when there is none in
+  // the user's: as the reason in "File not found: PATH (reason)", on one line and without its
+  // full stop.
   std::string message(int code) const override {
-    wchar_t* text = nullptr;
-    const DWORD length = ::FormatMessageW(
-        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-        nullptr, DWORD(code), 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-    if (length == 0 || !text) return "Windows error " + std::to_string(code);
-    std::string message = Utf8(std::wstring_view(text, length));
-    ::LocalFree(text);
-    while (!message.empty() && (message.back() == '\n' || message.back() == '\r' ||
-                                message.back() == ' ' || message.back() == '.'))
-      message.pop_back();
-    return message;
+    std::wstring text = SystemText(DWORD(code), MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT));
+    if (text.empty()) text = SystemText(DWORD(code), 0);
+    if (text.empty()) return "Windows error " + std::to_string(code);
+    // A long text is broken into lines by CR LF, and ends with one.
+    std::erase(text, L'\r');
+    std::replace(text.begin(), text.end(), L'\n', L' ');
+    while (!text.empty() && text.back() == L' ') text.pop_back();
+    if (!text.empty() && text.back() == L'.') text.pop_back();
+    return Utf8(text);
   }
 
   std::error_condition default_error_condition(int code) const noexcept override {
@@ -72,6 +87,12 @@ class WindowsCategory : public std::error_category {
         return std::errc::no_space_on_device;
       case ERROR_FILE_TOO_LARGE:
         return std::errc::file_too_large;
+      case ERROR_FILENAME_EXCED_RANGE:
+        return std::errc::filename_too_long;
+      case ERROR_INVALID_PARAMETER:
+        return std::errc::invalid_argument;
+      case ERROR_NOT_READY:
+        return std::errc::no_such_device;
       case ERROR_FILE_EXISTS:
       case ERROR_ALREADY_EXISTS:
         return std::errc::file_exists;

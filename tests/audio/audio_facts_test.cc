@@ -10,6 +10,7 @@
 #include "audio/decode_check.h"
 #include "audio_media.h"
 #include "cli_runner.h"
+#include "os/directory.h"
 #include "test_support.h"
 
 namespace imagegen {
@@ -143,7 +144,9 @@ TEST(SongsOnTheCommandLine, InfoAndWriteSayWhatWillNotPlay) {
   test::WriteFileBytes(dir / "songs/a tone.ogg", test::OggVorbisTone(1, 22050, 1.5));
   test::WriteFileBytes(dir / "songs/b.ogg",
                        test::Bytes(std::string("ID3\x03\0\0\0\0\0\0 not really", 21)));
-  const std::string a = dir / "songs/a tone.ogg", b = dir / "songs/b.ogg";
+  // As info and write name a folder's files: joined with the system's separator.
+  const std::string a = os::JoinPath(dir / "songs", "a tone.ogg");
+  const std::string b = os::JoinPath(dir / "songs", "b.ogg");
 
   auto run = test::RunImagegenCli("info " + test::Quoted(dir / "songs"));
   EXPECT_EQ(1, run.status);

@@ -8,6 +8,7 @@
 #include <set>
 
 #include "cli_runner.h"
+#include "os/directory.h"
 #include "test_support.h"
 
 namespace imagegen {
@@ -97,7 +98,7 @@ TEST_P(CraftedEntry, OnlyFilesComeOutEachUnderAPlainNameInTheFolder) {
   auto run = RunImagegenCli("extract " + Path("crafted.img") + " " + Path("out") + " " + kDevice);
   EXPECT_EQ(1, run.status) << run.output;
   EXPECT_NE(std::string::npos, run.output.find("nothing was taken out")) << run.output;
-  EXPECT_FALSE(test::PathExists(dir / "out/image.list"));
+  EXPECT_FALSE(test::PathExists(os::JoinPath(dir / "out", "image.list")));
 
   run = RunImagegenCli("extract " + Path("crafted.img") + " " + Path("out") + " " + kDevice +
                        " --force");
@@ -225,10 +226,10 @@ TEST_F(ExtractClaimsTest, NamesCutInsideACharacterComeOutAndMakeTheSameImage) {
     EXPECT_NE(std::string::npos, run.output.find("ABCD\xC3\x80"
                                                  "001.OGG  (8.3 name ABCD\\xC3001.OGG)\n"))
         << run.output;
-    EXPECT_NE(
-        std::string::npos,
-        run.output.find("Extracted 2 files from " + dir / "one.img" + " into " + dir / "out" +
-                        "; write --list " + dir / "out/image.list" + " makes the same image.\n"))
+    EXPECT_NE(std::string::npos,
+              run.output.find("Extracted 2 files from " + dir / "one.img" + " into " + dir / "out" +
+                              "; write --list " + os::JoinPath(dir / "out", "image.list") +
+                              " makes the same image.\n"))
         << run.output;
     EXPECT_EQ(Bytes("songs/abcd\xC3\xA9.ogg"), Bytes("out/ABCD\xC3\x80"
                                                      "001.OGG"));
@@ -253,8 +254,9 @@ TEST_F(ExtractClaimsTest, ANameTheWriterWouldNotGiveThereIsNamedAsADifference) {
             run.output.find("Not the same: directory entry 1 (A_OGG007.OGG), taken out as "
                             "A_OGG007.OGG, gets the 8.3 name A_OGG001.OGG from write --list\n"))
       << run.output;
-  EXPECT_NE(std::string::npos, run.output.find("; write --list " + dir / "out/image.list" +
-                                               " does not make the same image.\n"))
+  EXPECT_NE(std::string::npos,
+            run.output.find("; write --list " + os::JoinPath(dir / "out", "image.list") +
+                            " does not make the same image.\n"))
       << run.output;
   EXPECT_EQ(std::string::npos, run.output.find(kSameImage)) << run.output;
   EXPECT_EQ(Bytes("src/a.ogg"), Bytes("out/A_OGG007.OGG"));

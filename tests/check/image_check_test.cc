@@ -11,6 +11,7 @@
 
 #include "model/errors.h"
 #include "model/integer_text.h"
+#include "os/system_error.h"
 #include "test_support.h"
 #include "tests/fake_firmware.h"
 
@@ -533,7 +534,8 @@ TEST(ImageCheck, RefusesWhatIsNoImageFile) {
     Check(folder / "missing.img", SmallSpiDevice());
     FAIL();
   } catch (const FileError& e) {
-    EXPECT_EQ("File not found: " + folder / "missing.img" + " (No such file or directory)",
+    EXPECT_EQ("File not found: " + folder / "missing.img" + " (" +
+                  os::SystemErrorFor(std::errc::no_such_file_or_directory).message() + ")",
               std::string(e.what()));
     EXPECT_EQ(std::errc::no_such_file_or_directory, e.code());
   }

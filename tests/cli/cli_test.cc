@@ -13,6 +13,7 @@
 #include "model/errors.h"
 #include "model/image_list.h"
 #include "model/short_name.h"
+#include "os/directory.h"
 #include "os/file.h"
 #include "os/paths.h"
 #include "test_support.h"
@@ -114,8 +115,10 @@ TEST_F(CliRun, WriteGivesThreeFilesAndNamesEachEntry) {
   const auto run =
       RunImagegenCli("write --preset rp_spi -o " + Path("player.img") + " " + Path("music"));
   ASSERT_EQ(0, run.status) << run.output;
-  EXPECT_NE(std::string::npos, run.output.find("A_OGG001.OGG  " + Path("music/A.ogg")));
-  EXPECT_NE(std::string::npos, run.output.find("B_OGG002.OGG  " + Path("music/b.ogg")));
+  EXPECT_NE(std::string::npos,
+            run.output.find("A_OGG001.OGG  " + os::JoinPath(Path("music"), "A.ogg")));
+  EXPECT_NE(std::string::npos,
+            run.output.find("B_OGG002.OGG  " + os::JoinPath(Path("music"), "b.ogg")));
   EXPECT_EQ(std::string::npos, run.output.find("hidden"));
   // Boot area, boot sector, 256 FAT sectors, one root sector, then 1 + 2 data sectors.
   EXPECT_EQ((289 + 1 + 3) * 512u, std::filesystem::file_size(Path("player.img")));
@@ -278,7 +281,8 @@ TEST_F(CliRun, DryRunChecksButCreatesNoFile) {
   auto run =
       RunImagegenCli("write --dry-run --boot empty -o " + Path("x.img") + " " + Path("music"));
   EXPECT_EQ(0, run.status);
-  EXPECT_EQ("A_OGG001.OGG  " + Path("music/a.ogg") + "\nwarning: " + Path("music/a.ogg") +
+  EXPECT_EQ("A_OGG001.OGG  " + os::JoinPath(Path("music"), "a.ogg") +
+                "\nwarning: " + os::JoinPath(Path("music"), "a.ogg") +
                 " is not Ogg Vorbis (it does not look like audio); the player will not play it"
                 "\nDisk Start Sector: 512\nFAT Start Sector: 513\nFAT Sectors: 8192\n"
                 "Root Start Sector: 8705\nRoot Sectors: 1\nData Start Sector: 8706\n"
@@ -295,7 +299,8 @@ TEST_F(CliRun, DryRunChecksButCreatesNoFile) {
   run = RunImagegenCli("write --dry-run --boot empty --size 16K -o " + Path("x.img") + " " +
                        Path("music"));
   EXPECT_EQ(1, run.status);
-  EXPECT_EQ("imagegen-cli: Not enough space on device: " + Path("music/a.ogg") + " was not added\n",
+  EXPECT_EQ("imagegen-cli: Not enough space on device: " + os::JoinPath(Path("music"), "a.ogg") +
+                " was not added\n",
             run.output);
 }
 

@@ -13,6 +13,7 @@
 #include "audio/sound_decoder.h"
 #include "audio_media.h"
 #include "cli_runner.h"
+#include "os/directory.h"
 #include "sound_media.h"
 #include "test_support.h"
 
@@ -81,7 +82,7 @@ TEST(Convert, EachKindToTheAskedRateAndChannelsKeepingLengthAndTags) {
                                             Quoted(dir / "out") + options);
       ASSERT_EQ(0, run.status) << run.output;
       const std::string stem = std::string(input.name).substr(0, std::string(input.name).find('.'));
-      const std::string out = dir / ("out/" + stem + ".ogg");
+      const std::string out = os::JoinPath(dir / "out", stem + ".ogg");
       EXPECT_NE(std::string::npos, run.output.find(" -> " + out + ": ")) << run.output;
       const audio::AudioFacts facts = audio::ReadAudioFacts(out);
       EXPECT_EQ(audio::AudioKind::oggVorbis, facts.kind);
@@ -134,8 +135,9 @@ TEST(Convert, NothingReplacedWithoutForceAndABadInputNamedWhileTheOthersConvert)
                               Quoted(dir / "other.flac") + " -o " + Quoted(dir / "out");
   auto run = test::RunImagegenCli(convert);
   EXPECT_EQ(1, run.status);
-  EXPECT_NE(std::string::npos, run.output.find("imagegen-cli: " + dir / "out/tone.ogg" +
-                                               " exists already; add --force to replace it\n"))
+  EXPECT_NE(std::string::npos,
+            run.output.find("imagegen-cli: " + os::JoinPath(dir / "out", "tone.ogg") +
+                            " exists already; add --force to replace it\n"))
       << run.output;
   EXPECT_NE(std::string::npos, run.output.find("imagegen-cli: " + dir / "notes.txt" +
                                                " is not a sound file that can be converted ("))

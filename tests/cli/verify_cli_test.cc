@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "cli_runner.h"
+#include "os/system_error.h"
 #include "test_support.h"
 #include "tests/fake_firmware.h"
 
@@ -195,7 +196,8 @@ TEST(VerifyCommand, RefusesABadCommandLine) {
   }
   const auto missing = RunImagegenCli("verify /nonexistent/a.img");
   EXPECT_EQ(1, missing.status);
-  EXPECT_EQ("imagegen-cli: File not found: /nonexistent/a.img (No such file or directory)\n",
+  EXPECT_EQ("imagegen-cli: File not found: /nonexistent/a.img (" +
+                os::SystemErrorFor(std::errc::no_such_file_or_directory).message() + ")\n",
             missing.output);
 }
 

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "model/errors.h"
+#include "os/directory.h"
 #include "test_support.h"
 
 namespace imagegen {
@@ -169,7 +170,7 @@ TEST_F(ImageListTest, AddAllTakesTheNamesInOrderAndCountsInTheTitle) {
   for (const char* name : {"b.ogg", "a.ogg", "c.ogg"}) File(name, 700);
   EXPECT_TRUE(AddAllFiles(dir.path(), {"b.ogg", "a.ogg", "c.ogg"}, list, layout, hooks));
   ASSERT_EQ(3, list.count());
-  EXPECT_EQ(dir / "b.ogg", list.entry(0).path);
+  EXPECT_EQ(os::JoinPath(dir.path(), "b.ogg"), list.entry(0).path);
   EXPECT_EQ("A_OGG002.OGG", ShortNameText(list.entry(1).shortName));
   EXPECT_EQ((std::vector<std::string>{"0 - Image Generator", "1 - Image Generator",
                                       "2 - Image Generator", "Image Generator"}),
@@ -208,12 +209,6 @@ TEST_F(ImageListTest, ClearEmptiesTheListAndRestartsThePositions) {
   EXPECT_EQ(1998, layout.freeSectors);
   Add(dir / "b.ogg");
   EXPECT_EQ("B_OGG001.OGG", ShortNameText(list.entry(0).shortName));
-}
-
-TEST(JoinPath, PutsOneSeparatorBetweenDirectoryAndName) {
-  EXPECT_EQ("/music/a.ogg", JoinPath("/music", "a.ogg"));
-  EXPECT_EQ("/music/a.ogg", JoinPath("/music/", "a.ogg"));
-  EXPECT_EQ("/a.ogg", JoinPath("/", "a.ogg"));
 }
 
 // Positions past 999 repeat the three digits; the list must still give every entry its own

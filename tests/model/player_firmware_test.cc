@@ -10,6 +10,7 @@
 #include "model/errors.h"
 #include "model/image_list_file.h"
 #include "model/sha256.h"
+#include "os/directory.h"
 #include "tests/cli_runner.h"
 #include "tests/fake_firmware.h"
 
@@ -69,7 +70,7 @@ TEST(PlayerFirmware, TakesOnlyAFileOfTheRightSizeAndLeadingBytes) {
   };
   for (const auto& c : cases) {
     const std::string folder = dir / c.name;
-    const std::string path = test::WriteFileBytes(folder + "/rp_spi.img", c.bytes);
+    const std::string path = test::WriteFileBytes(os::JoinPath(folder, "rp_spi.img"), c.bytes);
     if (c.problem.empty()) {
       const std::optional<PlayerFirmware> found = FindPlayerFirmware(Spi(), folder);
       ASSERT_TRUE(found) << c.name;
@@ -96,7 +97,7 @@ TEST(PlayerFirmware, IsLookedForInTheFolderGivenElseWhereTheUserChose) {
   // The test program's user has chosen the fake firmware's folder.
   const std::optional<PlayerFirmware> remembered = FindPlayerFirmware(Spi(), "");
   ASSERT_TRUE(remembered);
-  EXPECT_EQ(test::FakeFirmwareFolder() + "/rp_spi.img", remembered->path);
+  EXPECT_EQ(os::JoinPath(test::FakeFirmwareFolder(), "rp_spi.img"), remembered->path);
   // A folder given is the only one searched.
   EXPECT_FALSE(FindPlayerFirmware(Spi(), dir.path()));
   EXPECT_EQ(
@@ -165,7 +166,7 @@ TEST_F(FirmwareCli, TheFirmwareGivenStartsTheImageAndTheWroteLineNamesIt) {
   const std::string fw = test::WriteFakeFirmware(Path("given"));
   Bytes otherSpi = test::FakeFirmwareBytes(BootChoice::bootRP_SPI);
   otherSpi[500] ^= 0xFF;  // the remembered folder holds another file, which must not be taken
-  test::WriteFileBytes(test::FakeFirmwareFolder() + "/rp_spi.img", otherSpi);
+  test::WriteFileBytes(os::JoinPath(test::FakeFirmwareFolder(), "rp_spi.img"), otherSpi);
   const auto run = RunImagegenCli("write --preset rp_spi --firmware " + Quoted(fw) + " -o " +
                                   Quoted(Path("x.img")) + " " + Quoted(Path("song.ogg")));
   test::WriteFakeFirmware(test::FakeFirmwareFolder());
@@ -173,7 +174,8 @@ TEST_F(FirmwareCli, TheFirmwareGivenStartsTheImageAndTheWroteLineNamesIt) {
   const Bytes spi = test::FakeFirmwareBytes(BootChoice::bootRP_SPI);
   const std::string hash = Sha256Hex(spi.data(), spi.size()).substr(0, 16);
   EXPECT_NE(std::string::npos,
-            run.output.find("; player firmware " + fw + "/rp_spi.img (SHA-256 " + hash + ")\n"))
+            run.output.find("; player firmware " + os::JoinPath(fw, "rp_spi.img") + " (SHA-256 " +
+                            hash + ")\n"))
       << run.output;
   // The preset's volume starts at sector 32: the firmware, then 0xFF to the boot sector.
   const Bytes image = test::ReadFileRange(Path("x.img"), 0, 32 * 512);
@@ -188,7 +190,8 @@ TEST_F(FirmwareCli, TheFirmwareFileIsNeverAnOutputOfTheWrite) {
                                   " -o " + Quoted(firmware) + " " + Quoted(Path("song.ogg")));
   EXPECT_EQ(1, run.status) << run.output;
   EXPECT_NE(std::string::npos,
-            run.output.find("imagegen-cli: The player firmware " + firmware + " is the file " + firmware +
+            run.output.find("imagegen-cli: The player firmware " +
+                            os::JoinPath(Path("fw"), "rp_spi.img") + " is the file " + firmware +
                             " that this write would replace; choose another image "
                             "name\n"))
       << run.output;
@@ -204,7 +207,8 @@ TEST_F(FirmwareCli, AListFileNamesTheFirmwareFolderBesideIt) {
       RunShell(none.Command(std::string(IMAGEGEN_CLI) + " write --list " +
                             Quoted(Path("lists/nand.list")) + " -o " + Quoted(Path("x.img"))));
   ASSERT_EQ(0, run.status) << run.output;
-  EXPECT_NE(std::string::npos, run.output.find("player firmware " + fw + "/rp_nand.img"))
+  EXPECT_NE(std::string::npos,
+            run.output.find("player firmware " + os::JoinPath(fw, "rp_nand.img")))
       << run.output;
   // The NAND header over the firmware's first ten bytes, but byte 4; then the firmware itself.
   const Bytes nand = test::FakeFirmwareBytes(BootChoice::bootRP_NAND);
@@ -218,7 +222,7 @@ TEST_F(FirmwareCli, VerifyAndExtractNameTheFirmwareTheBootAreaMatches) {
   ASSERT_EQ(0, RunImagegenCli("write --preset rp_spi -o " + Quoted(Path("x.img")) + " " +
                               Quoted(Path("src/song.ogg")))
                    .status);
-  const std::string used = test::FakeFirmwareFolder() + "/rp_spi.img";
+  const std::string used = os::JoinPath(test::FakeFirmwareFolder(), "rp_spi.img");
   auto run = RunImagegenCli("verify --preset rp_spi " + Quoted(Path("x.img")));
   EXPECT_EQ(0, run.status) << run.output;
   EXPECT_NE(std::string::npos,
@@ -240,7 +244,7 @@ TEST_F(FirmwareCli, VerifyAndExtractNameTheFirmwareTheBootAreaMatches) {
   EXPECT_EQ(1, run.status) << run.output;
   EXPECT_NE(std::string::npos, run.output.find("at byte 700 (sector 1), where the built-in SPI "
                                                "player, firmware " +
-                                               Path("other/rp_spi.img")))
+                                               os::JoinPath(Path("other"), "rp_spi.img")))
       << run.output;
   run = RunImagegenCli("extract --memory spi --size 16M --block 4K --firmware " +
                        Quoted(Path("other")) + " " + Quoted(Path("x.img")) + " " +
@@ -248,7 +252,7 @@ TEST_F(FirmwareCli, VerifyAndExtractNameTheFirmwareTheBootAreaMatches) {
   EXPECT_EQ(0, run.status) << run.output;
   EXPECT_NE(std::string::npos,
             run.output.find("Boot area: it matches neither player firmware: not " +
-                            Path("other/rp_spi.img")))
+                            os::JoinPath(Path("other"), "rp_spi.img")))
       << run.output;
   EXPECT_EQ(test::ReadFileRange(Path("x.img"), 0, 812),
             test::ReadFileRange(Path("out2/boot.img"), 0, 812));

@@ -15,6 +15,7 @@
 #include "model/errors.h"
 #include "model/image_list.h"
 #include "model/source_file.h"
+#include "os/directory.h"
 #include "output/image_tables.h"
 #include "output/image_writer.h"
 #include "test_support.h"
@@ -45,7 +46,8 @@ class SystemPaths : public ::testing::Test {
  protected:
   void SetUp() override {
     std::filesystem::create_directory(Utf8Path(music));
-    for (size_t i = 0; i < kNames.size(); ++i) MakeFile(JoinPath(music, kNames[i]), 700 * (i + 1));
+    for (size_t i = 0; i < kNames.size(); ++i)
+      MakeFile(os::JoinPath(music, kNames[i]), 700 * (i + 1));
   }
   test::ScratchFolder dir;
   const std::string music = dir / "música";
@@ -57,7 +59,7 @@ TEST_F(SystemPaths, NamesInAnyLanguageAreListedAndRead) {
   EXPECT_EQ(expected, ListImageFiles(music));
   for (size_t i = 0; i < kNames.size(); ++i) {
     InputFile file;
-    ASSERT_TRUE(file.Open(JoinPath(music, kNames[i]))) << kNames[i];
+    ASSERT_TRUE(file.Open(os::JoinPath(music, kNames[i]))) << kNames[i];
     EXPECT_EQ(int64_t(700 * (i + 1)), file.size()) << kNames[i];
   }
 }
@@ -69,14 +71,36 @@ TEST_F(SystemPaths, CommandLineTakesNamesInAnyLanguage) {
   ASSERT_EQ(0, run.status) << run.output;
   const std::string report = test::ReadFileText(Utf8(Utf8Path(image + ".report.txt")));
   for (const std::string& name : kNames) {
-    EXPECT_NE(std::string::npos, run.output.find(JoinPath(music, name))) << run.output;
-    EXPECT_NE(std::string::npos, report.find(JoinPath(music, name) + "\r\n")) << report;
+    EXPECT_NE(std::string::npos, run.output.find(os::JoinPath(music, name))) << run.output;
+    EXPECT_NE(std::string::npos, report.find(os::JoinPath(music, name) + "\r\n")) << report;
   }
   EXPECT_EQ(std::string::npos, report.find("\r\r\n"));
   EXPECT_TRUE(std::filesystem::exists(Utf8Path(image + "_with_spare.img")));
   const auto verify =
       RunImagegenCli("verify " + Quoted(image) + " --preset rp_spi --files " + Quoted(music));
   EXPECT_EQ(0, verify.status) << verify.output;
+}
+
+// What the command line prints goes to a file as UTF-8, each name joined to its folder with the
+// system's separator and each line ended as the system's text files end.
+TEST_F(SystemPaths, PrintedNamesReachAFileAsUtf8) {
+  const std::string printed = dir / "info.txt";
+  RunImagegenCli("info " + Quoted(music) + " > " + Quoted(printed));
+#ifdef _WIN32
+  const std::string lineEnd = "\r\n";
+#else
+  const std::string lineEnd = "\n";
+#endif
+  const std::string text = test::ReadFileText(printed);
+  for (const std::string& name : kNames)
+    EXPECT_NE(std::string::npos, text.find(os::JoinPath(music, name) + ": ")) << text;
+  EXPECT_NE(std::string::npos, text.find("will not play" + lineEnd)) << text;
+  // Every line ends so, once: no bare LF, no CR CR LF.
+  size_t lineEnds = 0;
+  for (size_t at = text.find(lineEnd); at != std::string::npos; at = text.find(lineEnd, at + 1))
+    ++lineEnds;
+  EXPECT_EQ(size_t(std::count(text.begin(), text.end(), '\n')), lineEnds) << text;
+  EXPECT_EQ(std::string::npos, text.find("\r\r")) << text;
 }
 
 TEST_F(SystemPaths, OutputsAreReplacedButALinkBetweenThemIsRefused) {
@@ -100,7 +124,7 @@ TEST_F(SystemPaths, DriveLettersAndBackslashesNameFolders) {
   // C:\...\música\ with a drive letter, backslashes and a separator at the end.
   const std::string folder = Utf8(std::filesystem::absolute(Utf8Path(music)).make_preferred());
   ASSERT_EQ(':', folder[1]) << folder;
-  EXPECT_EQ(folder + "\\" + kNames[0], JoinPath(folder + "\\", kNames[0]));
+  EXPECT_EQ(folder + "\\" + kNames[0], os::JoinPath(folder + "\\", kNames[0]));
   const std::string image = Utf8(Utf8Path(dir / "drive.img").make_preferred());
   const auto run =
       RunImagegenCli("write --preset rp_spi -o " + Quoted(image) + " " + Quoted(folder + "\\"));

@@ -7,6 +7,7 @@
 
 #include "audio/audio_facts.h"
 #include "model/user_settings.h"
+#include "os/directory.h"
 #include "tests/fake_firmware.h"
 #include "tests/sound_media.h"
 #include "tests/ui/window_fixture.h"
@@ -173,7 +174,8 @@ TEST_F(ConvertWindowTest, MistakesAreNamedBeforeAnyWorkAndASongIsReplacedOnlyWhe
                 " does not exist; make it first or choose another",
             dialogs_.shown[1].text);
   ASSERT_EQ(1u, dialogs_.asked.size());
-  EXPECT_EQ(InFolder("out") + "/song.ogg exists already. Replace it?", dialogs_.asked[0].text);
+  EXPECT_EQ(os::JoinPath(InFolder("out"), "song.ogg") + " exists already. Replace it?",
+            dialogs_.asked[0].text);
   EXPECT_EQ(10u, std::filesystem::file_size(InFolder("out/song.ogg")));
   EXPECT_EQ(0, form_->List().count());
 

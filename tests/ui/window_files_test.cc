@@ -1,4 +1,5 @@
 // Browsing, the file information, adding files and writing the image from the window.
+#include "os/directory.h"
 #include "os/user_folders.h"
 #include "tests/ui/window_fixture.h"
 #include "ui/platform/elided_path.h"
@@ -136,7 +137,7 @@ TEST_F(WindowFilesTest, AddAllStopsAtTheFirstFileThatDoesNotFit) {
   EXPECT_EQ(form.List().count(), 3);
   auto& lines = Find<ListBox>("ListBox1");
   ASSERT_EQ(lines.Count(), 3);
-  EXPECT_EQ(lines.Line(2), Folder() + "/c.ogg --> will be C_OGG003.OGG");
+  EXPECT_EQ(lines.Line(2), os::JoinPath(Folder(), "c.ogg") + " --> will be C_OGG003.OGG");
   ASSERT_EQ(dialogs_.shown.size(), 1u);
   EXPECT_EQ(dialogs_.shown[0].text, "Not enough space on device");
   EXPECT_FALSE(dialogs_.shown[0].error);

@@ -3,6 +3,7 @@
 // in File > "Player Firmware Folder..." is remembered, and the status line names the firmware
 // that went into the image.
 #include "model/player_firmware.h"
+#include "os/directory.h"
 #include "tests/fake_firmware.h"
 #include "tests/ui/window_fixture.h"
 
@@ -60,8 +61,8 @@ TEST_F(WindowTest, TheFirmwareFolderChosenIsRememberedAndNamedAfterAWrite) {
                 " holds neither rp_spi.img nor rp_nand.img; choose the folder that holds the "
                 "player firmware",
             dialogs_.shown[0].text);
-  EXPECT_EQ("The firmware file " + InFolder("wrong") +
-                "/rp_spi.img has 4 bytes, but rp_spi.img has exactly 812; put the player's own "
+  EXPECT_EQ("The firmware file " + os::JoinPath(InFolder("wrong"), "rp_spi.img") +
+                " has 4 bytes, but rp_spi.img has exactly 812; put the player's own "
                 "rp_spi.img there, as it came from the chip's maker",
             dialogs_.shown[1].text);
   EXPECT_EQ("", RememberedFirmwareFolder());
@@ -71,8 +72,10 @@ TEST_F(WindowTest, TheFirmwareFolderChosenIsRememberedAndNamedAfterAWrite) {
   ChooseMenu("PlayerFirmwareFolder1");
   EXPECT_EQ(fw, RememberedFirmwareFolder());
   ASSERT_EQ(1u, dialogs_.shown.size());
-  EXPECT_NE(std::string::npos, dialogs_.shown[0].text.find(fw + "/rp_spi.img (SHA-256 "));
-  EXPECT_NE(std::string::npos, dialogs_.shown[0].text.find(fw + "/rp_nand.img (SHA-256 "));
+  EXPECT_NE(std::string::npos,
+            dialogs_.shown[0].text.find(os::JoinPath(fw, "rp_spi.img") + " (SHA-256 "));
+  EXPECT_NE(std::string::npos,
+            dialogs_.shown[0].text.find(os::JoinPath(fw, "rp_nand.img") + " (SHA-256 "));
 
   Click("bootRP_SPI");
   DoubleClickFile("song.ogg");
@@ -84,8 +87,8 @@ TEST_F(WindowTest, TheFirmwareFolderChosenIsRememberedAndNamedAfterAWrite) {
   EXPECT_EQ(spi, image);
   EXPECT_EQ("Wrote " + InFolder("x.img") + ", x.img.report.txt and x.img_with_spare.img: 1 file, " +
                 std::to_string(std::filesystem::file_size(InFolder("song.ogg"))) +
-                " bytes, with the player firmware " + fw + "/rp_spi.img (SHA-256 " +
-                Sha256Hex(spi.data(), spi.size()).substr(0, 16) + ")",
+                " bytes, with the player firmware " + os::JoinPath(fw, "rp_spi.img") +
+                " (SHA-256 " + Sha256Hex(spi.data(), spi.size()).substr(0, 16) + ")",
             Text("Label14"));
 }
 

@@ -3,6 +3,7 @@
 // the window shows what building the list afresh in its new order shows.
 #include <fstream>
 
+#include "os/directory.h"
 #include "tests/ui/window_fixture.h"
 
 namespace imagegen::ui {
@@ -53,7 +54,8 @@ class WindowListTest : public WindowTest {
     Click("AddAll");
     ASSERT_EQ(form_->List().count(), count);
   }
-  std::string Track(int i) { return Folder() + "/track" + std::to_string(i) + ".ogg"; }
+  // As the window adds it from its folder: joined with the system's separator.
+  std::string Track(int i) { return os::JoinPath(Folder(), "track" + std::to_string(i) + ".ogg"); }
 };
 
 TEST_F(WindowListTest, ClicksSelectOneRowARangeOrSeveral) {
@@ -126,8 +128,9 @@ TEST_F(WindowListTest, DroppedFolderAddsItsFilesAsAddAllDoes) {
   MakeFile("single.ogg", 10);
   StartWindow();
   List().DropPaths({Folder() + "/single.ogg", Folder() + "/music"});
-  EXPECT_EQ(Paths(), (std::vector<std::string>{Folder() + "/single.ogg", Folder() + "/music/A.ogg",
-                                               Folder() + "/music/b.ogg"}));
+  EXPECT_EQ(Paths(), (std::vector<std::string>{Folder() + "/single.ogg",
+                                               os::JoinPath(Folder() + "/music", "A.ogg"),
+                                               os::JoinPath(Folder() + "/music", "b.ogg")}));
   EXPECT_EQ(Title(), "Image Generator");
   EXPECT_EQ(List().Count(), 3);
 }
@@ -139,7 +142,7 @@ TEST_F(WindowListTest, SavedListOpensToTheSameSettingsAndFiles) {
   List().ClickRow(2, ClickKind::alone);
   List().DragSelectedRowsTo(0);
   const Shown saved = Snapshot();
-  const std::string list = Folder() + "/player.txt";
+  const std::string list = os::JoinPath(Folder(), "player.txt");  // as the dialog gives it
   dialogs_.saveAnswers.push_back(list);
   ChooseMenu("SaveImageList1");
   EXPECT_EQ(dialogs_.saveAsked.back().filter, "Image List|*.txt");
