@@ -1,5 +1,6 @@
 // Adding from the file list: the chosen files, one or several, and the whole folder (Add All),
 // with a question for each file that the image list holds already.
+#include "os/directory.h"
 #include "ui/listed_paths.h"
 #include "ui/main_window.h"
 
@@ -27,7 +28,7 @@ std::vector<std::string> MainWindow::NamesToAdd(const std::string& folder,
   const ListedPaths listed(imageList_);
   std::vector<size_t> duplicates;
   for (size_t i = 0; i < names.size(); ++i)
-    if (listed.Contains(JoinPath(folder, names[i]))) duplicates.push_back(i);
+    if (listed.Contains(os::JoinPath(folder, names[i]))) duplicates.push_back(i);
   if (duplicates.empty()) return names;
 
   std::vector<bool> skipped(names.size(), false);
@@ -42,7 +43,7 @@ std::vector<std::string> MainWindow::NamesToAdd(const std::string& folder,
     std::string answer = forTheRest;
     if (answer.empty()) {
       const std::string question = AlreadyListedQuestion(
-          platform_.ShownPath(JoinPath(folder, names[index])), k + 1, duplicates.size());
+          platform_.ShownPath(os::JoinPath(folder, names[index])), k + 1, duplicates.size());
       answer = answers[size_t(dialogs_.AskChoice(platform_.Title(), question, answers, 1))];
       if (answer == kAddAllAnswer) forTheRest = answer = kAddAnswer;
       if (answer == kSkipAllAnswer) forTheRest = answer = kSkipAnswer;

@@ -67,7 +67,7 @@ void MainWindow::ImageListDropPaths(const std::vector<std::string>& paths) {
       files.push_back(path);
       continue;
     }
-    for (const std::string& name : ListImageFiles(path)) files.push_back(JoinPath(path, name));
+    for (const std::string& name : ListImageFiles(path)) files.push_back(os::JoinPath(path, name));
   }
   AddFilesOfFolder("", files);  // full paths: no folder before them
 }

@@ -1,5 +1,6 @@
 // Adding from the file list: several chosen files at once, in the list's order, and the question
 // for a file that the image list holds already.
+#include "os/directory.h"
 #include "tests/ui/window_fixture.h"
 
 namespace imagegen::ui {
@@ -18,7 +19,7 @@ class WindowAddingTest : public WindowTest {
   }
   // The path of a file of the test's folder as the image list holds it.
   std::string Listed(const std::string& name) {
-    return JoinPath(TestPlatform().LocalPath(Files().Directory()), name);
+    return os::JoinPath(TestPlatform().LocalPath(Files().Directory()), name);
   }
 };
 

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <thread>
 
+#include "os/directory.h"
 #include "tests/ui/window_fixture.h"
 #include "ui/platform/win32/tests/win32_tool_tips.h"
 #include "ui/platform/win32/win32_control.h"
@@ -173,7 +174,7 @@ TEST_F(Win32WindowTest, TheFileListChoosesSeveralFilesThatEnterAdds) {
   EXPECT_EQ(files.ChosenRows(), (std::vector<int>{0, 2}));
   SendMessageW(handle, WM_KEYDOWN, VK_RETURN, 0);
   ASSERT_EQ(form.List().count(), 2);
-  EXPECT_EQ(std::string(form.List().entry(1).path), JoinPath(Folder(), "c.ogg"));
+  EXPECT_EQ(std::string(form.List().entry(1).path), os::JoinPath(Folder(), "c.ogg"));
 
   BYTE keys[256];
   GetKeyboardState(keys);
