@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "tests/ui/window_fixture.h"
+#include "ui/platform/win32/tests/win32_painted.h"
 #include "ui/platform/win32/tests/win32_tool_tips.h"
 #include "ui/platform/win32/win32_control.h"
 
@@ -24,31 +25,6 @@ POINT LineMiddle(HWND list, int row) {
   RECT line{};
   SendMessageW(list, LB_GETITEMRECT, WPARAM(row), LPARAM(&line));
   return {(line.left + line.right) / 2, (line.top + line.bottom) / 2};
-}
-
-// The list's client area as the list paints it.
-std::vector<uint32_t> Painted(HWND list) {
-  RECT client;
-  GetClientRect(list, &client);
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof(info.bmiHeader);
-  info.bmiHeader.biWidth = client.right;
-  info.bmiHeader.biHeight = -client.bottom;  // rows from the top
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
-  void* bits = nullptr;
-  const HBITMAP picture = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  const HDC dc = CreateCompatibleDC(nullptr);
-  const HGDIOBJ before = SelectObject(dc, picture);
-  SendMessageW(list, WM_PRINTCLIENT, WPARAM(dc), PRF_CLIENT | PRF_ERASEBKGND);
-  GdiFlush();
-  const auto* pixels = static_cast<const uint32_t*>(bits);
-  std::vector<uint32_t> painted(pixels, pixels + size_t(client.right) * size_t(client.bottom));
-  SelectObject(dc, before);
-  DeleteDC(dc);
-  DeleteObject(picture);
-  return painted;
 }
 
 class Win32ListLinesTest : public WindowTest {
@@ -99,15 +75,13 @@ TEST_F(Win32ListLinesTest, ScrolledToTheEndALongLineShowsItsLastLetterWhole) {
   RECT client, line;
   GetClientRect(list, &client);
   SendMessageW(list, LB_GETITEMRECT, 0, LPARAM(&line));
-  const std::vector<uint32_t> painted = Painted(list);
-  const uint32_t window = GetSysColor(COLOR_WINDOW);
-  const uint32_t background =
-      (GetRValue(window) << 16) | (GetGValue(window) << 8) | GetBValue(window);
+  const RgbBitmap painted = PaintedClient(list, PRF_CLIENT | PRF_ERASEBKGND, Rgb{0, 0, 0});
+  const COLORREF window = GetSysColor(COLOR_WINDOW);
+  const Rgb background{GetRValue(window), GetGValue(window), GetBValue(window)};
   int reach = 0;
   for (int y = std::max(0, int(line.top)); y < std::min(line.bottom, client.bottom); ++y)
     for (int x = 0; x < client.right; ++x)
-      if ((painted[size_t(y) * size_t(client.right) + size_t(x)] & 0xFFFFFF) != background)
-        reach = std::max(reach, x + 1);
+      if (painted.At(x, y) != background) reach = std::max(reach, x + 1);
   EXPECT_GT(reach, 0);
   EXPECT_LT(reach, client.right);  // a column of the list's colour after the last letter
   ShowWindow(FormHandle(), SW_HIDE);
@@ -146,10 +120,10 @@ TEST_F(Win32ListLinesTest, EveryListShowsItHasTheFocusWithNothingSelected) {
     SCOPED_TRACE(name);
     const HWND list = HandleOf(Find<Control>(name));
     SetFocus(FormHandle());
-    const std::vector<uint32_t> before = Painted(list);
+    const RgbBitmap before = PaintedClient(list, PRF_CLIENT | PRF_ERASEBKGND, Rgb{0, 0, 0});
     SetFocus(list);
     ASSERT_EQ(GetFocus(), list);
-    EXPECT_NE(Painted(list), before);
+    EXPECT_NE(PaintedClient(list, PRF_CLIENT | PRF_ERASEBKGND, Rgb{0, 0, 0}), before);
   }
   ShowWindow(FormHandle(), SW_HIDE);
 }

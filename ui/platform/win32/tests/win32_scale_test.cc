@@ -11,6 +11,7 @@
 
 #include "tests/display/bar_runs.h"
 #include "tests/ui/window_fixture.h"
+#include "ui/platform/win32/tests/win32_painted.h"
 #include "ui/platform/win32/win32_control.h"
 
 namespace imagegen::ui {
@@ -18,38 +19,8 @@ namespace {
 
 HWND HandleOf(Control& control) { return dynamic_cast<NativeControl&>(control).Handle(); }
 
-// What a window paints of its client area (WM_PRINTCLIENT), its background included.
-RgbBitmap Painted(HWND window) {
-  RECT client;
-  GetClientRect(window, &client);
-  const int width = int(client.right);
-  const int height = int(client.bottom);
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof(info.bmiHeader);
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = -height;  // rows from the top
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
-  void* bits = nullptr;
-  const HBITMAP picture = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  const HDC dc = CreateCompatibleDC(nullptr);
-  const HGDIOBJ before = SelectObject(dc, picture);
-  std::fill_n(static_cast<uint32_t*>(bits), size_t(width) * size_t(height), 0xFFFFFFu);
-  SendMessageW(window, WM_PRINTCLIENT, WPARAM(dc), PRF_CLIENT | PRF_ERASEBKGND);
-  GdiFlush();
-  RgbBitmap painted(width, height, Rgb{});
-  const auto* pixels = static_cast<const uint32_t*>(bits);
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x) {
-      const uint32_t pixel = pixels[y * width + x];
-      painted.Set(x, y, Rgb{uint8_t(pixel >> 16), uint8_t(pixel >> 8), uint8_t(pixel)});
-    }
-  SelectObject(dc, before);
-  DeleteDC(dc);
-  DeleteObject(picture);
-  return painted;
-}
+// What a window paints of its client area, its background included.
+RgbBitmap Painted(HWND window) { return PaintedClient(window); }
 
 // The dark pixels of black text on the window's grey.
 int InkOf(const RgbBitmap& painted) {

@@ -12,6 +12,7 @@
 
 #include "os/directory.h"
 #include "tests/ui/window_fixture.h"
+#include "ui/platform/win32/tests/win32_painted.h"
 #include "ui/platform/win32/tests/win32_tool_tips.h"
 #include "ui/platform/win32/win32_control.h"
 #include "ui/platform/win32/win32_text.h"
@@ -305,31 +306,12 @@ TEST_F(Win32WindowTest, TheUsageBarPaintsTheDisplaysPixels) {
   ASSERT_EQ(shown.Width(), 501);
   ASSERT_EQ(shown.Height(), 20);
 
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof(info.bmiHeader);
-  info.bmiHeader.biWidth = shown.Width();
-  info.bmiHeader.biHeight = -shown.Height();  // rows from the top
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
-  void* bits = nullptr;
-  const HBITMAP screen = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  const HDC dc = CreateCompatibleDC(nullptr);
-  const HGDIOBJ before = SelectObject(dc, screen);
-  SendMessageW(HandleOf(picture), WM_PRINTCLIENT, WPARAM(dc), PRF_CLIENT);
-  GdiFlush();
-  const auto* painted = static_cast<const uint32_t*>(bits);
+  const RgbBitmap painted = PaintedClient(HandleOf(picture), PRF_CLIENT, Rgb{0, 0, 0});
+  ASSERT_EQ(painted.Width(), shown.Width());
+  ASSERT_EQ(painted.Height(), shown.Height());
   int differing = 0;
-  for (int y = 0; y < shown.Height(); ++y) {
-    for (int x = 0; x < shown.Width(); ++x) {
-      const Rgb pixel = shown.At(x, y);
-      const uint32_t expected = uint32_t(pixel.red) << 16 | uint32_t(pixel.green) << 8 | pixel.blue;
-      differing += (painted[y * shown.Width() + x] & 0xFFFFFF) != expected;
-    }
-  }
-  SelectObject(dc, before);
-  DeleteDC(dc);
-  DeleteObject(screen);
+  for (int y = 0; y < shown.Height(); ++y)
+    for (int x = 0; x < shown.Width(); ++x) differing += painted.At(x, y) != shown.At(x, y);
   EXPECT_EQ(differing, 0);
   EXPECT_EQ(shown.At(4, 0), (Rgb{0, 128, 0}));  // the files' green, so the bar is not blank
 }

@@ -1,0 +1,50 @@
+// What a window paints of its client area as the tests look at it: its WM_PRINTCLIENT drawn into
+// a 32-bit bitmap of the client area's size, read back as colours, rows from the top.
+#pragma once
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdint>
+
+#include "ui/platform/rgb_bitmap.h"
+
+namespace imagegen::ui {
+
+// parts: the PRF_ flags the window is asked to paint; background: what a pixel it leaves
+// unpainted reads as.
+inline RgbBitmap PaintedClient(HWND window, UINT parts = PRF_CLIENT | PRF_ERASEBKGND,
+                               Rgb background = Rgb{255, 255, 255}) {
+  RECT client;
+  GetClientRect(window, &client);
+  const int width = int(client.right);
+  const int height = int(client.bottom);
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(info.bmiHeader);
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;  // rows from the top
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  const HBITMAP picture = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  const HDC dc = CreateCompatibleDC(nullptr);
+  const HGDIOBJ before = SelectObject(dc, picture);
+  std::fill_n(static_cast<uint32_t*>(bits), size_t(width) * size_t(height),
+              uint32_t(background.red) << 16 | uint32_t(background.green) << 8 | background.blue);
+  SendMessageW(window, WM_PRINTCLIENT, WPARAM(dc), parts);
+  GdiFlush();
+  RgbBitmap painted(width, height, Rgb{});
+  const auto* pixels = static_cast<const uint32_t*>(bits);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      const uint32_t pixel = pixels[size_t(y) * size_t(width) + size_t(x)];
+      painted.Set(x, y, Rgb{uint8_t(pixel >> 16), uint8_t(pixel >> 8), uint8_t(pixel)});
+    }
+  SelectObject(dc, before);
+  DeleteDC(dc);
+  DeleteObject(picture);
+  return painted;
+}
+
+}  // namespace imagegen::ui
