@@ -160,15 +160,7 @@ int Win32FileListBox::ChosenRow() const {
   return row >= 0 && SendMessageW(handle_, LB_GETSEL, WPARAM(row), 0) > 0 ? row : -1;
 }
 
-std::vector<int> Win32FileListBox::ChosenRows() const {
-  const LRESULT count = SendMessageW(handle_, LB_GETSELCOUNT, 0, 0);
-  if (count <= 0) return {};
-  std::vector<int> rows(static_cast<size_t>(count));
-  const LRESULT got = SendMessageW(handle_, LB_GETSELITEMS, WPARAM(count), LPARAM(rows.data()));
-  rows.resize(size_t(std::max<LRESULT>(got, 0)));
-  std::sort(rows.begin(), rows.end());
-  return rows;
-}
+std::vector<int> Win32FileListBox::ChosenRows() const { return SelectedLines(); }
 
 void Win32FileListBox::ShowChosen(int row) {
   SendMessageW(handle_, LB_SETSEL, FALSE, -1);

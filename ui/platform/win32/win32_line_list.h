@@ -4,6 +4,7 @@
 #pragma once
 
 #include <algorithm>
+#include <vector>
 
 #include "ui/platform/win32/win32_control.h"
 
@@ -69,6 +70,18 @@ class Win32LineList : public Win32Control<Interface> {
 
  protected:
   virtual std::string LineAt(int row) const = 0;
+
+  // The selected rows, ascending (a list of LBS_EXTENDEDSEL).
+  std::vector<int> SelectedLines() const {
+    const LRESULT count = SendMessageW(this->handle_, LB_GETSELCOUNT, 0, 0);
+    if (count <= 0) return {};
+    std::vector<int> rows(static_cast<size_t>(count));
+    const LRESULT got =
+        SendMessageW(this->handle_, LB_GETSELITEMS, WPARAM(count), LPARAM(rows.data()));
+    rows.resize(size_t(std::max<LRESULT>(got, 0)));
+    std::sort(rows.begin(), rows.end());
+    return rows;
+  }
 
   // Whether the row's line is wider than the list shows it.
   bool LineWiderThanList(int row, MarkColumn mark) const {

@@ -155,15 +155,7 @@ bool Win32ListBox::RowShown(int row) const {
   return row >= top && row < top + RowsInView();
 }
 
-std::vector<int> Win32ListBox::SelectedRows() const {
-  const LRESULT count = SendMessageW(handle_, LB_GETSELCOUNT, 0, 0);
-  if (count <= 0) return {};
-  std::vector<int> rows(static_cast<size_t>(count));
-  const LRESULT got = SendMessageW(handle_, LB_GETSELITEMS, WPARAM(count), LPARAM(rows.data()));
-  rows.resize(size_t(std::max<LRESULT>(got, 0)));
-  std::sort(rows.begin(), rows.end());
-  return rows;
-}
+std::vector<int> Win32ListBox::SelectedRows() const { return SelectedLines(); }
 
 bool Win32ListBox::Selected(int row) const {
   return SendMessageW(handle_, LB_GETSEL, WPARAM(row), 0) > 0;
