@@ -42,6 +42,24 @@ inline std::string JoinPath(std::string_view folder, std::string_view name) {
   return path.append(name);
 }
 
+// path as a key under which two spellings of one file compare equal, as this system reads
+// them: on Windows both separators are one and letters' case does not count. A doubled
+// separator past the start (where it opens a network path) says nothing more, so that a name
+// joined to a folder typed with its separator at the end ("C:\", "/") matches the same name
+// joined to the folder without it.
+inline std::string ComparablePath(std::string path) {
+#ifdef _WIN32
+  for (char& c : path) {
+    if (c == '/') c = '\\';
+    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+  }
+#endif
+  std::string key;
+  for (size_t i = 0; i < path.size(); ++i)
+    if (!(i > 1 && path[i] == kFolderSeparator && key.back() == kFolderSeparator)) key += path[i];
+  return key;
+}
+
 // How many characters of a full path its root takes: the "/" on POSIX; on Windows the drive's
 // "C:\" or a share's "\\server\share\" (the whole path when it ends inside the root).
 inline size_t PathRootLength(const std::string& path) {

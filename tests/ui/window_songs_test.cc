@@ -32,14 +32,18 @@ class WindowSongsTest : public WindowTest {
   static std::vector<uint8_t> Mp3Bytes() {
     return test::Bytes(std::string("ID3\x03\0\0\0\0\0\0", 10));
   }
+  // a.ogg plays; b.ogg is an MP3 under an Ogg name; c.ogg is an Ogg Vorbis song cut in half.
+  void MakeSoundAnMp3AndACutSong() {
+    test::WriteFileBytes(InFolder("a.ogg"), test::OggVorbisTone(1, 22050, 1.5));
+    test::WriteFileBytes(InFolder("b.ogg"), Mp3Bytes());
+    std::vector<uint8_t> cut = test::OggVorbisTone(2, 44100, 3.0);
+    cut.resize(cut.size() / 2);
+    test::WriteFileBytes(InFolder("c.ogg"), cut);
+  }
 };
 
 TEST_F(WindowSongsTest, MarksTheLinesThePlayerWillNotPlayWithTheReasonAsTooltip) {
-  test::WriteFileBytes(InFolder("a.ogg"), test::OggVorbisTone(1, 22050, 1.5));
-  test::WriteFileBytes(InFolder("b.ogg"), Mp3Bytes());
-  std::vector<uint8_t> cut = test::OggVorbisTone(2, 44100, 3.0);
-  cut.resize(cut.size() / 2);
-  test::WriteFileBytes(InFolder("c.ogg"), cut);
+  MakeSoundAnMp3AndACutSong();
   MainWindow& form = StartWindow();
   Click("AddAll");
 
@@ -150,11 +154,7 @@ TEST_F(WindowSongsTest, SaysWhatPlaysAndAsksBeforeWritingWhatDoesNot) {
 // A marked line's file is offered for conversion from the list's context menu: the chosen
 // marked lines, or all marked lines when none of the chosen is marked.
 TEST_F(WindowSongsTest, MarkedFilesAreOfferedForConversion) {
-  test::WriteFileBytes(InFolder("a.ogg"), test::OggVorbisTone(1, 22050, 1.5));
-  test::WriteFileBytes(InFolder("b.ogg"), Mp3Bytes());
-  std::vector<uint8_t> cut = test::OggVorbisTone(2, 44100, 3.0);
-  cut.resize(cut.size() / 2);
-  test::WriteFileBytes(InFolder("c.ogg"), cut);
+  MakeSoundAnMp3AndACutSong();
   MainWindow& form = StartWindow();
   Click("AddAll");
   const auto pathOf = [&](int row) { return std::string(form.List().entry(row).path); };

@@ -7,6 +7,7 @@
 
 #include "ui/platform/elided_path.h"
 #include "ui/platform/line_mark.h"
+#include "ui/platform/win32/win32_bitmap.h"
 #include "ui/platform/win32/win32_file_controls.h"
 #include "ui/platform/win32/win32_progress_bar.h"
 #include "ui/platform/win32/win32_text.h"
@@ -361,17 +362,8 @@ Win32Picture::~Win32Picture() {
 
 void Win32Picture::MakeSection(int width, int height) {
   if (section_) DeleteObject(section_);
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof(info.bmiHeader);
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = -height;  // rows from the top
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
-  void* bits = nullptr;
-  section_ = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  section_ = TopDownBitmap(width, height, pixels_);
   if (!section_) throw std::runtime_error("Cannot make the picture of the usage bar");
-  pixels_ = static_cast<uint32_t*>(bits);
   width_ = width;
   height_ = height;
 }

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "ui/platform/rgb_bitmap.h"
+#include "ui/platform/win32/win32_bitmap.h"
 
 namespace imagegen::ui {
 
@@ -19,23 +20,15 @@ inline RgbBitmap PaintedClient(HWND window, UINT parts = PRF_CLIENT | PRF_ERASEB
   GetClientRect(window, &client);
   const int width = int(client.right);
   const int height = int(client.bottom);
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof(info.bmiHeader);
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = -height;  // rows from the top
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
-  void* bits = nullptr;
-  const HBITMAP picture = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  uint32_t* pixels = nullptr;
+  const HBITMAP picture = TopDownBitmap(width, height, pixels);
   const HDC dc = CreateCompatibleDC(nullptr);
   const HGDIOBJ before = SelectObject(dc, picture);
-  std::fill_n(static_cast<uint32_t*>(bits), size_t(width) * size_t(height),
+  std::fill_n(pixels, size_t(width) * size_t(height),
               uint32_t(background.red) << 16 | uint32_t(background.green) << 8 | background.blue);
   SendMessageW(window, WM_PRINTCLIENT, WPARAM(dc), parts);
   GdiFlush();
   RgbBitmap painted(width, height, Rgb{});
-  const auto* pixels = static_cast<const uint32_t*>(bits);
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x) {
       const uint32_t pixel = pixels[size_t(y) * size_t(width) + size_t(x)];

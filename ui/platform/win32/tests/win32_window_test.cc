@@ -326,15 +326,8 @@ TEST_F(Win32WindowTest, AMarkedLineShowsTheMarkAndItsToolTip) {
   const HWND handle = HandleOf(list);
   const int line = int(SendMessageW(handle, LB_GETITEMHEIGHT, 0, 0));
 
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof(info.bmiHeader);
-  info.bmiHeader.biWidth = 100;
-  info.bmiHeader.biHeight = -line;  // rows from the top
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
-  void* bits = nullptr;
-  const HBITMAP picture = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  uint32_t* painted = nullptr;
+  const HBITMAP picture = TopDownBitmap(100, line, painted);
   const HDC dc = CreateCompatibleDC(nullptr);
   const HGDIOBJ before = SelectObject(dc, picture);
   DRAWITEMSTRUCT item{};
@@ -346,7 +339,6 @@ TEST_F(Win32WindowTest, AMarkedLineShowsTheMarkAndItsToolTip) {
   item.rcItem = RECT{0, 0, 100, line};
   SendMessageW(GetParent(handle), WM_DRAWITEM, 0, LPARAM(&item));
   GdiFlush();
-  const auto* painted = static_cast<const uint32_t*>(bits);
   int red = 0;
   for (int x = 0; x < 20; ++x) red += (painted[(line / 2) * 100 + x] & 0xFFFFFF) == 0xD02020;
   SelectObject(dc, before);
