@@ -103,6 +103,22 @@ std::string DamageAtTheEnd(ByteSource& source) {
   return "";
 }
 
+// The playing time, rounded to the millisecond. The links of a chain each play at their own
+// rate: their times add, not their samples.
+int64_t PlayingMs(OggVorbis_File& file) {
+  const int links = int(ov_streams(&file));
+  int64_t playingUs = 0;
+  for (int link = 0; link < links; ++link) {
+    const int64_t rate = ov_info(&file, link)->rate;
+    const int64_t samples = std::max<ogg_int64_t>(0, ov_pcm_total(&file, link));
+    if (rate <= 0) continue;
+    // One link rounds once, from its samples.
+    if (links == 1) return (samples * 1000 + rate / 2) / rate;
+    playingUs += (samples * 1000000 + rate / 2) / rate;
+  }
+  return (playingUs + 500) / 1000;
+}
+
 const char* OpenProblem(int code) {
   switch (code) {
     case OV_EREAD:
@@ -181,9 +197,8 @@ AudioFacts ReadAudioFacts(ByteSource& source, const std::string& path) {
   facts.sampleRate = info->rate;
   facts.nominalBitrate = std::max<long>(0, info->bitrate_nominal);
   facts.samples = std::max<ogg_int64_t>(0, ov_pcm_total(&file, -1));
+  facts.playingMs = PlayingMs(file);
   ov_clear(&file);
-  if (facts.sampleRate > 0)
-    facts.playingMs = (facts.samples * 1000 + facts.sampleRate / 2) / facts.sampleRate;
   facts.damage = DamageAtTheEnd(source);
   if (source.error()) throw FileError(source.error(), path);
   if (!facts.damage.empty()) facts.kind = AudioKind::damagedOggVorbis;

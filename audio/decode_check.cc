@@ -1,5 +1,11 @@
 #include "audio/decode_check.h"
 
+#include <ogg/ogg.h>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
 #include "audio/audio_facts.h"
 #include "audio/file_source.h"
 #include "model/errors.h"
@@ -7,16 +13,159 @@
 // The names first, so that the declarations take them.
 // clang-format off
 #include "audio/tremor_names.h"
-#include <tremor/ivorbisfile.h>
+#include <tremor/ivorbiscodec.h>
 // clang-format on
 
 namespace imagegen::audio {
 
 namespace {
 
-// How many bytes of decoded sound one call takes, and how often progress is told.
-constexpr int kPcmBytes = 16384;
+// How many bytes one read takes, and how often progress is told.
+constexpr long kReadBytes = 65536;
 constexpr int64_t kProgressEveryBytes = int64_t{1} << 20;
+
+constexpr const char* kHeadersProblem = "its Vorbis headers cannot be decoded";
+constexpr const char* kHoleProblem = "a page is missing or damaged there";
+constexpr const char* kPacketProblem = "a packet cannot be decoded there";
+
+// Tremor's decoder for one logical stream of a chain: its three headers, then its audio. The
+// packets go to Tremor one by one, as a player hands them over; vorbisfile's reading on top
+// would only convert and copy the sound that is thrown away here.
+class LinkDecoder {
+ public:
+  LinkDecoder() {
+    vorbis_info_init(&info_);
+    vorbis_comment_init(&comment_);
+  }
+  ~LinkDecoder() {
+    if (ready()) {
+      vorbis_block_clear(&block_);
+      vorbis_dsp_clear(&dsp_);
+    }
+    vorbis_comment_clear(&comment_);
+    vorbis_info_clear(&info_);
+  }
+  LinkDecoder(const LinkDecoder&) = delete;
+  LinkDecoder& operator=(const LinkDecoder&) = delete;
+
+  bool ready() const { return headers_ == 3; }
+  long rate() const { return info_.rate; }
+
+  // Takes the next header; false when the packet is not the header that must come.
+  bool TakeHeader(ogg_packet& packet) {
+    if (vorbis_synthesis_headerin(&info_, &comment_, &packet) != 0) return false;
+    if (++headers_ == 3) {
+      vorbis_synthesis_init(&dsp_, &info_);
+      vorbis_block_init(&dsp_, &block_);
+    }
+    return true;
+  }
+
+  // Decodes an audio packet and gives the samples per channel it completes. A packet that is
+  // not audio is passed over, as vorbisfile does.
+  int64_t TakeAudio(ogg_packet& packet) {
+    if (vorbis_synthesis(&block_, &packet) != 0) return 0;
+    vorbis_synthesis_blockin(&dsp_, &block_);
+    int64_t samples = 0;
+    for (int got; (got = vorbis_synthesis_pcmout(&dsp_, nullptr)) > 0;) {
+      samples += got;
+      vorbis_synthesis_read(&dsp_, got);
+    }
+    return samples;
+  }
+
+ private:
+  vorbis_info info_;
+  vorbis_comment comment_;
+  vorbis_dsp_state dsp_;
+  vorbis_block block_;
+  int headers_ = 0;
+};
+
+// libogg's page and packet state, cleared however the decode ends.
+struct OggState {
+  OggState() { ogg_sync_init(&sync); }
+  ~OggState() {
+    if (streaming) ogg_stream_clear(&stream);
+    ogg_sync_clear(&sync);
+  }
+  OggState(const OggState&) = delete;
+  OggState& operator=(const OggState&) = delete;
+
+  ogg_sync_state sync;
+  ogg_stream_state stream;
+  bool streaming = false;
+};
+
+// Decodes every link of the chain in source until the end or the first break; check gets the
+// problem, if any, and how far it decoded.
+void DecodeLinks(ByteSource& source, const std::function<void(int64_t, int64_t)>& progress,
+                 DecodeCheck& check) {
+  OggState ogg;
+  auto link = std::make_unique<LinkDecoder>();
+  bool firstLink = true;
+  int64_t linkSamples = 0, earlierMs = 0;
+  auto decodedMs = [&] {
+    return earlierMs + (link->rate() > 0 ? linkSamples * 1000 / link->rate() : 0);
+  };
+  std::vector<int> besides;  // the streams laid in beside the one decoded
+  int64_t at = 0, told = 0;
+  ogg_page page;
+  ogg_packet packet;
+  while (check.problem.empty()) {
+    const int paged = ogg_sync_pageout(&ogg.sync, &page);
+    if (paged == 0) {
+      char* room = ogg_sync_buffer(&ogg.sync, kReadBytes);
+      const size_t got = source.ReadAt(at, room, size_t(kReadBytes));
+      if (got == 0) break;
+      ogg_sync_wrote(&ogg.sync, long(got));
+      at += int64_t(got);
+      if (progress && at - told >= kProgressEveryBytes) {
+        told = at;
+        progress(told, source.size());
+      }
+      continue;
+    }
+    // Bytes skipped to find the next page: a lost page shows as a gap in the page numbers.
+    if (paged < 0) continue;
+    const int serial = ogg_page_serialno(&page);
+    if (!ogg.streaming) {
+      ogg_stream_init(&ogg.stream, serial);
+      ogg.streaming = true;
+    } else if (ogg_page_bos(&page)) {
+      // A stream that begins among this one's headers is laid in beside it, and passed over;
+      // one that begins after them is the next link of a chain.
+      if (!link->ready()) {
+        besides.push_back(serial);
+        continue;
+      }
+      earlierMs = decodedMs();
+      linkSamples = 0;
+      link = std::make_unique<LinkDecoder>();
+      firstLink = false;
+      ogg_stream_reset_serialno(&ogg.stream, serial);
+    } else if (serial != ogg.stream.serialno) {
+      // A page of a stream whose beginning never came: that beginning was lost.
+      if (std::find(besides.begin(), besides.end(), serial) == besides.end())
+        check.problem = kHoleProblem;
+      continue;
+    }
+    ogg_stream_pagein(&ogg.stream, &page);
+    for (int got;
+         check.problem.empty() && (got = ogg_stream_packetout(&ogg.stream, &packet)) != 0;) {
+      if (got < 0) {
+        check.problem = link->ready() || !firstLink ? kHoleProblem : kHeadersProblem;
+      } else if (!link->ready()) {
+        if (!link->TakeHeader(packet)) check.problem = firstLink ? kHeadersProblem : kPacketProblem;
+      } else {
+        linkSamples += link->TakeAudio(packet);
+      }
+    }
+  }
+  if (check.problem.empty() && !link->ready())
+    check.problem = firstLink ? kHeadersProblem : kPacketProblem;
+  check.decodedMs = decodedMs();
+}
 
 }  // namespace
 
@@ -36,33 +185,7 @@ DecodeCheck DecodeToEnd(ByteSource& source, const std::string& name,
     check.problem = "it " + WhyItWillNotPlay(facts);
     return check;
   }
-  OggVorbis_File file;
-  const ov_callbacks callbacks = {CursorRead, CursorSeek<ogg_int64_t>, nullptr, CursorTell};
-  SourceCursor cursor(source);
-  if (ov_open_callbacks(&cursor, &file, nullptr, 0, callbacks) != 0) {
-    if (source.error()) throw FileError(source.error(), name);
-    check.problem = "its Vorbis headers cannot be decoded";
-    return check;
-  }
-  const int64_t rate = ov_info(&file, -1)->rate;
-  char pcm[kPcmBytes];
-  int64_t told = 0;
-  for (;;) {
-    int section = 0;
-    const long got = ov_read(&file, pcm, kPcmBytes, &section);
-    if (got == 0) break;
-    if (got < 0) {
-      check.problem = got == OV_HOLE ? "a page is missing or damaged there"
-                                     : "a packet cannot be decoded there";
-      break;
-    }
-    if (progress && cursor.position() - told >= kProgressEveryBytes) {
-      told = cursor.position();
-      progress(told, source.size());
-    }
-  }
-  check.decodedMs = rate > 0 ? ov_pcm_tell(&file) * 1000 / rate : 0;
-  ov_clear(&file);
+  DecodeLinks(source, progress, check);
   if (source.error()) throw FileError(source.error(), name);
   if (check.problem.empty() && facts.kind == AudioKind::damagedOggVorbis)
     check.problem = facts.damage;

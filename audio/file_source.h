@@ -46,9 +46,8 @@ class SourceCursor {
   int64_t position_ = 0;
 };
 
-// The read, seek and tell callbacks of vorbisfile and of Tremor over a SourceCursor, their
-// datasource. Offset is each library's own 64-bit type (long on one, long long on the other),
-// so that the function types are theirs.
+// The read, seek and tell callbacks of vorbisfile over a SourceCursor, their datasource. Offset
+// is the library's own 64-bit type, so that the function types are its own.
 inline size_t CursorRead(void* buffer, size_t size, size_t count, void* cursor) {
   if (size == 0) return 0;
   return static_cast<SourceCursor*>(cursor)->Read(buffer, size * count) / size;

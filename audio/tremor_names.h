@@ -3,8 +3,16 @@
 // includes Tremor's headers call them.
 #pragma once
 
-#define ov_clear tremor_ov_clear
-#define ov_info tremor_ov_info
-#define ov_open_callbacks tremor_ov_open_callbacks
-#define ov_pcm_tell tremor_ov_pcm_tell
-#define ov_read tremor_ov_read
+#define vorbis_block_clear tremor_vorbis_block_clear
+#define vorbis_block_init tremor_vorbis_block_init
+#define vorbis_comment_clear tremor_vorbis_comment_clear
+#define vorbis_comment_init tremor_vorbis_comment_init
+#define vorbis_dsp_clear tremor_vorbis_dsp_clear
+#define vorbis_info_clear tremor_vorbis_info_clear
+#define vorbis_info_init tremor_vorbis_info_init
+#define vorbis_synthesis tremor_vorbis_synthesis
+#define vorbis_synthesis_blockin tremor_vorbis_synthesis_blockin
+#define vorbis_synthesis_headerin tremor_vorbis_synthesis_headerin
+#define vorbis_synthesis_init tremor_vorbis_synthesis_init
+#define vorbis_synthesis_pcmout tremor_vorbis_synthesis_pcmout
+#define vorbis_synthesis_read tremor_vorbis_synthesis_read

@@ -13,9 +13,10 @@ namespace imagegen::test {
 
 constexpr double kPi = 3.14159265358979323846;
 
-// A tone of frequency hertz (a different one on each channel), encoded as Ogg Vorbis.
+// A tone of frequency hertz (a different one on each channel), encoded as Ogg Vorbis in a
+// stream of the serial number given.
 inline std::vector<uint8_t> OggVorbisTone(int channels, int64_t rate, double seconds,
-                                          double hertz = 440) {
+                                          double hertz = 440, int serialNumber = 1) {
   const int64_t frames = int64_t(seconds * double(rate) + 0.5);
   std::vector<float> samples(size_t(frames * channels));
   for (int64_t f = 0; f < frames; ++f) {
@@ -26,6 +27,7 @@ inline std::vector<uint8_t> OggVorbisTone(int channels, int64_t rate, double sec
   audio::EncodeSettings settings;
   settings.channels = channels;
   settings.sampleRate = rate;
+  settings.serialNumber = serialNumber;
   return audio::EncodeOggVorbis(samples, settings);
 }
 

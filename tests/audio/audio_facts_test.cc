@@ -130,6 +130,27 @@ TEST(DecodeCheck, FindsWhereAStreamBreaks) {
   EXPECT_EQ("it is not Ogg Vorbis (it does not look like audio)", check.problem);
 }
 
+// The links of a chain play one after the other, each at its own rate; a later link whose first
+// page is lost breaks where it begins.
+TEST(DecodeCheck, DecodesEveryLinkOfAChain) {
+  test::ScratchFolder dir;
+  std::vector<uint8_t> chain = test::OggVorbisTone(1, 22050, 1.0, 440, 1);
+  const size_t secondLink = chain.size();
+  const std::vector<uint8_t> second = test::OggVorbisTone(2, 44100, 2.0, 330, 2);
+  chain.insert(chain.end(), second.begin(), second.end());
+  const std::string whole = test::WriteFileBytes(dir / "chain.ogg", chain);
+  EXPECT_EQ(3000, audio::ReadAudioFacts(whole).playingMs);
+  audio::DecodeCheck check = audio::DecodeToEnd(whole);
+  EXPECT_TRUE(check.plays) << check.problem;
+  EXPECT_EQ(3000, check.decodedMs);
+
+  chain[secondLink + 40] ^= 0x5A;
+  check = audio::DecodeToEnd(test::WriteFileBytes(dir / "lost link.ogg", chain));
+  EXPECT_FALSE(check.plays);
+  EXPECT_EQ("a page is missing or damaged there", check.problem);
+  EXPECT_EQ(1000, check.decodedMs);
+}
+
 TEST(AudioFacts, PlayingTimeText) {
   EXPECT_EQ("0:00.000", audio::PlayingTimeText(0));
   EXPECT_EQ("3:05.250", audio::PlayingTimeText(185250));
