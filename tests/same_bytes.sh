@@ -125,6 +125,40 @@ else
   failures=$((failures + 1))
 fi
 
+# verify --decode of one image, written by the Linux build, holding a sound song, one damaged in
+# the middle and one cut short: where Tremor stops, and why, on both systems.
+mkdir -p decode/songs
+cp songs/song0001.ogg decode/songs/a.ogg
+cp songs/cut.ogg decode/songs/c.ogg
+python3 - songs/song0002.ogg decode/songs/b.ogg <<'PY'
+import sys
+data = bytearray(open(sys.argv[1], "rb").read())
+data[len(data) * 2 // 3] ^= 0x5A
+open(sys.argv[2], "wb").write(data)
+PY
+device="--memory spi --size 16M --boot empty"
+# shellcheck disable=SC2086
+(cd decode && "$linux_cli" write $device -o songs.img songs >/dev/null 2>&1) ||
+  { echo "the Linux build could not write decode/songs.img"; exit 1; }
+for side in linux windows; do
+  cli=$linux_cli runner=()
+  [ $side = windows ] && cli=$windows_cli runner=(timeout 300 wine)
+  # shellcheck disable=SC2086
+  (cd decode && "${runner[@]}" "$cli" verify songs.img $device --decode >"../$side/decode.stdout" \
+    2>"../$side/decode.stderr") || echo "exit status $?" >>"$side/decode.stdout"
+done
+sed -i 's/\r$//' windows/decode.stdout windows/decode.stderr
+ShownAsOnLinux windows/decode.stdout windows/decode.stderr
+if cmp -s linux/decode.stdout windows/decode.stdout && cmp -s linux/decode.stderr windows/decode.stderr &&
+  [ "$(grep -c '^DECODE: ' linux/decode.stdout)" = 2 ]; then
+  echo "same bytes  verify --decode ($(grep -c . linux/decode.stdout) lines)"
+else
+  echo "DIFFERENT verify --decode"
+  diff <(cat linux/decode.stdout linux/decode.stderr) \
+    <(cat windows/decode.stdout windows/decode.stderr) | head -10 || true
+  failures=$((failures + 1))
+fi
+
 # convert on sound files of each kind made by the Linux build's libsndfile: the songs, byte for
 # byte, at the inputs' own rate and at another rate and channel count, on two cores.
 mkdir -p sounds
@@ -157,5 +191,5 @@ for entry in "${convert_cases[@]}"; do
   fi
 done
 
-echo "$((${#cases[@]} + 1 + ${#convert_cases[@]})) cases, $failures with different bytes"
+echo "$((${#cases[@]} + 2 + ${#convert_cases[@]})) cases, $failures with different bytes"
 ((failures == 0))
