@@ -1,4 +1,7 @@
 // File > Recent Lists and File > Go to Last Folder: what one run keeps for the next.
+#include <cctype>
+
+#include "os/directory.h"
 #include "tests/ui/window_fixture.h"
 
 namespace imagegen::ui {
@@ -15,6 +18,14 @@ class WindowRecentTest : public WindowTest {
         texts.push_back(item.Text().text);
     return texts;
   }
+  // name in the folder as a user may type it again: with a doubled separator, and on Windows,
+  // where letters' case does not count, in capitals.
+  std::string SpeltAnotherWay(std::string name) {
+#ifdef _WIN32
+    for (char& c : name) c = char(std::toupper(static_cast<unsigned char>(c)));
+#endif
+    return InFolder("") + os::kFolderSeparator + name;
+  }
   void SaveListAs(const std::string& name) {
     dialogs_.saveAnswers = {InFolder(name)};
     ChooseMenu("SaveImageList1");
@@ -28,15 +39,22 @@ TEST_F(WindowRecentTest, ListsSavedOrOpenedShowNewestFirstTenAtMostAcrossRuns) {
   EXPECT_FALSE(form_->recentListsMenu->Enabled());
   Click("emptyBoot");  // a list naming a boot code file that is not there does not open
   for (int i = 0; i < 11; ++i) SaveListAs("list" + std::to_string(i) + ".txt");
-  // Opening one brings it to the top, taken from its older place.
-  dialogs_.openAnswers = {InFolder("list5.txt")};
+  // Opening one brings it to the top, taken from its older place, also when it is named
+  // another way: in the spelling it was opened by.
+  const std::string list5 = SpeltAnotherWay("list5.txt");
+  dialogs_.openAnswers = {list5};
   ChooseMenu("OpenImageList1");
 
-  const std::vector<std::string> expected = {
-      "1 " + InFolder("list5.txt"), "2 " + InFolder("list10.txt"), "3 " + InFolder("list9.txt"),
-      "4 " + InFolder("list8.txt"), "5 " + InFolder("list7.txt"),  "6 " + InFolder("list6.txt"),
-      "7 " + InFolder("list4.txt"), "8 " + InFolder("list3.txt"),  "9 " + InFolder("list2.txt"),
-      "10 " + InFolder("list1.txt")};
+  const std::vector<std::string> expected = {"1 " + list5,
+                                             "2 " + InFolder("list10.txt"),
+                                             "3 " + InFolder("list9.txt"),
+                                             "4 " + InFolder("list8.txt"),
+                                             "5 " + InFolder("list7.txt"),
+                                             "6 " + InFolder("list6.txt"),
+                                             "7 " + InFolder("list4.txt"),
+                                             "8 " + InFolder("list3.txt"),
+                                             "9 " + InFolder("list2.txt"),
+                                             "10 " + InFolder("list1.txt")};
   EXPECT_EQ(RecentTexts(), expected);
   EXPECT_TRUE(form_->recentListsMenu->Enabled());
   EXPECT_EQ(Item("RecentList10").Text().accessKey, '0');
