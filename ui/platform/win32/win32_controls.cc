@@ -16,21 +16,26 @@ namespace imagegen::ui {
 
 namespace {
 
-// LineMark, centred in the height of the line, at its left end.
-void DrawLineMark(HDC dc, const RECT& line) {
+// LineMark at the window's scale, centred in the height of the line, at its left end: each of
+// its pixels as whole pixels of the screen, as the pictures are drawn.
+void DrawLineMark(HDC dc, const RECT& line, const DpiScale& scale) {
   static const RgbBitmap mark = LineMark();
-  const int top = int(line.top) + (int(line.bottom - line.top) - mark.Height()) / 2;
+  const int left = int(line.left) + scale.Scaled(2);
+  const int top = int(line.top) + (int(line.bottom - line.top) - scale.Scaled(mark.Height())) / 2;
   for (int y = 0; y < mark.Height(); ++y)
     for (int x = 0; x < mark.Width(); ++x) {
       const Rgb pixel = mark.At(x, y);
-      SetPixelV(dc, int(line.left) + 2 + x, top + y, RGB(pixel.red, pixel.green, pixel.blue));
+      const RECT box{left + scale.Scaled(x), top + scale.Scaled(y), left + scale.Scaled(x + 1),
+                     top + scale.Scaled(y + 1)};
+      SetDCBrushColor(dc, RGB(pixel.red, pixel.green, pixel.blue));
+      FillRect(dc, &box, HBRUSH(GetStockObject(DC_BRUSH)));
     }
 }
 
 }  // namespace
 
-int LineTextLeft(MarkColumn mark) {
-  return 2 + (mark == MarkColumn::none ? 0 : kLineMarkSize + kLineMarkGap);
+int LineTextLeft(MarkColumn mark, const DpiScale& scale) {
+  return scale.Scaled(2 + (mark == MarkColumn::none ? 0 : kLineMarkSize + kLineMarkGap));
 }
 
 TextMeasure::TextMeasure(HFONT font)
@@ -48,8 +53,8 @@ int TextMeasure::Width(const std::string& text) const {
   return int(size.cx);
 }
 
-void DrawListLine(const DRAWITEMSTRUCT& item, HFONT font, const std::string& text, MarkColumn mark,
-                  LineEnd end) {
+void DrawListLine(const DRAWITEMSTRUCT& item, HFONT font, const DpiScale& scale,
+                  const std::string& text, MarkColumn mark, LineEnd end) {
   const HDC dc = item.hDC;
   if (item.itemID == UINT(-1)) {  // an empty list with the focus
     if (item.itemState & ODS_FOCUS) DrawFocusRect(dc, &item.rcItem);
@@ -63,8 +68,8 @@ void DrawListLine(const DRAWITEMSTRUCT& item, HFONT font, const std::string& tex
                                : (item.itemState & ODS_DISABLED) ? COLOR_GRAYTEXT
                                                                  : COLOR_WINDOWTEXT));
   RECT textBox = item.rcItem;
-  textBox.left += LineTextLeft(mark);
-  if (mark == MarkColumn::marked) DrawLineMark(dc, item.rcItem);
+  textBox.left += LineTextLeft(mark, scale);
+  if (mark == MarkColumn::marked) DrawLineMark(dc, item.rcItem, scale);
   const std::wstring line = Wide(text);
   DrawTextW(dc, line.c_str(), int(line.size()), &textBox,
             DT_SINGLELINE | DT_NOPREFIX | DT_VCENTER | DT_LEFT |

@@ -17,8 +17,9 @@ enum class MarkColumn { none, empty, marked };
 // list scrolls sideways to the rest), or "…".
 enum class LineEnd { cut, ellipsis };
 
-// Pixels between the list's left edge and a line's text, with the mark's column if there is one.
-int LineTextLeft(MarkColumn mark);
+// Pixels between the list's left edge and a line's text, with the mark's column if there is one,
+// at the window's scale.
+int LineTextLeft(MarkColumn mark, const DpiScale& scale);
 // Measures texts in a control's font, with one device context for as many texts as it takes.
 class TextMeasure {
  public:
@@ -36,9 +37,11 @@ class TextMeasure {
   HGDIOBJ before_;
 };
 
-// Paints one line of an owner-drawn list in the colours of the system.
-void DrawListLine(const DRAWITEMSTRUCT& item, HFONT font, const std::string& text,
-                  MarkColumn mark = MarkColumn::none, LineEnd end = LineEnd::cut);
+// Paints one line of an owner-drawn list in the colours of the system, its mark at the window's
+// scale.
+void DrawListLine(const DRAWITEMSTRUCT& item, HFONT font, const DpiScale& scale,
+                  const std::string& text, MarkColumn mark = MarkColumn::none,
+                  LineEnd end = LineEnd::cut);
 
 template <class Interface>
 class Win32LineList : public Win32Control<Interface> {
@@ -56,8 +59,9 @@ class Win32LineList : public Win32Control<Interface> {
   // A line too long for the list ends with "…"; its tooltip shows it whole.
   void Draw(const DRAWITEMSTRUCT& item) override {
     const bool hasLine = item.itemID != UINT(-1) && int(item.itemID) < LineCount();
-    DrawListLine(item, this->FontHandle(), hasLine ? LineAt(int(item.itemID)) : std::string(),
-                 MarkColumn::none, LineEnd::ellipsis);
+    DrawListLine(item, this->FontHandle(), this->Scale(),
+                 hasLine ? LineAt(int(item.itemID)) : std::string(), MarkColumn::none,
+                 LineEnd::ellipsis);
   }
 
   // The list's tooltip says what the row under the mouse has to say; -1 for no row. Setting it
@@ -87,7 +91,8 @@ class Win32LineList : public Win32Control<Interface> {
   bool LineWiderThanList(int row, MarkColumn mark) const {
     RECT client;
     GetClientRect(this->handle_, &client);
-    return LineTextLeft(mark) + TextMeasure(this->FontHandle()).DrawnWidth(LineAt(row)) >
+    return LineTextLeft(mark, this->Scale()) +
+               TextMeasure(this->FontHandle()).DrawnWidth(LineAt(row)) >
            client.right;
   }
   // The tooltip is asked for again when the mouse moves next.

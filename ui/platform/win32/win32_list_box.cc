@@ -108,7 +108,7 @@ void Win32ListBox::MeasureLines(int from, int to) {
 // as the widest line reaches drawn, so that scrolled to the end it shows its last letter whole.
 void Win32ListBox::FitScrollBar() {
   const int extent = widestRow_ >= 0 && widestRow_ < Count()
-                         ? LineTextLeft(MarkColumnOf(-1)) +
+                         ? LineTextLeft(MarkColumnOf(-1), Scale()) +
                                TextMeasure(FontHandle()).DrawnWidth(LineAt(widestRow_)) + 2
                          : 0;
   SendMessageW(handle_, LB_SETHORIZONTALEXTENT, WPARAM(extent), 0);
@@ -123,7 +123,7 @@ MarkColumn Win32ListBox::MarkColumnOf(int row) const {
 // list by as far as it is scrolled.
 void Win32ListBox::Draw(const DRAWITEMSTRUCT& item) {
   const bool hasLine = item.itemID != UINT(-1) && int(item.itemID) < LineCount();
-  DrawListLine(item, FontHandle(), hasLine ? LineAt(int(item.itemID)) : std::string(),
+  DrawListLine(item, FontHandle(), Scale(), hasLine ? LineAt(int(item.itemID)) : std::string(),
                MarkColumnOf(hasLine ? int(item.itemID) : -1));
   if (hasLine && Measure(TextMeasure(FontHandle()), int(item.itemID)) && !widenPosted_)
     widenPosted_ = PostMessageW(handle_, kWidenMessage, 0, 0);

@@ -1,5 +1,6 @@
 // What a window paints of its client area as the tests look at it: its WM_PRINTCLIENT drawn into
-// a 32-bit bitmap of the client area's size, read back as colours, rows from the top.
+// a 32-bit bitmap of the client area's size, read back as colours, rows from the top; and one
+// line of an owner-drawn list, as its owner draws it.
 #pragma once
 
 #include <windows.h>
@@ -11,6 +12,17 @@
 #include "ui/platform/win32/win32_bitmap.h"
 
 namespace imagegen::ui {
+
+// The pixels of a top-down 32-bit bitmap as colours.
+inline RgbBitmap ReadBack(const uint32_t* pixels, int width, int height) {
+  RgbBitmap read(width, height, Rgb{});
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      const uint32_t pixel = pixels[size_t(y) * size_t(width) + size_t(x)];
+      read.Set(x, y, Rgb{uint8_t(pixel >> 16), uint8_t(pixel >> 8), uint8_t(pixel)});
+    }
+  return read;
+}
 
 // parts: the PRF_ flags the window is asked to paint; background: what a pixel it leaves
 // unpainted reads as.
@@ -28,12 +40,31 @@ inline RgbBitmap PaintedClient(HWND window, UINT parts = PRF_CLIENT | PRF_ERASEB
               uint32_t(background.red) << 16 | uint32_t(background.green) << 8 | background.blue);
   SendMessageW(window, WM_PRINTCLIENT, WPARAM(dc), parts);
   GdiFlush();
-  RgbBitmap painted(width, height, Rgb{});
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x) {
-      const uint32_t pixel = pixels[size_t(y) * size_t(width) + size_t(x)];
-      painted.Set(x, y, Rgb{uint8_t(pixel >> 16), uint8_t(pixel >> 8), uint8_t(pixel)});
-    }
+  RgbBitmap painted = ReadBack(pixels, width, height);
+  SelectObject(dc, before);
+  DeleteDC(dc);
+  DeleteObject(picture);
+  return painted;
+}
+
+// The list's row drawn by the list's owner (WM_DRAWITEM) into a box width pixels wide and a line
+// high, as the list box asks it to.
+inline RgbBitmap PaintedListLine(HWND list, int row, int width) {
+  const int height = int(SendMessageW(list, LB_GETITEMHEIGHT, 0, 0));
+  uint32_t* pixels = nullptr;
+  const HBITMAP picture = TopDownBitmap(width, height, pixels);
+  const HDC dc = CreateCompatibleDC(nullptr);
+  const HGDIOBJ before = SelectObject(dc, picture);
+  DRAWITEMSTRUCT item{};
+  item.CtlType = ODT_LISTBOX;
+  item.itemID = UINT(row);
+  item.itemAction = ODA_DRAWENTIRE;
+  item.hwndItem = list;
+  item.hDC = dc;
+  item.rcItem = RECT{0, 0, width, height};
+  SendMessageW(GetParent(list), WM_DRAWITEM, 0, LPARAM(&item));
+  GdiFlush();
+  RgbBitmap painted = ReadBack(pixels, width, height);
   SelectObject(dc, before);
   DeleteDC(dc);
   DeleteObject(picture);

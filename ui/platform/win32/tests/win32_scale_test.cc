@@ -108,6 +108,37 @@ TEST_F(Win32ScaleTest, AtOneHundredFortyFourDpiEverythingIsOneAndAHalfTimesAsLar
   EXPECT_EQ(ShownSizeOf("Image1").cx, 501);
 }
 
+// A line of a song the player will not play: its mark and the column before its text grow with
+// the window's scale, as the line's font does.
+TEST_F(Win32ScaleTest, AMarkedLineScalesItsMarkAndItsColumn) {
+  MakeFile("words.ogg", 700);
+  for (const int dpi : {96, 144}) {
+    StartWindow();
+    if (dpi != 96) MoveToMonitorOf(dpi);
+    Click("AddAll");
+    const RgbBitmap line = PaintedListLine(HandleOf(Find<Control>("ListBox1")), 0, 200);
+    int left = line.Width(), right = -1, top = line.Height(), bottom = -1, firstInk = -1;
+    for (int x = 0; x < line.Width(); ++x)
+      for (int y = 0; y < line.Height(); ++y) {
+        const Rgb pixel = line.At(x, y);
+        if (pixel == Rgb{0xD0, 0x20, 0x20}) {
+          left = std::min(left, x);
+          right = std::max(right, x);
+          top = std::min(top, y);
+          bottom = std::max(bottom, y);
+        }
+        const bool ink = pixel.red < 96 && pixel.green < 96 && pixel.blue < 96;  // not the red
+        if (firstInk < 0 && ink) firstInk = x;
+      }
+    SCOPED_TRACE(std::to_string(dpi) + " DPI");
+    EXPECT_EQ(left, MulDiv(2, dpi, 96));
+    EXPECT_EQ(right - left + 1, MulDiv(10, dpi, 96));
+    EXPECT_EQ(bottom - top + 1, MulDiv(10, dpi, 96));
+    EXPECT_GE(firstInk, MulDiv(2 + 10 + 3, dpi, 96));
+    EXPECT_LT(firstInk, MulDiv(2 + 10 + 3, dpi, 96) + 4);
+  }
+}
+
 // The ink of a label's text drawn whole, from the left of a box with room to spare, in the
 // label's font, as the label draws it.
 int InkOfWholeText(HWND label) {

@@ -325,25 +325,9 @@ TEST_F(Win32WindowTest, AMarkedLineShowsTheMarkAndItsToolTip) {
   ListBox& list = Find<ListBox>("ListBox1");
   const HWND handle = HandleOf(list);
   const int line = int(SendMessageW(handle, LB_GETITEMHEIGHT, 0, 0));
-
-  uint32_t* painted = nullptr;
-  const HBITMAP picture = TopDownBitmap(100, line, painted);
-  const HDC dc = CreateCompatibleDC(nullptr);
-  const HGDIOBJ before = SelectObject(dc, picture);
-  DRAWITEMSTRUCT item{};
-  item.CtlType = ODT_LISTBOX;
-  item.itemID = 0;
-  item.itemAction = ODA_DRAWENTIRE;
-  item.hwndItem = handle;
-  item.hDC = dc;
-  item.rcItem = RECT{0, 0, 100, line};
-  SendMessageW(GetParent(handle), WM_DRAWITEM, 0, LPARAM(&item));
-  GdiFlush();
+  const RgbBitmap painted = PaintedListLine(handle, 0, 100);
   int red = 0;
-  for (int x = 0; x < 20; ++x) red += (painted[(line / 2) * 100 + x] & 0xFFFFFF) == 0xD02020;
-  SelectObject(dc, before);
-  DeleteDC(dc);
-  DeleteObject(picture);
+  for (int x = 0; x < 20; ++x) red += painted.At(x, line / 2) == Rgb{0xD0, 0x20, 0x20};
   EXPECT_GE(red, 4);  // the mark's middle row: red on both sides of the exclamation mark
 
   const HWND formWindow = dynamic_cast<FormServices&>(form.PlatformWindow()).FormHandle();
