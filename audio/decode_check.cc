@@ -54,10 +54,12 @@ class LinkDecoder {
   // Takes the next header; false when the packet is not the header that must come.
   bool TakeHeader(ogg_packet& packet) {
     if (vorbis_synthesis_headerin(&info_, &comment_, &packet) != 0) return false;
-    if (++headers_ == 3) {
-      vorbis_synthesis_init(&dsp_, &info_);
+    if (headers_ == 2) {
+      // The decoder is made from the three headers; with headers it cannot use, none is made.
+      if (vorbis_synthesis_init(&dsp_, &info_) != 0) return false;
       vorbis_block_init(&dsp_, &block_);
     }
+    ++headers_;
     return true;
   }
 
