@@ -263,7 +263,8 @@ class MainWindow : public Hooks {
   // followed by " the image list of N files?".
   bool LoseImageList(const std::string& question);
   // The names of folder's files to add: each that the image list holds already is asked about
-  // (Add, Skip, or either for all the rest) and left out when skipped.
+  // (Add, Skip, or either for all the rest) and left out when skipped. An empty folder takes
+  // names that are full paths.
   std::vector<std::string> NamesToAdd(const std::string& folder,
                                       const std::vector<std::string>& names);
   // Adds those of the names that NamesToAdd keeps, as Add All does, stopping at a refusal. An

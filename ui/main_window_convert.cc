@@ -232,10 +232,13 @@ void MainWindow::ConvertFinished(const ConversionRun& run) {
     }
   }
   // Added in the order chosen; a song the image cannot take ends the adding, as Add All ends.
+  // A song converted again into the file of a listed line is asked about, as adding asks.
+  std::vector<std::string> converted;
+  for (const audio::SongJob& song : run.songs)
+    if (song.error.empty()) converted.push_back(song.output);
   std::string refusal;
-  for (const audio::SongJob& song : run.songs) {
-    if (!song.error.empty()) continue;
-    const AddResult result = AddOneFile(song.output, imageList_, layout_, *this);
+  for (const std::string& path : NamesToAdd("", converted)) {
+    const AddResult result = AddOneFile(path, imageList_, layout_, *this);
     if (!result) {
       refusal = result.refusal;
       break;

@@ -1,7 +1,7 @@
 // File > "Add and Convert Audio...": the songs converted in the background are added in the order
 // chosen; Cancel leaves no file, whole or half, and adds nothing; the output folder is
 // remembered for the user and the settings kept while the program runs; mistakes are named
-// before any work starts.
+// before any work starts; a song converted again into a listed file is asked about.
 #include <chrono>
 #include <thread>
 
@@ -183,6 +183,18 @@ TEST_F(ConvertWindowTest, MistakesAreNamedBeforeAnyWorkAndASongIsReplacedOnlyWhe
   ClickInDialog("startConvert");
   WaitForConversion();
   EXPECT_TRUE(audio::ReadAudioFacts(InFolder("out/song.ogg")).plays());
+  EXPECT_EQ(1, form_->List().count());
+
+  // Converted again into the same file: the line there already is asked about, as adding asks,
+  // and Skip keeps the list as it is.
+  dialogs_.yesNoAnswers = {true};
+  dialogs_.choiceAnswers = {"Skip"};
+  ClickInDialog("startConvert");
+  WaitForConversion();
+  ASSERT_EQ(1u, dialogs_.choicesAsked.size());
+  EXPECT_EQ(
+      os::JoinPath(InFolder("out"), "song.ogg") + " is already on the image list. Add it again?",
+      dialogs_.choicesAsked[0].text);
   EXPECT_EQ(1, form_->List().count());
 }
 
