@@ -111,6 +111,7 @@ void DecodeLinks(ByteSource& source, const std::function<void(int64_t, int64_t)>
     return earlierMs + (link->rate() > 0 ? linkSamples * 1000 / link->rate() : 0);
   };
   std::vector<int> besides;  // the streams laid in beside the one decoded
+  bool linkEnded = false;    // the link's last page so far is its end
   int64_t at = 0, told = 0;
   ogg_page page;
   ogg_packet packet;
@@ -141,6 +142,11 @@ void DecodeLinks(ByteSource& source, const std::function<void(int64_t, int64_t)>
         besides.push_back(serial);
         continue;
       }
+      // The link before must have ended: a lost last page shows only here.
+      if (!linkEnded) {
+        check.problem = kHoleProblem;
+        continue;
+      }
       earlierMs = decodedMs();
       linkSamples = 0;
       link = std::make_unique<LinkDecoder>();
@@ -153,6 +159,7 @@ void DecodeLinks(ByteSource& source, const std::function<void(int64_t, int64_t)>
       continue;
     }
     ogg_stream_pagein(&ogg.stream, &page);
+    linkEnded = ogg_page_eos(&page) != 0;
     for (int got;
          check.problem.empty() && (got = ogg_stream_packetout(&ogg.stream, &packet)) != 0;) {
       if (got < 0) {

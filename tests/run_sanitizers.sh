@@ -16,5 +16,6 @@ cmake --build build-asan -j"$(nproc)"
 
 export ASAN_OPTIONS="abort_on_error=0:detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+export LSAN_OPTIONS="suppressions=$PWD/tests/leak_suppressions.txt:print_suppressions=0"
 cd build-asan
 ctest --output-on-failure -j"$(nproc)"

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <ogg/ogg.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "audio/decode_check.h"
@@ -130,25 +131,70 @@ TEST(DecodeCheck, FindsWhereAStreamBreaks) {
   EXPECT_EQ("it is not Ogg Vorbis (it does not look like audio)", check.problem);
 }
 
-// The links of a chain play one after the other, each at its own rate; a later link whose first
-// page is lost breaks where it begins.
-TEST(DecodeCheck, DecodesEveryLinkOfAChain) {
-  test::ScratchFolder dir;
+// A chain of two links: 1 s of mono at 22050 Hz, then 2 s of stereo at 44100 Hz; secondLink
+// gets where the second begins.
+std::vector<uint8_t> TwoLinkChain(size_t& secondLink) {
   std::vector<uint8_t> chain = test::OggVorbisTone(1, 22050, 1.0, 440, 1);
-  const size_t secondLink = chain.size();
+  secondLink = chain.size();
   const std::vector<uint8_t> second = test::OggVorbisTone(2, 44100, 2.0, 330, 2);
   chain.insert(chain.end(), second.begin(), second.end());
+  return chain;
+}
+
+// The bytes of a song held in memory.
+class BytesInMemory : public ByteSource {
+ public:
+  explicit BytesInMemory(std::vector<uint8_t> bytes) : bytes_(std::move(bytes)) {}
+  int64_t size() const override { return int64_t(bytes_.size()); }
+  size_t ReadAt(int64_t offset, void* buffer, size_t count) override {
+    if (offset >= size()) return 0;
+    count = std::min(count, bytes_.size() - size_t(offset));
+    std::memcpy(buffer, bytes_.data() + offset, count);
+    return count;
+  }
+
+ private:
+  std::vector<uint8_t> bytes_;
+};
+
+// The links of a chain play one after the other, each at its own rate; a page lost where one
+// link ends or the next begins is a break there.
+TEST(DecodeCheck, DecodesEveryLinkOfAChain) {
+  test::ScratchFolder dir;
+  size_t secondLink = 0;
+  std::vector<uint8_t> chain = TwoLinkChain(secondLink);
   const std::string whole = test::WriteFileBytes(dir / "chain.ogg", chain);
   EXPECT_EQ(3000, audio::ReadAudioFacts(whole).playingMs);
   audio::DecodeCheck check = audio::DecodeToEnd(whole);
   EXPECT_TRUE(check.plays) << check.problem;
   EXPECT_EQ(3000, check.decodedMs);
 
+  // A page lost on either side of the seam: the first link's last, the second's first.
+  std::vector<uint8_t> lostEnd = chain;
+  lostEnd[secondLink - 20] ^= 0x5A;
+  check = audio::DecodeToEnd(test::WriteFileBytes(dir / "lost end.ogg", lostEnd));
+  EXPECT_FALSE(check.plays);
+  EXPECT_EQ("a page is missing or damaged there", check.problem);
+  EXPECT_LT(check.decodedMs, 1000);
+
   chain[secondLink + 40] ^= 0x5A;
-  check = audio::DecodeToEnd(test::WriteFileBytes(dir / "lost link.ogg", chain));
+  check = audio::DecodeToEnd(test::WriteFileBytes(dir / "lost start.ogg", chain));
   EXPECT_FALSE(check.plays);
   EXPECT_EQ("a page is missing or damaged there", check.problem);
   EXPECT_EQ(1000, check.decodedMs);
+}
+
+// Every page carries its checksum, so a byte damaged anywhere in a chain loses its page, and
+// the page lost shows: as a gap, at a seam of the links, or at the end.
+TEST(DecodeCheck, NoDamagedByteOfAChainPassesAsSound) {
+  size_t secondLink = 0;
+  const std::vector<uint8_t> chain = TwoLinkChain(secondLink);
+  for (size_t at = 0; at < chain.size(); at += 61) {
+    std::vector<uint8_t> damaged = chain;
+    damaged[at] ^= 0x5A;
+    BytesInMemory song(std::move(damaged));
+    EXPECT_FALSE(audio::DecodeToEnd(song, "chain.ogg").plays) << "byte " << at << " damaged";
+  }
 }
 
 TEST(AudioFacts, PlayingTimeText) {
