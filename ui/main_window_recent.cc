@@ -2,7 +2,6 @@
 // folder browsed last in an earlier run. The folder and file lists still start in the working
 // folder: a relative boot code file is found in the folder browsed, so starting elsewhere would
 // change which boot code a write takes.
-#include <filesystem>
 
 #include "model/source_file.h"
 #include "model/user_settings.h"

@@ -46,6 +46,37 @@ std::wstring SystemText(DWORD code, DWORD language) {
   return message;
 }
 
+// The Windows codes that count as the portable conditions the program tests for; of each
+// condition's codes, the first is the one a Windows call gives in its usual case.
+struct CodeKind {
+  DWORD code;
+  std::errc condition;
+};
+constexpr CodeKind kCodeKinds[] = {
+    {ERROR_FILE_NOT_FOUND, std::errc::no_such_file_or_directory},
+    {ERROR_PATH_NOT_FOUND, std::errc::no_such_file_or_directory},
+    {ERROR_INVALID_NAME, std::errc::no_such_file_or_directory},
+    {ERROR_INVALID_DRIVE, std::errc::no_such_file_or_directory},
+    {ERROR_BAD_NETPATH, std::errc::no_such_file_or_directory},
+    {ERROR_BAD_NET_NAME, std::errc::no_such_file_or_directory},
+    {ERROR_BAD_PATHNAME, std::errc::no_such_file_or_directory},
+    {ERROR_ACCESS_DENIED, std::errc::permission_denied},
+    {ERROR_SHARING_VIOLATION, std::errc::permission_denied},
+    {ERROR_LOCK_VIOLATION, std::errc::permission_denied},
+    {ERROR_WRITE_PROTECT, std::errc::permission_denied},
+    {ERROR_DISK_FULL, std::errc::no_space_on_device},
+    {ERROR_HANDLE_DISK_FULL, std::errc::no_space_on_device},
+    {ERROR_FILE_TOO_LARGE, std::errc::file_too_large},
+    {ERROR_FILENAME_EXCED_RANGE, std::errc::filename_too_long},
+    {ERROR_INVALID_PARAMETER, std::errc::invalid_argument},
+    {ERROR_NOT_READY, std::errc::no_such_device},
+    {ERROR_FILE_EXISTS, std::errc::file_exists},
+    {ERROR_ALREADY_EXISTS, std::errc::file_exists},
+    {ERROR_DIRECTORY, std::errc::not_a_directory},
+    {ERROR_NOT_ENOUGH_MEMORY, std::errc::not_enough_memory},
+    {ERROR_OUTOFMEMORY, std::errc::not_enough_memory},
+};
+
 // Windows' own error codes, with their own texts, that compare equal to the portable
 // conditions the program tests for.
 class WindowsCategory : public std::error_category {
@@ -68,46 +99,19 @@ class WindowsCategory : public std::error_category {
   }
 
   std::error_condition default_error_condition(int code) const noexcept override {
-    switch (code) {
-      case ERROR_FILE_NOT_FOUND:
-      case ERROR_PATH_NOT_FOUND:
-      case ERROR_INVALID_NAME:
-      case ERROR_INVALID_DRIVE:
-      case ERROR_BAD_NETPATH:
-      case ERROR_BAD_NET_NAME:
-      case ERROR_BAD_PATHNAME:
-        return std::errc::no_such_file_or_directory;
-      case ERROR_ACCESS_DENIED:
-      case ERROR_SHARING_VIOLATION:
-      case ERROR_LOCK_VIOLATION:
-      case ERROR_WRITE_PROTECT:
-        return std::errc::permission_denied;
-      case ERROR_DISK_FULL:
-      case ERROR_HANDLE_DISK_FULL:
-        return std::errc::no_space_on_device;
-      case ERROR_FILE_TOO_LARGE:
-        return std::errc::file_too_large;
-      case ERROR_FILENAME_EXCED_RANGE:
-        return std::errc::filename_too_long;
-      case ERROR_INVALID_PARAMETER:
-        return std::errc::invalid_argument;
-      case ERROR_NOT_READY:
-        return std::errc::no_such_device;
-      case ERROR_FILE_EXISTS:
-      case ERROR_ALREADY_EXISTS:
-        return std::errc::file_exists;
-      case ERROR_DIRECTORY:
-        return std::errc::not_a_directory;
-      case ERROR_NOT_ENOUGH_MEMORY:
-      case ERROR_OUTOFMEMORY:
-        return std::errc::not_enough_memory;
-      default:
-        return std::error_condition(code, *this);
-    }
+    for (const CodeKind& known : kCodeKinds)
+      if (known.code == DWORD(code)) return known.condition;
+    return std::error_condition(code, *this);
   }
 };
 
 }  // namespace
+
+DWORD WindowsCodeFor(std::errc condition) {
+  for (const CodeKind& known : kCodeKinds)
+    if (known.condition == condition) return known.code;
+  return 0;
+}
 
 std::error_code WindowsError(DWORD code) {
   static const WindowsCategory category;

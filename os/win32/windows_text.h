@@ -20,6 +20,8 @@ std::wstring SystemPath(std::string_view path);
 
 // A Windows error code, comparable with std::errc.
 std::error_code WindowsError(DWORD code);
+// The code a Windows call gives in the usual case of condition; 0 for a condition that has none.
+DWORD WindowsCodeFor(std::errc condition);
 inline std::error_code LastWindowsError() { return WindowsError(::GetLastError()); }
 
 }  // namespace imagegen::os
