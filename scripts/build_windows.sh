@@ -92,6 +92,8 @@ mkdir -p "$lists"
 grep -q / "$lists/files.txt" && { echo "the installer takes no subfolders" >&2; exit 1; }
 sed 's|.*|  File "'"$PWD/$stage"'/&"|' "$lists/files.txt" >"$lists/installed_files.nsh"
 sed 's|.*|  Delete "$INSTDIR\\&"|' "$lists/files.txt" >"$lists/removed_files.nsh"
+# The licence page wraps its text itself: each paragraph of LICENSE as one line.
+awk 'BEGIN { RS = ""; ORS = "\r\n\r\n" } { gsub(/\n/, " "); print }' LICENSE >"$lists/license_page.txt"
 setup="dist/$name-setup.exe"
 rm -f "$setup"
 numbers=$(IFS=.; read -ra parts <<<"$version.0.0.0"; echo "${parts[*]:0:4}")  # 0.52.0.0

@@ -2,7 +2,9 @@
 # The installer as a user's silent install meets it under wine: it installs for this user alone
 # (no key under HKLM), with the Start-menu entry, the uninstall entry and, with /ASSOCIATE, the
 # window in the "Open with" list of .txt files; the installed window opens; the uninstaller
-# leaves no file and no registry key behind. Run by tests/run_windows_tests.sh, with the display
+# leaves no file and no registry key behind. With /PATH the program's folder goes on the user's
+# Path, after what is there, and comes off again; the user's settings stay through a silent
+# uninstall, and go with /REMOVESETTINGS. Run by tests/run_windows_tests.sh, with the display
 # and the wine server of its own already up (DISPLAY, WINEPREFIX).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -22,17 +24,32 @@ Windows() { timeout 60 winepath -w "$1" 2>/dev/null; }
 # Removes an installation, silently, and waits until its folder is gone: the uninstaller copies
 # itself to the temporary folder and goes on from there.
 Uninstall() {
-  timeout 120 wine "$(Windows "$folder/uninstall.exe")" /S >/dev/null 2>&1 || return 1
+  timeout 120 wine "$(Windows "$folder/uninstall.exe")" /S "$@" >/dev/null 2>&1 || return 1
   for _ in $(seq 600); do
     [ -e "$folder" ] || break
     sleep 0.1
   done
   sleep 1  # its last steps after the folder
 }
+# The user's Path and settings as they were before the test changed them.
+path_before=""
+settings=""
+RestoreUser() {
+  if [ -n "$path_before" ]; then
+    timeout 60 wine reg add 'HKCU\Environment' /v Path /t REG_EXPAND_SZ /d "$path_before" /f \
+      >/dev/null 2>&1
+  else
+    timeout 60 wine reg delete 'HKCU\Environment' /v Path /f >/dev/null 2>&1 || true
+  fi
+  if [ -n "$settings" ] && [ -d "$work/settings" ]; then
+    rm -rf "$settings" && cp -a "$work/settings" "$settings"
+  fi
+}
 # A test that failed half-way leaves no installation for the next run to find.
 cleanup() {
   [ -n "$window_pid" ] && kill "$window_pid" 2>/dev/null
   [ -n "$folder" ] && [ -f "$folder/uninstall.exe" ] && Uninstall
+  [ -n "$settings" ] && RestoreUser
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -104,4 +121,39 @@ if ! diff "$work/before.keys" "$work/after.keys" >"$work/keys.diff"; then
   cat "$work/keys.diff" >&2
   fail "registry keys left behind or lost (above)"
 fi
-echo "Installer under wine: installed for this user alone, the window opened, uninstalled without a trace"
+
+# The command line on the user's Path, when chosen: after what the user has there, and taken off
+# again by the uninstaller, which leaves the rest as it was.
+UserPath() { RegistryValue 'HKCU\Environment' Path | sed 's/^.*REG_[A-Z_]*[[:space:]]*//'; }
+PathIs() { local path; path=$(UserPath); [ "${path,,}" = "${1,,}" ]; }  # Windows ignores case
+path_before=$(UserPath || true)
+app_data=$(timeout 60 wine cmd /c echo %APPDATA% 2>/dev/null | tr -d '\r')
+settings=$(timeout 60 winepath -u "$app_data\\imagegen" 2>/dev/null)
+[ -d "$settings" ] && cp -a "$settings" "$work/settings"
+timeout 60 wine reg add 'HKCU\Environment' /v Path /t REG_EXPAND_SZ /d 'C:\mine' /f >/dev/null 2>&1 ||
+  fail "could not set the user's Path"
+timeout 180 wine "$(Windows "$setup")" /S /PATH >/dev/null 2>&1 || fail "the install with /PATH failed"
+install_folder=$(Windows "$folder")
+PathIs "C:\mine;$install_folder" || fail "the Path is '$(UserPath)', not C:\mine;$install_folder"
+# A second install adds it no second time.
+timeout 180 wine "$(Windows "$setup")" /S /PATH >/dev/null 2>&1 || fail "the second install failed"
+PathIs "C:\mine;$install_folder" || fail "a second install made the Path '$(UserPath)'"
+
+# Settings of the user's own: a silent uninstall keeps them.
+mkdir -p "$settings" && echo kept >"$settings/installer-test"
+Uninstall || fail "the silent uninstall failed"
+PathIs 'C:\mine' || fail "the uninstaller left the Path as '$(UserPath)'"
+[ -f "$settings/installer-test" ] || fail "a silent uninstall removed the user's settings"
+
+# With /REMOVESETTINGS they go; a Path of the program's folder alone goes as a whole.
+timeout 60 wine reg delete 'HKCU\Environment' /v Path /f >/dev/null 2>&1 || true
+timeout 180 wine "$(Windows "$setup")" /S /PATH >/dev/null 2>&1 || fail "the third install failed"
+PathIs "$install_folder" || fail "the Path is '$(UserPath)', not $install_folder alone"
+Uninstall /REMOVESETTINGS || fail "the silent uninstall with /REMOVESETTINGS failed"
+[ -e "$settings" ] && fail "/REMOVESETTINGS left $settings"
+UserPath >/dev/null && fail "the uninstaller left a Path value of '$(UserPath)'"
+RestoreUser
+settings=""
+
+echo "Installer under wine: installed for this user alone, the window opened, uninstalled without a trace;"
+echo "the Path added and taken off again, the settings kept through a silent uninstall and removed when asked"
