@@ -22,10 +22,11 @@ size_t LastSeparator(const std::string& path) {
   return std::string::npos;
 }
 
-// Numbered temporary names tried after the plain one, before giving up.
-constexpr int kTemporaryNames = 100;
-
 }  // namespace
+
+std::string TemporaryName(const std::string& name, int number) {
+  return number == 0 ? TemporaryPath(name) : name + "." + std::to_string(number) + ".partial";
+}
 
 std::string FolderOf(const std::string& path) {
   const size_t separator = LastSeparator(path);
@@ -91,21 +92,6 @@ void RemoveFileIfPresent(const std::string& path) {
   if (error && error != std::errc::no_such_file_or_directory) throw FileError(error, path);
 }
 
-ImageWriteLock::ImageWriteLock(const std::string& imagePath) : path_(imagePath + ".lock") {
-  bool heldElsewhere = false;
-  if (const std::error_code error = lock_.TryLock(path_, heldElsewhere)) {
-    if (error == std::errc::file_exists)
-      throw UserError("Cannot write " + imagePath + ": its lock file name " + path_ +
-                      " is taken by a link, a folder or a pipe; remove it, or choose another "
-                      "image name");
-    throw FileError(error, path_);
-  }
-  if (heldElsewhere)
-    throw UserError("The image " + imagePath +
-                    " is being written by another run of the program; wait until it has "
-                    "finished, or choose another image name");
-}
-
 OutputFile::~OutputFile() { Discard(); }
 
 void OutputFile::Discard() {
@@ -137,11 +123,11 @@ void OutputFile::CreateTemporary(const os::Folder& folder, const std::string& na
   flushed_ = 0;
   const std::string folderPart = path.substr(0, path.size() - name.size());
   for (int number = 0; number <= kTemporaryNames; ++number) {
-    temporary_ =
-        number == 0 ? TemporaryPath(name) : name + "." + std::to_string(number) + ".partial";
+    temporary_ = TemporaryName(name, number);
     const std::error_code error = disk_.CreateNewFile(folder, temporary_, file_);
     if (!error) {
       temporaryExists_ = true;
+      if (log_) log_->Made(temporary_);
       return;
     }
     if (error != std::errc::file_exists) throw FileError(error, path);

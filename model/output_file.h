@@ -10,7 +10,6 @@
 #include "os/disk.h"
 #include "os/file.h"
 #include "os/folder.h"
-#include "os/paths.h"
 
 namespace imagegen {
 
@@ -34,22 +33,18 @@ void CheckOutputPath(const std::string& path);
 // removed.
 void RemoveFileIfPresent(const std::string& path);
 
-// Keeps a second write of the same image out while this one runs: an exclusive lock on a file
-// beside the image, IMAGE.lock, which is removed when the lock is given up. A lock left by a
-// write that was killed is taken over, since the system releases it with the process.
-class ImageWriteLock {
+// Hears of each temporary file an OutputFile makes, by its name in the file's folder, as soon
+// as it is made and before a byte is written to it.
+class TemporaryFileLog {
  public:
-  // Throws UserError naming the image when another write of it holds the lock.
-  explicit ImageWriteLock(const std::string& imagePath);
-  // The lock file goes with the lock.
-  ~ImageWriteLock() = default;
-  ImageWriteLock(const ImageWriteLock&) = delete;
-  ImageWriteLock& operator=(const ImageWriteLock&) = delete;
-
- private:
-  os::FileLock lock_;
-  std::string path_;
+  virtual ~TemporaryFileLog() = default;
+  virtual void Made(const std::string& temporaryName) = 0;
 };
+
+// The name an output file named name is written under: its plain temporary name for number 0,
+// else a numbered one (NAME.1.partial, ...); numbers run to kTemporaryNames.
+std::string TemporaryName(const std::string& name, int number);
+constexpr int kTemporaryNames = 100;
 
 // Takes the bytes an OutputFile writes, just before it writes them, so that a second file can
 // be made from the same bytes without reading the first back.
@@ -91,6 +86,8 @@ class OutputFile {
   void MoveIntoPlace();
   // Closes the file and removes it under its temporary name, giving up what was written.
   void Discard();
+  // The temporary file made by the next Create() is told to log.
+  void LogTemporaryIn(TemporaryFileLog* log) { log_ = log; }
   // Every byte written from now on goes to copy first.
   void CopyTo(WrittenBytesCopy* copy) { copy_ = copy; }
   // Right after Create(): the file will hold bytes; the system may set the room aside at once.
@@ -121,6 +118,7 @@ class OutputFile {
   int64_t flushed_ = 0;
   os::File file_;
   WrittenBytesCopy* copy_ = nullptr;
+  TemporaryFileLog* log_ = nullptr;
   bool temporaryExists_ = false;  // created, and not yet moved into place
   os::Folder ownFolder_;          // the folder of a path given to Create()
   const os::Folder* folder_ = nullptr;

@@ -35,6 +35,9 @@ class Folder {
   std::error_code Rename(const std::string& from, const std::string& to, bool replace) const;
   std::error_code Remove(const std::string& name) const;
   std::error_code KindOf(const std::string& name, NameKind& kind) const;
+  // Whether name is a plain file of this user: a regular file with no second name, not a link,
+  // owned by the user the program runs as. Nothing at name is no error, and not such a file.
+  std::error_code IsOwnPlainFile(const std::string& name, bool& own) const;
 
  private:
   static constexpr intptr_t kClosed = -1;

@@ -32,7 +32,8 @@ std::error_code MoveIntoPlace(const std::string& from, const std::string& to);
 // Removes the file at path; nothing there is an error too (no_such_file_or_directory).
 std::error_code RemoveFile(const std::string& path);
 
-// A lock file held by one writer at a time; the file goes when the lock is released.
+// A lock file held by one writer at a time; the file goes when the lock is released, and stays,
+// with what its holder wrote in it, when the holder is killed.
 class FileLock {
  public:
   FileLock() = default;
@@ -43,6 +44,13 @@ class FileLock {
   // another holds it. A link, a folder or a pipe at path gives std::errc::file_exists and is
   // left as it is.
   std::error_code TryLock(const std::string& path, bool& heldElsewhere);
+  // While the lock is held: the lock file's first limit bytes, as the holder before left them.
+  std::error_code Read(std::string& text, size_t limit) const;
+  // Empties the lock file.
+  std::error_code Clear();
+  // Adds text at the lock file's end in one write, so that a holder killed meanwhile leaves
+  // what it added whole or not at all, barring the system's own end.
+  std::error_code Append(std::string_view text);
 
  private:
   intptr_t handle_ = -1;

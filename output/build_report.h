@@ -44,6 +44,8 @@ class BuildReport {
   void WriteFileLine(const ShortName& shortName, std::string_view path);
   // The closing time; closes the report, still under its temporary name.
   void Finish();
+  // The temporary file Open() makes is told to log.
+  void LogTemporaryIn(TemporaryFileLog* log) { file_.LogTemporaryIn(log); }
   // Gives the finished report its own name beside the image.
   void MoveIntoPlace() { file_.MoveIntoPlace(); }
 

@@ -8,6 +8,7 @@
 
 #include "model/errors.h"
 #include "model/image_files.h"
+#include "model/image_write_lock.h"
 #include "model/source_file.h"
 #include "output/image_tables.h"
 #include "output/spare_image.h"
@@ -175,8 +176,9 @@ void ComposeBootSector(const DeviceLayout& layout, uint8_t* sector) {
 
 // The image and its report, from the plan; with a spare copy, that copy too, made from the
 // image's buffer as each run of the image's bytes is written. Leaves the spare copy to be closed.
+// The temporary files' names go to log, when there is one.
 void WriteOutputs(const ImageRequest& request, const ImagePlan& plan, const ReportClock& clock,
-                  SpareImageCopy* spare) {
+                  SpareImageCopy* spare, TemporaryFileLog* log = nullptr) {
   const std::string& imagePath = request.imagePath;
   const ImageList& list = request.list;
   Hooks& hooks = request.hooks;
@@ -184,6 +186,7 @@ void WriteOutputs(const ImageRequest& request, const ImagePlan& plan, const Repo
   const int n = list.count();
 
   BuildReport report(clock);
+  report.LogTemporaryIn(log);
   report.Open(imagePath, request.settings);
   report.WriteLayout(plan);
   for (int k = 0; k < n; ++k) {
@@ -194,6 +197,7 @@ void WriteOutputs(const ImageRequest& request, const ImagePlan& plan, const Repo
 
   OutputFile image(tables.imageBuffer.data(), tables.imageBuffer.size());
   const int64_t imageBytes = int64_t{plan.imageSectors} * kSectorBytes;
+  image.LogTemporaryIn(log);
   image.Create(imagePath);
   image.Preallocate(imageBytes);
   if (spare) {
@@ -252,11 +256,14 @@ ImagePlan WriteImageFiles(const ImageRequest& request, const ReportClock& clock)
   // as the user typed it, not as the lock file the user never asked for. The plan checks again
   // for the dry run, which makes no lock.
   RefuseOutputPaths(imagePath);
-  const ImageWriteLock lock(imagePath);
+  ImageWriteLock lock(imagePath);
+  if (!lock.removedLeftovers().empty())
+    hooks.ShowMessage(LeftoversRemovedMessage(imagePath, lock.removedLeftovers()));
   const ImagePlan plan = PlanImage(request);
   ImageTables& tables = WriterTables();
   SpareImageCopy spare(tables.spareBuffer.data(), tables.spareBuffer.size());
-  WriteOutputs(request, plan, clock, &spare);
+  spare.LogTemporaryIn(&lock);
+  WriteOutputs(request, plan, clock, &spare, &lock);
   // The image is in place; a failure of the spare copy, kept until now, leaves it so, and says
   // so.
   hooks.SetApplicationTitle(kSpareCreationTitle);

@@ -32,6 +32,8 @@ class SpareImageCopy : public WrittenBytesCopy {
   // temporary name. Throws the failure that stopped the copy; an image that ended inside a
   // sector fails with "Read beyond end of file", naming the image.
   void Close();
+  // The temporary file Create() makes is told to log.
+  void LogTemporaryIn(TemporaryFileLog* log) { file_.LogTemporaryIn(log); }
   void MoveIntoPlace() { file_.MoveIntoPlace(); }
   int64_t bytesWritten() const { return file_.bytesWritten(); }
 

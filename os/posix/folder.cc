@@ -71,4 +71,13 @@ std::error_code Folder::KindOf(const std::string& name, NameKind& kind) const {
   return {};
 }
 
+std::error_code Folder::IsOwnPlainFile(const std::string& name, bool& own) const {
+  struct stat info;
+  own = false;
+  if (::fstatat(int(handle_), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0)
+    return errno == ENOENT ? std::error_code() : LastError();
+  own = S_ISREG(info.st_mode) && info.st_nlink == 1 && info.st_uid == ::geteuid();
+  return {};
+}
+
 }  // namespace imagegen::os

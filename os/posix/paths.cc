@@ -86,6 +86,33 @@ std::error_code FileLock::TryLock(const std::string& path, bool& heldElsewhere) 
   }
 }
 
+std::error_code FileLock::Read(std::string& text, size_t limit) const {
+  text.resize(limit);
+  size_t got = 0;
+  while (got < limit) {
+    const ssize_t n = ::pread(int(handle_), text.data() + got, limit - got, off_t(got));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return LastError();
+    if (n == 0) break;
+    got += size_t(n);
+  }
+  text.resize(got);
+  return {};
+}
+
+std::error_code FileLock::Clear() {
+  return ::ftruncate(int(handle_), 0) == 0 ? std::error_code() : LastError();
+}
+
+std::error_code FileLock::Append(std::string_view text) {
+  struct stat info;
+  if (::fstat(int(handle_), &info) != 0) return LastError();
+  const ssize_t n = ::pwrite(int(handle_), text.data(), text.size(), info.st_size);
+  if (n < 0) return LastError();
+  return size_t(n) == text.size() ? std::error_code()
+                                  : std::make_error_code(std::errc::no_space_on_device);
+}
+
 FileLock::~FileLock() {
   if (handle_ < 0) return;
   ::unlink(path_.c_str());  // while it is held, so that no other writer locks the old file

@@ -1,5 +1,9 @@
 #include "os/folder.h"
 
+#include <aclapi.h>
+
+#include <vector>
+
 #include "os/system_error.h"
 #include "os/win32/windows_text.h"
 
@@ -8,6 +12,26 @@ namespace imagegen::os {
 namespace {
 
 HANDLE Handle(intptr_t handle) { return reinterpret_cast<HANDLE>(handle); }
+
+// Whether sid is the user this program runs as, or the owner it gives the files it makes (the
+// Administrators group for an elevated run).
+bool IsThisUser(PSID sid) {
+  HANDLE token;
+  if (!::OpenProcessToken(::GetCurrentProcess(), TOKEN_QUERY, &token)) return false;
+  bool same = false;
+  for (const TOKEN_INFORMATION_CLASS which : {TokenUser, TokenOwner}) {
+    DWORD bytes = 0;
+    ::GetTokenInformation(token, which, nullptr, 0, &bytes);
+    std::vector<BYTE> buffer(bytes);
+    if (bytes == 0 || !::GetTokenInformation(token, which, buffer.data(), bytes, &bytes)) continue;
+    // TOKEN_USER and TOKEN_OWNER both begin with the SID's pointer.
+    const PSID own = which == TokenUser ? reinterpret_cast<TOKEN_USER*>(buffer.data())->User.Sid
+                                        : reinterpret_cast<TOKEN_OWNER*>(buffer.data())->Owner;
+    same = same || ::EqualSid(own, sid);
+  }
+  ::CloseHandle(token);
+  return same;
+}
 
 bool MeansTaken(DWORD error) { return error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS; }
 
@@ -82,6 +106,34 @@ std::error_code Folder::KindOf(const std::string& name, NameKind& kind) const {
   kind = attributes & FILE_ATTRIBUTE_REPARSE_POINT ? NameKind::link
          : attributes & FILE_ATTRIBUTE_DIRECTORY   ? NameKind::directory
                                                    : NameKind::regular;
+  return {};
+}
+
+std::error_code Folder::IsOwnPlainFile(const std::string& name, bool& own) const {
+  own = false;
+  // The name itself, never what a reparse point there leads to; a folder does not open.
+  const HANDLE handle =
+      ::CreateFileW(SystemPath(path_ + name).c_str(), READ_CONTROL | FILE_READ_ATTRIBUTES,
+                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                    FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) {
+    const DWORD error = ::GetLastError();
+    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ||
+        error == ERROR_ACCESS_DENIED)
+      return {};
+    return WindowsError(error);
+  }
+  BY_HANDLE_FILE_INFORMATION info;
+  PSID owner = nullptr;
+  PSECURITY_DESCRIPTOR descriptor = nullptr;
+  own = ::GetFileInformationByHandle(handle, &info) &&
+        !(info.dwFileAttributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY)) &&
+        info.nNumberOfLinks == 1 &&
+        ::GetSecurityInfo(handle, SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION, &owner, nullptr,
+                          nullptr, nullptr, &descriptor) == ERROR_SUCCESS &&
+        IsThisUser(owner);
+  if (descriptor) ::LocalFree(descriptor);
+  ::CloseHandle(handle);
   return {};
 }
 

@@ -56,14 +56,15 @@ std::error_code RemoveFile(const std::string& path) {
   return ::DeleteFileW(SystemPath(path).c_str()) ? std::error_code() : LastWindowsError();
 }
 
-// Opened without sharing, so that a second writer's open fails while this one holds it, and
-// deleted by Windows when the handle closes, even when the program ends without closing it.
+// Opened without sharing, so that a second writer's open fails while this one holds it. The file
+// is deleted when the lock is given up; a holder that is killed leaves it, with its note, for
+// the next writer to take over.
 std::error_code FileLock::TryLock(const std::string& path, bool& heldElsewhere) {
   heldElsewhere = false;
   // A reparse point at the name is opened itself, never followed, and then refused.
-  const HANDLE handle = ::CreateFileW(
-      SystemPath(path).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
-      FILE_ATTRIBUTE_NORMAL | FILE_FLAG_DELETE_ON_CLOSE | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  const HANDLE handle =
+      ::CreateFileW(SystemPath(path).c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, 0, nullptr,
+                    OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
   if (handle == INVALID_HANDLE_VALUE) {
     const DWORD error = ::GetLastError();
     heldElsewhere = error == ERROR_SHARING_VIOLATION;
@@ -72,10 +73,7 @@ std::error_code FileLock::TryLock(const std::string& path, bool& heldElsewhere) 
   BY_HANDLE_FILE_INFORMATION info;
   if (!::GetFileInformationByHandle(handle, &info) ||
       (info.dwFileAttributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY))) {
-    // Not ours: it stays when the handle closes.
-    FILE_DISPOSITION_INFO keep = {FALSE};
-    ::SetFileInformationByHandle(handle, FileDispositionInfo, &keep, sizeof keep);
-    ::CloseHandle(handle);
+    ::CloseHandle(handle);  // not ours: it stays
     return SystemErrorFor(std::errc::file_exists);
   }
   handle_ = reinterpret_cast<intptr_t>(handle);
@@ -83,8 +81,51 @@ std::error_code FileLock::TryLock(const std::string& path, bool& heldElsewhere) 
   return {};
 }
 
+std::error_code FileLock::Read(std::string& text, size_t limit) const {
+  const HANDLE handle = reinterpret_cast<HANDLE>(handle_);
+  text.resize(limit);
+  size_t got = 0;
+  while (got < limit) {
+    OVERLAPPED at = {};
+    at.Offset = DWORD(got);
+    DWORD n = 0;
+    if (!::ReadFile(handle, text.data() + got, DWORD(limit - got), &n, &at)) {
+      if (::GetLastError() == ERROR_HANDLE_EOF) break;
+      return LastWindowsError();
+    }
+    if (n == 0) break;
+    got += n;
+  }
+  text.resize(got);
+  return {};
+}
+
+std::error_code FileLock::Clear() {
+  const HANDLE handle = reinterpret_cast<HANDLE>(handle_);
+  LARGE_INTEGER start = {};
+  if (!::SetFilePointerEx(handle, start, nullptr, FILE_BEGIN) || !::SetEndOfFile(handle))
+    return LastWindowsError();
+  return {};
+}
+
+std::error_code FileLock::Append(std::string_view text) {
+  const HANDLE handle = reinterpret_cast<HANDLE>(handle_);
+  LARGE_INTEGER end = {};
+  DWORD wrote = 0;
+  if (!::SetFilePointerEx(handle, end, nullptr, FILE_END) ||
+      !::WriteFile(handle, text.data(), DWORD(text.size()), &wrote, nullptr))
+    return LastWindowsError();
+  return wrote == text.size() ? std::error_code() : SystemErrorFor(std::errc::no_space_on_device);
+}
+
 FileLock::~FileLock() {
-  if (handle_ != -1) ::CloseHandle(reinterpret_cast<HANDLE>(handle_));
+  if (handle_ == -1) return;
+  const HANDLE handle = reinterpret_cast<HANDLE>(handle_);
+  // Deleted as the handle closes, while it is still held, so that no other writer opens the
+  // old file meanwhile.
+  FILE_DISPOSITION_INFO remove = {TRUE};
+  ::SetFileInformationByHandle(handle, FileDispositionInfo, &remove, sizeof remove);
+  ::CloseHandle(handle);
 }
 
 }  // namespace imagegen::os

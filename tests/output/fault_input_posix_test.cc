@@ -9,7 +9,7 @@
 #include "check/image_check.h"
 #include "cli_runner.h"
 #include "fault_support.h"
-#include "model/output_file.h"
+#include "model/image_write_lock.h"
 #include "model/source_file.h"
 
 namespace imagegen {
