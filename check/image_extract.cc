@@ -15,6 +15,7 @@
 #include "model/image_list_file.h"
 #include "model/output_file.h"
 #include "model/path_text.h"
+#include "model/player_firmware.h"
 #include "model/source_file.h"
 #include "os/directory.h"
 #include "os/folder.h"
@@ -219,6 +220,19 @@ class FolderWriter {
   int64_t placed_ = 0;
 };
 
+// The full path of the folder that holds the firmware of the player choice, as the boot area
+// was checked against it; empty when choice needs none or the firmware is built in.
+std::string FirmwareFolderOf(BootChoice choice, const std::string& givenFolder) {
+  const PlayerFirmwareKind* kind = FirmwareKindOf(choice);
+  if (!kind) return {};
+  try {
+    const std::optional<PlayerFirmware> firmware = FindPlayerFirmware(*kind, givenFolder);
+    if (firmware && !firmware->path.empty()) return os::FullPath(FolderOf(firmware->path));
+  } catch (const UserError&) {
+  }
+  return {};
+}
+
 }  // namespace
 
 ExtractResult ExtractImage(const ExtractRequest& request, Hooks& hooks) {
@@ -266,8 +280,11 @@ ExtractResult ExtractImage(const ExtractRequest& request, Hooks& hooks) {
   std::vector<std::string> paths;
   for (const std::string& name : names) paths.push_back(os::JoinPath(request.folder, name));
   std::vector<std::string_view> listed(paths.begin(), paths.end());
+  // write --list finds the player firmware where the boot area was found to hold it.
+  settings.firmwareFolder = FirmwareFolderOf(settings.bootChoice, request.settings.firmwareFolder);
   // The list's text first: a name it cannot hold stops the extraction before any file is made.
-  const std::string listText = ImageListText(settings, listed, result.listPath);
+  const std::string listText =
+      ImageListText(settings, listed, result.listPath, FirmwareFolderInList::named);
 
   int64_t total = 0, done = 0;
   for (const CheckedFile& f : files) total += f.size;

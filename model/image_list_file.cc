@@ -2,6 +2,7 @@
 
 #include "model/image_list.h"
 #include "model/integer_text.h"
+#include "model/player_firmware.h"
 #include "model/source_file.h"
 #include "model/utf8_text.h"
 
@@ -196,19 +197,26 @@ std::string PathForList(std::string_view path, std::string_view folder, const ch
   return (needsMark ? "./" : "") + std::string(path);
 }
 
+// A path as the value of a setting, which loses its blanks at either end when read.
+std::string PathSettingForList(const std::string& path, std::string_view folder, const char* what) {
+  std::string value = PathForList(path, folder, what);
+  if (kBlanks.find(value.back()) != std::string_view::npos)
+    throw UserError("The " + std::string(what) + " '" + path +
+                    "' ends in a blank and cannot be saved in an image list; rename it");
+  if (kBlanks.find(value.front()) != std::string_view::npos) value = "./" + value;
+  return value;
+}
+
 std::string SettingForList(const DeviceSettings& settings, DeviceOption option,
                            std::string_view folder) {
   std::string value = DeviceOptionValue(settings, option);
   if (option == DeviceOption::boot && settings.bootChoice == BootChoice::bootFile) {
     if (settings.bootFileName.empty())
       throw UserError("No custom boot code file is named; choose one before saving the image list");
-    value = PathForList(value, folder, "boot code file");
-    // A setting's value loses its blanks at either end when read.
-    if (kBlanks.find(value.back()) != std::string_view::npos)
-      throw UserError("The boot code file '" + settings.bootFileName +
-                      "' ends in a blank and cannot be saved in an image list; rename it");
-    if (kBlanks.find(value.front()) != std::string_view::npos) value = "./" + value;
+    value = PathSettingForList(value, folder, "boot code file");
   }
+  if (option == DeviceOption::firmware)
+    value = PathSettingForList(value, folder, "player firmware folder");
   if (option == DeviceOption::startSector || option == DeviceOption::accessTime) {
     try {
       ConvertIntegerText(value);
@@ -322,15 +330,19 @@ void AddListedFiles(const ImageListFile& file, ImageList& list, DeviceLayout& la
 }
 
 std::string ImageListText(const DeviceSettings& settings,
-                          const std::vector<std::string_view>& paths, const std::string& listPath) {
+                          const std::vector<std::string_view>& paths, const std::string& listPath,
+                          FirmwareFolderInList firmwareFolder) {
   const std::string_view folder = FolderWithSeparator(listPath);
   std::string text =
       "# Image Generator image list: the device, then the files in the order of the image.\n"
       "# Relative paths are taken from this file's folder.\n";
   for (int i = 0; i < kDeviceOptionCount; ++i) {
     const DeviceOption option = DeviceOption(i);
-    // The firmware is the user's, found where they keep it: a list names the image alone.
-    if (option == DeviceOption::preset || option == DeviceOption::firmware) continue;
+    if (option == DeviceOption::preset) continue;
+    if (option == DeviceOption::firmware &&
+        (firmwareFolder == FirmwareFolderInList::leftOut || settings.firmwareFolder.empty() ||
+         !FirmwareKindOf(settings.bootChoice)))
+      continue;
     if (option == DeviceOption::startSector && !settings.forceStart) continue;
     text += SettingForList(settings, option, folder);
   }

@@ -13,7 +13,8 @@
 // settings come first, as "name = value" lines with the names and values of the command line's
 // device options; settings not given keep the window's defaults. Then one file a line, taken as
 // it stands (only the line ending is dropped); a relative path, a relative boot file and a
-// relative firmware folder are taken from the list file's folder. "./" in front of a path keeps a file whose name begins with
+// relative firmware folder are taken from the list file's folder. "./" in front of a path keeps a
+// file whose name begins with
 // '#' or blanks, or looks like a setting, from being read as one.
 #pragma once
 
@@ -69,11 +70,17 @@ ImageListFile ReadImageListFile(const std::string& path, const DeviceOptions& ov
 void AddListedFiles(const ImageListFile& file, ImageList& list, DeviceLayout& layout, Hooks& hooks,
                     Measuring measuring = Measuring::readThrough);
 
+// Whether a list file names the player firmware's folder. A list saved from the window leaves
+// it out (the firmware is the user's, found where they keep it); a list that must write the
+// same image as one read names the folder of the firmware that image holds.
+enum class FirmwareFolderInList { leftOut, named };
+
 // The text of a list file at listPath for settings and paths: paths below the list file's
 // folder are written relative to it. Throws UserError for a path that a list file cannot hold
 // (a line break in it, or bytes that are not UTF-8).
 std::string ImageListText(const DeviceSettings& settings,
-                          const std::vector<std::string_view>& paths, const std::string& listPath);
+                          const std::vector<std::string_view>& paths, const std::string& listPath,
+                          FirmwareFolderInList firmwareFolder = FirmwareFolderInList::leftOut);
 // The list's form refuses (UserError) a list that holds files of an opened image.
 std::string ImageListText(const DeviceSettings& settings, const ImageList& list,
                           const std::string& listPath);

@@ -24,6 +24,9 @@ extern const char* const kLengthUnit;
 // a file: on Windows CON, PRN, AUX, NUL, COM1 to COM9 and LPT1 to LPT9 in any case, with any
 // extension; never elsewhere.
 bool IsDeviceName(std::string_view name);
+// path from the root: a relative one joined to the current folder. path itself when the
+// system does not say where the current folder is.
+std::string FullPath(const std::string& path);
 // Makes the folder at path (its parent must be there); a folder already there is no error.
 std::error_code CreateFolder(const std::string& path);
 

@@ -36,6 +36,15 @@ const char* const kLengthUnit = "bytes";
 
 bool IsDeviceName(std::string_view) { return false; }
 
+std::string FullPath(const std::string& path) {
+  if (path.starts_with('/')) return path;
+  char current[PATH_MAX];
+  if (!::getcwd(current, sizeof current)) return path;
+  const std::string folder = current;
+  if (path.empty() || path == ".") return folder;
+  return folder + (folder.ends_with('/') ? "" : "/") + path;
+}
+
 std::error_code CreateFolder(const std::string& path) {
   if (::mkdir(path.c_str(), 0777) == 0) return {};
   const std::error_code error = LastError();

@@ -35,6 +35,17 @@ bool IsDeviceName(std::string_view name) {
          base[3] >= '1' && base[3] <= '9';
 }
 
+std::string FullPath(const std::string& path) {
+  const std::wstring wide = Wide(path.empty() ? "." : path);
+  const DWORD length = ::GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+  if (length == 0) return path;
+  std::wstring full(length, L'\0');
+  const DWORD written = ::GetFullPathNameW(wide.c_str(), length, full.data(), nullptr);
+  if (written == 0 || written >= length) return path;
+  full.resize(written);
+  return Utf8(full);
+}
+
 std::error_code CreateFolder(const std::string& path) {
   if (::CreateDirectoryW(SystemPath(path).c_str(), nullptr)) return {};
   const DWORD error = ::GetLastError();

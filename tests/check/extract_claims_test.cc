@@ -10,6 +10,7 @@
 #include "cli_runner.h"
 #include "os/directory.h"
 #include "test_support.h"
+#include "tests/fake_firmware.h"
 
 namespace imagegen {
 namespace {
@@ -260,6 +261,29 @@ TEST_F(ExtractClaimsTest, ANameTheWriterWouldNotGiveThereIsNamedAsADifference) {
       << run.output;
   EXPECT_EQ(std::string::npos, run.output.find(kSameImage)) << run.output;
   EXPECT_EQ(Bytes("src/a.ogg"), Bytes("out/A_OGG007.OGG"));
+}
+
+// The list names the folder of the player firmware that the boot area was found to hold, given
+// with --firmware: write --list then makes the same image without being told, and not one with
+// the firmware of the folder chosen in the window.
+TEST_F(ExtractClaimsTest, TheListNamesTheFolderOfTheFirmwareThatMatched) {
+  std::vector<uint8_t> firmware = test::FakeFirmwareBytes(BootChoice::bootRP_SPI);
+  firmware[500] ^= 0xFF;  // another than the one in the folder chosen in the window
+  test::WriteFileBytes(dir / "fw/rp_spi.img", firmware);
+  test::WriteFileOfSize(dir / "src/a.ogg", 1000, 1);
+  const std::string device =
+      "--memory spi --size 1M --block 8K --boot rp_spi --firmware " + Path("fw");
+  auto run = RunImagegenCli("write -o " + Path("w.img") + " " + device + " " + Path("src"));
+  ASSERT_EQ(0, run.status) << run.output;
+  run = RunImagegenCli("extract " + device + " " + Path("w.img") + " " + Path("out"));
+  EXPECT_EQ(0, run.status) << run.output;
+  EXPECT_NE(std::string::npos, run.output.find(kSameImage)) << run.output;
+  EXPECT_NE(std::string::npos, Bytes("out/image.list").find("\nfirmware = "))
+      << Bytes("out/image.list");
+
+  run = RunImagegenCli("write --list " + Path("out/image.list") + " -o " + Path("again.img"));
+  ASSERT_EQ(0, run.status) << run.output;
+  EXPECT_TRUE(Bytes("w.img") == Bytes("again.img"));
 }
 
 #ifndef _WIN32
