@@ -175,6 +175,20 @@ AddResult AddImageFile(const std::string& name, int64_t offset, int64_t bytes, I
                      [&](int32_t) { list.AppendFromImage(name, offset, bytes); });
 }
 
+namespace {
+
+// "d.ogg was not added, nor the 2 files after it; 3 files before it were added."
+std::string WhichFileWasRefused(const std::string& name, size_t before, size_t after) {
+  const auto files = [](size_t n) { return std::to_string(n) + (n == 1 ? " file" : " files"); };
+  std::string text = PrintablePath(name) + " was not added";
+  if (after > 0)
+    text += ", nor the " + (after == 1 ? std::string("file") : files(after)) + " after it";
+  if (before == 0) return text + "; no file was added.";
+  return text + "; " + files(before) + " before it " + (before == 1 ? "was" : "were") + " added.";
+}
+
+}  // namespace
+
 AddResult AddAllFiles(const std::string& directory, const std::vector<std::string>& names,
                       ImageList& list, DeviceLayout& layout, Hooks& hooks, Measuring measuring) {
   std::string title;
@@ -182,7 +196,10 @@ AddResult AddAllFiles(const std::string& directory, const std::vector<std::strin
   for (size_t i = 0; i < names.size(); ++i) {
     AddResult added =
         AddFileToImage(os::JoinPath(directory, names[i]), list, layout, hooks, measuring);
-    if (!added) return added;
+    if (!added) {
+      added.which = WhichFileWasRefused(names[i], i, names.size() - i - 1);
+      return added;
+    }
     SetCountingTitle(title, std::to_string(i));
     hooks.SetApplicationTitle(title);
   }

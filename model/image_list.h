@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "model/device_layout.h"
@@ -120,8 +121,16 @@ void RecalcLayout(const DeviceSettings& settings, const ImageList& list, DeviceL
 // What adding a file came to: taken, or refused with the sentence that says why, for the
 // caller to show as it is.
 struct AddResult {
+  AddResult() = default;
+  // Not explicit, so that a refusal is returned as {text}.
+  AddResult(std::string refusal) : refusal(std::move(refusal)) {}
   std::string refusal;  // empty when the file was taken
+  // For files added one after the other: which file was refused and how many were added
+  // before it, as a sentence of its own. Empty for a single file.
+  std::string which;
   explicit operator bool() const { return refusal.empty(); }
+  // The refusal, then on a line of its own which file it was, as a message shows them.
+  std::string Shown() const { return which.empty() ? refusal : refusal + "\r" + which; }
 };
 
 // The refusals of a file that does not fit the free space and of a file past the most that an
@@ -137,7 +146,8 @@ AddResult AddFileToImage(const std::string& path, ImageList& list, DeviceLayout&
                          Hooks& hooks, Measuring measuring = Measuring::readThrough);
 
 // Adds the named files of a directory in the order given, stopping at the first refusal; the
-// application title counts the files added. Returns the first refusal.
+// application title counts the files added. Returns the first refusal, saying which file it was
+// and how many were added before it.
 AddResult AddAllFiles(const std::string& directory, const std::vector<std::string>& names,
                       ImageList& list, DeviceLayout& layout, Hooks& hooks,
                       Measuring measuring = Measuring::readThrough);

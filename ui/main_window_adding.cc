@@ -62,7 +62,7 @@ void MainWindow::AddFilesOfFolder(const std::string& folder,
   WorkProgress progress(*progressBar, workProgress_, int64_t(taken.size()));
   // Stops at the first file refused, whose message is shown: the files before it stay added.
   const AddResult added = AddAllFiles(folder, taken, imageList_, layout_, *this);
-  if (!added) ShowMessage(added.refusal);
+  if (!added) ShowMessage(added.Shown());
 }
 
 void MainWindow::AddChosenFilesClick() {

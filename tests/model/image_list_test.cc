@@ -181,15 +181,39 @@ TEST_F(ImageListTest, AddAllTakesTheNamesInOrderAndCountsInTheTitle) {
 TEST_F(ImageListTest, AddAllStopsAtTheFirstFileThatDoesNotFit) {
   for (const char* name : {"1.ogg", "2.ogg", "3.ogg", "4.ogg"}) File(name, 600 * kSector);
   File("5.ogg", 1);  // would fit, but is never tried
+  const AddResult added =
+      AddAllFiles(dir.path(), {"1.ogg", "2.ogg", "3.ogg", "4.ogg", "5.ogg"}, list, layout, hooks);
+  // The refusal as it is, then which file it was and how many were added before it.
+  EXPECT_EQ("Not enough space on device", added.refusal);
   EXPECT_EQ(
-      "Not enough space on device",
-      AddAllFiles(dir.path(), {"1.ogg", "2.ogg", "3.ogg", "4.ogg", "5.ogg"}, list, layout, hooks)
-          .refusal);
+      "Not enough space on device\r4.ogg was not added, nor the file after it; 3 files "
+      "before it were added.",
+      added.Shown());
   EXPECT_EQ(3, list.count());
   EXPECT_EQ((std::vector<std::string>{"0 - Image Generator", "1 - Image Generator",
                                       "2 - Image Generator"}),
             hooks.titles);
   EXPECT_EQ(50 + 1800, layout.nextFreeSector);
+}
+
+TEST_F(ImageListTest, AddAllSaysWhichFileWasRefused) {
+  File("big.ogg", 2000 * kSector);
+  for (const char* name : {"a.ogg", "b.ogg", "c.ogg"}) File(name, 1);
+  const struct {
+    std::vector<std::string> names;
+    const char* which;
+  } cases[] = {
+      {{"big.ogg"}, "big.ogg was not added; no file was added."},
+      {{"big.ogg", "a.ogg", "b.ogg"},
+       "big.ogg was not added, nor the 2 files after it; no file was added."},
+      {{"a.ogg", "big.ogg"}, "big.ogg was not added; 1 file before it was added."},
+  };
+  for (const auto& c : cases) {
+    ClearImage(settings, list, layout, hooks);
+    EXPECT_EQ(c.which, AddAllFiles(dir.path(), c.names, list, layout, hooks).which);
+  }
+  // A single file needs no such line.
+  EXPECT_EQ("", Add(dir / "big.ogg").which);
 }
 
 TEST_F(ImageListTest, AddAllOfAnEmptyDirectoryOnlyResetsTheTitle) {

@@ -67,7 +67,9 @@ TEST_F(WindowAddingTest, RefusedFileStopsTheRunAfterTheFilesBeforeIt) {
   Click("AddChosen");
   EXPECT_EQ(ListedPaths(), (Names{Listed("a.ogg"), Listed("b.ogg")}));
   ASSERT_EQ(dialogs_.shown.size(), 1u);
-  EXPECT_EQ(dialogs_.shown[0].text, "Not enough space on device");
+  EXPECT_EQ(dialogs_.shown[0].text,
+            "Not enough space on device\rc.ogg was not added, nor the file after it; 2 files "
+            "before it were added.");
   EXPECT_EQ(Title(), "1 - Image Generator");
 }
 

@@ -139,7 +139,8 @@ TEST_F(WindowFilesTest, AddAllStopsAtTheFirstFileThatDoesNotFit) {
   ASSERT_EQ(lines.Count(), 3);
   EXPECT_EQ(lines.Line(2), os::JoinPath(Folder(), "c.ogg") + " --> will be C_OGG003.OGG");
   ASSERT_EQ(dialogs_.shown.size(), 1u);
-  EXPECT_EQ(dialogs_.shown[0].text, "Not enough space on device");
+  EXPECT_EQ(dialogs_.shown[0].text,
+            "Not enough space on device\rd.ogg was not added; 3 files before it were added.");
   EXPECT_FALSE(dialogs_.shown[0].error);
   EXPECT_EQ(Title(), "2 - Image Generator");
 }
