@@ -1,6 +1,8 @@
 // imagegen-cli verify: reads an image back and checks it before it is burned.
+#include <algorithm>
 #include <cstdio>
 
+#include "check/extract_names.h"
 #include "check/image_check.h"
 #include "cli/commands.h"
 #include "cli/printing.h"
@@ -77,12 +79,21 @@ std::vector<std::string> ExpandSources(const std::vector<std::string>& paths) {
 
 void PrintFileTable(const ImageCheck& check) {
   if (check.files.empty()) return;
-  Print("%5s  %-12s  %13s  %12s  %8s  %10s\n", "#", "ShortName", "First cluster", "First sector",
-        "Sectors", "Bytes");
+  // The names as a terminal shows them, each padded by the columns it takes there (its bytes
+  // are not all one column each), and the column as wide as the widest.
+  std::vector<std::string> names;
+  size_t width = 12;
   for (const CheckedFile& f : check.files) {
-    Print("%5d  %-12s  %13u  %12lld  %8lld  %10u\n", f.position, f.shortName.c_str(),
-          f.firstCluster, static_cast<long long>(f.firstSector), static_cast<long long>(f.sectors),
-          f.size);
+    names.push_back(ShownShortName(f.shortName));
+    width = std::max(width, DisplayWidth(names.back()));
+  }
+  Print("%5s  %s  %13s  %12s  %8s  %10s\n", "#", PaddedToWidth("ShortName", width).c_str(),
+        "First cluster", "First sector", "Sectors", "Bytes");
+  for (size_t i = 0; i < check.files.size(); ++i) {
+    const CheckedFile& f = check.files[i];
+    Print("%5d  %s  %13u  %12lld  %8lld  %10u\n", f.position,
+          PaddedToWidth(names[i], width).c_str(), f.firstCluster,
+          static_cast<long long>(f.firstSector), static_cast<long long>(f.sectors), f.size);
   }
 }
 

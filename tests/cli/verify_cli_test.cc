@@ -18,6 +18,32 @@ using test::RunImagegenCli;
 using test::ScratchFolder;
 using test::WriteFileBytes;
 
+// 8.3 names that hold more than ASCII take fewer columns than bytes, or more where a byte is
+// not UTF-8 and shows as \xHH: every row's numbers still stand under their headings, the name
+// column as wide as its widest name.
+TEST(VerifyCommand, TheTablesColumnsLineUpWhateverTheNames) {
+  ScratchFolder folder;
+  for (const char* name : {"a.ogg", "caf\xC3\xA9.ogg", "\xE6\x9B\xB2.ogg", "abcd\xE6\x9B\xB2.ogg"})
+    WriteFileBytes(folder / ("music/" + std::string(name)), Pattern(1000));
+  const std::string image = Quoted(folder / "x.img");
+  const std::string device = " --memory spi --size 1M --block 8K --boot empty ";
+  ASSERT_EQ(0, RunImagegenCli("write -o " + image + device + Quoted(folder / "music")).status);
+  const auto run = RunImagegenCli("verify " + image + device);
+  EXPECT_EQ(0, run.status) << run.output;
+  // ABCD\xE6002.OGG takes 15 columns: every name is padded to 15.
+  const std::string rows[] = {
+      "    #  ShortName        First cluster  ",
+      "    1  A_OGG001.OGG                 3 ",
+      "    2  ABCD\\xE6002.OGG              5 ",
+      "    3  CAF\xC3\xA9"
+      "003.OGG" +
+          std::string(18, ' ') + "7 ",
+      "    4  \xE6\x9B\xB2_O004.OGG" + std::string(18, ' ') + "9 ",
+  };
+  for (const std::string& row : rows)
+    EXPECT_NE(std::string::npos, run.output.find(row)) << row << "\n" << run.output;
+}
+
 TEST(VerifyCommand, AcceptsAWrittenImageAndNamesTheFirstFault) {
   ScratchFolder folder;
   WriteFileBytes(folder / "music/b.ogg", Pattern(70000));
