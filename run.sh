@@ -13,8 +13,10 @@ cmake --build build -j"$(nproc)" >/dev/null
 if [ -x build/ui/imagegen ]; then
   if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
     echo "There is no display here, so the window cannot open."
-    echo "Use the command line instead, for example:"
-    echo "  build/cli/imagegen-cli write -o player.img --preset rp_spi ~/Music"
+    echo "Use the command line instead, for example, with a folder of Ogg Vorbis songs in ~/Music:"
+    echo "  build/cli/imagegen-cli write -o songs.img --memory spi --size 16M --block 4K --boot empty ~/Music"
+    echo "The built-in players (--preset rp_spi) need the chip's firmware: add --firmware DIR, the"
+    echo "folder that holds rp_spi.img."
     echo
     exec build/cli/imagegen-cli --help
   fi

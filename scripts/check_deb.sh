@@ -27,6 +27,14 @@ for path in usr/bin/imagegen usr/bin/imagegen-cli \
   grep -q " \./$path\$" <<<"$contents" || fail "$path is missing from $deb"
 done
 
+# The installed README speaks to someone who installed the package: no checkout's scripts,
+# build folders or pictures that the package does not hold.
+readme=$(dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/doc/imagegen/README.md)
+for word in ./run.sh ./test.sh build/ build-deb docs/; do
+  ! grep -qF -- "$word" <<<"$readme" ||
+    fail "the installed README speaks of $word, which the package does not have"
+done
+
 # The chip's player firmware is not ours to ship: no file of it, whatever its name, and none
 # built into the programs.
 firmware=$(grep -E '(rp_spi|rp_nand)[^/]*$|/firmware/' <<<"$contents" || true)

@@ -10,9 +10,12 @@ namespace {
 constexpr char kKeysAndSteps[] =
     "Steps to an image:\r"
     "1. Storage Device Parameters (Alt+S): the memory, its size, block and page size.\r"
-    "2. Firmware options (Alt+O): the boot code.\r"
+    "2. Firmware options (Alt+O): the boot code. A built-in player needs the chip's firmware,\r"
+    "    rp_spi.img or rp_nand.img: File > Player Firmware Folder... says where you keep it.\r"
     "3. Browse to the songs; Enter, Add (Alt+D) or a double click adds the chosen files\r"
     "    (Ctrl+A, Shift+click and Ctrl+click choose several), Add All (Alt+A) the whole folder.\r"
+    "    Songs that are not Ogg Vorbis (WAV, FLAC, MP3, ...): File > Add and Convert Audio...\r"
+    "    converts and adds them.\r"
     "4. Files on Image: the playback order. Delete removes, Ctrl+Up and Ctrl+Down move,\r"
     "    dragging moves too.\r"
     "5. Write Image File (Ctrl+W): the image, its report and its spare-area copy.\r"

@@ -39,6 +39,10 @@ TEST_F(WindowTest, F1ShowsTheKeysAndTheSteps) {
   EXPECT_EQ(dialogs_.shown[0].caption, "Keys and Steps");
   for (const char* key : {"Ctrl+O", "Ctrl+S", "Ctrl+W", "Ctrl+Q", "F1", "Alt+A"})
     EXPECT_NE(dialogs_.shown[0].text.find(key), std::string::npos) << key;
+  // The steps name the menu items a newcomer needs besides the buttons, as the menu names them.
+  for (const MenuItem* item : {form_->firmwareFolderItem, form_->addAndConvertItem})
+    EXPECT_NE(dialogs_.shown[0].text.find("File > " + item->Text().text), std::string::npos)
+        << item->Text().text;
 }
 
 }  // namespace
