@@ -197,7 +197,8 @@ AddResult AddAllFiles(const std::string& directory, const std::vector<std::strin
     AddResult added =
         AddFileToImage(os::JoinPath(directory, names[i]), list, layout, hooks, measuring);
     if (!added) {
-      added.which = WhichFileWasRefused(names[i], i, names.size() - i - 1);
+      // One file alone is the file refused: the refusal says all.
+      if (names.size() > 1) added.which = WhichFileWasRefused(names[i], i, names.size() - i - 1);
       return added;
     }
     SetCountingTitle(title, std::to_string(i));

@@ -125,8 +125,8 @@ struct AddResult {
   // Not explicit, so that a refusal is returned as {text}.
   AddResult(std::string refusal) : refusal(std::move(refusal)) {}
   std::string refusal;  // empty when the file was taken
-  // For files added one after the other: which file was refused and how many were added
-  // before it, as a sentence of its own. Empty for a single file.
+  // For several files added one after the other: which file was refused and how many were
+  // added before it, as a sentence of its own. Empty for a single file.
   std::string which;
   explicit operator bool() const { return refusal.empty(); }
   // The refusal, then on a line of its own which file it was, as a message shows them.
@@ -146,8 +146,8 @@ AddResult AddFileToImage(const std::string& path, ImageList& list, DeviceLayout&
                          Hooks& hooks, Measuring measuring = Measuring::readThrough);
 
 // Adds the named files of a directory in the order given, stopping at the first refusal; the
-// application title counts the files added. Returns the first refusal, saying which file it was
-// and how many were added before it.
+// application title counts the files added. Returns the first refusal, saying, when there were
+// several files, which file it was and how many were added before it.
 AddResult AddAllFiles(const std::string& directory, const std::vector<std::string>& names,
                       ImageList& list, DeviceLayout& layout, Hooks& hooks,
                       Measuring measuring = Measuring::readThrough);

@@ -203,7 +203,7 @@ TEST_F(ImageListTest, AddAllSaysWhichFileWasRefused) {
     std::vector<std::string> names;
     const char* which;
   } cases[] = {
-      {{"big.ogg"}, "big.ogg was not added; no file was added."},
+      {{"big.ogg"}, ""},  // the file alone: the refusal says all
       {{"big.ogg", "a.ogg", "b.ogg"},
        "big.ogg was not added, nor the 2 files after it; no file was added."},
       {{"a.ogg", "big.ogg"}, "big.ogg was not added; 1 file before it was added."},
