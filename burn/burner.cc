@@ -129,7 +129,10 @@ Detection Burner::Detect(const std::string& programmer, const std::string& chipN
   if (detection.problem.ok() && detection.candidates.size() != 1)
     detection.problem = Problem(BurnFailure::flashromFailed,
                                 "flashrom ended well but named no chip: " + run.lastLines);
-  if (detection.problem.ok()) detection.chip = detection.candidates.front();
+  if (detection.problem.ok()) {
+    detection.chip = detection.candidates.front();
+    progress.ShowChip(detection.chip);
+  }
   return detection;
 }
 

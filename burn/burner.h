@@ -38,10 +38,12 @@ const char* BurnStepText(BurnStep step);
 // is written; done and total are bytes of the chip (total 0 while it is not known yet).
 // StopRequested is asked as often, and between every piece of flashrom's output: true ends
 // flashrom's run at once (the result then says stopped, and whether the chip was touched).
+// ShowChip tells the chip found, once, before anything is written to it or read from it.
 class BurnProgress {
  public:
   virtual ~BurnProgress() = default;
   virtual void Show(BurnStep /*step*/, int64_t /*done*/, int64_t /*total*/) {}
+  virtual void ShowChip(const Chip& /*chip*/) {}
   virtual bool StopRequested() { return false; }
 };
 

@@ -24,6 +24,8 @@ int RunVerify(ArgumentReader& args);
 int RunExtract(ArgumentReader& args);
 int RunInfo(ArgumentReader& args);
 int RunConvert(ArgumentReader& args);
+int RunBurn(ArgumentReader& args);
+int RunReadChip(ArgumentReader& args);
 
 class TerminalHooks;
 // Checks a written image, prints its file table and a one-line verdict; 0 when all holds.

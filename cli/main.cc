@@ -80,6 +80,23 @@ const Command kCommands[] = {
      "      cannot be converted is named with the reason, the others still convert, and the\n"
      "      exit status is then 1",
      RunConvert},
+    {"burn",
+     "burn IMAGE --programmer NAME[:PARAMS] [--chip NAME] [--allow-larger-chip]\n"
+     "      [--flashrom PATH]",
+     "check IMAGE as verify does (never burning one that is not sound), find the SPI flash\n"
+     "      chip on the programmer through flashrom (its -p NAME[:PARAMS]: ch341a_spi,\n"
+     "      ft2232_spi:type=2232H, serprog:dev=/dev/ttyUSB0:115200, ...) and say which it is;\n"
+     "      --chip names one where several definitions match. A chip smaller than the image's\n"
+     "      device is refused, a larger one burned only with --allow-larger-chip. Writes the\n"
+     "      image and erases the rest of the chip in one run, reads the whole chip back and\n"
+     "      compares it; the last line gives the chip, bytes, time and the SHA-256 of its\n"
+     "      content. Ctrl+C stops, leaving the chip partly written. --flashrom gives the\n"
+     "      flashrom program (1.3) to run",
+     RunBurn},
+    {"read-chip", "read-chip OUT --programmer NAME[:PARAMS] [--chip NAME] [--flashrom PATH]",
+     "read the whole SPI flash chip on the programmer into the new file OUT (an existing\n"
+     "      file is never replaced), which verify and extract take as an image",
+     RunReadChip},
 };
 
 void PrintHelp() {

@@ -10,6 +10,8 @@
 #include <system_error>
 #include <vector>
 
+#include "os/user_folders.h"
+
 namespace imagegen::os {
 
 // How a program ended.
@@ -40,8 +42,6 @@ std::error_code StartProgram(const std::string& path, const std::vector<std::str
 // The path of the program file called name ("flashrom.exe" on Windows) in the folders of PATH,
 // as the system would find it; empty when there is none.
 std::string FindOnPath(const std::string& name);
-// The folder that holds this program's own executable; empty when the system does not say.
-std::string ProgramFolder();
 // The path's file is there and may be run (on Windows: is there).
 bool IsRunnableFile(const std::string& path);
 

@@ -139,15 +139,6 @@ std::string FindOnPath(const std::string& name) {
   return "";
 }
 
-std::string ProgramFolder() {
-  char path[PATH_MAX];
-  const ssize_t length = ::readlink("/proc/self/exe", path, sizeof path - 1);
-  if (length <= 0) return "";
-  std::string whole(path, size_t(length));
-  const size_t slash = whole.rfind('/');
-  return slash == std::string::npos ? "" : whole.substr(0, slash);
-}
-
 ProcessStarter& SystemProcesses() {
   static ProcessStarter system;
   return system;
