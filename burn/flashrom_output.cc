@@ -119,7 +119,10 @@ void FlashromOutputReader::TakeBlocks() {
     char state = 0;
     const std::string_view rest = std::string_view(line_).substr(at);
     if (ReadEraseBlock(rest, first, last, state)) {
-      if (last + 1 > facts_.blocksDone) facts_.blocksDone = last + 1;
+      if (last + 1 > facts_.blocksDone) {
+        facts_.blocksDone = last + 1;
+        if (onBlockDone) onBlockDone(facts_.blocksDone);
+      }
       blocksScanned_ = at + 2;
       continue;
     }

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,6 +42,10 @@ struct FlashromFacts {
 
 class FlashromOutputReader {
  public:
+  // Called with blocksDone each time it grows, so that progress can be shown block by block
+  // however many blocks one piece of output holds.
+  std::function<void(int64_t)> onBlockDone;
+
   // Takes the next piece of output; pieces may end anywhere, even inside a word.
   void Take(std::string_view piece);
   // The output has ended: a last line without its line end is taken as it is.

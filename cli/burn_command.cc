@@ -1,11 +1,14 @@
 // imagegen-cli burn and read-chip: an image onto an SPI flash chip, and a chip into a file,
 // through a USB programmer that flashrom drives.
 #include "burn/burner.h"
+#include "burn/chip_bytes.h"
+#include "burn/flashrom_failure.h"
 #include "burn/image_for_burning.h"
 #include "cli/commands.h"
 #include "cli/printing.h"
 #include "cli/reading_settings.h"
 #include "cli/terminal_hooks.h"
+#include "model/errors.h"
 #include "model/path_text.h"
 #include "os/interrupt.h"
 
@@ -148,6 +151,32 @@ int RunReadChip(ArgumentReader& args) {
   progress.End();
   if (!result.problem.ok()) return Failed(result.problem);
   Print("%s into %s\n", result.Summary().c_str(), PrintablePath(request.path).c_str());
+  return 0;
+}
+
+}  // namespace imagegen::cli
+
+namespace imagegen::cli {
+
+int CompareChipWithImage(const std::string& chipPath, const std::string& imagePath) {
+  constexpr int64_t kLargestChip = int64_t(1) << 30;
+  std::vector<uint8_t> chip, image;
+  bool tooLong = false;
+  for (const std::string* path : {&chipPath, &imagePath}) {
+    std::vector<uint8_t>& bytes = path == &chipPath ? chip : image;
+    if (std::error_code error = burn::ReadWholeFile(*path, kLargestChip, bytes, tooLong))
+      throw FileError(error, *path);
+    if (tooLong) throw UserError(PrintablePath(*path) + " is longer than any chip (1 GiB)");
+  }
+  const int64_t difference = burn::FirstDifferenceFromPadded(image, chip);
+  if (difference >= 0) {
+    Print("FAULT: %s differs from %s, the rest erased, first at address %s.\n",
+          PrintablePath(chipPath).c_str(), PrintablePath(imagePath).c_str(),
+          burn::AddressText(difference).c_str());
+    return 1;
+  }
+  Print("OK: %s holds %s, the rest of its %lld bytes erased.\n", PrintablePath(chipPath).c_str(),
+        PrintablePath(imagePath).c_str(), static_cast<long long>(chip.size()));
   return 0;
 }
 
