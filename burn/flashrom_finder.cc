@@ -108,9 +108,9 @@ FlashromLookup FindFlashrom(const std::string& givenPath, os::ProcessStarter& pr
   std::string lookedIn;
   lookup.flashrom.path = FindProgram(givenPath, processes, lookedIn);
   if (lookup.flashrom.path.empty()) {
-    lookup.problem = Problem(BurnFailure::flashromMissing,
-                             std::string(kProgramName) + " was not found (looked in " + lookedIn +
-                                 "). " + kWhatIsNeeded);
+    lookup.problem = Problem(BurnFailure::flashromMissing, std::string(kProgramName) +
+                                                               " was not found (looked in " +
+                                                               lookedIn + "). " + kWhatIsNeeded);
     return lookup;
   }
   // Its first line says its version, as --version does; the rest shows what it does.
@@ -119,9 +119,9 @@ FlashromLookup FindFlashrom(const std::string& givenPath, os::ProcessStarter& pr
                                    {"-p", "dummy:emulate=VARIABLE_SIZE,size=4096"}, endedWell);
   const std::string version = VersionIn(probe);
   if (version.empty()) {
-    lookup.problem = Problem(BurnFailure::flashromUnknown,
-                             lookup.flashrom.path + " does not answer as flashrom does. " +
-                                 kWhatIsNeeded);
+    lookup.problem =
+        Problem(BurnFailure::flashromUnknown,
+                lookup.flashrom.path + " does not answer as flashrom does. " + kWhatIsNeeded);
     return lookup;
   }
   lookup.flashrom.version = version;
@@ -134,7 +134,8 @@ FlashromLookup FindFlashrom(const std::string& givenPath, os::ProcessStarter& pr
   lookup.problem = Problem(BurnFailure::flashromUnknown,
                            "flashrom " + version + " at " + lookup.flashrom.path +
                                " is a version whose messages this program does not know: it "
-                               "drives flashrom 1.3 (Debian 12's). " + kWhatIsNeeded);
+                               "drives flashrom 1.3 (Debian 12's). " +
+                               kWhatIsNeeded);
   return lookup;
 }
 

@@ -26,8 +26,8 @@ struct ChipRequest {
 
 ChipRequest ReadChipRequest(ArgumentReader& args, const char* command, bool burning) {
   ChipRequest request;
-  const std::string usage = std::string(command) + (burning ? " IMAGE" : " OUT") +
-                            " --programmer NAME[:PARAMS]";
+  const std::string usage =
+      std::string(command) + (burning ? " IMAGE" : " OUT") + " --programmer NAME[:PARAMS]";
   bool optionsEnded = false;
   while (!args.done()) {
     const std::string word = args.Take();
@@ -107,13 +107,15 @@ int RunBurn(ArgumentReader& args) {
   TerminalHooks hooks;
   if (CheckWrittenImage(request.path, found.settings, std::nullopt, hooks, nullptr, false,
                         options) != 0) {
-    PrintError("Not burned: the image is not sound (see above); nothing was sent to the "
-               "programmer.");
+    PrintError(
+        "Not burned: the image is not sound (see above); nothing was sent to the "
+        "programmer.");
     return 1;
   }
   if (found.settings.memoryKind != MemoryKind::spi) {
-    PrintError("Not burned: the image was made for NAND flash, which goes to a NAND programmer "
-               "with its spare copy; write the image for SPI flash to burn it onto an SPI chip.");
+    PrintError(
+        "Not burned: the image was made for NAND flash, which goes to a NAND programmer "
+        "with its spare copy; write the image for SPI flash to burn it onto an SPI chip.");
     return 1;
   }
   burn::Flashrom flashrom;
@@ -130,9 +132,10 @@ int RunBurn(ArgumentReader& args) {
   progress.End();
   if (!result.problem.ok()) return Failed(result.problem);
   if (result.chip.bytes > burnRequest.deviceBytes)
-    Print("The volume uses the first %lld bytes, the device size the image was made for; the "
-          "rest of the chip is erased.\n",
-          static_cast<long long>(burnRequest.deviceBytes));
+    Print(
+        "The volume uses the first %lld bytes, the device size the image was made for; the "
+        "rest of the chip is erased.\n",
+        static_cast<long long>(burnRequest.deviceBytes));
   Print("%s\n", result.Summary().c_str());
   return 0;
 }

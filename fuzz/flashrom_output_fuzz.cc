@@ -12,8 +12,7 @@ namespace {
 
 imagegen::burn::FlashromFacts Read(std::string_view text, size_t pieceBytes) {
   imagegen::burn::FlashromOutputReader reader;
-  for (size_t at = 0; at < text.size(); at += pieceBytes)
-    reader.Take(text.substr(at, pieceBytes));
+  for (size_t at = 0; at < text.size(); at += pieceBytes) reader.Take(text.substr(at, pieceBytes));
   reader.Finish();
   if (reader.facts().lastLines.size() > 12 || reader.facts().chips.size() > 64) std::abort();
   for (const std::string& line : reader.facts().lastLines)

@@ -103,7 +103,8 @@ class WindowsProgram : public RunningProgram {
 std::error_code StartProgram(const std::string& path, const std::vector<std::string>& arguments,
                              std::unique_ptr<RunningProgram>& running) {
   std::wstring commandLine = QuotedArgument(Wide(path));
-  for (const std::string& argument : arguments) commandLine += L" " + QuotedArgument(Wide(argument));
+  for (const std::string& argument : arguments)
+    commandLine += L" " + QuotedArgument(Wide(argument));
 
   SECURITY_ATTRIBUTES inherited = {sizeof inherited, nullptr, TRUE};
   HANDLE readEnd = nullptr, writeEnd = nullptr;

@@ -265,7 +265,8 @@ TEST_F(BurnerTest, NamesTheProgrammersFailures) {
     EXPECT_NE(detection.problem.message.find(c.words), std::string::npos)
         << detection.problem.message;
   }
-  const Detection unknownChip = Burner(flashrom_).Detect(Programmer("W25Q128FV"), "NOSUCH", progress_);
+  const Detection unknownChip =
+      Burner(flashrom_).Detect(Programmer("W25Q128FV"), "NOSUCH", progress_);
   EXPECT_EQ(unknownChip.problem.failure, BurnFailure::chipUnknownName);
 }
 

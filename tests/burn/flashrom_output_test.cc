@@ -1,7 +1,8 @@
 // flashrom's words as the burner reads them, from what Debian's flashrom 1.3.0 really said.
+#include "burn/flashrom_output.h"
+
 #include <gtest/gtest.h>
 
-#include "burn/flashrom_output.h"
 #include "transcript.h"
 
 namespace imagegen::burn {
@@ -45,7 +46,8 @@ TEST(FlashromOutput, ListsEveryDefinitionWhenSeveralMatch) {
 // over more than one block.
 TEST(FlashromOutput, EraseBlocksAreProgressWhereverThePiecesEnd) {
   const std::string output = ReadTranscript("write_sst25vf032b").output;
-  for (size_t pieceBytes : {size_t(0), size_t(1), size_t(7), size_t(18), size_t(19), size_t(4096)}) {
+  for (size_t pieceBytes :
+       {size_t(0), size_t(1), size_t(7), size_t(18), size_t(19), size_t(4096)}) {
     SCOPED_TRACE(pieceBytes);
     FlashromOutputReader reader;
     int64_t previous = 0, longestStep = 0;

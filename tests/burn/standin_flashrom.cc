@@ -107,10 +107,14 @@ int imagegen::os::ProgramMain(int argc, char** argv) {
     if (args[i] == "--version") return Answer("version");
     if (args[i] == "--help") return Answer("help");
     const bool valued = i + 1 < args.size();
-    if (args[i] == "-p" && valued) programmer = args[++i];
-    else if (args[i] == "-c" && valued) chipName = args[++i];
-    else if (args[i] == "-w" && valued) writePath = args[++i];
-    else if (args[i] == "-r" && valued) readPath = args[++i];
+    if (args[i] == "-p" && valued)
+      programmer = args[++i];
+    else if (args[i] == "-c" && valued)
+      chipName = args[++i];
+    else if (args[i] == "-w" && valued)
+      writePath = args[++i];
+    else if (args[i] == "-r" && valued)
+      readPath = args[++i];
   }
   std::string name;
   std::map<std::string, std::string> parameters = Parameters(programmer, name);
@@ -120,7 +124,8 @@ int imagegen::os::ProgramMain(int argc, char** argv) {
   if (name != "dummy") return Answer("unknown_programmer");
   const std::string emulate = parameters["emulate"];
   if (emulate.empty()) return Answer("no_chip");
-  if (emulate == "VARIABLE_SIZE" && parameters["size"] == "4096") return Answer("probe_variable_4k");
+  if (emulate == "VARIABLE_SIZE" && parameters["size"] == "4096")
+    return Answer("probe_variable_4k");
   if (emulate == "MX25L6436" && chipName.empty()) return Answer("detect_several");
   const EmulatedChip* chip = nullptr;
   for (const EmulatedChip& known : kChips)

@@ -49,8 +49,8 @@ class StandinFlashromTest : public ::testing::Test {
 
 TEST_F(StandinFlashromTest, ArgumentsArriveWhole) {
   std::unique_ptr<os::RunningProgram> program;
-  const std::vector<std::string> arguments = {"--arguments", "two words", "Ünïcödé 名前",
-                                              "a\"quote", "trailing\\", "back\\\\\"slash", ""};
+  const std::vector<std::string> arguments = {
+      "--arguments", "two words", "Ünïcödé 名前", "a\"quote", "trailing\\", "back\\\\\"slash", ""};
   ASSERT_FALSE(os::StartProgram(flashromPath_, arguments, program));
   std::string text;
   while (program->ReadOutput(text, std::chrono::milliseconds(2000))) {

@@ -32,9 +32,7 @@ class BurnCliTest : public ::testing::Test {
   void TearDown() override {
     if (!folder_.empty()) std::filesystem::remove_all(folder_);
   }
-  std::string Programmer() const {
-    return Quoted("dummy:emulate=SST25VF032B,image=" + chipFile_);
-  }
+  std::string Programmer() const { return Quoted("dummy:emulate=SST25VF032B,image=" + chipFile_); }
   std::string folder_, chipFile_, image_;
 };
 
@@ -51,8 +49,7 @@ TEST_F(BurnCliTest, BurnsReadsBackAndEndsWithTheChipsDigest) {
   EXPECT_EQ(lastLine.rfind("Burned SST SST25VF032B, 4 MiB (4194304 bytes): 4194304 bytes in ", 0),
             0u)
       << lastLine;
-  EXPECT_NE(lastLine.find("SHA-256 " + Sha256Hex(padded.data(), padded.size())),
-            std::string::npos);
+  EXPECT_NE(lastLine.find("SHA-256 " + Sha256Hex(padded.data(), padded.size())), std::string::npos);
 
   // Read back into a file of its own, which verify takes as an image and compares with it.
   const std::string readPath = folder_ + "/read back.bin";
@@ -60,11 +57,18 @@ TEST_F(BurnCliTest, BurnsReadsBackAndEndsWithTheChipsDigest) {
       RunImagegenCli("read-chip " + Quoted(readPath) + " --programmer " + Programmer());
   ASSERT_EQ(read.status, 0) << read.output;
   EXPECT_TRUE(ReadFileBytes(readPath) == padded);
-  EXPECT_EQ(RunImagegenCli("read-chip " + Quoted(readPath) + " --programmer " + Programmer()).status, 1);
-  const CliRun verified = RunImagegenCli("verify " + Quoted(readPath) + " --compare " + Quoted(image_));
+  EXPECT_EQ(
+      RunImagegenCli("read-chip " + Quoted(readPath) + " --programmer " + Programmer()).status, 1);
+  const CliRun verified =
+      RunImagegenCli("verify " + Quoted(readPath) + " --compare " + Quoted(image_));
   EXPECT_EQ(verified.status, 0) << verified.output;
+  const CliRun extracted =
+      RunImagegenCli("extract " + Quoted(readPath) + " " + Quoted(folder_ + "/files"));
+  EXPECT_EQ(extracted.status, 0) << extracted.output;
+  EXPECT_NE(extracted.output.find("makes the same image"), std::string::npos);
   PokeByte(readPath, 98 * 512 + 1000, 0x00);  // in the file's data, which the check takes as it is
-  const CliRun differs = RunImagegenCli("verify " + Quoted(readPath) + " --compare " + Quoted(image_));
+  const CliRun differs =
+      RunImagegenCli("verify " + Quoted(readPath) + " --compare " + Quoted(image_));
   EXPECT_EQ(differs.status, 1);
   EXPECT_NE(differs.output.find("first at address 0x00c7e8"), std::string::npos) << differs.output;
 }
@@ -97,8 +101,8 @@ TEST_F(BurnCliTest, ALargerChipIsBurnedOnlyWhenAllowed) {
   const CliRun refused = RunImagegenCli("burn " + Quoted(image_) + " --programmer " + larger);
   EXPECT_EQ(refused.status, 1);
   EXPECT_NE(refused.output.find("--allow-larger-chip"), std::string::npos) << refused.output;
-  const CliRun burned = RunImagegenCli("burn " + Quoted(image_) + " --programmer " + larger +
-                                       " --allow-larger-chip");
+  const CliRun burned =
+      RunImagegenCli("burn " + Quoted(image_) + " --programmer " + larger + " --allow-larger-chip");
   EXPECT_EQ(burned.status, 0) << burned.output;
   EXPECT_NE(burned.output.find("uses the first 4194304 bytes"), std::string::npos);
 }

@@ -19,8 +19,14 @@ std::string ReadAll(RunningProgram& program) {
 TEST(Process, HandsEachArgumentOverWholeAndReadsOutputAndErrorTogether) {
   std::unique_ptr<RunningProgram> program;
   const std::vector<std::string> arguments = {
-      "-c", "for a; do printf '[%s]\\n' \"$a\"; done; echo to-error >&2; exit 3", "sh",
-      "two words", "Ünïcödé 名前", "a\"quote", "", "$HOME"};
+      "-c",
+      "for a; do printf '[%s]\\n' \"$a\"; done; echo to-error >&2; exit 3",
+      "sh",
+      "two words",
+      "Ünïcödé 名前",
+      "a\"quote",
+      "",
+      "$HOME"};
   ASSERT_FALSE(StartProgram("/bin/sh", arguments, program));
   EXPECT_EQ(ReadAll(*program), "[two words]\n[Ünïcödé 名前]\n[a\"quote]\n[]\n[$HOME]\nto-error\n");
   const ProgramEnd end = program->Wait();
