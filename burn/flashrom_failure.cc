@@ -31,8 +31,9 @@ const char* kNoPermissionLinux =
     "group plugdev the USB programmers it knows: add yourself to that group (sudo adduser $USER "
     "plugdev), log in again, then unplug the programmer and plug it in again";
 const char* kNoPermissionSerial =
-    "this user may not open the port: add yourself to the group dialout (sudo adduser $USER "
-    "dialout) and log in again";
+    kWindows ? "another program holds the port open: close it, then try again"
+             : "this user may not open the port: add yourself to the group dialout (sudo adduser "
+               "$USER dialout) and log in again";
 const char* kNoDriverWindows =
     "it has no WinUSB driver: install the WinUSB driver for the programmer (with a driver "
     "installer such as Zadig), then plug it in again";

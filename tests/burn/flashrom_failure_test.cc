@@ -32,7 +32,11 @@ TEST(FlashromFailure, NamesWhatTheEmulatedChipsCannotShow) {
       {"serial port closed to the user",
        "Error: Cannot open serial port: Permission denied\nError: Programmer initialization "
        "failed.\n",
+#ifdef _WIN32
+       BurnFailure::programmerNoPermission, "another program holds the port", false},
+#else
        BurnFailure::programmerNoPermission, "dialout", false},
+#endif
       {"unplugged midway",
        found + "Erasing and writing flash chip... 0x000000-0x000fff:W, 0x001000-0x001fff:"
                "Failed to write: LIBUSB_ERROR_NO_DEVICE\nYour flash chip is in an unknown state.\n",
