@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang and runs each for SECONDS (default 60): the integer
-# texts, the 8.3 names, the image reader of verify, the image list reader and extract; targets
+# texts, the 8.3 names, the image reader of verify, the image list reader, extract and the
+# reader of flashrom's output; targets
 # named after SECONDS run alone (fuzz/run.sh 300 extract_fuzz). Not part of ./test.sh. A
 # finding stops the run with the fuzzer's report; the input that caused it is
 # left in build-fuzz/findings.
