@@ -36,7 +36,9 @@ const Command kCommands[] = {
      "      player will not play (not Ogg Vorbis, or a damaged stream) is a warning, with\n"
      "      --strict an error that writes nothing; the last line gives the playing time",
      RunWrite},
-    {"verify", "verify IMAGE [device options] [--files PATH... | --list FILE] [--decode]",
+    {"verify",
+     "verify IMAGE [device options] [--files PATH... | --list FILE] [--decode]\n"
+     "      [--compare BURNED]",
      "read IMAGE back and check its boot header, volume, files and spare copy for the device\n"
      "      settings it was written with: those of the report beside IMAGE, else those its own\n"
      "      bytes give (the first line says which), with the device options given in their\n"
@@ -48,7 +50,9 @@ const Command kCommands[] = {
      "      its spare bytes are not data, and when all holds the sectors whose spare bytes are\n"
      "      not 0xFF are listed. A file longer than the device is refused by its length.\n"
      "      --decode then decodes every song where it lies, as the player will, and names each\n"
-     "      file that does not play to its end and the time where it stops",
+     "      file that does not play to its end and the time where it stops. --compare, for a chip\n"
+     "      read back (read-chip), then compares it with the image BURNED onto it, the rest of\n"
+     "      the chip erased, and names the first address where they differ",
      RunVerify},
     {"extract", "extract IMAGE DIR [device options] [--force]",
      "find the settings and check IMAGE (or a dump of 528-byte sectors) as verify does, then\n"
@@ -80,6 +84,23 @@ const Command kCommands[] = {
      "      cannot be converted is named with the reason, the others still convert, and the\n"
      "      exit status is then 1",
      RunConvert},
+    {"burn",
+     "burn IMAGE --programmer NAME[:PARAMS] [--chip NAME] [--allow-larger-chip]\n"
+     "      [--flashrom PATH]",
+     "check IMAGE as verify does (never burning one that is not sound), find the SPI flash\n"
+     "      chip on the programmer through flashrom (its -p NAME[:PARAMS]: ch341a_spi,\n"
+     "      ft2232_spi:type=2232H, serprog:dev=/dev/ttyUSB0:115200, ...) and say which it is;\n"
+     "      --chip names one where several definitions match. A chip smaller than the image's\n"
+     "      device is refused, a larger one burned only with --allow-larger-chip. Writes the\n"
+     "      image and erases the rest of the chip in one run, reads the whole chip back and\n"
+     "      compares it; the last line gives the chip, bytes, time and the SHA-256 of its\n"
+     "      content. Ctrl+C stops, leaving the chip partly written. --flashrom gives the\n"
+     "      flashrom program (1.3) to run",
+     RunBurn},
+    {"read-chip", "read-chip OUT --programmer NAME[:PARAMS] [--chip NAME] [--flashrom PATH]",
+     "read the whole SPI flash chip on the programmer into the new file OUT (an existing\n"
+     "      file is never replaced), which verify and extract take as an image",
+     RunReadChip},
 };
 
 void PrintHelp() {

@@ -1,0 +1,13 @@
+// Ctrl+C in the program's terminal, taken as a request to stop rather than an end on the spot,
+// so that long work (a chip being written) can stop cleanly and say what it left behind.
+#pragma once
+
+namespace imagegen::os {
+
+// From the first call on, Ctrl+C (and on POSIX SIGTERM) is noted instead of ending the program.
+// Programs this one starts share the terminal and still get their own Ctrl+C.
+void WatchInterrupt();
+// True once Ctrl+C has been pressed since WatchInterrupt().
+bool InterruptRequested();
+
+}  // namespace imagegen::os
