@@ -363,6 +363,7 @@ class MainWindow : public Hooks {
   std::unique_ptr<ConvertDialog> convertDialog_;
   std::unique_ptr<BackgroundWork> convertWork_;
   std::unique_ptr<BackgroundWork> imageSongsWork_;  // an opened image's songs decoding
+  std::shared_ptr<ImageSongsRun> imageSongsRun_;    // what it decodes, and for whom
   std::string imageSongsShown_;  // the bold line before the decode, shown again after it
 };
 

@@ -24,6 +24,8 @@ struct ImageSongsRun {
   std::unordered_map<int64_t, audio::DecodeCheck> songs;
   std::exception_ptr error;
   bool stopped = false;
+  // Cancelled on the UI thread, where it is read: the job may have ended before it heard.
+  bool cancelled = false;
 };
 
 namespace {
@@ -76,15 +78,18 @@ void DecodeInBackground(ImageSongsRun& run, const std::atomic<bool>& stop,
 
 void MainWindow::DecodeImageSongs(const std::string& path, const ImageCheck& check,
                                   OpenedImage opened) {
-  // An opening still decoding gives way to this one.
-  if (imageSongsWork_) imageSongsWork_.reset();
+  // An opening still decoding gives way to this one; the bold line shows again what it showed
+  // before the first.
+  const bool decoding = DecodingImageSongs();
+  imageSongsWork_.reset();
   auto run = std::make_shared<ImageSongsRun>();
+  imageSongsRun_ = run;
   run->path = path;
   run->check = check;
   run->opened = std::move(opened);
   imageSongsWork_ = std::make_unique<BackgroundWork>(platform_);
   // The file information line shows the count while the songs decode, then what it showed.
-  imageSongsShown_ = fileInfoLabel->Text();
+  if (!decoding) imageSongsShown_ = fileInfoLabel->Text();
   cancelOpeningItem->SetVisible(true);
   progressBar->ShowProgress(0, 1000);
   imageSongsWork_->Start(
@@ -111,7 +116,9 @@ bool MainWindow::DecodingImageSongs() const {
 }
 
 void MainWindow::CancelOpeningClick() {
-  if (imageSongsWork_) imageSongsWork_->Stop();
+  if (!DecodingImageSongs()) return;
+  imageSongsRun_->cancelled = true;
+  imageSongsWork_->Stop();
 }
 
 void MainWindow::ImageSongsDecoded(ImageSongsRun& run) {
@@ -121,7 +128,7 @@ void MainWindow::ImageSongsDecoded(ImageSongsRun& run) {
   // The songs are looked at before the list takes the window's place: an image that cannot be
   // read to the end of its files, or whose opening is cancelled, leaves the list as it was.
   if (run.error) std::rethrow_exception(run.error);
-  if (run.stopped) {
+  if (run.stopped || run.cancelled) {
     SetProgressText("Opening cancelled: the image list is as it was");
     return;
   }

@@ -104,6 +104,7 @@ void MainWindow::OpenImageList(const std::string& path) {
     SetApplicationTitle(kApplicationTitle);
     throw;
   }
+  CancelOpeningClick();  // an image still opening gives way to the list
   ShowSettings(file.settings);
   openedImageNote_.clear();
   imageList_ = std::move(list);

@@ -38,6 +38,16 @@ TEST_F(WindowTest, AnOpenedImagesSongsDecodeInTheBackgroundAndCancelKeepsTheList
   EXPECT_EQ(InFolder("kept.txt"), std::string(form.List().entry(0).path));
   EXPECT_TRUE(dialogs_.shown.empty()) << dialogs_.shown.back().text;
 
+  // An image list opened meanwhile stops the opening, and stays.
+  dialogs_.saveAnswers.push_back(InFolder("kept.list.txt"));
+  ChooseMenu("SaveImageList1");
+  dialogs_.openAnswers.push_back(InFolder("songs.img"));
+  ChooseMenu("OpenImage1");
+  form.OpenFile(InFolder("kept.list.txt"));
+  WaitForBackgroundWork();
+  ASSERT_EQ(1, form.List().count());
+  EXPECT_EQ(InFolder("kept.txt"), std::string(form.List().entry(0).path));
+
   // Not cancelled: the image's songs take the list's place once decoded.
   dialogs_.openAnswers.push_back(InFolder("songs.img"));
   ChooseMenu("OpenImage1");
