@@ -26,6 +26,10 @@ namespace {
 constexpr char kConvertFolderSetting[] = "convert-folder";
 constexpr char kSoundFilter[] = "Sound Files|*.wav;*.aif;*.aiff;*.flac;*.mp3;*.ogg;*.oga;*.opus";
 
+// The parts of the bar for the fit: the encodes of the whole list it makes at most, the bar's
+// share for each; an encode past them stays in the last part.
+constexpr int kFitEncodes = 3;
+
 // The folder that holds path; empty for a root, or for a name with no folder before it.
 std::string ParentFolder(const std::string& path) {
   const size_t root = os::PathRootLength(path);
@@ -58,7 +62,7 @@ namespace {
 // how far it is through progress (a text and the share done).
 void ConvertInBackground(ConversionRun& run, const std::atomic<bool>& stop,
                          const std::function<void(std::string, double)>& progress) {
-  ConvertProgressShare share(run.choices.fitToDevice ? audio::kMostProbes : 1);
+  ConvertProgressShare share(run.choices.fitToDevice ? kFitEncodes : 1);
   const auto report = [&](const std::string& what, double quality,
                           const audio::BatchProgress& batch) {
     const double done = share.Done(quality, batch);
