@@ -26,6 +26,8 @@ struct PathFacts {
   FileIdentity identity;
   // A regular file that no one may write (POSIX) or marked read-only (Windows).
   bool readOnly = false;
+  // When its bytes last changed, in the system's own ticks: only compared with another.
+  int64_t modified = 0;
 };
 
 // The facts of what path names, following links. Nothing there gives kind missing and no error;

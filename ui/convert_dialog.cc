@@ -49,7 +49,8 @@ ConvertDialog::ConvertDialog(Platform& platform)
   });
   addFilesButton = &client.AddButton(Place("addSoundFiles", 370, 26, 90, 24), "Add Files...");
   addFolderButton = &client.AddButton(Place("addSoundFolder", 370, 56, 90, 24), "Add Folder...");
-  clearSongsButton = &client.AddButton(Place("clearSoundFiles", 370, 86, 90, 24), "Clear");
+  removeSongsButton = &client.AddButton(Place("removeSoundFiles", 370, 86, 90, 24), "Remove");
+  clearSongsButton = &client.AddButton(Place("clearSoundFiles", 370, 116, 90, 24), "Clear");
 
   rateLabel = &client.AddLabel(Place("rateLabel", 10, 170, 100, 14), "Sample rate:");
   rateChoice = &client.AddComboBox(Place("rateChoice", 110, 166, 130, 22), RateTexts());
@@ -64,6 +65,10 @@ ConvertDialog::ConvertDialog(Platform& platform)
   fitToDevice = &client.AddRadioButton(Place("fitToDevice", 190, 200, 275, 17),
                                        "Fit to device (the highest quality that fits)");
   qualityGiven->Select();
+  qualityGiven->OnClick = fitToDevice->OnClick = [this] { ShowQualityChoice(); };
+  songList->OnKeyDown = [this](ListKey key) {
+    if (key == ListKey::remove && !running_) RemoveSelectedInputs();
+  };
 
   folderLabel = &client.AddLabel(Place("folderLabel", 10, 236, 100, 14), "Output folder:");
   folderEdit = &client.AddEdit(Place("outputFolder", 110, 233, 308, 20), "");
@@ -96,6 +101,16 @@ void ConvertDialog::AddInputs(const std::vector<std::string>& paths) {
   songList->ShowLines(int(inputs_.size()));
 }
 
+void ConvertDialog::RemoveSelectedInputs() {
+  const std::vector<int> rows = songList->SelectedRows();
+  if (rows.empty()) return;
+  for (auto row = rows.rbegin(); row != rows.rend(); ++row)
+    if (*row < int(inputs_.size())) inputs_.erase(inputs_.begin() + *row);
+  songList->ShowLinesAnew(int(inputs_.size()));
+  const int next = std::min(rows.front(), int(inputs_.size()) - 1);
+  songList->SelectRows(next >= 0 ? std::vector<int>{next} : std::vector<int>{});
+}
+
 void ConvertDialog::ClearInputs() {
   inputs_.clear();
   songList->ShowLines(0);
@@ -106,12 +121,18 @@ void ConvertDialog::ShowFolder(const std::string& path) {
 }
 
 void ConvertDialog::ShowRunning(bool running) {
+  running_ = running;
   for (Control* setting : std::initializer_list<Control*>{
-           addFilesButton, addFolderButton, clearSongsButton, rateChoice, channelsChoice,
-           qualityGiven, qualityChoice, fitToDevice, folderEdit, chooseFolderButton, convertButton,
+           addFilesButton, addFolderButton, removeSongsButton, clearSongsButton, rateChoice,
+           channelsChoice, qualityGiven, fitToDevice, folderEdit, chooseFolderButton, convertButton,
            closeButton})
     setting->SetEnabled(!running);
   cancelButton->SetEnabled(running);
+  ShowQualityChoice();
+}
+
+void ConvertDialog::ShowQualityChoice() {
+  qualityChoice->SetEnabled(!running_ && !fitToDevice->Checked());
 }
 
 void ConvertDialog::ShowProgress(const std::string& text, double fraction) {

@@ -30,10 +30,15 @@ class ConvertDialog {
   // The inputs, the file system's paths; the list shows them.
   const std::vector<std::string>& Inputs() const { return inputs_; }
   void AddInputs(const std::vector<std::string>& paths);
+  // Takes the selected inputs off the list; the line after them is selected, so that Delete
+  // goes on.
+  void RemoveSelectedInputs();
   void ClearInputs();
   void ShowFolder(const std::string& path);
-  // While the work runs its settings stay as they are, and Cancel is the button to press.
+  // While the work runs its settings stay as they are, and Cancel is the button to press. The
+  // quality is a setting only when the fit does not choose it.
   void ShowRunning(bool running);
+  void ShowQualityChoice();
   void ShowProgress(const std::string& text, double fraction);
 
   // The controls, by role; the dialog's window owns them.
@@ -41,6 +46,7 @@ class ConvertDialog {
   ListBox* songList;  // the inputs, in the order they go on the image
   Button* addFilesButton;
   Button* addFolderButton;
+  Button* removeSongsButton;  // the selected inputs
   Button* clearSongsButton;
   Label* rateLabel;
   ComboBox* rateChoice;  // "As the input", then the rates
@@ -62,6 +68,7 @@ class ConvertDialog {
   Platform& platform_;
   std::unique_ptr<Window> window_;
   std::vector<std::string> inputs_;
+  bool running_ = false;
 };
 
 }  // namespace imagegen::ui

@@ -156,6 +156,9 @@ void MainWindow::CreateMenus() {
   openImageItem = &fileMenu.AddItem("OpenImage1", {"Open Image...", 'I'});
   openListItem = &fileMenu.AddItem("OpenImageList1", {"Open Image List...", 'O'});
   saveListItem = &fileMenu.AddItem("SaveImageList1", {"Save Image List...", 'S'});
+  // Shown only while an opened image's songs decode.
+  cancelOpeningItem = &fileMenu.AddItem("CancelOpening1", {"Cancel Opening", 'n'});
+  cancelOpeningItem->SetVisible(false);
   CreateRecentMenus(fileMenu);
   writeImageItem = &fileMenu.AddItem("WriteImage1", {"Write Image File...", 'W'});
   firmwareFolderItem =
@@ -214,6 +217,7 @@ void MainWindow::ConnectEvents() {
   keysItem->OnClick = Handler(&MainWindow::KeysAndStepsClick);
   undoItem->OnClick = Handler(&MainWindow::UndoClick);
   addAndConvertItem->OnClick = Handler(&MainWindow::AddAndConvertAudioClick);
+  cancelOpeningItem->OnClick = Handler(&MainWindow::CancelOpeningClick);
   convertMarkedItem->OnClick = Handler(&MainWindow::ConvertMarkedClick);
   for (int i = 0; i < kRecentListCount; ++i)
     recentListItems[i]->OnClick = [this, i] { Handler (&MainWindow::RecentListClick)(i); };

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -22,6 +23,7 @@
 #include "output/build_report.h"
 #include "output/image_plan.h"
 #include "ui/convert_dialog.h"
+#include "ui/converted_songs_placing.h"
 #include "ui/display/layout_display.h"
 #include "ui/display/pending_display.h"
 #include "ui/event_runner.h"
@@ -35,6 +37,22 @@
 namespace imagegen::ui {
 
 struct ConversionRun;
+struct ImageSongsRun;
+
+// An opened image's list and what the window shows with it, waiting for its songs' decode.
+struct OpenedImage {
+  ImageList list;
+  DeviceSettings settings;
+  bool settingsFound = false;  // from the image's report or volume: the controls show them
+  std::string note;            // where the settings came from, for the status line
+};
+
+// A listed file's size and time when the window read it.
+struct SongStamp {
+  int64_t bytes = -1;  // -1: it could not be looked at
+  int64_t modified = 0;
+  bool operator==(const SongStamp&) const = default;
+};
 
 class MainWindow : public Hooks {
  public:
@@ -84,6 +102,10 @@ class MainWindow : public Hooks {
   void SaveImageListClick();
   void OpenImageListClick();
   void OpenImageClick();
+  // Stops the decoding of an opened image's songs; the list stays as it was
+  // (main_window_image_songs.cc).
+  void CancelOpeningClick();
+  bool DecodingImageSongs() const;
   // The built-in players' firmware (main_window_firmware.cc).
   void PlayerFirmwareFolderClick();
   // Undo and the questions before a long list is lost (main_window_undo.cc).
@@ -189,8 +211,9 @@ class MainWindow : public Hooks {
   MenuItem* addAndConvertItem;   // opens the conversion's window
   MenuItem* convertMarkedItem;   // the marked lines' files in the conversion's window
   MenuItem* quitItem;
-  MenuItem* keysItem;  // the window's keys and the steps to an image
-  MenuItem* undoItem;  // brings back the image list before its last remove, move or clear
+  MenuItem* keysItem;           // the window's keys and the steps to an image
+  MenuItem* undoItem;           // brings back the image list before its last remove, move or clear
+  MenuItem* cancelOpeningItem;  // Escape: stops an opened image's decode; shown while it runs
   MenuItem* aboutItem;
   Menu* recentListsMenu;  // File > Recent Lists: the list files saved or opened last
   MenuItem* recentListItems[kRecentListCount];  // newest first; hidden past the lists kept
@@ -244,14 +267,22 @@ class MainWindow : public Hooks {
   // The songs (main_window_songs.cc): each file read once, when it is first seen.
   const audio::AudioFacts& SongFacts(const std::string& path);
   void ShowSongInfo(const std::string& path);
+  // Listed files changed on disk since the window read them (main_window_changed_songs.cc):
+  // KeepSongStamp as their facts are read; NoticeChangedSong forgets the facts of one that
+  // changed (true then); NoticeChangedSongs does so for the whole list and measures the lines
+  // of those changed again.
+  void KeepSongStamp(const std::string& path);
+  bool NoticeChangedSong(const std::string& path);
+  void NoticeChangedSongs();
   // The mark and tooltip of the image list's line at row: a file the player will not play.
   LineNote ImageListLineNote(int row);
   audio::SongTotals ImageListSongs();
   void ShowSongTotals();
-  // Decodes every file of the image at path as the check found them, showing progress, for
-  // imageSongs_; throws FileError when the image cannot be read (main_window_image_songs.cc).
-  std::unordered_map<int64_t, audio::DecodeCheck> DecodeImageSongs(const std::string& path,
-                                                                   const ImageCheck& check);
+  // Decodes every file of the image at path as the check found them, in the background with
+  // its progress, for imageSongs_; then the opened list takes the window's place. An image that
+  // cannot be read is the error box, and the list stays (main_window_image_songs.cc).
+  void DecodeImageSongs(const std::string& path, const ImageCheck& check, OpenedImage opened);
+  void ImageSongsDecoded(ImageSongsRun& run);
   // "; smallest device: 16 MBytes": the smallest nominal size that holds the image list at the
   // memory, block and page settings shown, for the status line (main_window_smallest.cc).
   std::string SmallestDeviceText() const;
@@ -270,6 +301,10 @@ class MainWindow : public Hooks {
   // Adds those of the names that NamesToAdd keeps, as Add All does, stopping at a refusal. An
   // empty folder takes names that are full paths.
   void AddFilesOfFolder(const std::string& folder, const std::vector<std::string>& names);
+  // Asks once whether to convert the sound files of the lines from firstAdded on that the player
+  // will not play (not Ogg Vorbis), and offers them to the conversion's window when the answer is
+  // Yes.
+  void OfferToConvertAdded(int firstAdded);
   // File > Recent Lists and Go to Last Folder (main_window_recent.cc): made after the list
   // items, shown from what was kept, and each list saved or opened kept newest.
   void CreateRecentMenus(Menu& fileMenu);
@@ -289,6 +324,13 @@ class MainWindow : public Hooks {
   ConvertDialog& OpenConvertDialog();
   void ConvertProgress(const std::string& text, double fraction);
   void ConvertFinished(const ConversionRun& run);
+  // The marked lines of the image list whose files are among inputs (on disk, not of an opened
+  // image), ascending, each with the song of its file in songOf, if any.
+  std::vector<LineReplacement> LinesConverted(const std::vector<std::string>& inputs,
+                                              const std::map<std::string, std::string>& songOf);
+  // True when the folder for the songs is there, or made once the user asks for it; false when
+  // the user does not want it made. UserError when it cannot be.
+  bool MakeOutputFolder(const std::string& folder);
 
   Platform& platform_;
   Dialogs& dialogs_;
@@ -303,6 +345,7 @@ class MainWindow : public Hooks {
   bool eventsHeld_ = false;
   bool missingFirmwareShown_[2] = {false, false};  // rp_spi, rp_nand
   std::unordered_map<std::string, audio::AudioFacts> songFacts_;
+  std::unordered_map<std::string, SongStamp> songStamps_;  // as each file's facts were read
   // How each file of the opened image decoded, by where its bytes begin in the image.
   std::unordered_map<int64_t, audio::DecodeCheck> imageSongs_;
   bool statusShowsSongs_ = false;  // the status line shows the image list's playing time
@@ -319,6 +362,9 @@ class MainWindow : public Hooks {
   // destroyed first, which stops it and waits.
   std::unique_ptr<ConvertDialog> convertDialog_;
   std::unique_ptr<BackgroundWork> convertWork_;
+  std::unique_ptr<BackgroundWork> imageSongsWork_;  // an opened image's songs decoding
+  std::shared_ptr<ImageSongsRun> imageSongsRun_;    // what it decodes, and for whom
+  std::string imageSongsShown_;  // the bold line before the decode, shown again after it
 };
 
 template <class... Parameters>

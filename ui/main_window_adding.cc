@@ -1,5 +1,6 @@
 // Adding from the file list: the chosen files, one or several, and the whole folder (Add All),
-// with a question for each file that the image list holds already.
+// with a question for each file that the image list holds already, and one question for all the
+// files added that the player will not play: whether to convert them.
 #include "os/directory.h"
 #include "ui/listed_paths.h"
 #include "ui/main_window.h"
@@ -7,6 +8,22 @@
 namespace imagegen::ui {
 
 namespace {
+
+// A sound file of a kind the conversion reads and the player does not play: not an Ogg Vorbis
+// song, damaged or whole, and not a file of another kind.
+bool ConvertibleSound(audio::AudioKind kind) {
+  switch (kind) {
+    case audio::AudioKind::wav:
+    case audio::AudioKind::aiff:
+    case audio::AudioKind::flac:
+    case audio::AudioKind::mp3:
+    case audio::AudioKind::oggOpus:
+    case audio::AudioKind::oggFlac:
+      return true;
+    default:
+      return false;
+  }
+}
 
 constexpr char kAddAnswer[] = "Add";
 constexpr char kSkipAnswer[] = "Skip";
@@ -59,10 +76,33 @@ std::vector<std::string> MainWindow::NamesToAdd(const std::string& folder,
 void MainWindow::AddFilesOfFolder(const std::string& folder,
                                   const std::vector<std::string>& names) {
   const std::vector<std::string> taken = NamesToAdd(folder, names);
-  WorkProgress progress(*progressBar, workProgress_, int64_t(taken.size()));
-  // Stops at the first file refused, whose message is shown: the files before it stay added.
-  const AddResult added = AddAllFiles(folder, taken, imageList_, layout_, *this);
-  if (!added) ShowMessage(added.Shown());
+  const int firstAdded = imageList_.count();
+  {
+    WorkProgress progress(*progressBar, workProgress_, int64_t(taken.size()));
+    // Stops at the first file refused, whose message is shown: the files before it stay added.
+    const AddResult added = AddAllFiles(folder, taken, imageList_, layout_, *this);
+    if (!added) ShowMessage(added.Shown());
+  }
+  OfferToConvertAdded(firstAdded);
+}
+
+void MainWindow::OfferToConvertAdded(int firstAdded) {
+  if (Converting()) return;  // its window takes no files until it is done
+  std::vector<std::string> paths;
+  for (int row = firstAdded; row < imageList_.count(); ++row) {
+    const ImageEntry& entry = imageList_.entry(row);
+    if (!entry.inImage() && ConvertibleSound(SongFacts(std::string(entry.path)).kind))
+      paths.emplace_back(entry.path);
+  }
+  if (paths.empty()) return;
+  const std::string question =
+      paths.size() == 1
+          ? platform_.ShownPath(paths.front()) +
+                " will not play on the player. Convert it to an Ogg Vorbis song in its place?"
+          : std::to_string(paths.size()) +
+                " of the files added will not play on the player. Convert them to Ogg Vorbis "
+                "songs in their places?";
+  if (dialogs_.AskYesNo(platform_.Title(), question)) ConvertTheseFiles(paths);
 }
 
 void MainWindow::AddChosenFilesClick() {
@@ -74,8 +114,10 @@ void MainWindow::AddChosenFilesClick() {
         dialogs_.AskChoice(platform_.Title(), AlreadyListedQuestion(chosen, 1, 1),
                            {kAddAnswer, kSkipAnswer}, 1) != 0)
       return;
+    const int firstAdded = imageList_.count();
     const AddResult added = AddOneFile(path, imageList_, layout_, *this);
     if (!added) ShowMessage(added.refusal);
+    OfferToConvertAdded(firstAdded);
     return;
   }
   if (rows.empty()) return;

@@ -1,7 +1,9 @@
 // File > "Add and Convert Audio...": sound files of any common kind made into the player's Ogg
 // Vorbis songs in the background, at a quality chosen or at the highest that fits the device,
-// and added to the image list in the order chosen once every one is whole.
+// and added to the image list in the order chosen once every one is whole: a song made from the
+// file of a marked line takes that line's place.
 #include <algorithm>
+#include <set>
 
 #include "audio/parallel_jobs.h"
 #include "audio/song_batch.h"
@@ -12,6 +14,9 @@
 #include "model/source_file.h"
 #include "model/user_settings.h"
 #include "os/directory.h"
+#include "os/paths.h"
+#include "ui/convert_progress.h"
+#include "ui/converted_songs_placing.h"
 #include "ui/main_window.h"
 
 namespace imagegen::ui {
@@ -21,12 +26,29 @@ namespace {
 constexpr char kConvertFolderSetting[] = "convert-folder";
 constexpr char kSoundFilter[] = "Sound Files|*.wav;*.aif;*.aiff;*.flac;*.mp3;*.ogg;*.oga;*.opus";
 
+// The parts of the bar for the fit: the encodes of the whole list it makes at most, the bar's
+// share for each; an encode past them stays in the last part.
+constexpr int kFitEncodes = 3;
+
+// The folder that holds path; empty for a root, or for a name with no folder before it.
+std::string ParentFolder(const std::string& path) {
+  const size_t root = os::PathRootLength(path);
+  size_t end = path.size();
+  while (end > root && os::IsFolderSeparator(path[end - 1])) --end;  // "a/b/" is "a/b"
+  if (end <= root) return {};
+  while (end > root && !os::IsFolderSeparator(path[end - 1])) --end;  // the last name
+  while (end > root && os::IsFolderSeparator(path[end - 1])) --end;
+  return path.substr(0, end);
+}
+
 }  // namespace
 
 // What one conversion works on: made on the UI thread, then the job's alone until it ends.
 struct ConversionRun {
   std::vector<audio::SongJob> songs;
   ConvertChoices choices;
+  // The inputs that marked lines of the image list hold: their songs take those lines' places.
+  std::set<std::string> fromLines;
   bool replace = false;
   audio::FitRoom room;
   audio::FitOutcome fit;
@@ -40,21 +62,26 @@ namespace {
 // how far it is through progress (a text and the share done).
 void ConvertInBackground(ConversionRun& run, const std::atomic<bool>& stop,
                          const std::function<void(std::string, double)>& progress) {
-  const auto report = [&](const std::string& what, const audio::BatchProgress& batch) {
+  ConvertProgressShare share(run.choices.fitToDevice ? kFitEncodes : 1);
+  const auto report = [&](const std::string& what, double quality,
+                          const audio::BatchProgress& batch) {
+    const double done = share.Done(quality, batch);
     progress(what + ": " + std::to_string(batch.finished) + " of " + std::to_string(batch.count) +
                  " files done",
-             batch.count ? batch.songsDone / double(batch.count) : 0);
+             done);
   };
   const int cores = audio::CoreCount();
   if (run.choices.fitToDevice) {
-    run.fit = audio::FitSongs(run.songs, run.choices.settings, cores, run.room, stop, {},
-                              [&](double quality, const audio::BatchProgress& batch) {
-                                report("Trying quality " + audio::QualityText(quality), batch);
-                              });
+    run.fit =
+        audio::FitSongs(run.songs, run.choices.settings, cores, run.room, stop, {},
+                        [&](double quality, const audio::BatchProgress& batch) {
+                          report("Trying quality " + audio::QualityText(quality), quality, batch);
+                        });
   } else {
     audio::EncodeSongs(run.songs, run.choices.settings, run.choices.quality, audio::kChosenQuality,
-                       cores, stop,
-                       [&](const audio::BatchProgress& batch) { report("Converting", batch); });
+                       cores, stop, [&](const audio::BatchProgress& batch) {
+                         report("Converting", run.choices.quality, batch);
+                       });
   }
   const bool fitted = !run.choices.fitToDevice || run.fit.result.step >= 0;
   for (audio::SongJob& song : run.songs) {
@@ -76,12 +103,16 @@ ConvertDialog& MainWindow::OpenConvertDialog() {
     dialog.ShowFolder(RememberedLine(kConvertFolderSetting));
     dialog.addFilesButton->OnClick = Handler(&MainWindow::ConvertAddFilesClick);
     dialog.addFolderButton->OnClick = Handler(&MainWindow::ConvertAddFolderClick);
+    dialog.removeSongsButton->OnClick = [&dialog] { dialog.RemoveSelectedInputs(); };
     dialog.clearSongsButton->OnClick = Handler(&MainWindow::ConvertClearClick);
     dialog.chooseFolderButton->OnClick = Handler(&MainWindow::ConvertChooseFolderClick);
     dialog.convertButton->OnClick = Handler(&MainWindow::StartConvertClick);
     dialog.cancelButton->OnClick = Handler(&MainWindow::CancelConvertClick);
     dialog.closeButton->OnClick = Handler(&MainWindow::CloseConvertClick);
   }
+  // Opened anew it starts empty, not with the files of its last run; shown already, it comes to
+  // the front as it is.
+  if (!convertDialog_->PlatformWindow().Visible() && !Converting()) convertDialog_->ClearInputs();
   convertDialog_->PlatformWindow().Show();
   return *convertDialog_;
 }
@@ -90,7 +121,13 @@ void MainWindow::AddAndConvertAudioClick() { OpenConvertDialog(); }
 
 void MainWindow::ConvertTheseFiles(const std::vector<std::string>& paths) {
   ConvertDialog& dialog = OpenConvertDialog();
-  if (!Converting()) dialog.AddInputs(paths);
+  if (Converting()) return;
+  std::vector<std::string> fresh;  // each file once
+  for (const std::string& path : paths)
+    if (std::find(dialog.Inputs().begin(), dialog.Inputs().end(), path) == dialog.Inputs().end() &&
+        std::find(fresh.begin(), fresh.end(), path) == fresh.end())
+      fresh.push_back(path);
+  dialog.AddInputs(fresh);
 }
 
 void MainWindow::ConvertMarkedClick() {
@@ -145,9 +182,7 @@ void MainWindow::StartConvertClick() {
   const ConvertChoices& choices = run->choices;
   if (choices.inputs.empty())
     throw UserError("No sound files are chosen; add them with Add Files... or Add Folder...");
-  if (choices.folder.empty() || KindOfFile(choices.folder) != FileKind::directory)
-    throw UserError("The output folder " + platform_.ShownPath(choices.folder) +
-                    " does not exist; make it first or choose another");
+  if (!MakeOutputFolder(choices.folder)) return;
   const std::string clash = audio::NameSongs(run->songs, choices.inputs, choices.folder);
   if (!clash.empty()) throw UserError(clash);
   int existing = 0;
@@ -172,9 +207,15 @@ void MainWindow::StartConvertClick() {
     // Not kept for the next start (no settings folder, or it cannot be written): the dialog
     // still holds it while the program runs, and the conversion does not depend on it.
   }
-  // The fit measures the room the image list leaves now; the songs go after its files.
-  const DeviceLayout layout = layout_;
-  const int listed = imageList_.count();
+  // The fit measures the room the image list leaves once the lines the songs replace are gone;
+  // the other songs go after its files.
+  std::vector<int> replaced;
+  for (const LineReplacement& line : LinesConverted(choices.inputs, {})) {
+    replaced.push_back(line.row);
+    run->fromLines.insert(std::string(imageList_.entry(line.row).path));
+  }
+  int listed = 0;
+  const DeviceLayout layout = LayoutWithout(imageList_, replaced, CurrentSettings(), listed);
   run->room = {int64_t(layout.freeSectors) * kSectorBytes,
                [layout, listed](const std::vector<int64_t>& sizes, int64_t& freeSectors) {
                  return FitsAfter(layout, listed, sizes, freeSectors);
@@ -190,6 +231,43 @@ void MainWindow::StartConvertClick() {
         });
       },
       [this, run] { runner_.Run([&] { ConvertFinished(*run); }); });
+}
+
+std::vector<LineReplacement> MainWindow::LinesConverted(
+    const std::vector<std::string>& inputs, const std::map<std::string, std::string>& songOf) {
+  const std::set<std::string> wanted(inputs.begin(), inputs.end());
+  std::vector<LineReplacement> lines;
+  for (int row = 0; row < imageList_.count(); ++row) {
+    const ImageEntry& entry = imageList_.entry(row);
+    const std::string path(entry.path);
+    if (entry.inImage() || !wanted.count(path) || !ImageListLineNote(row).marked) continue;
+    const auto song = songOf.find(path);
+    lines.push_back({row, song == songOf.end() ? std::string() : song->second});
+  }
+  return lines;
+}
+
+bool MainWindow::MakeOutputFolder(const std::string& folder) {
+  if (folder.empty())
+    throw UserError(
+        "No output folder is given for the songs; type it, or choose it with the \"...\" button");
+  const FileKind kind = KindOfFile(folder);
+  if (kind == FileKind::directory) return true;
+  const std::string shown = platform_.ShownPath(folder);
+  if (kind != FileKind::missing)
+    throw UserError(shown + " is not a folder; choose another output folder for the songs");
+  if (!dialogs_.AskYesNo(platform_.Title(),
+                         "The output folder " + shown + " does not exist. Make it?"))
+    return false;
+  // The folders missing on the way are made too, the outermost first.
+  std::vector<std::string> missing;
+  for (std::string path = folder; !path.empty() && KindOfFile(path) == FileKind::missing;
+       path = ParentFolder(path))
+    missing.push_back(path);
+  for (auto path = missing.rbegin(); path != missing.rend(); ++path) {
+    if (const std::error_code error = os::CreateFolder(*path)) throw FileError(error, *path);
+  }
+  return true;
 }
 
 void MainWindow::CancelConvertClick() {
@@ -231,25 +309,40 @@ void MainWindow::ConvertFinished(const ConversionRun& run) {
       ++failed;
     }
   }
-  // Added in the order chosen; a song the image cannot take ends the adding, as Add All ends.
-  // A song converted again into the file of a listed line is asked about, as adding asks.
-  std::vector<std::string> converted;
-  for (const audio::SongJob& song : run.songs)
-    if (song.error.empty()) converted.push_back(song.output);
-  std::string refusal;
-  for (const std::string& path : NamesToAdd("", converted)) {
-    const AddResult result = AddOneFile(path, imageList_, layout_, *this);
-    if (!result) {
-      refusal = result.refusal;
-      break;
+  // A song takes the places of the marked lines of its input, found again now since the list
+  // may have changed while the work ran. The others are added in the order chosen, a song the
+  // image cannot take ending the adding, as Add All ends; a song converted again into the file
+  // of a listed line is asked about, as adding asks.
+  std::vector<std::string> inputs;
+  std::vector<std::string> appended;
+  std::map<std::string, std::string> songOf;
+  for (const audio::SongJob& song : run.songs) {
+    if (!song.error.empty()) continue;
+    if (run.fromLines.count(song.input)) {
+      inputs.push_back(song.input);
+      songOf[song.input] = song.output;
+    } else {
+      appended.push_back(song.output);
     }
-    ++added;
   }
+  const std::vector<LineReplacement> replacements = LinesConverted(inputs, songOf);
+  appended = NamesToAdd("", appended);
+  if (!replacements.empty() || !appended.empty()) KeepForUndo();
+  const PlacedSongs placed =
+      PlaceConvertedSongs(imageList_, layout_, CurrentSettings(), *this, replacements, appended);
+  added = int(placed.rows.size());
+  const std::string refusal = placed.refusal;
+  ImageListChanged(placed.rows);
   std::string done = "Added " + std::to_string(added) + (added == 1 ? " song" : " songs");
   if (run.choices.fitToDevice)
     done += " at quality " + audio::QualityText(audio::QualityOfStep(run.fit.result.step)) +
             ", the highest that fits";
-  ConvertProgress(done + " from " + folder + ".", 1);
+  done += " from " + folder;
+  const size_t inPlace = placed.rows.empty() ? 0 : replacements.size();
+  if (inPlace > 0)
+    done += "; " + std::to_string(inPlace) +
+            (inPlace == 1 ? " took the place of its line" : " took the places of their lines");
+  ConvertProgress(done + ".", 1);
   if (failed > 0)
     dialogs_.ShowError(platform_.Title(), std::to_string(failed) + " of " +
                                               std::to_string(run.songs.size()) +

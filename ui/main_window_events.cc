@@ -119,6 +119,7 @@ void MainWindow::DriveEClick() {
 void MainWindow::FileDoubleClick() { AddChosenFilesClick(); }
 
 void MainWindow::FileChange() {
+  NoticeChangedSongs();
   const std::string path = fileList->FileName();
   if (!path.empty()) fileInfoLabel->SetText(path);
   const int32_t sectors = CountSectors(platform_.LocalPath(path), layout_);
@@ -134,6 +135,7 @@ void MainWindow::ClearImageClick() {
 void MainWindow::WriteImageClick() {
   FirmwareForWrite();  // no image name is asked for an image that cannot be made
   if (!WriteWithoutMissingBootCode()) return;
+  NoticeChangedSongs();
   if (!WriteSongsThatWillNotPlay()) return;
   if (!AskInRememberedFolder(imageSaveDialog, dialogs_, kImageFolderSetting)) return;
   const std::string path = imageSaveDialog.fileName;

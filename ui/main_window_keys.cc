@@ -46,6 +46,7 @@ void MainWindow::AddKeyboardAccess() {
   quitItem->SetShortcut("Ctrl+Q");
   keysItem->SetShortcut("F1");
   undoItem->SetShortcut("Ctrl+Z");
+  cancelOpeningItem->SetShortcut("Esc");
   // The image list takes these keys itself; its menu shows them.
   removeItem->SetShortcut("Del");
   moveUpItem->SetShortcut("Ctrl+Up");

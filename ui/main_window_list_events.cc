@@ -104,6 +104,7 @@ void MainWindow::OpenImageList(const std::string& path) {
     SetApplicationTitle(kApplicationTitle);
     throw;
   }
+  CancelOpeningClick();  // an image still opening gives way to the list
   ShowSettings(file.settings);
   openedImageNote_.clear();
   imageList_ = std::move(list);
@@ -151,17 +152,14 @@ void MainWindow::OpenImage(const std::string& path) {
                       noDisplay))
       throw UserError("Not enough space on device for the files of " + path);
   }
-  // The songs are looked at before the list takes the window's place: an image that cannot be
-  // read to the end of its files leaves the list as it was.
-  std::unordered_map<int64_t, audio::DecodeCheck> songs = DecodeImageSongs(path, check);
-  if (found.found()) ShowSettings(settings);
-  openedImageNote_ = "Opened " + platform_.ShownPath(path) + " with the device settings " +
-                     (found.found() ? "from " + found.source
-                                    : std::string("of the window: no report lies beside it and "
-                                                  "no volume was found in its first 4 MBytes"));
-  imageList_ = std::move(list);
-  imageSongs_ = std::move(songs);
-  ImageListChanged({});
+  // The songs are decoded in the background, and then the list takes the window's place.
+  DecodeImageSongs(
+      path, check,
+      {std::move(list), settings, found.found(),
+       "Opened " + platform_.ShownPath(path) + " with the device settings " +
+           (found.found() ? "from " + found.source
+                          : std::string("of the window: no report lies beside it and "
+                                        "no volume was found in its first 4 MBytes"))});
 }
 
 void MainWindow::OpenFile(const std::string& path) {

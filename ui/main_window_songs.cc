@@ -14,6 +14,7 @@ namespace imagegen::ui {
 const audio::AudioFacts& MainWindow::SongFacts(const std::string& path) {
   const auto known = songFacts_.find(path);
   if (known != songFacts_.end()) return known->second;
+  KeepSongStamp(path);
   audio::AudioFacts facts;
   try {
     facts = audio::ReadAudioFacts(path);
@@ -29,6 +30,7 @@ void MainWindow::ShowSongInfo(const std::string& path) {
     songInfoLabel->SetToolTip({});
     return;
   }
+  NoticeChangedSong(path);
   const audio::AudioFacts& facts = SongFacts(path);
   if (facts.plays()) {
     songInfoLabel->SetText(std::string(audio::KindName(facts.kind)) + ", " +

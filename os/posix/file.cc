@@ -23,6 +23,7 @@ void FillFacts(const struct stat& info, PathFacts& facts) {
   facts.size = facts.kind == PathKind::regular ? int64_t(info.st_size) : 0;
   facts.identity = {uint64_t(info.st_dev), uint64_t(info.st_ino)};
   facts.readOnly = facts.kind == PathKind::regular && (info.st_mode & 0222) == 0;
+  facts.modified = int64_t(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
 }
 
 }  // namespace

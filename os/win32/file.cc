@@ -28,6 +28,8 @@ std::error_code FactsOf(HANDLE handle, PathFacts& facts) {
                     uint64_t(info.nFileIndexHigh) << 32 | info.nFileIndexLow};
   facts.readOnly =
       facts.kind == PathKind::regular && (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY);
+  facts.modified = int64_t(uint64_t(info.ftLastWriteTime.dwHighDateTime) << 32 |
+                           info.ftLastWriteTime.dwLowDateTime);
   return {};
 }
 

@@ -6,11 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <clocale>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "model/user_settings.h"
 #include "tests/ui/fake_dialogs.h"
@@ -78,6 +80,17 @@ class WindowTest : public ::testing::Test {
     return *form_;
   }
   const std::string& Title() const { return TestPlatform().Title(); }
+  // Runs the event loop until the window's background work (an opened image's songs decoding,
+  // a conversion) has ended and its results are shown.
+  void WaitForBackgroundWork() {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    while ((form_->DecodingImageSongs() || form_->Converting()) &&
+           std::chrono::steady_clock::now() < until) {
+      TestPlatform().ProcessEvents();
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_FALSE(form_->DecodingImageSongs() || form_->Converting()) << "the work did not end";
+  }
 
   // The window's control of that name, of the kind the test expects.
   template <class Kind>

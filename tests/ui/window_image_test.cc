@@ -24,6 +24,7 @@ class WindowImageTest : public WindowTest {
   void OpenImage(const std::string& image) {
     dialogs_.openAnswers.push_back(image);
     ChooseMenu("OpenImage1");
+    WaitForBackgroundWork();
   }
   // An image of a.ogg, an empty file and b.ogg, without boot code.
   std::string WriteFirstImage() {
@@ -175,6 +176,7 @@ TEST_F(WindowImageTest, OpenImageFindsTheSettingsOfTheImage) {
   EXPECT_EQ(List().Line(1), Path("b.ogg") + " --> will be B_OGG002.OGG");
   EXPECT_EQ(ChoiceText("ComboBox1"), "16 MBytes");
   form.OpenFile(first);
+  WaitForBackgroundWork();
   EXPECT_EQ(List().Count(), 3);
   EXPECT_EQ(List().Line(0), "(in image) --> will be A_OGG001.OGG");
   form.OpenFile(Path("none.txt"));

@@ -64,7 +64,11 @@ class ScriptedDialogs : public imagegen::ui::Dialogs {
   std::vector<std::string> AskOpenPaths(const std::string& filter) override {
     return system_.AskOpenPaths(filter);
   }
-  bool AskYesNo(const std::string&, const std::string&) override { return true; }
+  // Yes, but to the offer to convert the sound files added: the pictures are of the main window
+  // unless the scene opens the conversion's window itself.
+  bool AskYesNo(const std::string&, const std::string& text) override {
+    return text.find("Convert") == std::string::npos;
+  }
   // Shown by the system, for the picture of the question itself.
   int AskChoice(const std::string& caption, const std::string& text,
                 const std::vector<std::string>& answers, int preferred) override {

@@ -94,6 +94,7 @@ TEST_F(WindowSongsTest, AnOpenedImageIsDecodedAndItsSongsMarked) {
   const std::string fileInformation = Text("Label12");
   dialogs_.openAnswers.push_back(InFolder("songs.img"));
   ChooseMenu("OpenImage1");
+  WaitForBackgroundWork();
   ASSERT_TRUE(dialogs_.shown.empty()) << dialogs_.shown.back().text;
   ASSERT_EQ(3, List().Count());
   EXPECT_EQ(List().Line(1), "(in image) --> will be B_OGG002.OGG");
@@ -127,7 +128,9 @@ TEST_F(WindowSongsTest, SaysWhatPlaysAndAsksBeforeWritingWhatDoesNot) {
             "MP3)");
   EXPECT_NE(Text("Label13"), "");  // the size stays beside it
 
+  dialogs_.yesNoAnswers.push_back(false);  // not converted as it is added
   Click("AddAll");
+  dialogs_.asked.clear();
   EXPECT_EQ(Text("Label14"),
             "Playing time: 0:01.500 (1 file); 1 file will not play; smallest device: 512 KB");
 
@@ -156,6 +159,7 @@ TEST_F(WindowSongsTest, SaysWhatPlaysAndAsksBeforeWritingWhatDoesNot) {
 TEST_F(WindowSongsTest, MarkedFilesAreOfferedForConversion) {
   MakeSoundAnMp3AndACutSong();
   MainWindow& form = StartWindow();
+  dialogs_.yesNoAnswers.push_back(false);  // not converted as it is added
   Click("AddAll");
   const auto pathOf = [&](int row) { return std::string(form.List().entry(row).path); };
   List().SelectRows({2});

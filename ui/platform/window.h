@@ -85,7 +85,11 @@ class Window {
   // the focus, or nullptr when none has it.
   virtual void PressTab() = 0;
   virtual Control* FocusedControl() = 0;
+  // What the Escape key does where no control takes it: a dialog window closes, as Windows'
+  // and the desktops' dialogs do.
+  virtual void PressEscape() = 0;
 
+  // Shows the window; a dialog window shown already comes to the front, over its owner.
   virtual void Show() = 0;
   virtual bool Visible() const = 0;
   // Closing the main window ends the event loop.

@@ -1,5 +1,6 @@
 #include "ui/platform/qt/qt_dialogs.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFileDialog>
@@ -10,6 +11,14 @@
 #include <algorithm>
 
 namespace imagegen::ui {
+
+QtDialogs::DialogOwner::operator QWidget*() const {
+  QWidget* active = QApplication::activeWindow();
+  return active && mainWindow && active->window() != mainWindow &&
+                 active->parentWidget() == mainWindow
+             ? active
+             : mainWindow;
+}
 
 namespace {
 

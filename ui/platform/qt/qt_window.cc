@@ -20,6 +20,25 @@ void QtMenuItem::SetShortcut(const std::string& keys) {
   action_->setShortcut(QKeySequence(ToQt(keys)));
 }
 
+namespace {
+
+// A dialog window closes on an Escape that no control took, as QDialog does: a key a control
+// leaves goes on to the window that holds it.
+class EscapeCloses : public QObject {
+ public:
+  using QObject::QObject;
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress ||
+        static_cast<QKeyEvent*>(event)->key() != Qt::Key_Escape ||
+        static_cast<QKeyEvent*>(event)->modifiers() != Qt::NoModifier)
+      return false;
+    static_cast<QWidget*>(watched)->close();
+    return true;
+  }
+};
+
+}  // namespace
+
 MenuItem& QtMenu::AddItem(const std::string& name, const MenuText& text) {
   items_.push_back(
       std::make_unique<QtMenuItem>(menu_->addAction(ToQt(AmpersandMarkedText(text))), name, text));
@@ -40,6 +59,7 @@ QtWindow::QtWindow(const std::string& caption, int clientWidth, int clientHeight
       client_(new QWidget(window_.get())),
       controls_(client_) {
   window_->setObjectName(owner ? "DialogWindow" : "MainWindow");
+  if (owner) window_->installEventFilter(new EscapeCloses(window_.get()));
   window_->setWindowTitle(ToQt(caption));
   window_->setFont(WindowFont(font));
   client_->setObjectName("ClientArea");
@@ -78,6 +98,21 @@ void QtWindow::PressTab() {
   QWidget* focused = window_->focusWidget();
   QKeyEvent press(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
   QCoreApplication::sendEvent(focused ? focused : window_.get(), &press);
+}
+
+void QtWindow::PressEscape() {
+  QWidget* focused = window_->focusWidget();
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  QCoreApplication::sendEvent(focused ? focused : window_.get(), &press);
+}
+
+void QtWindow::Show() {
+  // A window shown already, perhaps behind another, comes to the front.
+  const bool shown = window_->isVisible();
+  window_->show();
+  if (!shown) return;
+  window_->raise();
+  window_->activateWindow();
 }
 
 Control* QtWindow::FocusedControl() { return dynamic_cast<Control*>(window_->focusWidget()); }

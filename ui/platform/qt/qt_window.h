@@ -63,11 +63,12 @@ class QtWindow : public Window {
   std::vector<Menu*> Menus() override;
   Control* FindControl(const std::string& name) override;
   MenuItem* FindMenuItem(const std::string& name) override;
-  void Show() override { window_->show(); }
+  void Show() override;
   bool Visible() const override { return window_->isVisible(); }
   void Close() override { window_->close(); }
   void PressTab() override;
   Control* FocusedControl() override;
+  void PressEscape() override;
   void PaintNow() override {
     window_->repaint();
     Raise(OnPainted);

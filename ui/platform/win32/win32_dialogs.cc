@@ -10,6 +10,11 @@
 
 namespace imagegen::ui {
 
+Win32Dialogs::DialogOwner::operator HWND() const {
+  const HWND active = GetActiveWindow();  // of this thread only
+  return active && mainWindow && GetWindow(active, GW_OWNER) == mainWindow ? active : mainWindow;
+}
+
 // "Name|*.a;*.b|Other|*" as the dialog takes it: each name and its patterns ended by a NUL, the
 // whole by one more. A name alone is its own pattern.
 std::wstring DialogFilter(const std::string& filter) {

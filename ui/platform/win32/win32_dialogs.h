@@ -9,7 +9,7 @@ namespace imagegen::ui {
 
 class Win32Dialogs : public Dialogs {
  public:
-  void SetOwner(HWND owner) { owner_ = owner; }
+  void SetOwner(HWND owner) { owner_.mainWindow = owner; }
   std::optional<std::string> AskSavePath(const std::string& fileName,
                                          const std::string& filter) override;
   std::optional<std::string> AskOpenPath(const std::string& fileName,
@@ -23,7 +23,14 @@ class Win32Dialogs : public Dialogs {
   void ShowError(const std::string& caption, const std::string& text) override;
 
  private:
-  HWND owner_ = nullptr;
+  // The window the dialogs are modal over: the program's active window (a dialog window over
+  // the main window, when it asks), else the main window; so that closing a dialog brings back
+  // the window it was asked from, and not the main window over it.
+  struct DialogOwner {
+    HWND mainWindow = nullptr;
+    operator HWND() const;
+  };
+  DialogOwner owner_;
 };
 
 // "description|pattern" as the file dialogs take it: "description\0pattern\0\0".

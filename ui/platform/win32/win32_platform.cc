@@ -128,15 +128,21 @@ std::unique_ptr<Window> Win32Platform::CreateMainWindow(const std::string& capti
 
 void Win32Platform::Dispatch(MSG& message) {
   // The menu items' keys first, so that Ctrl+W writes whichever control has the focus.
-  if (mainWindow_) {
+  // The main window's keys only: a dialog window over it takes its own, Escape among them.
+  if (mainWindow_ && message.hwnd && GetAncestor(message.hwnd, GA_ROOT) == mainWindow_) {
     const auto* form =
         reinterpret_cast<Win32Window*>(GetWindowLongPtrW(mainWindow_, GWLP_USERDATA));
     if (form && form->Shortcuts() &&
         TranslateAcceleratorW(mainWindow_, form->Shortcuts(), &message))
       return;
   }
-  // Tab and the arrow keys move between the controls, as in every Windows dialog.
+  // Tab and the arrow keys move between the controls, as in every Windows dialog, in the main
+  // window and in the dialog windows over it; Escape closes a dialog window.
   if (mainWindow_ && IsDialogMessageW(mainWindow_, &message)) return;
+  const HWND top = message.hwnd ? GetAncestor(message.hwnd, GA_ROOT) : nullptr;
+  if (top && top != mainWindow_ && GetWindow(top, GW_OWNER) == mainWindow_ &&
+      IsDialogMessageW(top, &message))
+    return;
   TranslateMessage(&message);
   DispatchMessageW(&message);
 }

@@ -224,7 +224,21 @@ void Win32Window::Show() {
   }
   if (options_.owner && !options_.dialog) ShowWindow(options_.owner, SW_SHOWNOACTIVATE);
   ShowWindow(handle_, SW_SHOW);
+  // Shown already, perhaps behind another window: it comes to the front and takes the keys.
+  SetForegroundWindow(handle_);
+  SetActiveWindow(handle_);
   UpdateWindow(handle_);
+}
+
+// As the dialog manager (IsDialogMessageW in the event loop) takes the key: Escape becomes the
+// command IDCANCEL, which closes a dialog window.
+void Win32Window::PressEscape() {
+  const HWND focused = FocusedHandle();
+  MSG message{focused ? focused : handle_, WM_KEYDOWN, VK_ESCAPE, 0, 0, {}};
+  if (!IsDialogMessageW(handle_, &message)) {
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
 }
 
 bool Win32Window::Visible() const {
@@ -294,6 +308,10 @@ void Win32Window::Adopt(std::unique_ptr<Control> control) {
 bool Win32Window::Handle(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
   switch (message) {
     case WM_COMMAND:
+      if (LOWORD(wParam) == IDCANCEL && !lParam) {  // Escape, as the dialog manager sends it
+        if (options_.dialog) Close();
+        return true;
+      }
       if (lParam) {
         if (NativeControl* control = ControlOf(HWND(lParam))) control->Notify(HIWORD(wParam));
       } else if (HIWORD(wParam) <= 1) {  // a menu's item, or its shortcut key

@@ -94,6 +94,7 @@ class Win32Window : public Window, public FormServices {
   void Close() override;
   void PressTab() override;
   Control* FocusedControl() override;
+  void PressEscape() override;
   void PaintNow() override;
   void PaintLater() override;
 
