@@ -1,5 +1,6 @@
 #include "audio/audio_facts.h"
 
+#include <cstdint>
 #include <cstdio>
 
 #include "audio/file_source.h"
@@ -82,8 +83,11 @@ std::string BreakText(const AudioFacts& facts) {
 
 int64_t MsOfSamples(int64_t samples, int64_t rate) {
   if (rate <= 0) return 0;
-  // In two parts, so that no length a stream can claim overflows.
-  return samples / rate * 1000 + samples % rate * 1000 / rate;
+  // In two parts, so that no length a stream can claim overflows; past the largest time that
+  // can be held, the largest.
+  const int64_t seconds = samples / rate;
+  if (seconds >= INT64_MAX / 1000 - 1) return INT64_MAX;
+  return seconds * 1000 + samples % rate * 1000 / rate;
 }
 
 std::string PlayingTimeText(int64_t ms) {

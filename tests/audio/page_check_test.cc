@@ -130,6 +130,8 @@ TEST(PageCheck, PlayingTimesRoundDownToTheMillisecond) {
   EXPECT_EQ(1, audio::MsOfSamples(45, 44100));
   EXPECT_EQ(831122, audio::MsOfSamples(int64_t(831122.9 * 44.1), 44100));
   EXPECT_EQ(0, audio::MsOfSamples(1000, 0));
+  // A length that a damaged stream can claim, past any time that can be held.
+  EXPECT_EQ(INT64_MAX, audio::MsOfSamples(INT64_MAX, 1));
 }
 
 }  // namespace
