@@ -52,9 +52,11 @@ TEST_F(WindowSongsTest, MarksTheLinesThePlayerWillNotPlayWithTheReasonAsTooltip)
   EXPECT_EQ(marks[0], "-");
   EXPECT_EQ(marks[1],
             "! The player will not play this file: it is not Ogg Vorbis (it looks like MP3)");
-  EXPECT_TRUE(marks[2].starts_with("! The player stops this file at 0:01.")) << marks[2];
-  EXPECT_TRUE(marks[2].find(": it is cut short: its last whole page ends at byte ") !=
-              std::string::npos)
+  // Its pages before the cut hold its headers alone: no sound comes before the break.
+  EXPECT_TRUE(
+      marks[2].starts_with("! The player will not play this file: it is a damaged Ogg Vorbis "
+                           "stream (it does not play: it is cut short: its last whole page "
+                           "ends at byte "))
       << marks[2];
   // The mark stands beside the line: its text is the one it always was.
   const std::string line = List().Line(1);
