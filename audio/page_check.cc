@@ -327,6 +327,13 @@ void PageCheck::Take(const void* bytes, size_t count) {
   Wrote(count);
 }
 
+void PageCheck::Restart() {
+  auto next = std::make_unique<State>();
+  ogg_sync_reset(&state_->sync);
+  std::swap(next->sync, state_->sync);
+  state_ = std::move(next);
+}
+
 bool PageCheck::wantsMore() const { return !state_->done; }
 
 AudioFacts PageCheck::Finish() {

@@ -31,6 +31,9 @@ class PageCheck {
   // After the file's last byte: what the file is, its format and playing time, and where a
   // damaged stream stops. The check is then spent.
   AudioFacts Finish();
+  // Ready for the next file, keeping libogg's buffer: a write that checks thousands of files
+  // does not take and touch new memory for each.
+  void Restart();
 
  private:
   struct State;

@@ -11,11 +11,18 @@ namespace imagegen::cli {
 
 namespace {
 
-void SayItWillNotPlay(const std::string& path, const audio::AudioFacts& facts, bool strict) {
-  std::fflush(stdout);  // after the lines before it, wherever both streams go
-  PrintToErrorStream("%s%s %s; the player will not play it\n",
-                     strict ? kErrorPrefix : "warning: ", PrintablePath(path).c_str(),
-                     audio::WhyItWillNotPlay(facts).c_str());
+// "warning: PATH is not Ogg Vorbis (...); the player will not play it", or "imagegen-cli: ..."
+std::string WillNotPlayLine(const std::string& path, const audio::AudioFacts& facts, bool strict) {
+  return std::string(strict ? kErrorPrefix : "warning: ") + PrintablePath(path) + " " +
+         audio::WhyItWillNotPlay(facts) + "; the player will not play it\n";
+}
+
+// On standard error after what standard output holds so far, wherever both streams go; in one
+// piece, since a folder of thousands of such files would otherwise take two calls each.
+void SayOnErrorStream(const std::string& lines) {
+  if (lines.empty()) return;
+  std::fflush(stdout);
+  PrintToErrorStream("%s", lines.c_str());
 }
 
 }  // namespace
@@ -28,26 +35,27 @@ void RefuseSongsThatWillNotPlay(int notPlaying, bool strict) {
 
 SongTotals WarnOfSongsThatWillNotPlay(const std::vector<std::string>& paths, bool strict) {
   SongTotals totals;
+  std::string lines;
   for (const std::string& path : paths) {
     const audio::AudioFacts facts = audio::ReadAudioFacts(path);
     audio::Count(facts, totals);
-    if (!facts.plays()) SayItWillNotPlay(path, facts, strict);
+    if (!facts.plays()) lines += WillNotPlayLine(path, facts, strict);
   }
+  SayOnErrorStream(lines);
   return totals;
 }
 
 void SongCheckDuringCopy::BeginFile(int index) {
   index_ = index;
-  check_ = std::make_unique<audio::PageCheck>();
+  check_.Restart();
 }
 
 void SongCheckDuringCopy::TakeBytes(const uint8_t* bytes, size_t count) {
-  check_->Take(bytes, count);
+  check_.Take(bytes, count);
 }
 
 void SongCheckDuringCopy::EndFile() {
-  const audio::AudioFacts facts = check_->Finish();
-  check_.reset();
+  const audio::AudioFacts facts = check_.Finish();
   audio::Count(facts, totals_);
   if (!facts.plays()) notPlaying_.emplace_back(index_, facts);
 }
@@ -55,8 +63,10 @@ void SongCheckDuringCopy::EndFile() {
 void SongCheckDuringCopy::BeforeOutputsAreNamed() {
   if (notPlaying_.empty()) return;
   hooks_.EndProgress();
+  std::string lines;
   for (const auto& [index, facts] : notPlaying_)
-    SayItWillNotPlay(std::string(list_.entry(index).path), facts, strict_);
+    lines += WillNotPlayLine(std::string(list_.entry(index).path), facts, strict_);
+  SayOnErrorStream(lines);
   RefuseSongsThatWillNotPlay(int(notPlaying_.size()), strict_);
 }
 

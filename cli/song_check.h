@@ -44,7 +44,7 @@ class SongCheckDuringCopy : public CopiedBytesObserver {
   const bool strict_;
   TerminalHooks& hooks_;
   int index_ = -1;
-  std::unique_ptr<audio::PageCheck> check_;
+  audio::PageCheck check_;  // one for all files, so that its buffer is reused
   std::vector<std::pair<int, audio::AudioFacts>> notPlaying_;  // list index and facts
   SongTotals totals_;
 };
