@@ -8,6 +8,7 @@
 
 #include "audio/audio_facts.h"
 #include "audio/file_source.h"
+#include "audio/stream_problems.h"
 #include "model/errors.h"
 
 // The names first, so that the declarations take them.
@@ -23,10 +24,6 @@ namespace {
 // How many bytes one read takes, and how often progress is told.
 constexpr long kReadBytes = 65536;
 constexpr int64_t kProgressEveryBytes = int64_t{1} << 20;
-
-constexpr const char* kHeadersProblem = "its Vorbis headers cannot be decoded";
-constexpr const char* kHoleProblem = "a page is missing or damaged there";
-constexpr const char* kPacketProblem = "a packet cannot be decoded there";
 
 // Tremor's decoder for one logical stream of a chain: its three headers, then its audio. The
 // packets go to Tremor one by one, as a player hands them over; vorbisfile's reading on top
@@ -107,9 +104,7 @@ void DecodeLinks(ByteSource& source, const std::function<void(int64_t, int64_t)>
   auto link = std::make_unique<LinkDecoder>();
   bool firstLink = true;
   int64_t linkSamples = 0, earlierMs = 0;
-  auto decodedMs = [&] {
-    return earlierMs + (link->rate() > 0 ? linkSamples * 1000 / link->rate() : 0);
-  };
+  auto decodedMs = [&] { return earlierMs + MsOfSamples(linkSamples, link->rate()); };
   std::vector<int> besides;  // the streams laid in beside the one decoded
   bool linkEnded = false;    // the link's last page so far is its end
   int64_t at = 0, told = 0;
@@ -188,7 +183,8 @@ DecodeCheck DecodeToEnd(const std::string& path,
 DecodeCheck DecodeToEnd(ByteSource& source, const std::string& name,
                         const std::function<void(int64_t, int64_t)>& progress) {
   DecodeCheck check;
-  // A stream cut short decodes to its cut without an error; its end says it is cut.
+  // A stream cut short decodes to its cut without an error, and bytes that are no page or time
+  // that goes back pass the decoder: the page check says so, and where.
   const AudioFacts facts = ReadAudioFacts(source, name);
   if (facts.kind != AudioKind::oggVorbis && facts.kind != AudioKind::damagedOggVorbis) {
     check.problem = "it " + WhyItWillNotPlay(facts);
@@ -196,8 +192,10 @@ DecodeCheck DecodeToEnd(ByteSource& source, const std::string& name,
   }
   DecodeLinks(source, progress, check);
   if (source.error()) throw FileError(source.error(), name);
-  if (check.problem.empty() && facts.kind == AudioKind::damagedOggVorbis)
+  if (check.problem.empty() && facts.kind == AudioKind::damagedOggVorbis) {
     check.problem = facts.damage;
+    check.decodedMs = std::min(check.decodedMs, facts.breakMs);
+  }
   check.plays = check.problem.empty();
   return check;
 }

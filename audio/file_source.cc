@@ -2,14 +2,19 @@
 
 #include <cstdio>
 
+#include "os/disk.h"
 #include "os/system_error.h"
 
 namespace imagegen::audio {
 
+FileSource::~FileSource() { os::CurrentDisk().Close(file_); }
+
 std::error_code FileSource::Open(const std::string& path) {
-  if (std::error_code error = file_.OpenForReading(path)) return error;
+  // Through the disk in use, so that a test's disk sees every read of a song.
+  os::Disk& disk = os::CurrentDisk();
+  if (std::error_code error = disk.OpenForReading(file_, path)) return error;
   os::PathFacts facts;
-  if (std::error_code error = file_.Facts(facts)) return error;
+  if (std::error_code error = disk.Facts(file_, facts)) return error;
   if (facts.kind != os::PathKind::regular) return os::SystemErrorFor(std::errc::invalid_argument);
   size_ = facts.size;
   return {};
@@ -17,7 +22,7 @@ std::error_code FileSource::Open(const std::string& path) {
 
 size_t FileSource::ReadAt(int64_t offset, void* buffer, size_t count) {
   size_t got = 0;
-  if (std::error_code error = file_.ReadAt(offset, buffer, count, got)) {
+  if (std::error_code error = os::CurrentDisk().ReadAt(file_, offset, buffer, count, got)) {
     error_ = error;
     return 0;
   }

@@ -19,7 +19,9 @@ using ByteSource = imagegen::ByteSource;
 // A file on disk.
 class FileSource : public ByteSource {
  public:
-  // Opens path for reading; the error, if any, is the system's.
+  // Closed through the disk it was opened on.
+  ~FileSource() override;
+  // Opens path for reading, on the disk in use; the error, if any, is the system's.
   std::error_code Open(const std::string& path);
   int64_t size() const override { return size_; }
   size_t ReadAt(int64_t offset, void* buffer, size_t count) override;

@@ -3,7 +3,12 @@
 //   audio_info music DIR N S  writes N songs of S seconds, stereo 44100 Hz, a chord under a
 //                             hiss: harder to decode than a tone, as music is
 //   audio_info floor FILE...  what reading each file's headers and length costs with vorbisfile
-//                             alone (ov_fopen, ov_pcm_total): the floor of info's work
+//                             alone (ov_fopen, ov_pcm_total): the floor of info's work before
+//                             it read every page
+//   audio_info walk FILE...   libogg's own page walk over each file and nothing else: read in
+//                             pieces of 128 KiB into ogg_sync_buffer, ogg_sync_pageout to the
+//                             end; the floor of info's page check
+#include <ogg/ogg.h>
 #include <vorbis/vorbisfile.h>
 
 #include <cmath>
@@ -84,15 +89,40 @@ int Floor(int count, char** files) {
   return 0;
 }
 
+int Walk(int count, char** files) {
+  constexpr long kPiece = 128 * 1024;
+  long pages = 0;
+  ogg_sync_state sync;
+  ogg_sync_init(&sync);
+  for (int i = 0; i < count; ++i) {
+    FILE* in = std::fopen(files[i], "rb");
+    if (!in) return 1;
+    ogg_sync_reset(&sync);
+    ogg_page page;
+    for (;;) {
+      char* room = ogg_sync_buffer(&sync, kPiece);
+      const size_t got = std::fread(room, 1, size_t(kPiece), in);
+      if (got == 0) break;
+      ogg_sync_wrote(&sync, long(got));
+      while (ogg_sync_pageout(&sync, &page) == 1) ++pages;
+    }
+    std::fclose(in);
+  }
+  ogg_sync_clear(&sync);
+  std::printf("%ld pages\n", pages);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc == 4 && !std::strcmp(argv[1], "make")) return Make(argv[2], std::atoi(argv[3]));
   if (argc >= 3 && !std::strcmp(argv[1], "floor")) return Floor(argc - 2, argv + 2);
+  if (argc >= 3 && !std::strcmp(argv[1], "walk")) return Walk(argc - 2, argv + 2);
   if (argc == 5 && !std::strcmp(argv[1], "music"))
     return Music(argv[2], std::atoi(argv[3]), std::atoi(argv[4]));
   std::fprintf(stderr,
                "usage: audio_info make DIR N | audio_info music DIR N SECONDS | "
-               "audio_info floor FILE...\n");
+               "audio_info floor FILE... | audio_info walk FILE...\n");
   return 2;
 }

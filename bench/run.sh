@@ -21,18 +21,22 @@ runs=${1:-15}
 build=${BUILD_DIR:-build-bench}
 started=$(date +%s)
 
-scripts/install_packages.sh hyperfine dosfstools mtools time cmake g++ make librsvg2-bin icoutils
+scripts/install_packages.sh hyperfine dosfstools mtools time cmake g++ make librsvg2-bin icoutils \
+  sox vorbis-tools
 export PATH=$PATH:/usr/sbin:/sbin
 
 echo "Building in Release ($build)..."
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DIMAGEGEN_BUILD_TESTS=OFF >/dev/null
-targets=(imagegen-cli write_list)
+# A build folder of one's own (BUILD_DIR=build) is used as it is configured.
+[ -f "$build/CMakeCache.txt" ] ||
+  cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DIMAGEGEN_BUILD_TESTS=OFF >/dev/null
+targets=(imagegen-cli write_list audio_info)
 if cmake --build "$build" --target help 2>/dev/null | grep 'bench_window_add_all' >/dev/null; then
   targets+=(bench_window_add_all)
 fi
 cmake --build "$build" -j2 --target "${targets[@]}" >/dev/null
 cli=$repo/$build/cli/imagegen-cli
 write_list=$repo/$build/bench/write_list
+audio_info=$repo/$build/bench/audio_info
 window=$(find "$repo/$build" -name bench_window_add_all -type f -perm -u+x 2>/dev/null | head -n1)
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/imagegen-bench.XXXXXX")
@@ -43,6 +47,9 @@ mkdir -p large small out
 echo "Making the data in $work..."
 head -c $((500 * 1048576)) /dev/urandom | split -b 1048576 -d -a 3 --additional-suffix=.ogg - large/f
 head -c $((5000 * 4096)) /dev/urandom | split -b 4096 -d -a 4 --additional-suffix=.ogg - small/s
+# 500 MB of real Ogg Vorbis songs, whose every page the write's check reads.
+source "$repo/bench/ogg_songs.sh"
+make_ogg_songs "$work/songs" 500
 if [ -n "$window" ]; then
   mkdir -p small10k
   head -c $((10000 * 4096)) /dev/urandom | split -b 4096 -d -a 5 --additional-suffix=.ogg - small10k/s
@@ -122,6 +129,9 @@ large_limit=$(limit_of large)
 small_ours="$cli write --boot empty -o $work/out/small.img $work/small"
 small_window="$write_list files $work/small $work/out/small.img"
 small_limit=$(limit_of small)
+songs_ours="$cli write --boot empty -o $work/out/songs.img $work/songs"
+songs_limit=$(limit_of songs)
+songs_walk="$audio_info walk $(echo "$work"/songs/*.ogg)"  # hyperfine runs it without a shell
 
 "$cli" write --boot empty -o "$work/out/small.img" "$work/small" >/dev/null
 image_kib=$(($(stat -c %s "$work/out/small.img") / 1024))
@@ -149,6 +159,14 @@ for protocol in "${protocols[@]}"; do
   row "small, $protocol: write vs limit" "imagegen-cli write" "limit" "${m[0]}" "${m[2]}" "1.15"
   row "small, $protocol: window's write vs limit" "write_list files" "limit" "${m[1]}" "${m[2]}" "1.15"
   row "small, $protocol: write vs mkfs.fat + mcopy" "imagegen-cli write" "mkfs.fat + mcopy" "${m[0]}" "${m[3]}" "1/3"
+
+  echo
+  echo "== songs: 500 MB of Ogg Vorbis, every page checked, default 512 MBytes NAND, $protocol"
+  mapfile -t m < <(measure "${prepare[$protocol]}" "imagegen-cli write (add, check, image, report, spare)" "$songs_ours" \
+    "limit: cat files > one; dd zeros" "$songs_limit" "libogg's page walk alone" "$songs_walk")
+  row "songs, $protocol: write vs limit" "imagegen-cli write" "limit" "${m[0]}" "${m[1]}" "-"
+  row "songs, $protocol: write vs limit + walk" "imagegen-cli write" "limit + page walk" "${m[0]}" \
+    "$(awk -v a="${m[1]}" -v b="${m[2]}" 'BEGIN { print a + b }')" "1.0"
 done
 
 echo
@@ -250,8 +268,9 @@ for r in "${rows[@]}"; do
   awk -v what="$what" -v ours="$ours" -v theirs="$theirs" -v a="$a" -v b="$b" -v t="$target" 'BEGIN {
     ratio = a / b
     if (t == "1/3") { ok = (ratio <= 1 / 3); shown = sprintf("%.2f", ratio); tt = "<=0.33" }
+    else if (t == "-") { ok = 1; shown = sprintf("%.2f", ratio); tt = "-" }
     else { ok = (ratio <= t); shown = sprintf("%.2f", ratio); tt = "<=" t }
-    printf "%-34s %-20s %8.1f ms %-18s %8.1f ms %8s %8s %s\n", what, ours, a * 1000, theirs, b * 1000, shown, tt, ok ? "met" : "NOT MET"
+    printf "%-34s %-20s %8.1f ms %-18s %8.1f ms %8s %8s %s\n", what, ours, a * 1000, theirs, b * 1000, shown, tt, ok ? (t == "-" ? "" : "met") : "NOT MET"
   }'
 done
 echo

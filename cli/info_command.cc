@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "audio/audio_facts.h"
+#include "audio/sound_facts.h"
 #include "cli/commands.h"
 #include "cli/printing.h"
 #include "cli/song_check.h"
@@ -15,21 +16,44 @@ namespace imagegen::cli {
 
 namespace {
 
-// "Ogg Vorbis, 2 channels, 44100 Hz, 128 kbit/s, 3:05.250, 2954321 bytes".
+// "Ogg Vorbis, 2 channels, 44100 Hz, 128 kbit/s, 3:05.250, 2954321 bytes"; a damaged stream
+// says where it stops in place of its playing time.
 std::string Describe(const audio::AudioFacts& facts) {
   std::string text = audio::KindName(facts.kind);
-  if (facts.kind == audio::AudioKind::damagedOggVorbis) text += " (" + facts.damage + ")";
+  const bool damaged = facts.kind == audio::AudioKind::damagedOggVorbis;
+  if (damaged) text += " (" + audio::BreakText(facts) + ")";
   if (facts.sampleRate > 0) {
     text += ", " + std::to_string(facts.channels) +
             (facts.channels == 1 ? " channel, " : " channels, ") +
-            std::to_string(facts.sampleRate) + " Hz, ";
-    text += facts.nominalBitrate > 0
-                ? std::to_string((facts.nominalBitrate + 500) / 1000) + " kbit/s, "
-                : "bit rate not given, ";
-    text += audio::PlayingTimeText(facts.playingMs);
+            std::to_string(facts.sampleRate) + " Hz";
+    if (facts.kind == audio::AudioKind::oggVorbis || damaged)
+      text += facts.nominalBitrate > 0
+                  ? ", " + std::to_string((facts.nominalBitrate + 500) / 1000) + " kbit/s"
+                  : ", bit rate not given";
+    if (!damaged)
+      text +=
+          (facts.playingEstimated ? ", about " : ", ") + audio::PlayingTimeText(facts.playingMs);
   }
   if (!facts.plays()) text += ", will not play";
   return text + ", " + std::to_string(facts.bytes) + " bytes";
+}
+
+// The facts of the file at path; of a sound file the player does not play, its format too.
+audio::AudioFacts ReadFacts(const std::string& path) {
+  audio::AudioFacts facts = audio::ReadAudioFacts(path);
+  switch (facts.kind) {
+    case audio::AudioKind::wav:
+    case audio::AudioKind::aiff:
+    case audio::AudioKind::flac:
+    case audio::AudioKind::mp3:
+    case audio::AudioKind::oggOpus:
+    case audio::AudioKind::oggFlac:
+      audio::AddSoundFormat(path, facts);
+      break;
+    default:
+      break;
+  }
+  return facts;
 }
 
 }  // namespace
@@ -55,7 +79,7 @@ int RunInfo(ArgumentReader& args) {
   bool unread = false;
   for (const std::string& path : paths) {
     try {
-      const audio::AudioFacts facts = audio::ReadAudioFacts(path);
+      const audio::AudioFacts facts = ReadFacts(path);
       audio::Count(facts, totals);
       Print("%s: %s\n", PrintablePath(path).c_str(), Describe(facts).c_str());
     } catch (const FileError& e) {

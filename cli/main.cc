@@ -67,9 +67,12 @@ const Command kCommands[] = {
      RunExtract},
     {"info", "info PATH...",
      "say what each file is to the player, which plays Ogg Vorbis alone: its kind, channels,\n"
-     "      sample rate, bit rate, playing time (m:ss.mmm) and bytes; a damaged stream says\n"
-     "      where it breaks. A directory gives its files as write takes them. Then the total\n"
-     "      playing time; exits 1 when a file will not play or cannot be read",
+     "      sample rate, bit rate, playing time (m:ss.mmm) and bytes. Every page of an Ogg\n"
+     "      file is checked (checksums, page order, stream ends, headers), and a damaged\n"
+     "      stream says where its sound stops. Other sound files give their channels, rate and\n"
+     "      playing time too (an MP3's as its headers estimate it: \"about\"). A directory\n"
+     "      gives its files as write takes them. Then the total playing time; exits 1 when a\n"
+     "      file will not play or cannot be read",
      RunInfo},
     {"convert",
      "convert IN... -o DIR [--rate HZ] [--channels 1|2] [--quality Q | --fit [device options]\n"

@@ -4,22 +4,70 @@
 
 #include "cli/options.h"
 #include "cli/printing.h"
+#include "model/errors.h"
 #include "model/path_text.h"
 
 namespace imagegen::cli {
 
+namespace {
+
+// "warning: PATH is not Ogg Vorbis (...); the player will not play it", or "imagegen-cli: ..."
+std::string WillNotPlayLine(const std::string& path, const audio::AudioFacts& facts, bool strict) {
+  return std::string(strict ? kErrorPrefix : "warning: ") + PrintablePath(path) + " " +
+         audio::WhyItWillNotPlay(facts) + "; the player will not play it\n";
+}
+
+// On standard error after what standard output holds so far, wherever both streams go; in one
+// piece, since a folder of thousands of such files would otherwise take two calls each.
+void SayOnErrorStream(const std::string& lines) {
+  if (lines.empty()) return;
+  std::fflush(stdout);
+  PrintToErrorStream("%s", lines.c_str());
+}
+
+}  // namespace
+
+void RefuseSongsThatWillNotPlay(int notPlaying, bool strict) {
+  if (strict && notPlaying > 0)
+    throw UserError(std::to_string(notPlaying) + (notPlaying == 1 ? " file" : " files") +
+                    " on the image would not play; nothing was written (--strict)");
+}
+
 SongTotals WarnOfSongsThatWillNotPlay(const std::vector<std::string>& paths, bool strict) {
   SongTotals totals;
+  std::string lines;
   for (const std::string& path : paths) {
     const audio::AudioFacts facts = audio::ReadAudioFacts(path);
     audio::Count(facts, totals);
-    if (facts.plays()) continue;
-    std::fflush(stdout);  // after the lines before it, wherever both streams go
-    PrintToErrorStream("%s%s %s; the player will not play it\n",
-                       strict ? kErrorPrefix : "warning: ", PrintablePath(path).c_str(),
-                       audio::WhyItWillNotPlay(facts).c_str());
+    if (!facts.plays()) lines += WillNotPlayLine(path, facts, strict);
   }
+  SayOnErrorStream(lines);
   return totals;
+}
+
+void SongCheckDuringCopy::BeginFile(int index) {
+  index_ = index;
+  check_.Restart();
+}
+
+void SongCheckDuringCopy::TakeBytes(const uint8_t* bytes, size_t count) {
+  check_.Take(bytes, count);
+}
+
+void SongCheckDuringCopy::EndFile() {
+  const audio::AudioFacts facts = check_.Finish();
+  audio::Count(facts, totals_);
+  if (!facts.plays()) notPlaying_.emplace_back(index_, facts);
+}
+
+void SongCheckDuringCopy::BeforeOutputsAreNamed() {
+  if (notPlaying_.empty()) return;
+  hooks_.EndProgress();
+  std::string lines;
+  for (const auto& [index, facts] : notPlaying_)
+    lines += WillNotPlayLine(std::string(list_.entry(index).path), facts, strict_);
+  SayOnErrorStream(lines);
+  RefuseSongsThatWillNotPlay(int(notPlaying_.size()), strict_);
 }
 
 }  // namespace imagegen::cli

@@ -2,10 +2,15 @@
 // and the playing time of those it will.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "audio/page_check.h"
 #include "audio/song_totals.h"
+#include "cli/terminal_hooks.h"
+#include "model/image_list.h"
+#include "output/copied_bytes.h"
 
 namespace imagegen::cli {
 
@@ -13,7 +18,35 @@ using audio::SongTotals;
 
 // Reads what each path is and says, on standard error, "warning: PATH is not Ogg Vorbis (it
 // looks like MP3); the player will not play it" for each file that will not play; with strict,
-// "error: ..." in place of "warning: ...". Returns the totals.
+// "error: ..." in place of "warning: ...". Returns the totals. For a dry run, which copies
+// nothing.
 SongTotals WarnOfSongsThatWillNotPlay(const std::vector<std::string>& paths, bool strict);
+
+// With strict, refuses a write (UserError) of notPlaying files that will not play, if any.
+void RefuseSongsThatWillNotPlay(int notPlaying, bool strict);
+
+// The same check riding on a write's copy of the listed files on disk, page by page as their
+// bytes pass. The words come when every file is copied, before the outputs take their names;
+// with strict, a file that will not play then stops the write (UserError), which leaves nothing
+// under those names.
+class SongCheckDuringCopy : public CopiedBytesObserver {
+ public:
+  SongCheckDuringCopy(const ImageList& list, bool strict, TerminalHooks& hooks)
+      : list_(list), strict_(strict), hooks_(hooks) {}
+  void BeginFile(int index) override;
+  void TakeBytes(const uint8_t* bytes, size_t count) override;
+  void EndFile() override;
+  void BeforeOutputsAreNamed() override;
+  const SongTotals& totals() const { return totals_; }
+
+ private:
+  const ImageList& list_;
+  const bool strict_;
+  TerminalHooks& hooks_;
+  int index_ = -1;
+  audio::PageCheck check_;  // one for all files, so that its buffer is reused
+  std::vector<std::pair<int, audio::AudioFacts>> notPlaying_;  // list index and facts
+  SongTotals totals_;
+};
 
 }  // namespace imagegen::cli

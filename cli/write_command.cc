@@ -152,15 +152,10 @@ int RunWrite(ArgumentReader& args) {
     AddListedFiles(listFile, list, layout, hooks, measuring);
   }
   PrintList(list);
-  const SongTotals songs = WarnOfSongsThatWillNotPlay(PathsOnDisk(list), request.strict);
-  if (request.strict && songs.notPlaying > 0)
-    throw UserError(std::to_string(songs.notPlaying) +
-                    (songs.notPlaying == 1 ? " file" : " files") +
-                    " on the image would not play; nothing was written (--strict)");
-
-  const ImageRequest image{request.imagePath, settings, list, hooks};
   if (request.dryRun) {
-    const ImagePlan plan = PlanImage(image);
+    const SongTotals songs = WarnOfSongsThatWillNotPlay(PathsOnDisk(list), request.strict);
+    RefuseSongsThatWillNotPlay(songs.notPlaying, request.strict);
+    const ImagePlan plan = PlanImage({request.imagePath, settings, list, hooks});
     Print(
         "Disk Start Sector: %d\nFAT Start Sector: %d\nFAT Sectors: %d\n"
         "Root Start Sector: %d\nRoot Sectors: %d\nData Start Sector: %d\n",
@@ -173,6 +168,9 @@ int RunWrite(ArgumentReader& args) {
     return 0;
   }
 
+  // Each file's pages are checked as the write copies it, so that it is read once.
+  SongCheckDuringCopy songCheck(list, request.strict, hooks);
+  const ImageRequest image{request.imagePath, settings, list, hooks, &songCheck};
   const SystemClock clock;
   const ImagePlan plan = WriteImageFiles(image, clock);
   hooks.EndProgress();
@@ -182,7 +180,7 @@ int RunWrite(ArgumentReader& args) {
   Print("Wrote %s (%d sectors, %s MB), %s and %s%s\n", request.imagePath.c_str(), plan.imageSectors,
         MegabytesText(plan.imageSectors, 2).c_str(), ReportPath(request.imagePath).c_str(),
         SparePath(request.imagePath).c_str(), firmware.c_str());
-  Print("%s\n", audio::PlayingTimeLine(songs).c_str());
+  Print("%s\n", audio::PlayingTimeLine(songCheck.totals()).c_str());
   if (request.verify) {
     std::vector<std::string> sources;
     for (int i = 0; i < list.count(); ++i) sources.emplace_back(list.entry(i).path);

@@ -1,15 +1,15 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang and runs each for SECONDS (default 60): the integer
 # texts, the 8.3 names, the image reader of verify, the image list reader, extract, the note
-# in a write's lock file and the reader of flashrom's output; targets named after SECONDS run
-# alone (fuzz/run.sh 300 extract_fuzz). Not part of ./test.sh. A finding stops the run with the
-# fuzzer's report; the input that caused it is left in build-fuzz/findings.
+# in a write's lock file, the reader of flashrom's output and the page check of songs; targets
+# named after SECONDS run alone (fuzz/run.sh 300 extract_fuzz). Not part of ./test.sh. A finding
+# stops the run with the fuzzer's report; the input that caused it is left in build-fuzz/findings.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:-60}"
 shift || true
 targets="${*:-integer_text_fuzz short_name_fuzz image_check_fuzz image_list_file_fuzz extract_fuzz
-  write_record_fuzz flashrom_output_fuzz}"
+  write_record_fuzz flashrom_output_fuzz page_check_fuzz}"
 
 cmake -S fuzz -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build-fuzz -j"$(nproc)"
@@ -22,6 +22,8 @@ mkdir -p build-fuzz/corpus/flashrom_output_fuzz
 for transcript in tests/burn/transcripts/*.txt; do
   { printf '\037'; cat "$transcript"; } >"build-fuzz/corpus/flashrom_output_fuzz/$(basename "$transcript")"
 done
+mkdir -p build-fuzz/corpus/page_check_fuzz
+build-fuzz/make_song_seeds build-fuzz/corpus/page_check_fuzz
 for target in $targets; do
   corpus="build-fuzz/corpus/$target"
   mkdir -p "$corpus"

@@ -15,16 +15,19 @@
 #include "model/image_list.h"
 #include "model/player_firmware.h"
 #include "model/short_name.h"
+#include "output/copied_bytes.h"
 
 namespace imagegen {
 
 // What the user asked to be written: the image's name (empty for a dry run that names no
-// image), the device, the list, and where progress and warnings are shown.
+// image), the device, the list, and where progress and warnings are shown; and who, if anyone,
+// is handed the bytes of the files on disk as they are copied.
 struct ImageRequest {
   std::string imagePath;
   const DeviceSettings& settings;
   const ImageList& list;
   Hooks& hooks;
+  CopiedBytesObserver* copiedBytes = nullptr;
 };
 
 // One listed file as the image stores it. A file of no sectors has no cluster: first cluster

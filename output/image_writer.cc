@@ -65,7 +65,8 @@ void WriteRootDirectory(const DeviceLayout& layout, const ImageTables& tables, O
 // image's progress towards totalBytes through the hooks. The file object is the caller's, kept for
 // many files, so that nothing is allocated per file.
 void AppendFileData(std::string_view sourcePath, int64_t plannedBytes, InputFile& file,
-                    OutputFile& image, Hooks& hooks, int64_t totalBytes) {
+                    OutputFile& image, Hooks& hooks, int64_t totalBytes,
+                    CopiedBytesObserver* observer) {
   // Planning found a regular file of plannedBytes here; a file that has changed since shows it
   // by its bytes: too few, or one more than planned.
   if (!file.OpenKnownFile(sourcePath)) {
@@ -92,6 +93,7 @@ void AppendFileData(std::string_view sourcePath, int64_t plannedBytes, InputFile
       if (remaining == plannedBytes) throw changed();
       throw FileError::ReadBeyondEnd(std::string(sourcePath));
     }
+    if (observer) observer->TakeBytes(run, want);
     image.Commit(want);
     remaining -= int64_t(want);
     endFound = askPastEnd;
@@ -228,10 +230,13 @@ void WriteOutputs(const ImageRequest& request, const ImagePlan& plan, const Repo
       AppendImageFileData(list.sourceImage(), list.entry(k), source, sourceImage, image, hooks,
                           imageBytes);
     } else {
+      if (request.copiedBytes) request.copiedBytes->BeginFile(k);
       AppendFileData(list.entry(k).path, plan.files[size_t(k)].bytes, source, image, hooks,
-                     imageBytes);
+                     imageBytes, request.copiedBytes);
+      if (request.copiedBytes) request.copiedBytes->EndFile();
     }
   }
+  if (request.copiedBytes) request.copiedBytes->BeforeOutputsAreNamed();
   image.Close();
   report.Finish();
   // The spare copy of an earlier write no longer matches; it goes before the new files take

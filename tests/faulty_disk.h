@@ -29,10 +29,13 @@ class FaultyDisk : public os::Disk {
   int64_t holdsBytes = -1;
 
   int openFiles() const { return int(open_.size()); }
+  // How many times each path was opened for reading.
+  std::map<std::string, int> readingOpens;
   int64_t bytesWritten() const { return written_; }
 
   std::error_code OpenForReading(os::File& file, const std::string& path) override {
     open_.erase(&file);
+    ++readingOpens[path];
     const std::error_code error = Disk::OpenForReading(file, path);
     if (!error) open_[&file] = {path, 0, 0};
     return error;

@@ -49,6 +49,10 @@ LineNote MainWindow::ImageListLineNote(int row) {
   if (!entry.inImage()) {
     const audio::AudioFacts& facts = SongFacts(std::string(entry.path));
     if (facts.plays()) return {};
+    // Where a damaged song stops, as for a song of an opened image.
+    if (facts.kind == audio::AudioKind::damagedOggVorbis && facts.breakMs > 0)
+      return {true, "The player stops this file at " + audio::PlayingTimeText(facts.breakMs) +
+                        ": " + facts.damage};
     return {true, "The player will not play this file: it " + audio::WhyItWillNotPlay(facts)};
   }
   const auto decoded = imageSongs_.find(entry.imageOffset);

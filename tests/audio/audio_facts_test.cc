@@ -65,7 +65,7 @@ TEST(AudioFacts, TellEachKindAndThePlayingTime) {
   const FactsCase cases[] = {
       {"stereo tone", stereo, AudioKind::oggVorbis, 2, 44100, 2500, ""},
       {"mono tone", test::OggVorbisTone(1, 22050, 1.0), AudioKind::oggVorbis, 1, 22050, 1000, ""},
-      {"odd length", test::OggVorbisTone(1, 8000, 0.1237), AudioKind::oggVorbis, 1, 8000, 124, ""},
+      {"odd length", test::OggVorbisTone(1, 8000, 0.1237), AudioKind::oggVorbis, 1, 8000, 123, ""},
       {"cut in half",
        std::vector<uint8_t>(stereo.begin(), stereo.begin() + long(stereo.size() / 2)),
        AudioKind::damagedOggVorbis, 2, 44100, -1, "its last whole page ends at byte"},
@@ -107,8 +107,8 @@ TEST(AudioFacts, TellEachKindAndThePlayingTime) {
   }
 }
 
-// A damaged page in the middle passes the headers and the end: only decoding finds it, and says
-// how far the song plays.
+// A damaged page in the middle: decoding says how far the song plays, and the page check, which
+// reads no sound, says the same.
 TEST(DecodeCheck, FindsWhereAStreamBreaks) {
   test::ScratchFolder dir;
   std::vector<uint8_t> bytes = test::OggVorbisTone(2, 44100, 3.0);
@@ -119,26 +119,16 @@ TEST(DecodeCheck, FindsWhereAStreamBreaks) {
 
   bytes[bytes.size() * 2 / 3] ^= 0x5A;
   const std::string damaged = test::WriteFileBytes(dir / "damaged.ogg", bytes);
-  EXPECT_TRUE(audio::ReadAudioFacts(damaged).plays());
   check = audio::DecodeToEnd(damaged);
   EXPECT_FALSE(check.plays);
   EXPECT_EQ("a page is missing or damaged there", check.problem);
   EXPECT_GT(check.decodedMs, 1000);
   EXPECT_LT(check.decodedMs, 3000);
+  EXPECT_EQ(check.decodedMs, audio::ReadAudioFacts(damaged).breakMs);
 
   check = audio::DecodeToEnd(test::WriteFileBytes(dir / "text.ogg", test::Bytes("words")));
   EXPECT_FALSE(check.plays);
   EXPECT_EQ("it is not Ogg Vorbis (it does not look like audio)", check.problem);
-}
-
-// A chain of two links: 1 s of mono at 22050 Hz, then 2 s of stereo at 44100 Hz; secondLink
-// gets where the second begins.
-std::vector<uint8_t> TwoLinkChain(size_t& secondLink) {
-  std::vector<uint8_t> chain = test::OggVorbisTone(1, 22050, 1.0, 440, 1);
-  secondLink = chain.size();
-  const std::vector<uint8_t> second = test::OggVorbisTone(2, 44100, 2.0, 330, 2);
-  chain.insert(chain.end(), second.begin(), second.end());
-  return chain;
 }
 
 // The bytes of a song held in memory.
@@ -162,7 +152,7 @@ class BytesInMemory : public ByteSource {
 TEST(DecodeCheck, DecodesEveryLinkOfAChain) {
   test::ScratchFolder dir;
   size_t secondLink = 0;
-  std::vector<uint8_t> chain = TwoLinkChain(secondLink);
+  std::vector<uint8_t> chain = test::TwoLinkChain(secondLink);
   const std::string whole = test::WriteFileBytes(dir / "chain.ogg", chain);
   EXPECT_EQ(3000, audio::ReadAudioFacts(whole).playingMs);
   audio::DecodeCheck check = audio::DecodeToEnd(whole);
@@ -188,7 +178,7 @@ TEST(DecodeCheck, DecodesEveryLinkOfAChain) {
 // the page lost shows: as a gap, at a seam of the links, or at the end.
 TEST(DecodeCheck, NoDamagedByteOfAChainPassesAsSound) {
   size_t secondLink = 0;
-  const std::vector<uint8_t> chain = TwoLinkChain(secondLink);
+  const std::vector<uint8_t> chain = test::TwoLinkChain(secondLink);
   for (size_t at = 0; at < chain.size(); at += 61) {
     std::vector<uint8_t> damaged = chain;
     damaged[at] ^= 0x5A;

@@ -52,10 +52,11 @@ TEST_F(WindowSongsTest, MarksTheLinesThePlayerWillNotPlayWithTheReasonAsTooltip)
   EXPECT_EQ(marks[0], "-");
   EXPECT_EQ(marks[1],
             "! The player will not play this file: it is not Ogg Vorbis (it looks like MP3)");
+  // Its pages before the cut hold its headers alone: no sound comes before the break.
   EXPECT_TRUE(
-      marks[2].starts_with("! The player will not play this file: it is a damaged Ogg "
-                           "Vorbis stream (it is cut short: its last whole page ends at "
-                           "byte "))
+      marks[2].starts_with("! The player will not play this file: it is a damaged Ogg Vorbis "
+                           "stream (it does not play: it is cut short: its last whole page "
+                           "ends at byte "))
       << marks[2];
   // The mark stands beside the line: its text is the one it always was.
   const std::string line = List().Line(1);
@@ -74,8 +75,8 @@ TEST_F(WindowSongsTest, MarksTheLinesThePlayerWillNotPlayWithTheReasonAsTooltip)
             "Playing time: 0:01.500 (1 file); 1 file will not play; smallest device: 512 KB");
 }
 
-// Only decoding finds a damaged page in the middle of a stream: a file added says nothing of it,
-// the same file opened from an image is marked where it stops.
+// A damaged page in the middle of a stream: a file added is marked where it stops, and the same
+// file opened from an image, decoded, is marked at the same time.
 TEST_F(WindowSongsTest, AnOpenedImageIsDecodedAndItsSongsMarked) {
   test::WriteFileBytes(InFolder("a.ogg"), test::OggVorbisTone(1, 22050, 1.5));
   test::WriteFileBytes(InFolder("b.ogg"), Mp3Bytes());
@@ -86,7 +87,10 @@ TEST_F(WindowSongsTest, AnOpenedImageIsDecodedAndItsSongsMarked) {
   Click("emptyBoot");
   Click("AddAll");
   EXPECT_EQ(Text("Label14"),
-            "Playing time: 0:04.500 (2 files); 1 file will not play; smallest device: 512 KB");
+            "Playing time: 0:01.500 (1 file); 2 files will not play; smallest device: 512 KB");
+  const std::string addedMark = Marks()[2];
+  EXPECT_TRUE(addedMark.starts_with("! The player stops this file at 0:0")) << addedMark;
+  EXPECT_TRUE(addedMark.ends_with(": a page is missing or damaged there")) << addedMark;
   dialogs_.saveAnswers.push_back(InFolder("songs.img"));
   Click("ExportImage");
   ASSERT_TRUE(dialogs_.shown.empty()) << dialogs_.shown.back().text;
@@ -102,8 +106,7 @@ TEST_F(WindowSongsTest, AnOpenedImageIsDecodedAndItsSongsMarked) {
   EXPECT_EQ(marks[0], "-");
   EXPECT_EQ(marks[1],
             "! The player will not play this file: it is not Ogg Vorbis (it looks like MP3)");
-  EXPECT_TRUE(marks[2].starts_with("! The player stops this file at 0:0")) << marks[2];
-  EXPECT_TRUE(marks[2].ends_with(": a page is missing or damaged there")) << marks[2];
+  EXPECT_EQ(marks[2], addedMark);
   const std::string status = Text("Label14");
   EXPECT_TRUE(status.starts_with("Opened ")) << status;
   EXPECT_TRUE(status.ends_with(
