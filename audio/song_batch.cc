@@ -170,6 +170,9 @@ void EncodeSongs(std::vector<SongJob>& songs, const ConvertSettings& settings, d
                  int key, int jobs, const std::atomic<bool>& stop, const BatchTick& tick) {
   ForEachSong(
       songs, jobs, [&](SongJob& song) { EncodeOne(song, settings, quality, key, stop); }, tick);
+  // Stopped: the files made are given up at once, whole or not.
+  if (stop)
+    for (SongJob& song : songs) song.encoded.erase(key);
 }
 
 namespace {
