@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <mutex>
 #include <stdexcept>
 
 #include "audio/audio_facts.h"
@@ -83,12 +84,26 @@ void CopyInput(const SongJob& song, OutputFile& out) {
   }
 }
 
+// The open folder at path, shared by every song made in it while one of them holds it.
+std::shared_ptr<os::Folder> OutputFolder(const std::string& path) {
+  static std::mutex mutex;
+  static std::map<std::string, std::weak_ptr<os::Folder>> open;
+  const std::lock_guard<std::mutex> lock(mutex);
+  if (std::shared_ptr<os::Folder> folder = open[path].lock()) return folder;
+  auto folder = std::make_shared<os::Folder>();
+  if (const std::error_code error = folder->Open(path)) throw FileError(error, path);
+  open[path] = folder;
+  return folder;
+}
+
 // The song into a temporary file beside its output: copied, when its input needs no change and
 // the quality asked (by its measure) would not make it smaller, or encoded.
 std::unique_ptr<EncodedFile> MakeSongFile(SongJob& song, double quality, bool copy,
                                           const std::atomic<bool>& stop) {
   auto out = std::make_unique<EncodedFile>();
-  out->file.Create(song.output, OutputFile::AtName::keep);
+  out->folder = OutputFolder(FolderOf(song.output));
+  out->file.CreateIn(*out->folder, FolderOf(song.output), NameOf(song.output),
+                     OutputFile::AtName::keep);
   if (copy) {
     CopyInput(song, out->file);
     song.frames = song.shape.frames;

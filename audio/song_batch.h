@@ -17,12 +17,16 @@
 #include "audio/song_converter.h"
 #include "audio/sound_decoder.h"
 #include "model/output_file.h"
+#include "os/folder.h"
 
 namespace imagegen::audio {
 
-// A song's bytes in a temporary file beside its output, until it is written or given up.
+// A song's bytes in a temporary file beside its output, until it is written or given up. The
+// songs of one folder share its handle: a list of a thousand songs holds one open folder, not
+// a thousand.
 struct EncodedFile {
   static constexpr size_t kBufferBytes = 1 << 16;
+  std::shared_ptr<os::Folder> folder;  // before file, which uses it to the end
   std::vector<uint8_t> buffer = std::vector<uint8_t>(kBufferBytes);
   OutputFile file{buffer.data(), buffer.size()};
   int64_t bytes = 0;
