@@ -1,5 +1,8 @@
 // The search for the highest Vorbis quality, in steps of 0.5 from -1 to 10, at which a list of
-// songs fits the device: each probe encodes every song, so the search makes at most three.
+// songs fits the device. Predictions are cheap (pieces of the songs encoded, see
+// PredictSongBytes); encodes of the whole list are not: the list is encoded at the step the
+// predictions give, and again only at a step next to it, when that encode misses or when the
+// step above is too close to call by its prediction.
 #pragma once
 
 #include <cstdint>
@@ -10,27 +13,33 @@ namespace imagegen::audio {
 
 constexpr int kQualitySteps = 23;  // -1, -0.5, 0, ..., 10
 inline double QualityOfStep(int step) { return -1 + 0.5 * step; }
-constexpr int kMostProbes = 3;
+
+// A prediction of the step above the answer is taken as proof that it does not fit only when
+// it is over the room by more than this share: the predictions of pieces of the songs come to
+// within a per cent or two of the whole songs' bytes.
+constexpr double kPredictionMargin = 0.03;
 
 struct FitProbe {
   int step = 0;
   int64_t bytes = 0;  // of all the songs at that step
   bool fits = false;
+  bool encoded = true;  // false: bytes are a prediction, scaled by the encodes made
 };
 
 struct FitResult {
-  int step = -1;  // the highest step found to fit; -1 when none did
-  // The next step up was tried and did not fit (or the step is the highest there is): step is
-  // the highest that fits, not just the highest of those tried.
-  bool proven = false;
-  std::vector<FitProbe> probes;  // in the order they were made
+  int step = -1;  // the highest step that fits; -1 when none does
+  // The step above the answer as it was judged (encoded, or predicted well over the room);
+  // its step is kQualitySteps when the answer is the highest step there is.
+  FitProbe next;
+  std::vector<FitProbe> probes;  // the encodes of the whole list, in the order they were made
 };
 
-// estimate(step): the songs' bytes at step by the encoder's nominal bit rate (no encode);
-// probe(step): encodes them all at step, their bytes and whether they fit; room: the bytes the
-// device has for them. Each probe aims at the edge between the steps that fit and those that do
-// not, as the last measure scaled by the estimates predicts it, from the side still open.
-FitResult FindHighestFittingStep(const std::function<double(int)>& estimate,
-                                 const std::function<FitProbe(int)>& probe, int64_t room);
+// predict(step): the songs' bytes at step by the cheap measure; encode(step): encodes them all
+// at step, their bytes and whether they fit; room: the bytes the device has for them.
+// nominal(step): the encoder's announced bytes for the songs' lengths (no encode at all), for
+// the first guess.
+FitResult FindHighestFittingStep(const std::function<double(int)>& nominal,
+                                 const std::function<double(int)>& predict,
+                                 const std::function<FitProbe(int)>& encode, int64_t room);
 
 }  // namespace imagegen::audio

@@ -7,44 +7,53 @@
 
 namespace imagegen::audio {
 
-std::vector<float> MixChannels(const std::vector<float>& samples, int from, int to) {
-  if (from == to) return samples;
-  const size_t frames = samples.size() / size_t(from);
-  std::vector<float> mixed(frames * size_t(to));
-  for (size_t f = 0; f < frames; ++f) {
-    const float* in = &samples[f * size_t(from)];
-    float* out = &mixed[f * size_t(to)];
+void MixChannels(const float* in, int64_t frames, int from, int to, float* out) {
+  for (int64_t f = 0; f < frames; ++f, in += from, out += to) {
     if (to == 1) {
       float sum = 0;
       for (int c = 0; c < from; ++c) sum += in[c];
       out[0] = sum / float(from);
     } else {
-      out[0] = in[0];
-      out[1] = from == 1 ? in[0] : in[1];
+      const float left = in[0], right = from == 1 ? in[0] : in[1];
+      out[0] = left;
+      out[1] = right;
     }
   }
-  return mixed;
 }
 
-std::vector<float> Resample(const std::vector<float>& samples, int channels, int64_t from,
-                            int64_t to) {
-  if (from == to) return samples;
-  const double ratio = double(to) / double(from);
-  const int64_t frames = int64_t(samples.size()) / channels;
-  // The whole sound in one call, so that the library's delay is flushed at its end; a few
-  // frames of room over the exact count for the rounding of the ratio.
-  const int64_t room = int64_t(double(frames) * ratio) + 16;
-  std::vector<float> out(size_t(room * channels));
-  SRC_DATA data{};
-  data.data_in = samples.data();
-  data.input_frames = long(frames);
-  data.data_out = out.data();
-  data.output_frames = long(room);
-  data.src_ratio = ratio;
-  if (const int error = src_simple(&data, SRC_SINC_MEDIUM_QUALITY, channels))
-    throw std::runtime_error(std::string("resampling failed: ") + src_strerror(error));
-  out.resize(size_t(data.output_frames_gen * channels));
-  return out;
+RateChanger::RateChanger(int channels, int64_t from, int64_t to)
+    : channels_(channels), ratio_(double(to) / double(from)) {
+  int error = 0;
+  state_ = src_new(SRC_SINC_MEDIUM_QUALITY, channels, &error);
+  if (!state_) throw std::runtime_error(std::string("resampling failed: ") + src_strerror(error));
+}
+
+RateChanger::~RateChanger() { src_delete(state_); }
+
+void RateChanger::Process(const float* in, int64_t frames, bool last, std::vector<float>& out) {
+  // The library keeps what it cannot use yet and gives it on a later call, and the rest of its
+  // delay once told the input has ended: it is asked again until it has taken the whole block
+  // and, at the end, until it gives nothing more.
+  int64_t made = 0;
+  for (;;) {
+    const int64_t room = int64_t(double(frames) * ratio_) + 1024;
+    out.resize(size_t((made + room) * channels_));
+    SRC_DATA data{};
+    data.data_in = in;
+    data.input_frames = long(frames);
+    data.data_out = out.data() + made * channels_;
+    data.output_frames = long(room);
+    data.src_ratio = ratio_;
+    data.end_of_input = last ? 1 : 0;
+    if (const int error = src_process(state_, &data))
+      throw std::runtime_error(std::string("resampling failed: ") + src_strerror(error));
+    made += data.output_frames_gen;
+    in += data.input_frames_used * channels_;
+    frames -= data.input_frames_used;
+    if (frames > 0) continue;
+    if (!last || data.output_frames_gen == 0) break;
+  }
+  out.resize(size_t(made * channels_));
 }
 
 }  // namespace imagegen::audio

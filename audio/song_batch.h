@@ -1,6 +1,7 @@
 // Sound files made into songs of one folder, on every core: the songs' names and what stands in
 // their way, the encodes with their progress and a way to stop them, the search for the highest
-// quality that fits a room its caller measures, and the writes, each file under its final name
+// quality that fits a room its caller measures, and the writes. Each song is encoded straight
+// into a temporary file beside its output (no song is held in memory) and takes its final name
 // only once it is whole. The command line and the window both convert through it.
 #pragma once
 
@@ -8,26 +9,49 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "audio/quality_fit.h"
 #include "audio/song_converter.h"
 #include "audio/sound_decoder.h"
+#include "model/output_file.h"
+#include "os/folder.h"
 
 namespace imagegen::audio {
+
+// A song's bytes in a temporary file beside its output, until it is written or given up. The
+// songs of one folder share its handle: a list of a thousand songs holds one open folder, not
+// a thousand.
+struct EncodedFile {
+  static constexpr size_t kBufferBytes = 1 << 16;
+  std::shared_ptr<os::Folder> folder;  // before file, which uses it to the end
+  std::vector<uint8_t> buffer = std::vector<uint8_t>(kBufferBytes);
+  OutputFile file{buffer.data(), buffer.size()};
+  int64_t bytes = 0;
+};
 
 struct SongJob {
   std::string input, output;
   std::string error;  // why it was not converted
-  // For the progress: frames encoded, of frames in the prepared sound once it is known.
+  // What of the input could not be kept: it was converted as far as it plays ("NAME stops at
+  // 1:02.345: a page is missing or damaged there; converted as far as it plays"), or empty.
+  std::string warning;
+  // For the progress: frames encoded, of frames in the song once it is known.
   std::atomic<int64_t> framesDone{0};
   std::atomic<int64_t> frames{0};
-  PreparedSong shape;                           // the prepared sound without its samples
-  std::map<int, std::vector<uint8_t>> encoded;  // by quality step, or kChosenQuality
+  PreparedSong shape;  // the song's shape and, once converted, its frames
+  std::map<int, std::unique_ptr<EncodedFile>> encoded;  // by quality step, or kChosenQuality
   double quality = 0;
-  int64_t bytes = 0;   // written
-  SoundFormat format;  // as the input's headers give it, for the fit's first estimate
+  // The input is Ogg Vorbis at the asked rate and channels, sound to its end: its bytes
+  // (keptBytes of them) are copied as they are rather than encoded again, unless the fit must
+  // make it smaller. kept: this song's output is such a copy.
+  int64_t keptBytes = 0;
+  bool kept = false;
+  bool inspected = false;
+  std::map<int, double> predicted;  // bytes at a quality step by the cheap measure
+  int64_t bytes = 0;                // written
 };
 
 // The key of a song's bytes at the quality given, or at the one the fit chose.
@@ -53,9 +77,10 @@ struct BatchProgress {
 };
 using BatchTick = std::function<void(const BatchProgress&)>;
 
-// Prepares and encodes each song not yet failed at quality, on up to jobs cores, keeping the
-// bytes under key; a song's failure is kept as its error. tick runs on the calling thread every
-// tenth of a second and at the end. Once stop is set the work ends soon, the songs' bytes then
+// Converts each song not yet failed at quality (an Ogg Vorbis song that needs no change is
+// copied), on up to jobs cores, into a temporary file kept under key; a song's failure is kept
+// as its error, sound it could not keep as its warning. tick runs on the calling thread every
+// tenth of a second and at the end. Once stop is set the work ends soon, the songs' files then
 // incomplete: the caller throws them away.
 void EncodeSongs(std::vector<SongJob>& songs, const ConvertSettings& settings, double quality,
                  int key, int jobs, const std::atomic<bool>& stop, const BatchTick& tick);
@@ -73,15 +98,15 @@ struct FitOutcome {
   size_t songs = 0;         // converted
 };
 // Finds the highest quality step at which the songs not failed fit the room and leaves their
-// bytes at that step under kChosenQuality, with each song's quality. onProbe, when given, hears
-// each step tried. result.step < 0: none fits, or stop was set.
+// files at that step under kChosenQuality, with each song's quality. onProbe, when given, hears
+// each encode of the whole list. result.step < 0: none fits, or stop was set.
 FitOutcome FitSongs(std::vector<SongJob>& songs, const ConvertSettings& settings, int jobs,
                     const FitRoom& room, const std::atomic<bool>& stop,
                     const std::function<void(const FitProbe&)>& onProbe,
                     const std::function<void(double quality, const BatchProgress&)>& tick);
 
-// Writes the song's bytes under key to its output, replacing an existing file only when replace
-// is set; a failure is kept as its error.
+// Gives the song's file under key its final name, replacing an existing file only when
+// replace is set; a failure is kept as its error.
 void WriteSong(SongJob& song, int key, bool replace);
 
 // The quality as the user writes it: "3", "4.5", "-1".

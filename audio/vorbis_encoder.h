@@ -1,9 +1,12 @@
-// Sound encoded as an Ogg Vorbis stream with libvorbisenc, in memory: the same samples, settings
-// and serial number give the same bytes.
+// Sound encoded as an Ogg Vorbis stream with libvorbisenc, as the library's own encoder example
+// does it: headers, then blocks of 1,024 frames analysed, each page handed on as soon as the
+// stream gives one. The same samples, settings and serial number give the same bytes, whatever
+// the size of the pieces the samples come in.
 #pragma once
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -25,8 +28,33 @@ struct EncodeSettings {
 // The encode was stopped by its progress function: no fault, nothing to report.
 struct EncodeStopped {};
 
-// Encodes frames of interleaved samples (-1.0 to 1.0, channels per frame). Throws
-// std::invalid_argument for settings the encoder refuses, EncodeStopped when progress said stop.
+// Where the stream's bytes go, page by page.
+using PageSink = std::function<void(const uint8_t* data, size_t count)>;
+
+class VorbisEncoder {
+ public:
+  // Starts the stream and hands its headers to sink. Throws std::invalid_argument for settings
+  // the encoder refuses.
+  VorbisEncoder(const EncodeSettings& settings, PageSink sink);
+  ~VorbisEncoder();
+  VorbisEncoder(const VorbisEncoder&) = delete;
+  VorbisEncoder& operator=(const VorbisEncoder&) = delete;
+
+  // Encodes frames of interleaved samples (-1.0 to 1.0, channels per frame). Throws
+  // EncodeStopped when progress said stop, and what the sink throws.
+  void Write(const float* interleaved, int64_t frames);
+  // Ends the stream: the last frames and the page that closes it.
+  void Finish();
+
+  struct State;
+
+ private:
+  void Analyse(int frames);
+
+  std::unique_ptr<State> state_;
+};
+
+// Encodes the frames all at once, in memory. Throws as VorbisEncoder does.
 std::vector<uint8_t> EncodeOggVorbis(const std::vector<float>& interleaved,
                                      const EncodeSettings& settings);
 

@@ -1,32 +1,61 @@
 #!/usr/bin/env bash
-# Measures convert: one file of a minute against oggenc (Debian's vorbis-tools) at the same
-# quality and rate, each on one core; and ten files of 20 seconds on two cores against one core.
-# Inputs are WAV, made by bench/sound_inputs (a tone under a hiss, stereo, 44100 Hz), so that
-# decoding costs next to nothing on either side. hyperfine, warm page cache, medians.
+# Measures convert on a song of an hour (a WAV of 60 minutes, a tone under a hiss, stereo
+# 44100 Hz, made by bench/sound_inputs so that decoding costs next to nothing on either side):
+#   - peak memory (the largest resident set, /usr/bin/time -v) with --jobs 1 on the one song,
+#     and with --jobs 2 on two of them (target: at most 64 MiB, and 64 MiB more per job);
+#   - speed against oggenc (Debian's vorbis-tools) at the same quality, each on one core,
+#     in alternated runs so that the shared machine's load falls on both alike (target: at
+#     least 0.9 times oggenc's speed);
+# and ten files of 20 seconds on two cores against one core (hyperfine, medians).
 #
-#   bench/convert.sh [RUNS]      (default 5)
+#   bench/convert.sh [RUNS] [MINUTES]      (defaults 3 and 60)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-runs=${1:-5}
+runs=${1:-3}
+minutes=${2:-60}
 source bench/audio_setup.sh
-bench_build vorbis-tools -- imagegen-cli sound_inputs
+bench_build vorbis-tools time -- imagegen-cli sound_inputs
 cli=$bin/cli/imagegen-cli
 inputs=$bin/bench/sound_inputs
 bench_workspace convert
-mkdir -p "$work/one" "$work/ten" "$work/out"
-"$inputs" "$work/one" 1 60 wav >/dev/null
+mkdir -p "$work/long" "$work/two" "$work/ten" "$work/out"
+"$inputs" "$work/long" 1 $((minutes * 60)) wav >/dev/null
+ln "$work/long/input000.wav" "$work/two/a.wav"
+ln "$work/long/input000.wav" "$work/two/b.wav"
 "$inputs" "$work/ten" 10 20 wav >/dev/null
-hyperfine --warmup 1 --runs "$runs" --export-json "$work/one.json" \
-  -n oggenc "taskset -c 0 oggenc -Q -q 3 -o $work/out/oggenc.ogg $work/one/input000.wav" \
-  -n convert "taskset -c 0 $cli convert --force --jobs 1 --quality 3 $work/one -o $work/out"
+echo "a WAV of $minutes minutes, $(du -m "$work/long/input000.wav" | cut -f1) MB; $(nproc) cores," \
+  "load $(cut -d' ' -f1-3 /proc/loadavg)"
+
+peak_mib() {  # the largest resident set of the command, in MiB
+  /usr/bin/time -v "$@" 2>&1 >/dev/null | sed -n 's/.*Maximum resident set size (kbytes): //p' |
+    awk '{printf "%.1f", $1 / 1024}'
+}
+echo "peak memory, --jobs 1, one song: $(peak_mib "$cli" convert --force --jobs 1 --quality 3 \
+  "$work/long" -o "$work/out") MiB (target at most 64)"
+echo "peak memory, --jobs 2, two songs: $(peak_mib "$cli" convert --force --jobs 2 --quality 3 \
+  "$work/two" -o "$work/out") MiB (target at most 128)"
+
+seconds() {  # wall seconds of the command
+  /usr/bin/time -f %e "$@" 2>&1 >/dev/null | tail -1
+}
+ogg=() ours=()
+for ((i = 0; i < runs; i++)); do
+  ogg+=("$(seconds taskset -c 0 oggenc -Q -q 3 -o "$work/out/oggenc.ogg" "$work/long/input000.wav")")
+  ours+=("$(seconds taskset -c 0 "$cli" convert --force --jobs 1 --quality 3 "$work/long" -o "$work/out")")
+  echo "run $((i + 1)): oggenc ${ogg[-1]} s, convert ${ours[-1]} s; load $(cut -d' ' -f1-3 /proc/loadavg)"
+done
+python3 - "${ogg[*]}" "${ours[*]}" <<'PY'
+import statistics, sys
+ogg, ours = ([float(t) for t in a.split()] for a in sys.argv[1:3])
+print(f"one song: oggenc {statistics.median(ogg):.1f} s, convert {statistics.median(ours):.1f} s"
+      f" (medians); convert's speed / oggenc's: {statistics.median(o / c for o, c in zip(ogg, ours)):.2f}"
+      " (median of the alternated pairs; target at least 0.9)")
+PY
 hyperfine --warmup 1 --runs "$runs" --export-json "$work/ten.json" \
   -n one-core "$cli convert --force --jobs 1 $work/ten -o $work/out >/dev/null" \
   -n two-cores "$cli convert --force --jobs 2 $work/ten -o $work/out >/dev/null"
-python3 - "$work/one.json" "$work/ten.json" <<'PY'
+python3 - "$work/ten.json" <<'PY'
 import json, statistics, sys
-def medians(path):
-    return {r["command"]: statistics.median(r["times"]) for r in json.load(open(path))["results"]}
-one, ten = medians(sys.argv[1]), medians(sys.argv[2])
-print(f"one file: convert's speed / oggenc's: {one['oggenc'] / one['convert']:.2f} (target at least 0.9)")
+ten = {r["command"]: statistics.median(r["times"]) for r in json.load(open(sys.argv[1]))["results"]}
 print(f"ten files: two cores' rate / one core's: {ten['one-core'] / ten['two-cores']:.2f} (target at least 1.8)")
 PY

@@ -2,7 +2,6 @@
 // on every core, at a quality given or at the highest that fits the device.
 #include <algorithm>
 #include <atomic>
-#include <charconv>
 #include <cstdio>
 
 #include "audio/audio_facts.h"
@@ -41,6 +40,7 @@ struct ConvertRequest {
   bool qualityGiven = false;
   bool force = false;
   bool fit = false;
+  bool keepWhatPlays = false;  // a damaged input converted as far as it plays is no failure
   DeviceOptions device;
   bool deviceGiven = false;
   std::string listPath;
@@ -48,25 +48,8 @@ struct ConvertRequest {
 };
 
 double ReadQuality(const std::string& text) {
-  double quality = 0;
-  const char* end = text.data() + text.size();
-  const auto [stop, error] = std::from_chars(text.data(), end, quality);
-  if (error != std::errc() || stop != end || quality < audio::kLowestQuality ||
-      quality > audio::kHighestQuality)
-    throw UsageError("--quality takes a number from -1 to 10 (as 4 or 4.5), not '" + text + "'");
-  return quality;
-}
-
-int ReadWholeNumber(const std::string& option, const std::string& value, int lowest, int highest,
-                    const std::string& what) {
-  int number = lowest - 1;
-  try {
-    number = ConvertIntegerText(value);
-  } catch (const ConversionError&) {
-  }
-  if (number < lowest || number > highest)
-    throw UsageError(option + " takes " + what + ", not '" + value + "'");
-  return number;
+  return ReadDecimalNumber("--quality", text, audio::kLowestQuality, audio::kHighestQuality,
+                           "a number from -1 to 10 (as 4 or 4.5)");
 }
 
 ConvertRequest ReadConvertRequest(ArgumentReader& args) {
@@ -103,6 +86,8 @@ ConvertRequest ReadConvertRequest(ArgumentReader& args) {
       request.force = true;
     } else if (word == "--fit") {
       request.fit = true;
+    } else if (word == "--keep-what-plays") {
+      request.keepWhatPlays = true;
     } else if (word == "--list") {
       request.listPath = args.TakeValue(word);
     } else {
@@ -133,14 +118,15 @@ void EncodeAll(std::vector<Song>& songs, const ConvertRequest& request, double q
   hooks.EndProgress();
 }
 
-// "2 channels, 44100 Hz, quality 3, 3:05.250, 2954321 bytes"
+// "2 channels, 44100 Hz, quality 3, 3:05.250, 2954321 bytes"; a song kept as it was says so
+// in place of its quality.
 std::string Describe(const Song& song) {
   const audio::PreparedSong& s = song.shape;
-  char quality[16];
-  std::snprintf(quality, sizeof quality, "%g", song.quality);
+  const std::string quality =
+      song.kept ? "kept as it is (Ogg Vorbis already)" : "quality " + QualityText(song.quality);
   return std::to_string(s.channels) + (s.channels == 1 ? " channel, " : " channels, ") +
-         std::to_string(s.sampleRate) + " Hz, quality " + quality + ", " +
-         audio::PlayingTimeText(s.sampleRate ? song.frames * 1000 / s.sampleRate : 0) + ", " +
+         std::to_string(s.sampleRate) + " Hz, " + quality + ", " +
+         audio::PlayingTimeText(s.sampleRate ? s.frames * 1000 / s.sampleRate : 0) + ", " +
          std::to_string(song.bytes) + " bytes";
 }
 
@@ -166,8 +152,9 @@ audio::FitRoom RoomOnDevice(const ConvertRequest& request) {
 // under kChosenQuality. Returns false when none does.
 bool FitSongs(std::vector<Song>& songs, const ConvertRequest& request, TerminalHooks& hooks) {
   const std::atomic<bool> never{false};
+  const audio::FitRoom room = RoomOnDevice(request);
   const audio::FitOutcome outcome = audio::FitSongs(
-      songs, request.settings, request.jobs, RoomOnDevice(request), never,
+      songs, request.settings, request.jobs, room, never,
       [&](const FitProbe& made) {
         hooks.EndProgress();
         Print("Quality %s: %lld bytes, %s\n", QualityText(QualityOfStep(made.step)).c_str(),
@@ -183,33 +170,62 @@ bool FitSongs(std::vector<Song>& songs, const ConvertRequest& request, TerminalH
   if (result.step < 0) {
     int lowest = kQualitySteps;
     for (const FitProbe& made : result.probes) lowest = std::min(lowest, made.step);
+    if (result.probes.empty()) lowest = 0;
     PrintError("the songs do not fit the device even at quality " +
                QualityText(QualityOfStep(lowest)) +
                (lowest == 0 ? ", the lowest" : ", the lowest tried") +
                "; choose a larger size or fewer songs");
     return false;
   }
-  std::string next;
-  if (result.step + 1 == kQualitySteps)
-    next = "the highest quality";
-  else if (result.proven)
-    next = "quality " + QualityText(QualityOfStep(result.step + 1)) + " does not fit";
-  else
-    next = "quality " + QualityText(QualityOfStep(result.step + 1)) +
-           " was not tried (three encodes of a file at most)";
+  const FitProbe& above = result.next;
+  const std::string next =
+      above.step >= kQualitySteps
+          ? "the highest quality"
+          : "quality " + QualityText(QualityOfStep(above.step)) + " does not fit";
   Print("Fit: quality %s, %lld bytes in %zu files, %lld bytes free on the device; %s\n",
         QualityText(QualityOfStep(result.step)).c_str(), (long long)outcome.bytes, outcome.songs,
         (long long)(outcome.freeSectors * kSectorBytes), next.c_str());
+  if (above.step < kQualitySteps) {
+    // Why the step above does not fit: its bytes against the room the songs have.
+    const int64_t over = above.bytes - room.bytes;
+    const std::string how =
+        above.encoded ? "takes " + std::to_string(above.bytes) + " bytes"
+                      : "would take about " + std::to_string(above.bytes) +
+                            " bytes (measured on pieces of the songs, scaled by the encode at "
+                            "quality " +
+                            QualityText(QualityOfStep(result.step)) + ")";
+    const std::string against =
+        over > 0 ? std::to_string(over) + " bytes more than the " + std::to_string(room.bytes) +
+                       " bytes of room"
+                 : "more sectors than the " + std::to_string(room.bytes) +
+                       " bytes of room hold, with each file's last sector and its directory "
+                       "entries";
+    Print("Quality %s %s, %s\n", QualityText(QualityOfStep(above.step)).c_str(), how.c_str(),
+          against.c_str());
+  }
   return true;
+}
+
+// The folder for the songs, made when it is missing and its parent is there.
+void MakeOutputFolder(const std::string& folder) {
+  const FileKind kind = KindOfFile(folder);
+  if (kind == FileKind::directory) return;
+  if (kind != FileKind::missing)
+    throw UserError(PrintablePath(folder) +
+                    " is not a folder; name the folder for the songs with -o");
+  const std::string parent = FolderOf(folder);
+  if (KindOfFile(parent) != FileKind::directory)
+    throw UserError("The output folder " + PrintablePath(folder) +
+                    " does not exist, and neither does the folder it would be made in, " +
+                    PrintablePath(parent) + "; make it first or name another with -o");
+  if (const std::error_code error = os::MakeFolder(folder)) throw FileError(error, folder);
 }
 
 }  // namespace
 
 int RunConvert(ArgumentReader& args) {
   const ConvertRequest request = ReadConvertRequest(args);
-  if (KindOfFile(request.folder) != FileKind::directory)
-    throw UserError("The output folder " + PrintablePath(request.folder) +
-                    " does not exist; make it first or name another with -o");
+  MakeOutputFolder(request.folder);
   std::vector<Song> songs;
   const std::string clash = audio::NameSongs(songs, request.inputs, request.folder);
   if (!clash.empty()) throw UsageError(clash);
@@ -222,16 +238,23 @@ int RunConvert(ArgumentReader& args) {
   } else {
     EncodeAll(songs, request, request.quality, audio::kChosenQuality, hooks, "convert");
   }
-  int failed = 0;
+  int failed = 0, cut = 0;
   for (Song& song : songs) {
     if (song.error.empty() && fitted) audio::WriteSong(song, audio::kChosenQuality, request.force);
     std::fflush(stdout);
     if (!song.error.empty()) {
       PrintError(song.error);
       ++failed;
-    } else if (fitted) {
-      Print("%s -> %s: %s\n", PrintablePath(song.input).c_str(), PrintablePath(song.output).c_str(),
-            Describe(song).c_str());
+      continue;
+    }
+    if (!fitted) continue;
+    Print("%s -> %s: %s\n", PrintablePath(song.input).c_str(), PrintablePath(song.output).c_str(),
+          Describe(song).c_str());
+    if (!song.warning.empty()) {
+      std::fflush(stdout);
+      PrintToErrorStream("%s%s\n", request.keepWhatPlays ? "warning: " : kErrorPrefix,
+                         song.warning.c_str());
+      ++cut;
     }
   }
   std::fflush(stdout);
@@ -239,7 +262,11 @@ int RunConvert(ArgumentReader& args) {
   if (failed)
     PrintError(std::to_string(failed) + " of " + std::to_string(songs.size()) +
                " files not converted");
-  return failed ? 1 : 0;
+  if (cut && !request.keepWhatPlays)
+    PrintError(std::to_string(cut) + " of " + std::to_string(songs.size()) +
+               " files converted only as far as they play; add --keep-what-plays to take what "
+               "plays");
+  return failed || (cut && !request.keepWhatPlays) ? 1 : 0;
 }
 
 }  // namespace imagegen::cli

@@ -1,4 +1,5 @@
 // imagegen-cli layout: the sector map of a device, one field a line.
+#include <cstdint>
 #include <cstdio>
 
 #include "cli/commands.h"
@@ -54,13 +55,7 @@ int RunLayout(ArgumentReader& args) {
       continue;
     }
     if (option != "--files") throw UsageError("unknown option '" + option + "' for layout");
-    const std::string value = args.TakeValue(option);
-    try {
-      files = ConvertIntegerText(value);
-    } catch (const ConversionError&) {
-      files = -1;
-    }
-    if (files < 0) throw UsageError("--files takes a number of files, not '" + value + "'");
+    files = ReadWholeNumber(option, args.TakeValue(option), 0, INT32_MAX, "a number of files");
   }
   if (!listPath.empty() && files != 0)
     throw UsageError("--files and --list both give the files; leave out --files");

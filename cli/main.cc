@@ -76,16 +76,20 @@ const Command kCommands[] = {
      RunInfo},
     {"convert",
      "convert IN... -o DIR [--rate HZ] [--channels 1|2] [--quality Q | --fit [device options]\n"
-     "      [--list FILE]] [--force] [--jobs N]",
+     "      [--list FILE]] [--force] [--jobs N] [--keep-what-plays]",
      "make each sound file (WAV, AIFF, FLAC, MP3, Ogg Vorbis, Ogg Opus; a directory gives its\n"
      "      files) into DIR/NAME.ogg, Ogg Vorbis as the player plays it, keeping its title,\n"
      "      artist and album: at the input's rate and channels unless --rate and --channels\n"
      "      say otherwise, at --quality Q (-1 to 10, as oggenc's; 3). --fit chooses the\n"
      "      highest quality, in steps of 0.5, at which all the songs fit the device after the\n"
-     "      files of --list. The same files and settings give the same bytes. Files convert on\n"
-     "      all cores (--jobs N: on N). No file is replaced without --force; a file that\n"
-     "      cannot be converted is named with the reason, the others still convert, and the\n"
-     "      exit status is then 1",
+     "      files of --list, and says why the next step does not. An Ogg Vorbis file at the\n"
+     "      asked rate and channels is copied as it is, unless the fit must make it smaller.\n"
+     "      The same files and settings give the same bytes. Files convert on all cores\n"
+     "      (--jobs N: on N). No file is replaced without --force; a file that cannot be\n"
+     "      converted is named with the reason, the others still convert, and the exit status\n"
+     "      is then 1. A damaged or cut file is converted as far as it plays, with a word\n"
+     "      naming where its sound stops, and the exit status 1 unless --keep-what-plays; -o\n"
+     "      DIR is made when its parent folder is there",
      RunConvert},
     {"burn",
      "burn IMAGE --programmer NAME[:PARAMS] [--chip NAME] [--allow-larger-chip]\n"

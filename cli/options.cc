@@ -1,9 +1,12 @@
 #include "cli/options.h"
 
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 
 #include "cli/printing.h"
 #include "model/errors.h"
+#include "model/integer_text.h"
 
 namespace imagegen::cli {
 
@@ -76,6 +79,43 @@ bool TakeDeviceOption(ArgumentReader& args, DeviceOptions& options) {
     throw UsageError(e.what());
   }
   return true;
+}
+
+int ReadWholeNumber(const std::string& option, const std::string& value, int lowest, int highest,
+                    const std::string& what) {
+  int number = lowest - 1;
+  try {
+    number = ConvertIntegerText(value);
+  } catch (const ConversionError&) {
+  }
+  if (number < lowest || number > highest)
+    throw UsageError(option + " takes " + what + ", not '" + value + "'");
+  return number;
+}
+
+double ReadDecimalNumber(const std::string& option, const std::string& value, double lowest,
+                         double highest, const std::string& what) {
+  // Digits with a point at most, and a sign in front: from_chars alone would take "nan",
+  // "inf" and exponents.
+  size_t digits = 0, points = 0;
+  for (size_t i = 0; i < value.size(); ++i) {
+    const char c = value[i];
+    if (c >= '0' && c <= '9') {
+      ++digits;
+    } else if (c == '.') {
+      ++points;
+    } else if (!(c == '-' && i == 0)) {
+      digits = 0;
+      break;
+    }
+  }
+  double number = 0;
+  const char* end = value.data() + value.size();
+  const auto [stop, error] = std::from_chars(value.data(), end, number);
+  if (digits == 0 || points > 1 || error != std::errc() || stop != end || !std::isfinite(number) ||
+      number < lowest || number > highest)
+    throw UsageError(option + " takes " + what + ", not '" + value + "'");
+  return number;
 }
 
 DeviceSettings ResolveDeviceOptions(const DeviceOptions& options, const DeviceSettings& base) {

@@ -54,6 +54,14 @@ bool TakeDeviceOption(ArgumentReader& args, DeviceOptions& options);
 DeviceSettings ResolveDeviceOptions(const DeviceOptions& options,
                                     const DeviceSettings& base = DeviceSettings{});
 
+// The number an option's value gives, or UsageError "OPTION takes WHAT, not 'TEXT'": a whole
+// number from lowest to highest, or a decimal number ("4", "-0.5", "4.5") from lowest to
+// highest. Text after the number, an empty value, "nan" and infinities are refused alike.
+int ReadWholeNumber(const std::string& option, const std::string& value, int lowest, int highest,
+                    const std::string& what);
+double ReadDecimalNumber(const std::string& option, const std::string& value, double lowest,
+                         double highest, const std::string& what);
+
 // The help text of the device options.
 extern const char* const kDeviceOptionsHelp;
 

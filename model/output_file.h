@@ -84,6 +84,11 @@ class OutputFile {
   // there stays, and UserError says that it appeared while this file was written. Throws
   // FileError.
   void MoveIntoPlace();
+  // The same, deciding only now what becomes of a file at the name.
+  void MoveIntoPlace(AtName atName) {
+    atName_ = atName;
+    MoveIntoPlace();
+  }
   // Closes the file and removes it under its temporary name, giving up what was written.
   void Discard();
   // The temporary file made by the next Create() is told to log.

@@ -16,6 +16,10 @@ std::error_code ListRegularFiles(const std::string& directory, std::vector<std::
 // order, without "." and ".."; on Windows also without the folders marked hidden or system.
 std::error_code ListSubfolders(const std::string& directory, std::vector<std::string>& names);
 
+// Makes the folder at path, whose parent must exist; an error when it cannot, or when
+// something is at path already.
+std::error_code MakeFolder(const std::string& path);
+
 // True for a character that separates folders in a path: '/' everywhere, and on Windows also
 // '\\' and the ':' after a drive letter.
 constexpr bool IsFolderSeparator(char c) {

@@ -91,6 +91,7 @@ void ConvertInBackground(ConversionRun& run, const std::atomic<bool>& stop,
     audio::WriteSong(song, audio::kChosenQuality, run.replace);
     if (song.error.empty()) ++run.written;
   }
+  for (audio::SongJob& song : run.songs) song.encoded.clear();  // files not written go now
   run.stopped = stop;
 }
 

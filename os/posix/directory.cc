@@ -49,4 +49,9 @@ std::error_code ListSubfolders(const std::string& directory, std::vector<std::st
   return ListOfKind(directory, DT_DIR, names);
 }
 
+std::error_code MakeFolder(const std::string& path) {
+  if (::mkdir(path.c_str(), 0777) != 0) return std::error_code(errno, std::generic_category());
+  return {};
+}
+
 }  // namespace imagegen::os

@@ -44,4 +44,9 @@ std::error_code ListSubfolders(const std::string& directory, std::vector<std::st
   });
 }
 
+std::error_code MakeFolder(const std::string& path) {
+  if (!::CreateDirectoryW(SystemPath(path).c_str(), nullptr)) return WindowsError(::GetLastError());
+  return {};
+}
+
 }  // namespace imagegen::os
