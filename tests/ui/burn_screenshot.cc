@@ -109,9 +109,9 @@ int main(int argc, char** argv) {
   ui::BurnDialog& dialog = *form.Burning().Burning();
   if (argc == 4) dialog.programmerEdit->SetText(argv[3]);
   dialog.detectButton->Click();
+  // Burn once the detection has ended.
+  std::function<void()> burnWhenReady;
   if (scene == "burning") {
-    // Burn once the detection has ended.
-    std::function<void()> burnWhenReady;
     burnWhenReady = [&] {
       if (form.Burning().Running()) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
