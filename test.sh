@@ -8,7 +8,7 @@ cd "$(dirname "$0")"
 scripts/install_packages.sh g++ cmake make libgtest-dev libgmock-dev qt6-base-dev p7zip-full mtools \
   fonts-dejavu-core fonts-liberation2 clang libclang-rt-14-dev locales \
   librsvg2-bin icoutils dpkg-dev file lintian libogg-dev libvorbis-dev libvorbisidec-dev \
-  libsndfile1-dev libsamplerate0-dev xz-utils
+  libsndfile1-dev libsamplerate0-dev xz-utils flashrom
 
 # A locale with a decimal comma, for the tests of the locale's decimal separator.
 if ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then

@@ -67,18 +67,19 @@ BurnProblem ReadWholeChip(os::ProcessStarter& processes, const Flashrom& flashro
   const std::string readPath = TemporaryPath("read.bin");
   std::vector<std::string> arguments = ProgrammerArguments(programmer, chip.name);
   arguments.insert(arguments.end(), {"-r", readPath});
-  const FlashromRun run = RunFlashrom(processes, flashrom.path, arguments, step, chip.bytes, progress);
+  const FlashromRun run =
+      RunFlashrom(processes, flashrom.path, arguments, step, chip.bytes, progress);
   BurnProblem problem = ProblemOfRun(run, flashrom.path, programmer, false);
   if (problem.ok()) {
     bool tooLong = false;
     if (std::error_code error = ReadWholeFile(readPath, chip.bytes, bytes, tooLong))
       problem = Problem(BurnFailure::fileFailed,
-                        "The chip's content that flashrom read could not be read from " +
-                            readPath + ": " + error.message() + ".");
+                        "The chip's content that flashrom read could not be read from " + readPath +
+                            ": " + error.message() + ".");
     else if (tooLong || int64_t(bytes.size()) != chip.bytes)
       problem = Problem(BurnFailure::flashromFailed,
-                        "flashrom read " + std::to_string(bytes.size()) +
-                            " bytes from a chip of " + std::to_string(chip.bytes) + ".");
+                        "flashrom read " + std::to_string(bytes.size()) + " bytes from a chip of " +
+                            std::to_string(chip.bytes) + ".");
     else
       progress.Show(step, chip.bytes, chip.bytes);
   }
@@ -95,16 +96,23 @@ std::string ChipText(const Chip& chip) {
 
 const char* BurnStepText(BurnStep step) {
   switch (step) {
-    case BurnStep::detecting: return "Detecting";
-    case BurnStep::writing: return "Writing";
-    case BurnStep::readingBack: return "Reading back";
-    case BurnStep::comparing: return "Comparing";
-    case BurnStep::reading: return "Reading";
+    case BurnStep::detecting:
+      return "Detecting";
+    case BurnStep::writing:
+      return "Writing";
+    case BurnStep::readingBack:
+      return "Reading back";
+    case BurnStep::comparing:
+      return "Comparing";
+    case BurnStep::reading:
+      return "Reading";
   }
   return "";
 }
 
-std::string BurnResult::Summary() const { return ResultLine("Burned", chip, bytes, seconds, sha256); }
+std::string BurnResult::Summary() const {
+  return ResultLine("Burned", chip, bytes, seconds, sha256);
+}
 std::string ReadResult::Summary() const { return ResultLine("Read", chip, bytes, seconds, sha256); }
 
 Burner::Burner(Flashrom flashrom, os::ProcessStarter& processes)
@@ -113,9 +121,9 @@ Burner::Burner(Flashrom flashrom, os::ProcessStarter& processes)
 Detection Burner::Detect(const std::string& programmer, const std::string& chipName,
                          BurnProgress& progress) {
   Detection detection;
-  const FlashromRun run = RunFlashrom(processes_, flashrom_.path,
-                                      ProgrammerArguments(programmer, chipName),
-                                      BurnStep::detecting, 0, progress);
+  const FlashromRun run =
+      RunFlashrom(processes_, flashrom_.path, ProgrammerArguments(programmer, chipName),
+                  BurnStep::detecting, 0, progress);
   for (const FoundChip& found : run.facts.chips)
     detection.candidates.push_back({found.vendor, found.name, found.bytes});
   if (run.facts.severalMatch && !run.stopped) {
@@ -149,33 +157,37 @@ BurnResult Burner::Burn(const BurnRequest& request, BurnProgress& progress) {
   const Chip& chip = detection.chip;
   if (chip.bytes < request.deviceBytes) {
     result.problem = Problem(BurnFailure::chipTooSmall,
-                             "The chip (" + ChipText(chip) + ") is smaller than the device the "
-                             "image was made for (" + SizeText(request.deviceBytes) +
-                             "): use a chip of that size, or write the image for this one.");
+                             "The chip (" + ChipText(chip) +
+                                 ") is smaller than the device the "
+                                 "image was made for (" +
+                                 SizeText(request.deviceBytes) +
+                                 "): use a chip of that size, or write the image for this one.");
     return result;
   }
   if (chip.bytes > request.deviceBytes && !request.allowLargerChip) {
-    result.problem = Problem(BurnFailure::chipLarger,
-                             "The chip (" + ChipText(chip) + ") is larger than the device the "
-                             "image was made for (" + SizeText(request.deviceBytes) +
-                             "): the volume will use only those " +
-                             SizeText(request.deviceBytes) +
-                             ", the rest stays erased. Burn it anyway with --allow-larger-chip, "
-                             "or write the image for this chip's size.");
+    result.problem =
+        Problem(BurnFailure::chipLarger,
+                "The chip (" + ChipText(chip) +
+                    ") is larger than the device the "
+                    "image was made for (" +
+                    SizeText(request.deviceBytes) + "): the volume will use only those " +
+                    SizeText(request.deviceBytes) +
+                    ", the rest stays erased. Burn it anyway with --allow-larger-chip, "
+                    "or write the image for this chip's size.");
     return result;
   }
   std::vector<uint8_t> image;
   bool tooLong = false;
   if (std::error_code error = ReadWholeFile(request.imagePath, chip.bytes, image, tooLong)) {
-    result.problem = Problem(BurnFailure::fileFailed, "The image " + request.imagePath +
-                                                          " could not be read: " +
-                                                          error.message() + ".");
+    result.problem =
+        Problem(BurnFailure::fileFailed,
+                "The image " + request.imagePath + " could not be read: " + error.message() + ".");
     return result;
   }
   if (tooLong) {
-    result.problem = Problem(BurnFailure::chipTooSmall, "The image " + request.imagePath +
-                                                            " is longer than the chip (" +
-                                                            ChipText(chip) + ").");
+    result.problem = Problem(
+        BurnFailure::chipTooSmall,
+        "The image " + request.imagePath + " is longer than the chip (" + ChipText(chip) + ").");
     return result;
   }
   // The chip's whole content: the image, then erased bytes, written in one run, since every
@@ -184,9 +196,9 @@ BurnResult Burner::Burn(const BurnRequest& request, BurnProgress& progress) {
   content.resize(size_t(chip.bytes), kErasedByte);
   const std::string paddedPath = TemporaryPath("chip.bin");
   if (std::error_code error = WriteNewFile(paddedPath, content)) {
-    result.problem = Problem(BurnFailure::fileFailed, "The chip's content could not be written to " +
-                                                          paddedPath + ": " + error.message() +
-                                                          ".");
+    result.problem =
+        Problem(BurnFailure::fileFailed, "The chip's content could not be written to " +
+                                             paddedPath + ": " + error.message() + ".");
     return result;
   }
   // -V names each erase block as it is done, the only progress flashrom 1.3 gives; -n leaves
@@ -230,9 +242,10 @@ ReadResult Burner::ReadChip(const ReadRequest& request, BurnProgress& progress) 
   ReadResult result;
   os::PathFacts facts;
   if (os::Inspect(request.outputPath.c_str(), facts) || facts.kind != os::PathKind::missing) {
-    result.problem = Problem(BurnFailure::fileFailed,
-                             request.outputPath + " is there already: give the name of a new "
-                                                  "file; none is replaced.");
+    result.problem =
+        Problem(BurnFailure::fileFailed, request.outputPath +
+                                             " is there already: give the name of a new "
+                                             "file; none is replaced.");
     return result;
   }
   const Detection detection = Detect(request.programmer, request.chipName, progress);
@@ -253,9 +266,9 @@ ReadResult Burner::ReadChip(const ReadRequest& request, BurnProgress& progress) 
     if (error) os::RemoveFile(partPath);
   }
   if (error) {
-    result.problem = Problem(BurnFailure::fileFailed, "The chip's content could not be written to " +
-                                                          request.outputPath + ": " +
-                                                          error.message() + ".");
+    result.problem =
+        Problem(BurnFailure::fileFailed, "The chip's content could not be written to " +
+                                             request.outputPath + ": " + error.message() + ".");
     return result;
   }
   result.bytes = int64_t(bytes.size());

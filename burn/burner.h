@@ -49,9 +49,9 @@ class BurnProgress {
 
 // What Detect found.
 struct Detection {
-  BurnProblem problem;          // ok(), or why there is no one chip
-  Chip chip;                    // the chip, when ok()
-  std::vector<Chip> candidates; // chipAmbiguous: the definitions that match; choose by name
+  BurnProblem problem;           // ok(), or why there is no one chip
+  Chip chip;                     // the chip, when ok()
+  std::vector<Chip> candidates;  // chipAmbiguous: the definitions that match; choose by name
 };
 
 struct BurnRequest {
@@ -66,11 +66,11 @@ struct BurnRequest {
 
 struct BurnResult {
   BurnProblem problem;
-  Chip chip;                    // the chip found (also when refused for its size)
-  std::vector<Chip> candidates; // chipAmbiguous
-  int64_t bytes = 0;            // the chip's bytes written and read back
-  double seconds = 0;           // from the start of detection to the end of the comparison
-  std::string sha256;           // of the chip's content as read back (64 hex digits)
+  Chip chip;                     // the chip found (also when refused for its size)
+  std::vector<Chip> candidates;  // chipAmbiguous
+  int64_t bytes = 0;             // the chip's bytes written and read back
+  double seconds = 0;            // from the start of detection to the end of the comparison
+  std::string sha256;            // of the chip's content as read back (64 hex digits)
   // The closing line: "Burned ... : chip, bytes, time, SHA-256"
   std::string Summary() const;
 };

@@ -79,8 +79,8 @@ int64_t FirstDifference(const std::vector<uint8_t>& expected, const std::vector<
 int64_t FirstDifferenceFromPadded(const std::vector<uint8_t>& image,
                                   const std::vector<uint8_t>& read) {
   if (read.size() < image.size()) {
-    const int64_t within = FirstDifference(
-        std::vector<uint8_t>(image.begin(), image.begin() + read.size()), read);
+    const int64_t within =
+        FirstDifference(std::vector<uint8_t>(image.begin(), image.begin() + read.size()), read);
     return within >= 0 ? within : int64_t(read.size());
   }
   const auto differs = std::mismatch(image.begin(), image.end(), read.begin());

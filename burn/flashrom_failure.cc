@@ -31,8 +31,9 @@ const char* kNoPermissionLinux =
     "group plugdev the USB programmers it knows: add yourself to that group (sudo adduser $USER "
     "plugdev), log in again, then unplug the programmer and plug it in again";
 const char* kNoPermissionSerial =
-    "this user may not open the port: add yourself to the group dialout (sudo adduser $USER "
-    "dialout) and log in again";
+    kWindows ? "another program holds the port open: close it, then try again"
+             : "this user may not open the port: add yourself to the group dialout (sudo adduser "
+               "$USER dialout) and log in again";
 const char* kNoDriverWindows =
     "it has no WinUSB driver: install the WinUSB driver for the programmer (with a driver "
     "installer such as Zadig), then plug it in again";
@@ -57,24 +58,31 @@ BurnProblem ProgrammerProblem(const FlashromRun& run, const std::string& program
   if (UsbNumbersIn(cause, vendor, product)) {
     const std::optional<bool> present = os::UsbDevicePresent(uint16_t(vendor), uint16_t(product));
     if (present == true)
-      return Problem(kWindows ? BurnFailure::programmerNoDriver : BurnFailure::programmerNoPermission,
-                     start + ": it is plugged in, but " +
-                         (kWindows ? kNoDriverWindows : kNoPermissionLinux) + "." + said);
+      return Problem(
+          kWindows ? BurnFailure::programmerNoDriver : BurnFailure::programmerNoPermission,
+          start + ": it is plugged in, but " + (kWindows ? kNoDriverWindows : kNoPermissionLinux) +
+              "." + said);
     if (present == false)
       return Problem(BurnFailure::programmerNotFound,
-                     start + ": it is not plugged in. Plug it in (directly, or through a "
-                             "powered hub) and try again." + said);
+                     start +
+                         ": it is not plugged in. Plug it in (directly, or through a "
+                         "powered hub) and try again." +
+                         said);
     return Problem(BurnFailure::programmerNotFound,
                    start + ": it is not plugged in, or " +
                        (kWindows ? kNoDriverWindows : kNoPermissionLinux) + "." + said);
   }
   if (Has(cause, "No such file") || Has(cause, "not found") || Has(cause, "cannot find"))
     return Problem(BurnFailure::programmerNotFound,
-                   start + ": it is not there. Plug it in, and check the device or port given "
-                           "in its parameters." + said);
+                   start +
+                       ": it is not there. Plug it in, and check the device or port given "
+                       "in its parameters." +
+                       said);
   return Problem(BurnFailure::programmerNotFound,
-                 start + ": check that it is plugged in and that its parameters name the right "
-                         "device." + said);
+                 start +
+                     ": check that it is plugged in and that its parameters name the right "
+                     "device." +
+                     said);
 }
 
 }  // namespace
@@ -90,9 +98,9 @@ BurnProblem ProblemOfRun(const FlashromRun& run, const std::string& flashromPath
   const FlashromFacts& facts = run.facts;
   BurnProblem problem;
   if (run.startError) {
-    problem = Problem(BurnFailure::flashromMissing,
-                      "flashrom (" + flashromPath + ") could not be started: " +
-                          run.startError.message() + ".");
+    problem = Problem(
+        BurnFailure::flashromMissing,
+        "flashrom (" + flashromPath + ") could not be started: " + run.startError.message() + ".");
   } else if (run.stopped) {
     problem = Problem(BurnFailure::stopped,
                       writing ? "Stopped: the chip is left partly written; burn it again before "
@@ -132,19 +140,19 @@ BurnProblem ProblemOfRun(const FlashromRun& run, const std::string& flashromPath
                       "The programmer stopped answering midway: it was unplugged, or a contact is "
                       "loose. Plug it in again and start anew.");
   } else if (facts.writeFailed) {
-    problem = Problem(BurnFailure::writeFailed,
-                      facts.failedAddress >= 0
-                          ? "Writing the chip failed at address " +
-                                AddressText(facts.failedAddress) +
-                                ": check the clip's contacts and the chip's supply, then burn "
-                                "again."
-                          : "Writing the chip failed: check the clip's contacts and the chip's "
-                            "supply, then burn again.",
-                      facts.failedAddress);
+    problem =
+        Problem(BurnFailure::writeFailed,
+                facts.failedAddress >= 0
+                    ? "Writing the chip failed at address " + AddressText(facts.failedAddress) +
+                          ": check the clip's contacts and the chip's supply, then burn "
+                          "again."
+                    : "Writing the chip failed: check the clip's contacts and the chip's "
+                      "supply, then burn again.",
+                facts.failedAddress);
   } else {
-    problem = Problem(BurnFailure::flashromFailed,
-                      "flashrom failed (exit status " + std::to_string(run.end.exitCode) +
-                          "); it said: " + run.lastLines);
+    problem = Problem(BurnFailure::flashromFailed, "flashrom failed (exit status " +
+                                                       std::to_string(run.end.exitCode) +
+                                                       "); it said: " + run.lastLines);
   }
   if (writing && facts.chipUnchanged) {
     problem.message += " The chip was not changed.";

@@ -48,10 +48,11 @@ std::string Answer(os::ProcessStarter& processes, const std::string& path,
   return text;
 }
 
-// "flashrom v1.3.0 on Linux ..." or "flashrom unknown on ...": the word after the name.
+// "flashrom v1.3.0 on Linux ..." or "flashrom unknown on ...", its first line: the word after
+// the name.
 std::string VersionIn(const std::string& text) {
-  const size_t at = text.find("flashrom ");
-  if (at == std::string::npos) return "";
+  if (text.rfind("flashrom ", 0) != 0) return "";
+  const size_t at = 0;
   const size_t from = at + 9;
   const size_t end = text.find_first_of(" \r\n", from);
   return text.substr(from, end == std::string::npos ? std::string::npos : end - from);
@@ -62,15 +63,9 @@ bool IsVersion13(const std::string& version) {
   return number == "1.3" || number.rfind("1.3.", 0) == 0 || number.rfind("1.3-", 0) == 0;
 }
 
-// flashrom 1.3 by what it does: the options that came with it, and its words on an emulated
-// chip, which are the words the burner reads.
-bool ActsAsVersion13(os::ProcessStarter& processes, const std::string& path) {
-  bool endedWell = false;
-  const std::string help = Answer(processes, path, {"--help"}, endedWell);
-  for (const char* option : {"--wp-status", "--flash-size", "--flash-contents", "-p <programmername>"})
-    if (help.find(option) == std::string::npos) return false;
-  const std::string probe =
-      Answer(processes, path, {"-p", "dummy:emulate=VARIABLE_SIZE,size=4096"}, endedWell);
+// flashrom 1.3 by what it does: its words on an emulated chip, which are the words the burner
+// reads, in one run that touches no hardware.
+bool ActsAsVersion13(const std::string& probe, bool endedWell) {
   FlashromOutputReader reader;
   reader.Take(probe);
   reader.Finish();
@@ -113,31 +108,34 @@ FlashromLookup FindFlashrom(const std::string& givenPath, os::ProcessStarter& pr
   std::string lookedIn;
   lookup.flashrom.path = FindProgram(givenPath, processes, lookedIn);
   if (lookup.flashrom.path.empty()) {
-    lookup.problem = Problem(BurnFailure::flashromMissing,
-                             std::string(kProgramName) + " was not found (looked in " + lookedIn +
-                                 "). " + kWhatIsNeeded);
+    lookup.problem = Problem(BurnFailure::flashromMissing, std::string(kProgramName) +
+                                                               " was not found (looked in " +
+                                                               lookedIn + "). " + kWhatIsNeeded);
     return lookup;
   }
+  // Its first line says its version, as --version does; the rest shows what it does.
   bool endedWell = false;
-  const std::string said = Answer(processes, lookup.flashrom.path, {"--version"}, endedWell);
-  const std::string version = VersionIn(said);
-  if (!endedWell || version.empty()) {
-    lookup.problem = Problem(BurnFailure::flashromUnknown,
-                             lookup.flashrom.path + " did not answer as flashrom does to --version. " +
-                                 kWhatIsNeeded);
+  const std::string probe = Answer(processes, lookup.flashrom.path,
+                                   {"-p", "dummy:emulate=VARIABLE_SIZE,size=4096"}, endedWell);
+  const std::string version = VersionIn(probe);
+  if (version.empty()) {
+    lookup.problem =
+        Problem(BurnFailure::flashromUnknown,
+                lookup.flashrom.path + " does not answer as flashrom does. " + kWhatIsNeeded);
     return lookup;
   }
   lookup.flashrom.version = version;
-  if (IsVersion13(version)) return lookup;
   // Debian's 1.3.0 was built without its version and calls itself "unknown".
-  if (version == "unknown" && ActsAsVersion13(processes, lookup.flashrom.path)) {
-    lookup.flashrom.version = "1.3 (it calls itself unknown)";
+  const bool known = IsVersion13(version) || version == "unknown";
+  if (known && ActsAsVersion13(probe, endedWell)) {
+    if (version == "unknown") lookup.flashrom.version = "1.3 (it calls itself unknown)";
     return lookup;
   }
   lookup.problem = Problem(BurnFailure::flashromUnknown,
                            "flashrom " + version + " at " + lookup.flashrom.path +
                                " is a version whose messages this program does not know: it "
-                               "drives flashrom 1.3 (Debian 12's). " + kWhatIsNeeded);
+                               "drives flashrom 1.3 (Debian 12's). " +
+                               kWhatIsNeeded);
   return lookup;
 }
 

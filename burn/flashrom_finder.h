@@ -21,8 +21,8 @@ struct FlashromLookup {
 };
 
 // Looks for flashrom at givenPath when one is given; else beside this program (Windows), then
-// in the folders of PATH. Runs it twice to know it (--help, and a probe of an emulated chip,
-// which touches no hardware).
+// in the folders of PATH. Runs it once to know it: a probe of an emulated chip, which touches
+// no hardware, and whose first line gives the version it calls itself.
 FlashromLookup FindFlashrom(const std::string& givenPath,
                             os::ProcessStarter& processes = os::SystemProcesses());
 

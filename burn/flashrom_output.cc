@@ -119,13 +119,17 @@ void FlashromOutputReader::TakeBlocks() {
     char state = 0;
     const std::string_view rest = std::string_view(line_).substr(at);
     if (ReadEraseBlock(rest, first, last, state)) {
-      if (last + 1 > facts_.blocksDone) facts_.blocksDone = last + 1;
+      if (last + 1 > facts_.blocksDone) {
+        facts_.blocksDone = last + 1;
+        if (onBlockDone) onBlockDone(facts_.blocksDone);
+      }
       blocksScanned_ = at + 2;
       continue;
     }
     // Not a block: unless it may still become one when more comes, look past it.
     const size_t colon = rest.find(':');
-    const bool cut = rest.size() < 40 && (colon == std::string_view::npos || colon + 1 == rest.size());
+    const bool cut =
+        rest.size() < 40 && (colon == std::string_view::npos || colon + 1 == rest.size());
     if (cut) {
       blocksScanned_ = at;
       return;
@@ -160,8 +164,7 @@ void FlashromOutputReader::TakeLine(std::string_view line) {
   if (Has(line, "unknown state")) facts_.unknownState = true;
   if (!facts_.chips.empty() &&
       (Has(line, "LIBUSB_ERROR_NO_DEVICE") || Has(line, "LIBUSB_ERROR_IO") ||
-       Has(line, "No such device") || Has(line, "Input/output error") ||
-       Has(line, "Broken pipe")))
+       Has(line, "No such device") || Has(line, "Input/output error") || Has(line, "Broken pipe")))
     facts_.deviceLost = true;
   const int64_t address = AddressIn(line);
   if (address >= 0 && facts_.failedAddress < 0) facts_.failedAddress = address;

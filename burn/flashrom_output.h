@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,28 +20,33 @@ struct FoundChip {
 };
 
 struct FlashromFacts {
-  std::vector<FoundChip> chips;    // "Found <vendor> flash chip "<name>" (<n> kB, <bus>) on <programmer>."
-  bool severalMatch = false;       // "Multiple flash chip definitions match ..."
-  bool noChip = false;             // "No EEPROM/flash device found."
-  bool programmerFailed = false;   // "Error: Programmer initialization failed."
-  std::string programmerCause;     // the line before that one: the programmer's own words
-  bool unknownProgrammer = false;  // "Error: Unknown programmer ..." or a parameter refused
-  bool unknownChipName = false;    // "Error: Unknown chip '...' specified."
-  bool writeProtected = false;     // protection that could not be lifted, or a range refused
-  bool writeFailed = false;        // "Erase/write failed", "FAILED!"
-  bool chipUnchanged = false;      // after a failure: "... apparently didn't do anything."
-  bool unknownState = false;       // after a failure: "Your flash chip is in an unknown state."
-  bool deviceLost = false;         // the USB or serial link broke while talking to the chip
-  int64_t failedAddress = -1;      // "... at address 0x..."
-  bool eraseWriteDone = false;     // "Erase/write done."
-  bool readDone = false;           // "Reading flash... done."
-  bool noOperation = false;        // "No operations were specified." (a probe that ended well)
-  int64_t blocksDone = 0;          // the end of the highest erase block reported done, + 1
+  std::vector<FoundChip>
+      chips;  // "Found <vendor> flash chip "<name>" (<n> kB, <bus>) on <programmer>."
+  bool severalMatch = false;          // "Multiple flash chip definitions match ..."
+  bool noChip = false;                // "No EEPROM/flash device found."
+  bool programmerFailed = false;      // "Error: Programmer initialization failed."
+  std::string programmerCause;        // the line before that one: the programmer's own words
+  bool unknownProgrammer = false;     // "Error: Unknown programmer ..." or a parameter refused
+  bool unknownChipName = false;       // "Error: Unknown chip '...' specified."
+  bool writeProtected = false;        // protection that could not be lifted, or a range refused
+  bool writeFailed = false;           // "Erase/write failed", "FAILED!"
+  bool chipUnchanged = false;         // after a failure: "... apparently didn't do anything."
+  bool unknownState = false;          // after a failure: "Your flash chip is in an unknown state."
+  bool deviceLost = false;            // the USB or serial link broke while talking to the chip
+  int64_t failedAddress = -1;         // "... at address 0x..."
+  bool eraseWriteDone = false;        // "Erase/write done."
+  bool readDone = false;              // "Reading flash... done."
+  bool noOperation = false;           // "No operations were specified." (a probe that ended well)
+  int64_t blocksDone = 0;             // the end of the highest erase block reported done, + 1
   std::deque<std::string> lastLines;  // the last lines said, probing lines left out
 };
 
 class FlashromOutputReader {
  public:
+  // Called with blocksDone each time it grows, so that progress can be shown block by block
+  // however many blocks one piece of output holds.
+  std::function<void(int64_t)> onBlockDone;
+
   // Takes the next piece of output; pieces may end anywhere, even inside a word.
   void Take(std::string_view piece);
   // The output has ended: a last line without its line end is taken as it is.
@@ -54,7 +60,7 @@ class FlashromOutputReader {
   void TakeBlocks();
 
   FlashromFacts facts_;
-  std::string line_;        // the line so far
+  std::string line_;          // the line so far
   size_t blocksScanned_ = 0;  // how much of line_ has been searched for erase blocks
 };
 

@@ -10,6 +10,9 @@ namespace {
 // How long a read waits for output before the sink is asked again whether to stop: short
 // enough that a stop is felt at once while flashrom says nothing (reading a chip).
 constexpr std::chrono::milliseconds kStopLatency{50};
+// Progress is shown for every 64 KiB of the chip that is done, or for each block when blocks are
+// larger.
+constexpr int64_t kShownEvery = 64 << 10;
 
 }  // namespace
 
@@ -23,16 +26,16 @@ FlashromRun RunFlashrom(os::ProcessStarter& processes, const std::string& flashr
   FlashromOutputReader reader;
   progress.Show(step, 0, total);
   int64_t shown = 0;
+  reader.onBlockDone = [&](int64_t done) {
+    if (done - shown < kShownEvery && (total <= 0 || done < total)) return;
+    shown = done;
+    progress.Show(step, total > 0 && done > total ? total : done, total);
+  };
   std::string piece;
   for (;;) {
     piece.clear();
     const bool more = program->ReadOutput(piece, kStopLatency);
     reader.Take(piece);
-    const int64_t done = reader.facts().blocksDone;
-    if (done != shown) {
-      shown = done;
-      progress.Show(step, total > 0 && done > total ? total : done, total);
-    }
     if (progress.StopRequested()) {
       program->Stop();
       run.stopped = true;

@@ -15,9 +15,9 @@ namespace imagegen::burn {
 struct FlashromRun {
   std::error_code startError;  // flashrom could not be started at all
   os::ProgramEnd end;
-  bool stopped = false;        // the sink asked to stop, and flashrom was ended
+  bool stopped = false;  // the sink asked to stop, and flashrom was ended
   FlashromFacts facts;
-  std::string lastLines;       // flashrom's last words, for a failure no fact names
+  std::string lastLines;  // flashrom's last words, for a failure no fact names
   bool succeeded() const { return !startError && !stopped && end.exited && end.exitCode == 0; }
 };
 

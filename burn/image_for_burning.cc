@@ -23,11 +23,13 @@ ImageForBurning CheckImageForBurning(const std::string& imagePath, Hooks& hooks)
   image.check = CheckImage(imagePath, image.found.settings, std::nullopt, hooks, options);
   image.fault = image.check.fault;
   if (image.fault.empty() && image.found.settings.memoryKind != MemoryKind::spi)
-    image.fault = "It was made for NAND flash, which goes to a NAND programmer with its spare "
-                  "copy; write the image for SPI flash to burn it onto an SPI chip";
+    image.fault =
+        "It was made for NAND flash, which goes to a NAND programmer with its spare "
+        "copy; write the image for SPI flash to burn it onto an SPI chip";
   if (image.check.spareDump && image.fault.empty())
-    image.fault = "It is a dump with spare bytes (528-byte sectors), which goes to a NAND "
-                  "programmer; an SPI chip takes the image itself";
+    image.fault =
+        "It is a dump with spare bytes (528-byte sectors), which goes to a NAND "
+        "programmer; an SPI chip takes the image itself";
   image.deviceBytes = DeviceBytes(image.found.settings);
   return image;
 }

@@ -229,6 +229,7 @@ ExtractResult ExtractImage(const ExtractRequest& request, Hooks& hooks) {
   ImageForm form = FindImageForm(file, settings);
   std::vector<uint8_t> bootCode;
   CheckOptions options;
+  options.erasedTailAllowed = true;  // a whole chip read back: the image, then erased sectors
   {
     const ImageFileView view(file, form);
     const BootChoice found =

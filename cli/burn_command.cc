@@ -1,11 +1,14 @@
 // imagegen-cli burn and read-chip: an image onto an SPI flash chip, and a chip into a file,
 // through a USB programmer that flashrom drives.
 #include "burn/burner.h"
+#include "burn/chip_bytes.h"
+#include "burn/flashrom_failure.h"
 #include "burn/image_for_burning.h"
 #include "cli/commands.h"
 #include "cli/printing.h"
 #include "cli/reading_settings.h"
 #include "cli/terminal_hooks.h"
+#include "model/errors.h"
 #include "model/path_text.h"
 #include "os/interrupt.h"
 
@@ -23,8 +26,8 @@ struct ChipRequest {
 
 ChipRequest ReadChipRequest(ArgumentReader& args, const char* command, bool burning) {
   ChipRequest request;
-  const std::string usage = std::string(command) + (burning ? " IMAGE" : " OUT") +
-                            " --programmer NAME[:PARAMS]";
+  const std::string usage =
+      std::string(command) + (burning ? " IMAGE" : " OUT") + " --programmer NAME[:PARAMS]";
   bool optionsEnded = false;
   while (!args.done()) {
     const std::string word = args.Take();
@@ -104,13 +107,15 @@ int RunBurn(ArgumentReader& args) {
   TerminalHooks hooks;
   if (CheckWrittenImage(request.path, found.settings, std::nullopt, hooks, nullptr, false,
                         options) != 0) {
-    PrintError("Not burned: the image is not sound (see above); nothing was sent to the "
-               "programmer.");
+    PrintError(
+        "Not burned: the image is not sound (see above); nothing was sent to the "
+        "programmer.");
     return 1;
   }
   if (found.settings.memoryKind != MemoryKind::spi) {
-    PrintError("Not burned: the image was made for NAND flash, which goes to a NAND programmer "
-               "with its spare copy; write the image for SPI flash to burn it onto an SPI chip.");
+    PrintError(
+        "Not burned: the image was made for NAND flash, which goes to a NAND programmer "
+        "with its spare copy; write the image for SPI flash to burn it onto an SPI chip.");
     return 1;
   }
   burn::Flashrom flashrom;
@@ -127,9 +132,10 @@ int RunBurn(ArgumentReader& args) {
   progress.End();
   if (!result.problem.ok()) return Failed(result.problem);
   if (result.chip.bytes > burnRequest.deviceBytes)
-    Print("The volume uses the first %lld bytes, the device size the image was made for; the "
-          "rest of the chip is erased.\n",
-          static_cast<long long>(burnRequest.deviceBytes));
+    Print(
+        "The volume uses the first %lld bytes, the device size the image was made for; the "
+        "rest of the chip is erased.\n",
+        static_cast<long long>(burnRequest.deviceBytes));
   Print("%s\n", result.Summary().c_str());
   return 0;
 }
@@ -148,6 +154,32 @@ int RunReadChip(ArgumentReader& args) {
   progress.End();
   if (!result.problem.ok()) return Failed(result.problem);
   Print("%s into %s\n", result.Summary().c_str(), PrintablePath(request.path).c_str());
+  return 0;
+}
+
+}  // namespace imagegen::cli
+
+namespace imagegen::cli {
+
+int CompareChipWithImage(const std::string& chipPath, const std::string& imagePath) {
+  constexpr int64_t kLargestChip = int64_t(1) << 30;
+  std::vector<uint8_t> chip, image;
+  bool tooLong = false;
+  for (const std::string* path : {&chipPath, &imagePath}) {
+    std::vector<uint8_t>& bytes = path == &chipPath ? chip : image;
+    if (std::error_code error = burn::ReadWholeFile(*path, kLargestChip, bytes, tooLong))
+      throw FileError(error, *path);
+    if (tooLong) throw UserError(PrintablePath(*path) + " is longer than any chip (1 GiB)");
+  }
+  const int64_t difference = burn::FirstDifferenceFromPadded(image, chip);
+  if (difference >= 0) {
+    Print("FAULT: %s differs from %s, the rest erased, first at address %s.\n",
+          PrintablePath(chipPath).c_str(), PrintablePath(imagePath).c_str(),
+          burn::AddressText(difference).c_str());
+    return 1;
+  }
+  Print("OK: %s holds %s, the rest of its %lld bytes erased.\n", PrintablePath(chipPath).c_str(),
+        PrintablePath(imagePath).c_str(), static_cast<long long>(chip.size()));
   return 0;
 }
 

@@ -37,6 +37,9 @@ int CheckWrittenImage(const std::string& imagePath, const DeviceSettings& settin
                       const std::optional<std::vector<std::string>>& sources, TerminalHooks& hooks,
                       const ImagePlan* plan = nullptr, bool decode = false,
                       const CheckOptions& options = {});
+// Compares a chip read back (chipPath) with the image burned onto it, the rest of the chip
+// erased, and says where they first differ; 0 when the chip holds the image.
+int CompareChipWithImage(const std::string& chipPath, const std::string& imagePath);
 // For a dump of 528-byte sectors: says so, and which sectors' spare bytes are not 0xFF.
 void PrintDumpFindings(const ImageCheck& check);
 

@@ -36,7 +36,9 @@ const Command kCommands[] = {
      "      player will not play (not Ogg Vorbis, or a damaged stream) is a warning, with\n"
      "      --strict an error that writes nothing; the last line gives the playing time",
      RunWrite},
-    {"verify", "verify IMAGE [device options] [--files PATH... | --list FILE] [--decode]",
+    {"verify",
+     "verify IMAGE [device options] [--files PATH... | --list FILE] [--decode]\n"
+     "      [--compare BURNED]",
      "read IMAGE back and check its boot header, volume, files and spare copy for the device\n"
      "      settings it was written with: those of the report beside IMAGE, else those its own\n"
      "      bytes give (the first line says which), with the device options given in their\n"
@@ -48,7 +50,9 @@ const Command kCommands[] = {
      "      its spare bytes are not data, and when all holds the sectors whose spare bytes are\n"
      "      not 0xFF are listed. A file longer than the device is refused by its length.\n"
      "      --decode then decodes every song where it lies, as the player will, and names each\n"
-     "      file that does not play to its end and the time where it stops",
+     "      file that does not play to its end and the time where it stops. --compare, for a chip\n"
+     "      read back (read-chip), then compares it with the image BURNED onto it, the rest of\n"
+     "      the chip erased, and names the first address where they differ",
      RunVerify},
     {"extract", "extract IMAGE DIR [device options] [--force]",
      "find the settings and check IMAGE (or a dump of 528-byte sectors) as verify does, then\n"

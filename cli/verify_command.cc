@@ -26,6 +26,7 @@ struct VerifyRequest {
   bool filesGiven = false;
   std::string listPath;  // an image list file that gives the settings and the sources
   bool decode = false;   // every song decoded to its end as well
+  std::string comparedImage;  // an image that the file, a chip read back, must hold
 };
 
 VerifyRequest ReadVerifyRequest(ArgumentReader& args) {
@@ -42,6 +43,8 @@ VerifyRequest ReadVerifyRequest(ArgumentReader& args) {
       request.listPath = args.TakeValue(word);
     } else if (!optionsEnded && word == "--decode") {
       request.decode = true;
+    } else if (!optionsEnded && word == "--compare") {
+      request.comparedImage = args.TakeValue(word);
     } else if (!optionsEnded && !word.empty() && word[0] == '-') {
       throw UsageError("unknown option '" + word + "' for verify");
     } else if (request.filesGiven) {
@@ -126,6 +129,9 @@ int CheckWrittenImage(const std::string& imagePath, const DeviceSettings& settin
   hooks.EndProgress();
   PrintFileTable(check);
   PrintDumpFindings(check);
+  if (!check.spareDump && check.erasedSectorsAfter > 0)
+    Print("Read as a whole chip read back: %lld erased sectors follow the image.\n",
+          static_cast<long long>(check.erasedSectorsAfter));
   if (check.ok() && plan) check.fault = DisagreementWithPlan(check, *plan);
   if (!check.ok()) {
     Print("FAULT: %s; do not burn this image.\n", check.fault.c_str());
@@ -151,11 +157,14 @@ int CheckWrittenImage(const std::string& imagePath, const DeviceSettings& settin
   return 0;
 }
 
-int RunVerify(ArgumentReader& args) {
-  const VerifyRequest request = ReadVerifyRequest(args);
+namespace {
+
+int VerifyAsAsked(const VerifyRequest& request) {
+  // A whole chip read back (read-chip) is the image followed by erased sectors.
+  CheckOptions options;
+  options.erasedTailAllowed = true;
   if (request.listPath.empty()) {
     const FoundSettings found = SettingsForReading(request.imagePath, request.device);
-    CheckOptions options;
     options.bootContentFromImage = found.bootCodeUnnamed;
     TerminalHooks hooks;
     std::optional<std::vector<std::string>> sources;
@@ -169,7 +178,16 @@ int RunVerify(ArgumentReader& args) {
   TerminalHooks hooks;
   return CheckWrittenImage(request.imagePath,
                            ResolveDeviceOptions(request.device, listFile.settings), sources, hooks,
-                           nullptr, request.decode);
+                           nullptr, request.decode, options);
+}
+
+}  // namespace
+
+int RunVerify(ArgumentReader& args) {
+  const VerifyRequest request = ReadVerifyRequest(args);
+  const int status = VerifyAsAsked(request);
+  if (status != 0 || request.comparedImage.empty()) return status;
+  return CompareChipWithImage(request.imagePath, request.comparedImage);
 }
 
 }  // namespace imagegen::cli

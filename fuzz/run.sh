@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang and runs each for SECONDS (default 60): the integer
-# texts, the 8.3 names, the image reader of verify, the image list reader and extract; targets
+# texts, the 8.3 names, the image reader of verify, the image list reader, extract and the
+# reader of flashrom's output; targets
 # named after SECONDS run alone (fuzz/run.sh 300 extract_fuzz). Not part of ./test.sh. A
 # finding stops the run with the fuzzer's report; the input that caused it is
 # left in build-fuzz/findings.
@@ -8,7 +9,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:-60}"
 shift || true
-targets="${*:-integer_text_fuzz short_name_fuzz image_check_fuzz image_list_file_fuzz extract_fuzz}"
+targets="${*:-integer_text_fuzz short_name_fuzz image_check_fuzz image_list_file_fuzz extract_fuzz flashrom_output_fuzz}"
 
 cmake -S fuzz -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build-fuzz -j"$(nproc)"
@@ -16,6 +17,11 @@ cmake --build build-fuzz -j"$(nproc)"
 mkdir -p build-fuzz/findings
 build-fuzz/make_image_seeds build-fuzz/corpus/image_check_fuzz
 build-fuzz/make_image_seeds build-fuzz/corpus/extract_fuzz --forms
+# What the real flashrom said, each behind a byte that leaves it whole.
+mkdir -p build-fuzz/corpus/flashrom_output_fuzz
+for transcript in tests/burn/transcripts/*.txt; do
+  { printf '\037'; cat "$transcript"; } >"build-fuzz/corpus/flashrom_output_fuzz/$(basename "$transcript")"
+done
 for target in $targets; do
   corpus="build-fuzz/corpus/$target"
   mkdir -p "$corpus"

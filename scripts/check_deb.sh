@@ -49,6 +49,8 @@ cli_version=$("$build/cli/imagegen-cli" --version | head -n1)
   fail "the package is version $version, but imagegen-cli --version says '$cli_version'"
 dpkg-deb --field "$deb" Depends | grep -q libqt6widgets6 ||
   fail "the dependencies were not computed (no libqt6widgets6 in Depends)"
+dpkg-deb --field "$deb" Depends | grep -qw flashrom ||
+  fail "the package does not depend on flashrom, which burn and read-chip run"
 
 # lintian warns on stderr when it runs as root, which is what CI does; that is not a finding.
 lintian --fail-on error "$deb" 2> >(grep -v 'running with root privileges' >&2) ||

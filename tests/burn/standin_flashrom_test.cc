@@ -1,0 +1,128 @@
+// The burner and the process seam against the stand-in flashrom, which answers with the real
+// one's recorded words: on Windows (under wine, where no flashrom runs) the only flashrom there
+// is, and on Linux the same cases. The stand-in sits in a folder whose name holds spaces and
+// letters of other scripts, so that every start goes through the quoting of paths.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "burn/burner.h"
+#include "os/process.h"
+#include "test_support.h"
+
+namespace imagegen::burn {
+namespace {
+
+using namespace imagegen::test;
+
+struct StoppingProgress : BurnProgress {
+  int64_t written = 0, shown = 0;
+  int64_t stopAfter = -1;
+  void Show(BurnStep step, int64_t done, int64_t) override {
+    if (step == BurnStep::writing) written = done;
+    ++shown;
+  }
+  bool StopRequested() override { return stopAfter >= 0 && written >= stopAfter; }
+};
+
+class StandinFlashromTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = MakeUniqueFolder(std::filesystem::temp_directory_path(), "standin-").string();
+    const std::filesystem::path programFolder = Utf8Path(folder_ + "/flash rom Ünï 名前");
+    std::filesystem::create_directory(programFolder);
+    const std::filesystem::path program =
+        programFolder / std::filesystem::path(IMAGEGEN_STANDIN_FLASHROM).filename();
+    std::filesystem::copy_file(IMAGEGEN_STANDIN_FLASHROM, program);
+    const std::u8string text = program.u8string();
+    flashromPath_ = std::string(text.begin(), text.end());
+    chipFile_ = folder_ + "/chip Ü 名.bin";
+  }
+  void TearDown() override { std::filesystem::remove_all(Utf8Path(folder_)); }
+
+  std::string Programmer(const std::string& chip) const {
+    return "dummy:emulate=" + chip + ",image=" + chipFile_;
+  }
+
+  std::string folder_, flashromPath_, chipFile_;
+};
+
+TEST_F(StandinFlashromTest, ArgumentsArriveWhole) {
+  std::unique_ptr<os::RunningProgram> program;
+  const std::vector<std::string> arguments = {
+      "--arguments", "two words", "Ünïcödé 名前", "a\"quote", "trailing\\", "back\\\\\"slash", ""};
+  ASSERT_FALSE(os::StartProgram(flashromPath_, arguments, program));
+  std::string text;
+  while (program->ReadOutput(text, std::chrono::milliseconds(2000))) {
+  }
+  for (size_t at; (at = text.find('\r')) != std::string::npos;) text.erase(at, 1);
+  EXPECT_EQ(text, "[two words]\n[Ünïcödé 名前]\n[a\"quote]\n[trailing\\]\n[back\\\\\"slash]\n[]\n");
+  EXPECT_EQ(program->Wait().exitCode, 0);
+}
+
+TEST_F(StandinFlashromTest, IsTakenForFlashromByWhatItSaysAndDoes) {
+  const FlashromLookup lookup = FindFlashrom(flashromPath_);
+  ASSERT_TRUE(lookup.problem.ok()) << lookup.problem.message;
+  EXPECT_EQ(lookup.flashrom.path, flashromPath_);
+}
+
+TEST_F(StandinFlashromTest, SaysWhatIsNeededWhenFlashromIsMissing) {
+  const FlashromLookup lookup = FindFlashrom(folder_ + "/flashrom.exe");
+  EXPECT_EQ(lookup.problem.failure, BurnFailure::flashromMissing);
+#ifdef _WIN32
+  EXPECT_NE(lookup.problem.message.find("a flashrom for Windows"), std::string::npos);
+  EXPECT_NE(lookup.problem.message.find("WinUSB driver"), std::string::npos);
+#endif
+}
+
+TEST_F(StandinFlashromTest, BurnsWithProgressAndStops) {
+  const std::string image = WriteFileBytes(folder_ + "/image.img", Pattern(3 << 20, 2));
+  BurnRequest request;
+  request.imagePath = image;
+  request.deviceBytes = 4 << 20;
+  request.programmer = Programmer("SST25VF032B");
+  StoppingProgress progress;
+  const BurnResult result = Burner(FindFlashrom(flashromPath_).flashrom).Burn(request, progress);
+  ASSERT_TRUE(result.problem.ok()) << result.problem.message;
+  std::vector<uint8_t> padded = ReadFileBytes(image);
+  padded.resize(4 << 20, 0xFF);
+  EXPECT_TRUE(ReadFileBytes(chipFile_) == padded);
+  EXPECT_EQ(progress.written, 4 << 20);
+  EXPECT_GE(progress.shown, (4 << 20) / (64 << 10));
+
+  request.programmer = Programmer("SST25VF032B,slow=2");
+  StoppingProgress stopping;
+  stopping.stopAfter = 256 << 10;
+  const BurnResult stopped = Burner(FindFlashrom(flashromPath_).flashrom).Burn(request, stopping);
+  EXPECT_EQ(stopped.problem.failure, BurnFailure::stopped);
+  EXPECT_TRUE(stopped.problem.chipTouched);
+  EXPECT_LT(stopping.written, 4 << 20);
+}
+
+TEST_F(StandinFlashromTest, NamesTheFailuresInTheUsersWords) {
+  struct Case {
+    std::string programmer;
+    BurnFailure failure;
+  } cases[] = {
+      {"ch341a_spi", BurnFailure::programmerNotFound},
+      {"dummy", BurnFailure::chipNotFound},
+      {"nosuchprogrammer", BurnFailure::programmerUnknown},
+      {Programmer("MX25L6436"), BurnFailure::chipAmbiguous},
+  };
+  const Burner burner(FindFlashrom(flashromPath_).flashrom);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.programmer);
+    BurnProgress quiet;
+    EXPECT_EQ(Burner(burner).Detect(c.programmer, "", quiet).problem.failure, c.failure);
+  }
+  BurnRequest request;
+  request.imagePath = WriteFileBytes(folder_ + "/image.img", Pattern(100000, 2));
+  request.deviceBytes = 16 << 20;
+  request.programmer = Programmer("W25Q128FV,hwwp=yes,spi_status=0x9c");
+  BurnProgress quiet;
+  const BurnResult result = Burner(burner).Burn(request, quiet);
+  EXPECT_EQ(result.problem.failure, BurnFailure::writeProtected);
+}
+
+}  // namespace
+}  // namespace imagegen::burn
