@@ -40,6 +40,10 @@ MainWindow::MainWindow(Platform& platform, Dialogs& dialogs)
   imageSaveDialog.fileName = kFirstImageName;
   imageSaveDialog.filter = kSaveFilter;
   bootFileDialog.filter = kOpenFilter;
+  burnRoom_ = std::make_unique<BurnRoom>(platform_, dialogs_, [this](const std::string& result) {
+    statusShowsSongs_ = false;  // what the chip's work says stays until the list changes
+    statusLine->SetText(result);
+  });
 
   // Both directory controls start at the working directory, before any handler is connected.
   folderList->SetDirectory(platform_.CurrentDirectory());
@@ -164,6 +168,8 @@ void MainWindow::CreateMenus() {
   firmwareFolderItem =
       &fileMenu.AddItem("PlayerFirmwareFolder1", {"Player Firmware Folder...", 'P'});
   addAndConvertItem = &fileMenu.AddItem("AddAndConvertAudio1", {"Add and Convert Audio...", 'C'});
+  burnItem = &fileMenu.AddItem("BurnToSpiFlash1", {"Burn to SPI Flash...", 'B'});
+  readChipItem = &fileMenu.AddItem("ReadSpiFlashToFile1", {"Read SPI Flash to File...", 'F'});
   quitItem = &fileMenu.AddItem("Quit1", {"Quit", 'Q'});
   Menu& editMenu = window_->AddMenu("Edit1", {"Edit", 'E'});
   undoItem = &editMenu.AddItem("Undo1", {"Undo", 'U'});
@@ -218,6 +224,8 @@ void MainWindow::ConnectEvents() {
   undoItem->OnClick = Handler(&MainWindow::UndoClick);
   addAndConvertItem->OnClick = Handler(&MainWindow::AddAndConvertAudioClick);
   cancelOpeningItem->OnClick = Handler(&MainWindow::CancelOpeningClick);
+  burnItem->OnClick = [this] { burnRoom_->BurnToSpiFlashClick(); };
+  readChipItem->OnClick = [this] { burnRoom_->ReadSpiFlashToFileClick(); };
   convertMarkedItem->OnClick = Handler(&MainWindow::ConvertMarkedClick);
   for (int i = 0; i < kRecentListCount; ++i)
     recentListItems[i]->OnClick = [this, i] { Handler (&MainWindow::RecentListClick)(i); };

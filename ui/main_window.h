@@ -22,6 +22,7 @@
 #include "model/player_firmware.h"
 #include "output/build_report.h"
 #include "output/image_plan.h"
+#include "ui/burn_room.h"
 #include "ui/convert_dialog.h"
 #include "ui/converted_songs_placing.h"
 #include "ui/display/layout_display.h"
@@ -131,6 +132,8 @@ class MainWindow : public Hooks {
   // The conversion's window, once opened; nullptr before.
   ConvertDialog* Conversion() { return convertDialog_.get(); }
   bool Converting() const { return convertWork_ && convertWork_->Running(); }
+  // File > "Burn to SPI Flash..." and "Read SPI Flash to File..." (ui/burn_room.h).
+  BurnRoom& Burning() { return *burnRoom_; }
 
   // Hooks: what the core shows while it works.
   void ShowDeviceFigures(const DeviceLayout& layout) override;
@@ -209,6 +212,8 @@ class MainWindow : public Hooks {
   MenuItem* firmwareFolderItem;  // chooses the folder with rp_spi.img and rp_nand.img
   MenuItem* writeImageItem;      // the "Write Image File" button's command, for its key
   MenuItem* addAndConvertItem;   // opens the conversion's window
+  MenuItem* burnItem;            // opens the window that burns an image onto an SPI chip
+  MenuItem* readChipItem;        // opens the window that reads an SPI chip into a file
   MenuItem* convertMarkedItem;   // the marked lines' files in the conversion's window
   MenuItem* quitItem;
   MenuItem* keysItem;           // the window's keys and the steps to an image
@@ -365,6 +370,7 @@ class MainWindow : public Hooks {
   std::unique_ptr<BackgroundWork> imageSongsWork_;  // an opened image's songs decoding
   std::shared_ptr<ImageSongsRun> imageSongsRun_;    // what it decodes, and for whom
   std::string imageSongsShown_;  // the bold line before the decode, shown again after it
+  std::unique_ptr<BurnRoom> burnRoom_;  // as convertDialog_, destroyed before the main window
 };
 
 template <class... Parameters>

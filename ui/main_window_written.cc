@@ -26,6 +26,7 @@ std::string ImageWrittenText(const std::string& imagePath, const ImagePlan& plan
 }  // namespace
 
 void MainWindow::ShowImageWritten(const std::string& imagePath, const ImagePlan& plan) {
+  burnRoom_->ImageWritten(imagePath);  // what the burn window offers next
   statusShowsSongs_ = false;  // what the write says stays when the list is emptied
   statusLine->SetText(ImageWrittenText(platform_.ShownPath(imagePath), plan,
                                        plan.firmware ? plan.firmware->Traced() : std::string()));

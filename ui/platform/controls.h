@@ -114,7 +114,7 @@ class RadioButton : public Control {
   Event OnClick;
 };
 
-// A choice list of fixed entries. OnChange is raised when the user picks an entry (Choose, or
+// A choice list of entries the program gives. OnChange is raised when the user picks an entry (Choose, or
 // the mouse, keyboard or wheel), never when the program sets the entry.
 class ComboBox : public Control {
  public:
@@ -122,6 +122,8 @@ class ComboBox : public Control {
   virtual void SetItemIndex(int index) = 0;
   virtual std::string Text() const = 0;
   virtual void Choose(int index) = 0;
+  // The program's new entries in place of the old ones, none chosen; raises nothing.
+  virtual void SetEntries(const std::vector<std::string>& entries) = 0;
   Event OnChange;
 };
 

@@ -96,6 +96,13 @@ void QtComboBox::Choose(int index) {
   emit activated(index);
 }
 
+void QtComboBox::SetEntries(const std::vector<std::string>& entries) {
+  clear();
+  for (const std::string& entry : entries) addItem(ToQt(entry));
+  setMaxVisibleItems(std::max(1, int(entries.size())));
+  setCurrentIndex(-1);
+}
+
 QtListBox::QtListBox(QWidget* parent, const ControlPlace& place, LineText lineText)
     : QtControl(parent, place),
       lines_(new LineListModel(

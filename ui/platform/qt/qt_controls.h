@@ -78,6 +78,7 @@ class QtComboBox : public QtControl<ComboBox, QComboBox> {
   void SetItemIndex(int index) override { setCurrentIndex(index); }
   std::string Text() const override { return FromQt(currentText()); }
   void Choose(int index) override;
+  void SetEntries(const std::vector<std::string>& entries) override;
 };
 
 class QtMenu;

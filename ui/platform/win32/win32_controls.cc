@@ -319,6 +319,15 @@ void Win32ComboBox::Choose(int index) {
   Raise(OnChange);
 }
 
+// The window is made as tall as the new open list.
+void Win32ComboBox::SetEntries(const std::vector<std::string>& entries) {
+  SendMessageW(handle_, CB_RESETCONTENT, 0, 0);
+  entries_ = entries;
+  for (const std::string& entry : entries)
+    SendMessageW(handle_, CB_ADDSTRING, 0, LPARAM(Wide(entry).c_str()));
+  ScaleToDpi();
+}
+
 void Win32ComboBox::Notify(int code) {
   if (code == CBN_SELCHANGE) Raise(OnChange);
 }

@@ -68,7 +68,7 @@ class Win32RadioButton : public Win32Control<RadioButton> {
   void SetMark(bool checked);
 };
 
-// A drop-down list of fixed entries (CBS_DROPDOWNLIST). CBN_SELCHANGE comes from the user's
+// A drop-down list (CBS_DROPDOWNLIST). CBN_SELCHANGE comes from the user's
 // picks only, never from CB_SETCURSEL.
 class Win32ComboBox : public Win32Control<ComboBox> {
  public:
@@ -78,6 +78,7 @@ class Win32ComboBox : public Win32Control<ComboBox> {
   void SetItemIndex(int index) override;
   std::string Text() const override;
   void Choose(int index) override;
+  void SetEntries(const std::vector<std::string>& entries) override;
   void Notify(int code) override;
   void ScaleToDpi() override;
 
