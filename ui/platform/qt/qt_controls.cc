@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QUrl>
@@ -280,6 +281,17 @@ void QtListBox::keyPressEvent(QKeyEvent* event) {
   if (control && event->key() == Qt::Key_Up) return PressKey(ListKey::moveUp);
   if (control && event->key() == Qt::Key_Down) return PressKey(ListKey::moveDown);
   QListView::keyPressEvent(event);
+}
+
+// A plain press on a line not selected chooses that line alone before the view sees it: the view
+// then takes a move for a drag of that line, as it does on a selected line, rather than for a
+// selection widened to the line under the mouse.
+void QtListBox::mousePressEvent(QMouseEvent* event) {
+  const QModelIndex index = indexAt(event->position().toPoint());
+  if (event->button() == Qt::LeftButton && event->modifiers() == Qt::NoModifier &&
+      index.isValid() && !selectionModel()->isSelected(index))
+    ClickRow(index.row(), ClickKind::alone);
+  QListView::mousePressEvent(event);
 }
 
 void QtListBox::contextMenuEvent(QContextMenuEvent* event) {
