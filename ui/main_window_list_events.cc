@@ -83,6 +83,7 @@ void MainWindow::SaveImageListClick() {
   SaveTextFile(listSaveDialog.fileName,
                ImageListText(settings, imageList_, listSaveDialog.fileName));
   KeepRecentListShown(listSaveDialog.fileName);
+  savedLines_ = ListedLines();
 }
 
 void MainWindow::OpenImageListClick() {
@@ -109,6 +110,7 @@ void MainWindow::OpenImageList(const std::string& path) {
   imageList_ = std::move(list);
   ImageListChanged({});
   KeepRecentListShown(path);
+  savedLines_ = ListedLines();
 }
 
 void MainWindow::OpenImageClick() {
@@ -162,6 +164,7 @@ void MainWindow::OpenImage(const std::string& path) {
   imageList_ = std::move(list);
   imageSongs_ = std::move(songs);
   ImageListChanged({});
+  savedLines_ = ListedLines();  // the image holds them: nothing to lose
 }
 
 void MainWindow::OpenFile(const std::string& path) {

@@ -69,6 +69,11 @@ void QtButton::SetAccessKey(char key) {
   setText(ToQt(AmpersandMarkedText({text_, key})));
 }
 
+void QtButton::SetText(const std::string& text) {
+  text_ = text;
+  SetAccessKey(accessKey_);
+}
+
 QtCheckBox::QtCheckBox(QWidget* parent, const ControlPlace& place, const std::string& text)
     : QtControl(parent, place, ToQt(text)) {
   connect(this, &QCheckBox::toggled, this, [this] { Raise(OnClick); });

@@ -47,6 +47,8 @@ class QtButton : public QtControl<Button, QPushButton> {
  public:
   QtButton(QWidget* parent, const ControlPlace& place, const std::string& text);
   void Click() override { click(); }
+  std::string Text() const override { return text_; }
+  void SetText(const std::string& text) override;
   void SetAccessKey(char key) override;
   char AccessKey() const override { return accessKey_; }
 

@@ -24,6 +24,8 @@ ACCEL ShortcutKey(const std::string& keys, int id) {
       else if (part.size() >= 2 && part[0] == 'F' &&
                std::isdigit(static_cast<unsigned char>(part[1])))
         accel.key = WORD(VK_F1 + std::stoi(part.substr(1)) - 1);
+      else if (part == "Esc")
+        accel.key = VK_ESCAPE;
       else if (part == "Del")
         accel.key = VK_DELETE;
       else if (part == "Up")
