@@ -53,6 +53,8 @@ class Hooks {
   virtual void ClearFileInformation() {}
   // Bytes done so far by the running phase out of its expected total; called often.
   virtual void ShowByteProgress(ProgressPhase, int64_t /*done*/, int64_t /*total*/) {}
+  // Whether the user asked the long work to stop; work that can stop asks between its steps.
+  virtual bool StopAsked() { return false; }
 };
 
 }  // namespace imagegen

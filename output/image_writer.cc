@@ -24,6 +24,12 @@ size_t FormatCounter(char* text, int k, int n) {
   return size_t(std::to_chars(end, end + 11, n).ptr - text);
 }
 
+// Between two runs of bytes: a write the user stopped ends here, its temporary files going with
+// the objects that made them.
+void StopWhenAsked(Hooks& hooks) {
+  if (hooks.StopAsked()) throw WriteStopped();
+}
+
 // The boot content, then 0xFF up to the volume's boot sector.
 void WriteBootArea(const ImagePlan& plan, OutputFile& image) {
   const int32_t contentSectors = int32_t(plan.bootContent.size() / kSectorBytes);
@@ -80,6 +86,7 @@ void AppendFileData(std::string_view sourcePath, int64_t plannedBytes, InputFile
   // Through the image's buffer, filled to its end each time.
   bool endFound = false;
   while (remaining > 0) {
+    StopWhenAsked(hooks);
     size_t room;
     uint8_t* run = image.ReserveRest(room);
     const size_t want = size_t(std::min<int64_t>(remaining, int64_t(room)));
@@ -141,6 +148,7 @@ void AppendImageFileData(const SourceImage& source, const ImageEntry& entry, Inp
     throw UserError("The image " + source.path + " changed while its files were read");
   // Through the image's buffer, filled to its end each time, as a file on disk goes.
   for (int64_t done = 0; done < entry.imageBytes;) {
+    StopWhenAsked(hooks);
     size_t room;
     uint8_t* run = image.ReserveRest(room);
     const size_t want = size_t(std::min<int64_t>(entry.imageBytes - done, int64_t(room)));
@@ -219,6 +227,7 @@ void WriteOutputs(const ImageRequest& request, const ImagePlan& plan, const Repo
   SourceImageReader sourceImage(list.sourceImage());
   std::string title, status;
   for (int k = 0; k < n; ++k) {
+    StopWhenAsked(hooks);
     char counter[32];  // "k/N"
     const size_t length = FormatCounter(counter, k + 1, n);
     SetCountingTitle(title, {counter, length});
@@ -236,6 +245,7 @@ void WriteOutputs(const ImageRequest& request, const ImagePlan& plan, const Repo
       if (request.copiedBytes) request.copiedBytes->EndFile();
     }
   }
+  StopWhenAsked(hooks);  // the last moment: after it the files take their names
   if (request.copiedBytes) request.copiedBytes->BeforeOutputsAreNamed();
   image.Close();
   report.Finish();

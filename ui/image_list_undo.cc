@@ -18,20 +18,23 @@ ImageList CopyImageList(const ImageList& list) {
   return copy;
 }
 
-void ImageListUndo::Keep(const ImageList& list) {
+void ImageListUndo::Keep(const ImageList& list, const ListFigures& figures) {
   kept_ = CopyImageList(list);
+  keptFigures_ = figures;
   hasKept_ = true;
 }
 
-bool ImageListUndo::Restore(ImageList& list) {
+bool ImageListUndo::Restore(ImageList& list, ListFigures& figures) {
   if (!hasKept_) return false;
   list = std::move(kept_);
+  figures = std::move(keptFigures_);
   Forget();
   return true;
 }
 
 void ImageListUndo::Forget() {
   kept_ = ImageList();
+  keptFigures_ = {};
   hasKept_ = false;
 }
 

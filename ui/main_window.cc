@@ -151,6 +151,9 @@ void MainWindow::CreateImageList(Container& client) {
   writeImageButton = &client.AddButton(Place("ExportImage", 730, 454, 106, 22), "Write Image File");
   statusLine = &client.AddLabel(Place("Label14", 8, 478, 830, 14), kStatusLine);
   statusLine->SetEnabled(false);
+  // A write's result is longer than the line: its ends stay in view (the firmware's hash last),
+  // and the whole text is its tooltip and Edit > Copy Status Line's.
+  statusLine->ElidePathsInTheMiddle();
   layoutDisplay_.emplace(LayoutControls{*sectorCount, *pageCount, *blockCount, *reservedBlocks,
                                         *freeSpaceLabel, *fatRangeLabel, *usageBar});
 }
@@ -165,14 +168,17 @@ void MainWindow::CreateMenus() {
   cancelOpeningItem->SetVisible(false);
   CreateRecentMenus(fileMenu);
   writeImageItem = &fileMenu.AddItem("WriteImage1", {"Write Image File...", 'W'});
+  cancelWriteItem = &fileMenu.AddItem("CancelWrite1", {"Cancel Write", 'n'});
+  cancelWriteItem->SetVisible(false);
   firmwareFolderItem =
       &fileMenu.AddItem("PlayerFirmwareFolder1", {"Player Firmware Folder...", 'P'});
   addAndConvertItem = &fileMenu.AddItem("AddAndConvertAudio1", {"Add and Convert Audio...", 'C'});
   burnItem = &fileMenu.AddItem("BurnToSpiFlash1", {"Burn to SPI Flash...", 'B'});
   readChipItem = &fileMenu.AddItem("ReadSpiFlashToFile1", {"Read SPI Flash to File...", 'F'});
-  quitItem = &fileMenu.AddItem("Quit1", {"Quit", 'Q'});
+  quitItem = &fileMenu.AddItem("Quit1", platform_.QuitItem().text);
   Menu& editMenu = window_->AddMenu("Edit1", {"Edit", 'E'});
   undoItem = &editMenu.AddItem("Undo1", {"Undo", 'U'});
+  copyStatusItem = &editMenu.AddItem("CopyStatusLine1", {"Copy Status Line", 'C'});
   Menu& helpMenu = window_->AddMenu("Help1", {"Help", 'H'});
   keysItem = &helpMenu.AddItem("KeysAndSteps1", {"Keys and Steps", 'K'});
   aboutItem = &helpMenu.AddItem("About1", {"About", 'A'});
@@ -205,10 +211,19 @@ void MainWindow::ConnectEvents() {
   fileList->OnDblClick = Handler(&MainWindow::FileDoubleClick);
   fileList->OnChange = Handler(&MainWindow::FileChange);
   clearImageButton->OnClick = Handler(&MainWindow::ClearImageButtonClick);
-  writeImageButton->OnClick = Handler(&MainWindow::WriteImageClick);
+  // While a write runs the button is its Cancel, which no held event keeps from stopping it.
+  writeImageButton->OnClick = [this, write = Handler(&MainWindow::WriteImageClick)] {
+    writing_ ? CancelWriteClick() : write();
+  };
+  cancelWriteItem->OnClick = [this] { CancelWriteClick(); };
   chooseBootFileButton->OnClick = Handler(&MainWindow::ChooseBootFileClick);
   aboutItem->OnClick = Handler(&MainWindow::AboutClick);
   quitItem->OnClick = Handler(&MainWindow::QuitClick);
+  window_->OnCloseAsked = [this] {
+    bool mayClose = false;
+    if (!eventsHeld_) runner_.Run([&] { mayClose = MayClose(); });
+    return mayClose;
+  };
   removeItem->OnClick = Handler(&MainWindow::RemoveFromImageClick);
   moveUpItem->OnClick = Handler(&MainWindow::MoveUpClick);
   moveDownItem->OnClick = Handler(&MainWindow::MoveDownClick);
@@ -222,6 +237,7 @@ void MainWindow::ConnectEvents() {
   writeImageItem->OnClick = Handler(&MainWindow::WriteImageClick);
   keysItem->OnClick = Handler(&MainWindow::KeysAndStepsClick);
   undoItem->OnClick = Handler(&MainWindow::UndoClick);
+  copyStatusItem->OnClick = Handler(&MainWindow::CopyStatusLineClick);
   addAndConvertItem->OnClick = Handler(&MainWindow::AddAndConvertAudioClick);
   cancelOpeningItem->OnClick = Handler(&MainWindow::CancelOpeningClick);
   burnItem->OnClick = [this] { burnRoom_->BurnToSpiFlashClick(); };
@@ -234,7 +250,7 @@ void MainWindow::ConnectEvents() {
 
 std::function<void()> MainWindow::Handler(void (MainWindow::*handler)()) {
   return [this, handler] {
-    if (!eventsHeld_) runner_.Run([this, handler] { (this->*handler)(); });
+    if (!eventsHeld_ && !writing_) runner_.Run([this, handler] { (this->*handler)(); });
   };
 }
 

@@ -5,6 +5,7 @@
 // find it by) is the one the window's rules give it, its member here says its role.
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <map>
@@ -93,6 +94,10 @@ class MainWindow : public Hooks {
   void WriteImageClick();
   void ChooseBootFileClick();
   void QuitClick();
+  // The write in the background, which Cancel (the write button while it runs) or Escape stops
+  // (main_window_write.cc).
+  void CancelWriteClick();
+  bool Writing() const { return writing_; }
   // Shaping the image list (main_window_list_events.cc).
   void RemoveFromImageClick();
   void MoveUpClick();
@@ -111,6 +116,9 @@ class MainWindow : public Hooks {
   void PlayerFirmwareFolderClick();
   // Undo and the questions before a long list is lost (main_window_undo.cc).
   void UndoClick();
+  // The status line's whole text, a write's result among them, to the clipboard
+  // (main_window_written.cc).
+  void CopyStatusLineClick();
   void ClearImageButtonClick();
   // The keyboard (main_window_keys.cc).
   void KeysAndStepsClick();
@@ -211,6 +219,7 @@ class MainWindow : public Hooks {
   MenuItem* saveListItem;
   MenuItem* firmwareFolderItem;  // chooses the folder with rp_spi.img and rp_nand.img
   MenuItem* writeImageItem;      // the "Write Image File" button's command, for its key
+  MenuItem* cancelWriteItem;     // Escape: stops the write; shown only while one runs
   MenuItem* addAndConvertItem;   // opens the conversion's window
   MenuItem* burnItem;            // opens the window that burns an image onto an SPI chip
   MenuItem* readChipItem;        // opens the window that reads an SPI chip into a file
@@ -218,6 +227,7 @@ class MainWindow : public Hooks {
   MenuItem* quitItem;
   MenuItem* keysItem;           // the window's keys and the steps to an image
   MenuItem* undoItem;           // brings back the image list before its last remove, move or clear
+  MenuItem* copyStatusItem;     // the status line's whole text to the clipboard
   MenuItem* cancelOpeningItem;  // Escape: stops an opened image's decode; shown while it runs
   MenuItem* aboutItem;
   Menu* recentListsMenu;  // File > Recent Lists: the list files saved or opened last
@@ -295,7 +305,13 @@ class MainWindow : public Hooks {
   bool WriteSongsThatWillNotPlay();
   // Keeps the image list as it is now for Ctrl+Z, before a remove, move or clear.
   void KeepForUndo();
-  // True when the list is short, or the user answers Yes to question ("Clear", "Quit and lose")
+  // Whether the window may close: a write running is cancelled and the window stays; an image
+  // list changed since it was last saved or opened is offered for saving (Save, Don't Save,
+  // Cancel) (main_window_undo.cc).
+  bool MayClose();
+  // The image list's lines as they are now, to tell whether it changed since it was saved.
+  std::vector<std::string> ListedLines() const;
+  // True when the list is short, or the user answers Yes to question ("Clear")
   // followed by " the image list of N files?".
   bool LoseImageList(const std::string& question);
   // The names of folder's files to add: each that the image list holds already is asked about
@@ -322,6 +338,13 @@ class MainWindow : public Hooks {
   // The status line after a write: the three files, the listed files' number and bytes, and
   // the firmware that went into the image (main_window_written.cc).
   void ShowImageWritten(const std::string& imagePath, const ImagePlan& plan);
+  // Writes the image on a worker thread while this thread runs the event loop for the progress
+  // it reports and for Cancel, holding every other event; returns the plan written, or throws
+  // what the write threw (WriteStopped when cancelled).
+  ImagePlan WriteInBackground(const std::string& path, const DeviceSettings& settings);
+  // The window while a write runs: the write button says Cancel, Escape cancels, other events
+  // are held.
+  void ShowWriting(bool writing);
   // The status line after a write: which firmware went into the image.
   void ShowFirmwareUsed(const std::string& imagePath, const std::optional<PlayerFirmware>& used);
   // The conversion (main_window_convert.cc): its window made and connected on first use, the
@@ -361,6 +384,7 @@ class MainWindow : public Hooks {
   // Last Folder opens; empty when none is kept.
   std::string lastFolder_;
   ImageListUndo undo_;
+  std::vector<std::string> savedLines_;   // the list as last saved or opened
   WorkProgress* workProgress_ = nullptr;  // the long work running now, if any
   std::string acceptedBootCodeMessage_;   // shown and answered before the write: not shown again
   // Destroyed before the main window's own, which owns it on some platforms; the work is
@@ -370,13 +394,16 @@ class MainWindow : public Hooks {
   std::unique_ptr<BackgroundWork> imageSongsWork_;  // an opened image's songs decoding
   std::shared_ptr<ImageSongsRun> imageSongsRun_;    // what it decodes, and for whom
   std::string imageSongsShown_;  // the bold line before the decode, shown again after it
+  std::unique_ptr<BackgroundWork> writeWork_;
+  bool writing_ = false;
+  std::atomic<bool> writeStopAsked_{false};  // Cancel, pressed before the work's thread began too
   std::unique_ptr<BurnRoom> burnRoom_;  // as convertDialog_, destroyed before the main window
 };
 
 template <class... Parameters>
 std::function<void(Parameters...)> MainWindow::Handler(void (MainWindow::*handler)(Parameters...)) {
   return [this, handler](Parameters... values) {
-    if (!eventsHeld_) runner_.Run([&] { (this->*handler)(values...); });
+    if (!eventsHeld_ && !writing_) runner_.Run([&] { (this->*handler)(values...); });
   };
 }
 

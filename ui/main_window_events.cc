@@ -4,8 +4,6 @@
 #include "model/source_file.h"
 #include "model/user_settings.h"
 #include "os/system_error.h"
-#include "output/image_writer.h"
-#include "output/spare_image.h"
 #include "ui/display/layout_texts.h"
 #include "ui/main_window.h"
 #include "ui/recent_lists.h"
@@ -132,27 +130,6 @@ void MainWindow::ClearImageClick() {
   ShowImageListLines();
 }
 
-void MainWindow::WriteImageClick() {
-  FirmwareForWrite();  // no image name is asked for an image that cannot be made
-  if (!WriteWithoutMissingBootCode()) return;
-  NoticeChangedSongs();
-  if (!WriteSongsThatWillNotPlay()) return;
-  if (!AskInRememberedFolder(imageSaveDialog, dialogs_, kImageFolderSetting)) return;
-  const std::string path = imageSaveDialog.fileName;
-  // The dialog's picture goes before the work starts, which keeps the event loop from painting.
-  std::optional<WorkProgress> progress(std::in_place, *progressBar, workProgress_);
-  window_->PaintNow();
-  const DeviceSettings settings = CurrentSettings();
-  const ImagePlan plan = WriteImageFiles({path, settings, imageList_, *this}, clock_);
-  progress.reset();
-  ShowFirmwareUsed(path, plan.firmware);
-  ShowImageWritten(path, plan);
-  // The new image and its report show in the file list when they went into its folder.
-  fileList->Reread();
-  ClearImageClick();
-  SetApplicationTitle(kApplicationTitle);
-}
-
 void MainWindow::ChooseBootFileClick() {
   if (!AskInRememberedFolder(bootFileDialog, dialogs_, kBootFileFolderSetting)) return;
   customBootCode->Select();
@@ -160,8 +137,7 @@ void MainWindow::ChooseBootFileClick() {
 }
 
 void MainWindow::QuitClick() {
-  if (!LoseImageList("Quit and lose")) return;
-  window_->Close();
+  if (MayClose()) window_->Close();
 }
 
 }  // namespace imagegen::ui

@@ -1,5 +1,6 @@
 // What the core shows through the window while it works.
 #include "ui/main_window.h"
+#include "ui/window_texts.h"
 
 namespace imagegen::ui {
 
@@ -34,6 +35,9 @@ void MainWindow::FlushDisplay() {
   ShowImageListLines();
   ShowSongTotals();
   pendingDisplay_.Flush(*layoutDisplay_);
+  // The version and notice of rights stay pale; what the line says of the user's work is read
+  // in the normal colour.
+  statusLine->SetEnabled(statusLine->Text() != kStatusLine);
 }
 
 // imageListBox shows the image list's lines as entries are appended or removed; a change of order

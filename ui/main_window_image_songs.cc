@@ -138,6 +138,7 @@ void MainWindow::ImageSongsDecoded(ImageSongsRun& run) {
   imageList_ = std::move(opened.list);
   imageSongs_ = std::move(run.songs);
   ImageListChanged({});
+  savedLines_ = ListedLines();  // the image holds them: nothing to lose
 }
 
 }  // namespace imagegen::ui

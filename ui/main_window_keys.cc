@@ -23,8 +23,8 @@ constexpr char kKeysAndSteps[] =
     "Keys:\r"
     "Ctrl+O  Open Image List...\r"
     "Ctrl+S  Save Image List...\r"
-    "Ctrl+W  Write Image File...\r"
-    "Ctrl+Q  Quit\r"
+    "Ctrl+W  Write Image File...; Escape cancels the write\r"
+    "%QUIT%\r"
     "Ctrl+Z  Undo the last remove, move or clear of the image list\r"
     "Tab  the next control; Alt+C  Clear Image\r"
     "F1  this window\r"
@@ -43,7 +43,8 @@ void MainWindow::AddKeyboardAccess() {
   openListItem->SetShortcut("Ctrl+O");
   saveListItem->SetShortcut("Ctrl+S");
   writeImageItem->SetShortcut("Ctrl+W");
-  quitItem->SetShortcut("Ctrl+Q");
+  cancelWriteItem->SetShortcut("Esc");
+  quitItem->SetShortcut(platform_.QuitItem().shortcut);
   keysItem->SetShortcut("F1");
   undoItem->SetShortcut("Ctrl+Z");
   cancelOpeningItem->SetShortcut("Esc");
@@ -53,6 +54,12 @@ void MainWindow::AddKeyboardAccess() {
   moveDownItem->SetShortcut("Ctrl+Down");
 }
 
-void MainWindow::KeysAndStepsClick() { dialogs_.ShowMessage("Keys and Steps", kKeysAndSteps); }
+void MainWindow::KeysAndStepsClick() {
+  // The quit command's key and name are the system's own ("Ctrl+Q  Quit", "Alt+F4  Exit").
+  std::string text = kKeysAndSteps;
+  const QuitCommand quit = platform_.QuitItem();
+  text.replace(text.find("%QUIT%"), 6, quit.shortcut + "  " + quit.text.text);
+  dialogs_.ShowMessage("Keys and Steps", text);
+}
 
 }  // namespace imagegen::ui

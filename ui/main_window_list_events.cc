@@ -83,6 +83,7 @@ void MainWindow::SaveImageListClick() {
   SaveTextFile(listSaveDialog.fileName,
                ImageListText(settings, imageList_, listSaveDialog.fileName));
   KeepRecentListShown(listSaveDialog.fileName);
+  savedLines_ = ListedLines();
 }
 
 void MainWindow::OpenImageListClick() {
@@ -110,6 +111,7 @@ void MainWindow::OpenImageList(const std::string& path) {
   imageList_ = std::move(list);
   ImageListChanged({});
   KeepRecentListShown(path);
+  savedLines_ = ListedLines();
 }
 
 void MainWindow::OpenImageClick() {

@@ -1,20 +1,25 @@
-// Undoing the last remove, move or clear of the image list, and the questions before Clear
-// Image and Quit throw a long list away.
+// Undoing the last remove, move or clear of the image list, the question before Clear Image
+// throws a long list away, and the offer to save a changed list before the window closes.
 #include "ui/main_window.h"
 
 namespace imagegen::ui {
 
 namespace {
 
-// A list longer than this is asked about before Clear Image or Quit loses it.
+// A list longer than this is asked about before Clear Image loses it.
 constexpr int kEntriesLostWithoutAsking = 10;
 
 }  // namespace
 
-void MainWindow::KeepForUndo() { undo_.Keep(imageList_); }
+void MainWindow::KeepForUndo() { undo_.Keep(imageList_, {openedImageNote_, imageSongs_}); }
 
 void MainWindow::UndoClick() {
-  if (!undo_.Restore(imageList_)) return;
+  // The list comes back with what was shown of it: an image opened since has its own note and
+  // songs, which the kept list's files do not have.
+  ListFigures figures;
+  if (!undo_.Restore(imageList_, figures)) return;
+  openedImageNote_ = std::move(figures.openedImageNote);
+  imageSongs_ = std::move(figures.imageSongs);
   ImageListChanged({});
 }
 
@@ -23,6 +28,29 @@ bool MainWindow::LoseImageList(const std::string& question) {
   if (count <= kEntriesLostWithoutAsking) return true;
   return dialogs_.AskYesNo(platform_.Title(),
                            question + " the image list of " + std::to_string(count) + " files?");
+}
+
+std::vector<std::string> MainWindow::ListedLines() const {
+  std::vector<std::string> lines;
+  lines.reserve(size_t(imageList_.count()));
+  for (int i = 0; i < imageList_.count(); ++i) lines.push_back(imageList_.Line(i));
+  return lines;
+}
+
+bool MainWindow::MayClose() {
+  if (writing_) {
+    CancelWriteClick();
+    return false;
+  }
+  if (imageList_.count() == 0 || ListedLines() == savedLines_) return true;
+  const int count = imageList_.count();
+  const int answer = dialogs_.AskChoice(platform_.Title(),
+                                        "Save the image list of " + std::to_string(count) +
+                                            (count == 1 ? " file" : " files") + " before closing?",
+                                        {"Save", "Don't Save", "Cancel"}, 2);
+  if (answer != 0) return answer == 1;
+  SaveImageListClick();
+  return ListedLines() == savedLines_;  // a cancelled save dialog keeps the window open
 }
 
 void MainWindow::ClearImageButtonClick() {

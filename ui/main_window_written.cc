@@ -25,6 +25,8 @@ std::string ImageWrittenText(const std::string& imagePath, const ImagePlan& plan
 
 }  // namespace
 
+void MainWindow::CopyStatusLineClick() { platform_.SetClipboardText(statusLine->Text()); }
+
 void MainWindow::ShowImageWritten(const std::string& imagePath, const ImagePlan& plan) {
   burnRoom_->ImageWritten(imagePath);  // what the burn window offers next
   statusShowsSongs_ = false;  // what the write says stays when the list is emptied

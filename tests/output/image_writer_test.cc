@@ -333,6 +333,54 @@ TEST_F(ImageWriterTest, SourceFileChangedDuringTheWriteStopsIt) {
   }
 }
 
+// A write the user stops, inside a file's bytes or between two files, leaves the earlier image,
+// report and spare copy as they were, no temporary file and no lock.
+TEST_F(ImageWriterTest, AStoppedWriteLeavesTheEarlierFilesAndNothingElse) {
+  struct StoppingHooks : RecordingHooks {
+    int progressLeft = 1 << 30;  // ShowByteProgress calls before the stop is asked
+    std::string stopAtText;      // or the progress text after which it is asked
+    bool stop = false;
+    bool StopAsked() override { return stop || progressLeft <= 0; }
+    void ShowByteProgress(ProgressPhase phase, int64_t done, int64_t total) override {
+      RecordingHooks::ShowByteProgress(phase, done, total);
+      --progressLeft;
+    }
+    void SetProgressText(const std::string& text) override {
+      RecordingHooks::SetProgressText(text);
+      if (text == stopAtText) stop = true;
+    }
+  };
+  // The image's buffer takes a large file in several runs, each reporting its bytes.
+  settings.sizeIndex = 15;  // 16 MBytes
+  Recalc();
+  Add("a.ogg", 3000, 1);
+  Add("big.ogg", int64_t(WriterTables().imageBuffer.size()) * 3, 2);
+  Add("c.ogg", 1000, 3);
+  const struct {
+    const char* name;
+    int progressLeft;
+    const char* stopAtText;
+  } cases[] = {
+      {"inside the big file", 2, ""},
+      {"between two files", 1 << 30, "Adding file 3/3  "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Bytes earlier = test::Pattern(1536, 9);
+    for (const std::string& path : {imagePath, ReportPath(imagePath), SparePath(imagePath)})
+      test::WriteFileBytes(path, earlier);
+    StoppingHooks stopping;
+    stopping.progressLeft = c.progressLeft;
+    stopping.stopAtText = c.stopAtText;
+    EXPECT_THROW(WriteImageFiles({imagePath, settings, list, stopping}, clock), WriteStopped);
+    for (const std::string& path : {imagePath, ReportPath(imagePath), SparePath(imagePath)}) {
+      EXPECT_TRUE(earlier == test::ReadFileBytes(path)) << path;
+      EXPECT_FALSE(test::PathExists(TemporaryPath(path))) << path;
+    }
+    EXPECT_FALSE(test::PathExists(imagePath + ".lock"));
+  }
+}
+
 // Everything is checked before the first file is made: a refused write leaves the image, its
 // report and its spare copy as they were.
 TEST_F(ImageWriterTest, RefusesWhatCannotBeWrittenBeforeCreatingAnyFile) {

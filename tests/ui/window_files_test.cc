@@ -276,7 +276,7 @@ TEST_F(WindowFilesTest, AFailedWriteKeepsTheListAndShowsTheError) {
   MainWindow& form = StartWindow();
   Click("emptyBoot");
   Click("AddAll");
-  dialogs_.saveAnswers.push_back(Folder() + "/missing/out.img");
+  dialogs_.saveAnswers.push_back(Folder() + "/missing/deeper/out.img");  // nothing to make it in
   Click("ExportImage");
   ASSERT_EQ(dialogs_.shown.size(), 1u);
   EXPECT_TRUE(dialogs_.shown[0].error);

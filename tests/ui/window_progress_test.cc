@@ -44,7 +44,7 @@ TEST_F(WindowProgressTest, TheBarCountsAddAllsFilesAndHidesAfterAFailure) {
   EXPECT_EQ(Find<ProgressBar>("progressBar").Filled(), 1000);  // fed one step for each file
   EXPECT_FALSE(Find<ProgressBar>("progressBar").Showing());
 
-  dialogs_.saveAnswers.push_back(InFolder("missing/out.img"));
+  dialogs_.saveAnswers.push_back(InFolder("missing/deeper/out.img"));
   Click("ExportImage");
   ASSERT_FALSE(dialogs_.shown.empty());
   EXPECT_FALSE(Find<ProgressBar>("progressBar").Showing());

@@ -8,13 +8,13 @@
 //   window_screenshot FOLDER [SCENE]
 //
 // A scene shows one more thing over that state: "written", the status line after the image
-// was written to FOLDER/../player.img; "progress", the progress bar as a write shows it halfway;
-// "reordered", the last song dragged to the top of the image list; "convert" and "converting"
-// the conversion's window, as said above; "duplicates", every song chosen and added again, which
-// asks about the songs the list holds already; "recent", two list files and the songs' folder
-// kept as an earlier run keeps them, for File > Recent Lists and Go to Last Folder; "longlines",
-// names too long for the lists (a folder, and a song that is added too) with the image list
-// given the keyboard focus by Tab and nothing selected in it.
+// was written to FOLDER/../player.img; "undone", the list written brought back by Undo; "progress",
+// the progress bar as a write shows it halfway; "reordered", the last song dragged to the top of
+// the image list; "convert" and "converting" the conversion's window, as said above; "duplicates",
+// every song chosen and added again, which asks about the songs the list holds already; "recent",
+// two list files and the songs' folder kept as an earlier run keeps them, for File > Recent Lists
+// and Go to Last Folder; "longlines", names too long for the lists (a folder, and a song that is
+// added too) with the image list given the keyboard focus by Tab and nothing selected in it.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -176,7 +176,8 @@ int main(int argc, char** argv) {
        {"01 Welcome.ogg", "02 Menu music.ogg", "03 Battery low.ogg", "04 Goodbye.ogg"})
     files.Open(Row(files, song));
   files.Choose(Row(files, "02 Menu music.ogg"));
-  if (scene == "written") form.writeImageButton->Click();
+  if (scene == "written" || scene == "undone") form.writeImageButton->Click();
+  if (scene == "undone") form.undoItem->Click();  // the list just written comes back
   if (scene == "progress") {
     form.fileInfoLabel->SetText("Adding file 2/4  ");
     form.progressBar->ShowProgress(45, 100);

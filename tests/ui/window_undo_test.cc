@@ -1,6 +1,7 @@
 // Ctrl+Z brings the image list back as it was before its last remove, move or clear; Clear
 // Image and Quit ask first when more than ten entries would be lost.
 #include <functional>
+#include <optional>
 
 #include "tests/ui/window_fixture.h"
 
@@ -56,20 +57,63 @@ TEST_F(WindowUndoTest, UndoBringsBackARemoveAMoveAndAClear) {
 
 TEST_F(WindowUndoTest, ClearAndQuitAskBeforeLosingMoreThanTenEntries) {
   StartWithFiles(11);
-  dialogs_.yesNoAnswers = {false, false};
+  dialogs_.yesNoAnswers = {false};
   Click("ClearImage");
   EXPECT_EQ(form_->List().count(), 11);
+  dialogs_.choiceAnswers = {"Cancel"};
   ChooseMenu("Quit1");
   EXPECT_EQ(form_->List().count(), 11);
-  ASSERT_EQ(dialogs_.asked.size(), 2u);
+  ASSERT_EQ(dialogs_.asked.size(), 1u);
   EXPECT_EQ(dialogs_.asked[0].text, "Clear the image list of 11 files?");
-  EXPECT_EQ(dialogs_.asked[1].text, "Quit and lose the image list of 11 files?");
+  ASSERT_EQ(dialogs_.choicesAsked.size(), 1u);
+  EXPECT_EQ(dialogs_.choicesAsked[0].text, "Save the image list of 11 files before closing?");
 
   dialogs_.yesNoAnswers = {true};
   Click("ClearImage");
   EXPECT_EQ(form_->List().count(), 0);
   ChooseMenu("Undo1");
   EXPECT_EQ(form_->List().count(), 11);
+}
+
+// Quitting or closing the window with a list changed since it was last saved offers to save it:
+// Save (then closes once saved), Don't Save, Cancel. A saved or empty list closes at once.
+TEST_F(WindowUndoTest, ClosingWithAChangedUnsavedListOffersToSaveIt) {
+  StartWithFiles(2);
+  Window& window = form_->PlatformWindow();
+  const struct {
+    const char* answer;
+    std::optional<std::string> savedAs;  // the save dialog's answer
+    bool closes;
+  } cases[] = {
+      {"Cancel", {}, false},
+      {"Save", std::nullopt, false},  // the save dialog cancelled
+      {"Save", InFolder("kept.txt"), true},
+      {"Don't Save", {}, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.answer) + (c.savedAs ? " as " + *c.savedAs : ""));
+    window.Show();
+    dialogs_.choicesAsked.clear();
+    dialogs_.choiceAnswers = {c.answer};
+    if (std::string(c.answer) == "Save") dialogs_.saveAnswers = {c.savedAs};
+    window.CloseByUser();
+    ASSERT_EQ(dialogs_.choicesAsked.size(), 1u);
+    EXPECT_EQ(dialogs_.choicesAsked[0].text, "Save the image list of 2 files before closing?");
+    EXPECT_EQ(dialogs_.choicesAsked[0].answers,
+              (std::vector<std::string>{"Save", "Don't Save", "Cancel"}));
+    EXPECT_EQ(window.Visible(), !c.closes);
+    if (c.savedAs) {
+      EXPECT_TRUE(Exists(*c.savedAs));
+      // Saved and unchanged: closing asks nothing.
+      window.Show();
+      ChooseMenu("Quit1");
+      EXPECT_EQ(dialogs_.choicesAsked.size(), 1u);
+      EXPECT_FALSE(window.Visible());
+      // Changed again: asked again.
+      Find<ListBox>("ListBox1").SelectRows({0});
+      Find<ListBox>("ListBox1").PressKey(ListKey::moveDown);
+    }
+  }
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The window's threading rule, kept here and nowhere else: controls, the image list and every
 // other part of the window are touched on the UI thread only. Work the user can cancel (sound
-// conversion) runs as a BackgroundWork: its job runs on a thread of its own, reads only what it
+// conversion, the write) runs as a BackgroundWork: its job runs on a thread of its own, reads only what it
 // was given, and reaches the window only through Report, which the platform's PostToUiThread
 // carries to the UI thread. Stopping is a request the job polls; nothing is killed.
 #pragma once

@@ -87,6 +87,9 @@ class Edit : public Control {
 class Button : public Control {
  public:
   virtual void Click() = 0;
+  // The program's own change of the button's text, which keeps its access key.
+  virtual std::string Text() const = 0;
+  virtual void SetText(const std::string& text) = 0;
   // Alt and the key (a letter of the text) click it; the letter is underlined where the system
   // shows it. The text itself stays as given.
   virtual void SetAccessKey(char key) = 0;

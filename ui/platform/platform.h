@@ -20,6 +20,12 @@ struct DriveFolder {
   std::string notReadyReason;  // why it is not ready, for the error box
 };
 
+// The File menu's last item as the system's own programs name it, and its key.
+struct QuitCommand {
+  MenuText text;
+  std::string shortcut;
+};
+
 class Platform {
  public:
   virtual ~Platform() = default;
@@ -46,9 +52,20 @@ class Platform {
   // Runs what has come in for the event loop so far (notices from the file system among them)
   // and returns.
   virtual void ProcessEvents() = 0;
+  // Waits until something comes in for the event loop (a task posted from another thread among
+  // them), runs it and what else has come, and returns: a handler's own loop while it waits for
+  // background work.
+  virtual void WaitForEvents() = 0;
   // The one call another thread may make: task runs on the UI thread in a later pass of the
   // event loop (Run or ProcessEvents), tasks in the order posted. See background_work.h.
   virtual void PostToUiThread(std::function<void()> task) = 0;
+
+  // "Quit" (Ctrl+Q) on Linux, "Exit" (Alt+F4) on Windows.
+  virtual QuitCommand QuitItem() const = 0;
+
+  // The system's clipboard, as text: what the user pastes elsewhere next.
+  virtual void SetClipboardText(const std::string& text) = 0;
+  virtual std::string ClipboardText() const = 0;
 
   // The folder of drive 'C', 'D' or 'E'.
   virtual DriveFolder Drive(char letter) const = 0;

@@ -2,6 +2,7 @@
 // controls, and a menu bar.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -92,8 +93,12 @@ class Window {
   // Shows the window; a dialog window shown already comes to the front, over its owner.
   virtual void Show() = 0;
   virtual bool Visible() const = 0;
-  // Closing the main window ends the event loop.
+  // Closing the main window ends the event loop. The program's own Close asks nothing.
   virtual void Close() = 0;
+  // What the user's close does (the title bar's button, Alt+F4): OnCloseAsked is asked first,
+  // and false keeps the window open.
+  virtual void CloseByUser() = 0;
+  std::function<bool()> OnCloseAsked;
 
   // While long work runs the event loop does not: PaintNow paints what has changed before it
   // returns, PaintLater leaves it to the next pass of the event loop.

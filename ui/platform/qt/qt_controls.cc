@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QUrl>
@@ -66,6 +67,11 @@ QtButton::QtButton(QWidget* parent, const ControlPlace& place, const std::string
 void QtButton::SetAccessKey(char key) {
   accessKey_ = key;
   setText(ToQt(AmpersandMarkedText({text_, key})));
+}
+
+void QtButton::SetText(const std::string& text) {
+  text_ = text;
+  SetAccessKey(accessKey_);
 }
 
 QtCheckBox::QtCheckBox(QWidget* parent, const ControlPlace& place, const std::string& text)
@@ -287,6 +293,17 @@ void QtListBox::keyPressEvent(QKeyEvent* event) {
   if (control && event->key() == Qt::Key_Up) return PressKey(ListKey::moveUp);
   if (control && event->key() == Qt::Key_Down) return PressKey(ListKey::moveDown);
   QListView::keyPressEvent(event);
+}
+
+// A plain press on a line not selected chooses that line alone before the view sees it: the view
+// then takes a move for a drag of that line, as it does on a selected line, rather than for a
+// selection widened to the line under the mouse.
+void QtListBox::mousePressEvent(QMouseEvent* event) {
+  const QModelIndex index = indexAt(event->position().toPoint());
+  if (event->button() == Qt::LeftButton && event->modifiers() == Qt::NoModifier &&
+      index.isValid() && !selectionModel()->isSelected(index))
+    ClickRow(index.row(), ClickKind::alone);
+  QListView::mousePressEvent(event);
 }
 
 void QtListBox::contextMenuEvent(QContextMenuEvent* event) {

@@ -47,6 +47,8 @@ class QtButton : public QtControl<Button, QPushButton> {
  public:
   QtButton(QWidget* parent, const ControlPlace& place, const std::string& text);
   void Click() override { click(); }
+  std::string Text() const override { return text_; }
+  void SetText(const std::string& text) override;
   void SetAccessKey(char key) override;
   char AccessKey() const override { return accessKey_; }
 
@@ -108,6 +110,7 @@ class QtListBox : public QtControl<ListBox, QListView> {
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dragMoveEvent(QDragMoveEvent* event) override;

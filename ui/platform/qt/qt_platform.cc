@@ -1,5 +1,6 @@
 #include "ui/platform/qt/qt_platform.h"
 
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -55,6 +56,12 @@ std::unique_ptr<Window> QtPlatform::CreateDialogWindow(const std::string& captio
 void QtPlatform::PostToUiThread(std::function<void()> task) {
   QMetaObject::invokeMethod(&application_, std::move(task), Qt::QueuedConnection);
 }
+
+void QtPlatform::SetClipboardText(const std::string& text) {
+  QApplication::clipboard()->setText(ToQt(text));
+}
+
+std::string QtPlatform::ClipboardText() const { return FromQt(QApplication::clipboard()->text()); }
 
 DriveFolder QtPlatform::Drive(char letter) const { return LinuxDriveFolder(letter); }
 

@@ -26,7 +26,11 @@ class QtPlatform : public Platform {
   Dialogs& StandardDialogs() override { return dialogs_; }
   int Run() override { return application_.exec(); }
   void ProcessEvents() override { QApplication::processEvents(); }
+  void WaitForEvents() override { QApplication::processEvents(QEventLoop::WaitForMoreEvents); }
   void PostToUiThread(std::function<void()> task) override;
+  QuitCommand QuitItem() const override { return {{"Quit", 'Q'}, "Ctrl+Q"}; }
+  void SetClipboardText(const std::string& text) override;
+  std::string ClipboardText() const override;
   DriveFolder Drive(char letter) const override;
   std::string CurrentDirectory() const override;
   std::string LocalPath(const std::string& shown) const override;

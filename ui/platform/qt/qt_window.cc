@@ -53,11 +53,40 @@ MenuItem* QtMenu::Find(const std::string& name) {
   return nullptr;
 }
 
+namespace {
+
+// Asks before a close that the program did not make itself: Qt sends both the same event.
+class CloseFilter : public QObject {
+ public:
+  explicit CloseFilter(std::function<bool()> mayClose) : mayClose_(std::move(mayClose)) {}
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Close && !mayClose_()) {
+      event->ignore();
+      return true;
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  std::function<bool()> mayClose_;
+};
+
+}  // namespace
+
+void QtWindow::Close() {
+  closing_ = true;
+  window_->close();
+  closing_ = false;
+}
+
 QtWindow::QtWindow(const std::string& caption, int clientWidth, int clientHeight, const Font& font,
                    QWidget* owner)
     : window_(std::make_unique<QMainWindow>(owner, owner ? Qt::Dialog : Qt::WindowFlags())),
       client_(new QWidget(window_.get())),
       controls_(client_) {
+  closeFilter_ =
+      std::make_unique<CloseFilter>([this] { return closing_ || !OnCloseAsked || OnCloseAsked(); });
+  window_->installEventFilter(closeFilter_.get());
   window_->setObjectName(owner ? "DialogWindow" : "MainWindow");
   if (owner) window_->installEventFilter(new EscapeCloses(window_.get()));
   window_->setWindowTitle(ToQt(caption));

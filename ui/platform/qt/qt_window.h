@@ -65,7 +65,8 @@ class QtWindow : public Window {
   MenuItem* FindMenuItem(const std::string& name) override;
   void Show() override;
   bool Visible() const override { return window_->isVisible(); }
-  void Close() override { window_->close(); }
+  void Close() override;
+  void CloseByUser() override { window_->close(); }
   void PressTab() override;
   Control* FocusedControl() override;
   void PressEscape() override;
@@ -82,6 +83,8 @@ class QtWindow : public Window {
   void FixSize();
 
   std::unique_ptr<QMainWindow> window_;
+  std::unique_ptr<QObject> closeFilter_;  // asks OnCloseAsked before the user's close
+  bool closing_ = false;                  // the program's own Close, which asks nothing
   QWidget* client_;
   QtContainer controls_;
   std::vector<std::unique_ptr<QtMenu>> menus_;

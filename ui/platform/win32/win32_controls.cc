@@ -210,6 +210,11 @@ void Win32Button::SetAccessKey(char key) {
   SetWindowTextW(handle_, Wide(AmpersandMarkedText({text_, key})).c_str());
 }
 
+void Win32Button::SetText(const std::string& text) {
+  text_ = text;
+  SetAccessKey(accessKey_);
+}
+
 // What the mouse does: a disabled button takes no click.
 void Win32Button::Click() {
   if (Enabled()) Raise(OnClick);

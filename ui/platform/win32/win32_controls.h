@@ -36,6 +36,8 @@ class Win32Button : public Win32Control<Button> {
   Win32Button(const ControlHost& host, const ControlPlace& place, const std::string& text);
   void Click() override;
   void Notify(int code) override;
+  std::string Text() const override { return text_; }
+  void SetText(const std::string& text) override;
   void SetAccessKey(char key) override;
   char AccessKey() const override { return accessKey_; }
 

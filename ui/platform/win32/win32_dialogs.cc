@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "ui/platform/win32/win32_item_dialogs.h"
 #include "ui/platform/win32/win32_text.h"
 
 namespace imagegen::ui {
@@ -27,9 +28,9 @@ std::wstring DialogFilter(const std::string& filter) {
 
 namespace {
 
-// The file dialog over buffer, which takes the chosen path or paths. The name is used as typed,
-// without an added extension; the current directory stays where it is, since the file list
-// shows it.
+// The classic file dialog, where the system has no Common Item Dialog, over buffer, which takes
+// the chosen path or paths. The current directory stays where it is, since the file list shows
+// it.
 OPENFILENAMEW FileDialog(HWND owner, const std::wstring& filters, std::wstring& buffer,
                          DWORD flags) {
   OPENFILENAMEW dialog{};
@@ -43,11 +44,18 @@ OPENFILENAMEW FileDialog(HWND owner, const std::wstring& filters, std::wstring& 
   return dialog;
 }
 
-// The name is used as typed, without an added extension; an existing file is replaced without
-// a question, as on every system the program runs on; the current directory stays where it is,
-// since the file list shows it.
+// A name typed without an extension takes the first pattern's, as Windows dialogs do; an existing
+// file is replaced without a question, as on every system the program runs on; the current
+// directory stays where it is, since the file list shows it.
 std::optional<std::string> RunFileDialog(HWND owner, bool save, const std::string& fileName,
                                          const std::string& filter) {
+  using Kind = ItemDialogRequest::Kind;
+  const ItemDialogAnswer answer =
+      RunItemDialog(owner, {save ? Kind::save : Kind::open, fileName, filter, {}});
+  if (answer.shown) {
+    if (answer.paths.empty()) return std::nullopt;
+    return answer.paths.front();
+  }
   // A name ending in a separator is the folder to open in, with no name offered.
   const bool folderOnly = !fileName.empty() && (fileName.back() == '\\' || fileName.back() == '/');
   const std::wstring folder = folderOnly ? Wide(fileName) : std::wstring();
@@ -56,6 +64,8 @@ std::optional<std::string> RunFileDialog(HWND owner, bool save, const std::strin
   const std::wstring filters = DialogFilter(filter);
   OPENFILENAMEW dialog = FileDialog(owner, filters, chosen, save ? 0 : OFN_FILEMUSTEXIST);
   if (folderOnly) dialog.lpstrInitialDir = folder.c_str();
+  const std::wstring extension = save ? DefaultExtension(filter) : L"";
+  if (!extension.empty()) dialog.lpstrDefExt = extension.c_str();
   const BOOL accepted = save ? GetSaveFileNameW(&dialog) : GetOpenFileNameW(&dialog);
   if (!accepted) return std::nullopt;
   chosen.resize(chosen.find(L'\0'));
@@ -77,6 +87,9 @@ std::optional<std::string> Win32Dialogs::AskOpenPath(const std::string& fileName
 // With several files chosen the buffer holds the folder, then each name, each ended by a NUL and
 // the last by two; with one, its full path.
 std::vector<std::string> Win32Dialogs::AskOpenPaths(const std::string& filter) {
+  const ItemDialogAnswer answer =
+      RunItemDialog(owner_, {ItemDialogRequest::Kind::openMany, {}, filter, {}});
+  if (answer.shown) return answer.paths;
   std::wstring chosen(32768, L'\0');
   const std::wstring filters = DialogFilter(filter);
   OPENFILENAMEW dialog =
@@ -108,11 +121,17 @@ int CALLBACK SelectStartFolder(HWND dialog, UINT message, LPARAM, LPARAM start) 
 
 std::optional<std::string> Win32Dialogs::AskFolder(const std::string& title,
                                                    const std::string& start) {
+  const ItemDialogAnswer answer =
+      RunItemDialog(owner_, {ItemDialogRequest::Kind::folder, start, {}, title});
+  if (answer.shown) {
+    if (answer.paths.empty()) return std::nullopt;
+    return answer.paths.front();
+  }
   const std::wstring wideTitle = Wide(title), wideStart = Wide(start);
   BROWSEINFOW dialog{};
   dialog.hwndOwner = owner_;
   dialog.lpszTitle = wideTitle.c_str();
-  dialog.ulFlags = BIF_RETURNONLYFSDIRS;
+  dialog.ulFlags = BIF_RETURNONLYFSDIRS | BIF_NEWDIALOGSTYLE;  // with Make New Folder
   dialog.lpfn = SelectStartFolder;
   dialog.lParam = start.empty() ? 0 : LPARAM(wideStart.c_str());
   PIDLIST_ABSOLUTE chosen = SHBrowseForFolderW(&dialog);

@@ -268,11 +268,13 @@ int Win32ListBox::DropRow(POINT at) const {
   return at.y % height > height / 2 ? row + 1 : row;
 }
 
-// A press on a selected row without Shift or Ctrl may begin a drag: the list box is not told,
-// so that it keeps the selection. A press anywhere else is the list box's own.
+// A press on a row without Shift or Ctrl may begin a drag: the list box is not told, so that a
+// move drags rather than widens the selection. A row not selected is chosen alone first, so that
+// the drag takes that row. A press with Shift or Ctrl, or below the rows, is the list box's own.
 void Win32ListBox::MouseDown(POINT at, WPARAM keys, LRESULT& result, bool& handled) {
   const int row = RowAt(at);
-  if (row < 0 || !Selected(row) || (keys & (MK_SHIFT | MK_CONTROL))) return;
+  if (row < 0 || (keys & (MK_SHIFT | MK_CONTROL))) return;
+  if (!Selected(row)) ClickRow(row, ClickKind::alone);
   SetFocus(handle_);
   drag_ = {};
   drag_.pressed = true;

@@ -2,6 +2,8 @@
 
 #include <commctrl.h>
 
+#include <cstring>
+
 #include "ui/platform/win32/win32_file_controls.h"
 #include "ui/platform/win32/win32_text.h"
 #include "ui/platform/win32/win32_window.h"
@@ -162,6 +164,40 @@ void Win32Platform::ProcessEvents() {
     }
     Dispatch(message);
   }
+}
+
+void Win32Platform::SetClipboardText(const std::string& text) {
+  const std::wstring wide = Wide(text);
+  const size_t bytes = (wide.size() + 1) * sizeof(wchar_t);
+  HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes);
+  if (!memory) return;
+  std::memcpy(GlobalLock(memory), wide.c_str(), bytes);
+  GlobalUnlock(memory);
+  if (!OpenClipboard(mainWindow_)) {
+    GlobalFree(memory);
+    return;
+  }
+  EmptyClipboard();
+  if (!SetClipboardData(CF_UNICODETEXT, memory)) GlobalFree(memory);  // else the system owns it
+  CloseClipboard();
+}
+
+std::string Win32Platform::ClipboardText() const {
+  if (!OpenClipboard(mainWindow_)) return {};
+  std::string text;
+  if (HANDLE memory = GetClipboardData(CF_UNICODETEXT)) {
+    if (const auto* wide = static_cast<const wchar_t*>(GlobalLock(memory))) {
+      text = Utf8(wide);
+      GlobalUnlock(memory);
+    }
+  }
+  CloseClipboard();
+  return text;
+}
+
+void Win32Platform::WaitForEvents() {
+  WaitMessage();
+  ProcessEvents();
 }
 
 // A drive is ready when it exists and has a volume: a card reader without a card is not.

@@ -29,7 +29,11 @@ class Win32Platform : public Platform {
   Dialogs& StandardDialogs() override { return dialogs_; }
   int Run() override;
   void ProcessEvents() override;
+  void WaitForEvents() override;
   void PostToUiThread(std::function<void()> task) override;
+  QuitCommand QuitItem() const override { return {{"Exit", 'x'}, "Alt+F4"}; }
+  void SetClipboardText(const std::string& text) override;
+  std::string ClipboardText() const override;
   // Runs the tasks posted so far; the posting window's procedure calls it on the UI thread.
   void RunPostedTasks();
   DriveFolder Drive(char letter) const override;

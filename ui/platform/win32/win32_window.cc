@@ -340,8 +340,8 @@ bool Win32Window::Handle(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& re
         return true;
       }
       return false;
-    case WM_CLOSE:
-      Close();
+    case WM_CLOSE:  // the user's close: the title bar's button, Alt+F4, the system menu
+      if (!OnCloseAsked || OnCloseAsked()) Close();
       return true;
     case WM_DPICHANGED:  // the new DPI, and the window's new place and size as Windows suggests
       ChangeDpi(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));

@@ -92,6 +92,7 @@ class Win32Window : public Window, public FormServices {
   void Show() override;
   bool Visible() const override;
   void Close() override;
+  void CloseByUser() override { SendMessageW(handle_, WM_CLOSE, 0, 0); }
   void PressTab() override;
   Control* FocusedControl() override;
   void PressEscape() override;

@@ -21,6 +21,18 @@ class QtListDragTest : public WindowTest {
   QPoint LineCenter(int row) {
     return ImageList()->visualRect(ImageList()->model()->index(row, 0)).center();
   }
+  // The window shown with the files a, b and c listed, the first line clicked: the list as the
+  // user's mouse finds it.
+  QListView* ShownListOfThree() {
+    for (const char* name : {"a.ogg", "b.ogg", "c.ogg"}) MakeFile(name, 600);
+    StartWindow();
+    Click("AddAll");
+    QMainWindow* window = dynamic_cast<QtWindow&>(form_->PlatformWindow()).Widget();
+    window->show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
+    QTest::mouseClick(ImageList()->viewport(), Qt::LeftButton, {}, LineCenter(0));
+    return ImageList();
+  }
   std::vector<std::string> Names() {
     std::vector<std::string> names;
     for (int i = 0; i < form_->List().count(); ++i)
@@ -30,15 +42,8 @@ class QtListDragTest : public WindowTest {
 };
 
 TEST_F(QtListDragTest, DraggingASelectedLineBelowTheLastMovesItThere) {
-  for (const char* name : {"a.ogg", "b.ogg", "c.ogg"}) MakeFile(name, 600);
-  StartWindow();
-  Click("AddAll");
+  QListView* list = ShownListOfThree();
   ASSERT_EQ(Names(), (std::vector<std::string>{"a.ogg", "b.ogg", "c.ogg"}));
-  QMainWindow* window = dynamic_cast<QtWindow&>(form_->PlatformWindow()).Widget();
-  window->show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-  QListView* list = ImageList();
-  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, LineCenter(0));
 
   // Press on the selected line and move down past the drag distance, as a user's drag does.
   QTest::mousePress(list->viewport(), Qt::LeftButton, {}, LineCenter(0));
@@ -61,6 +66,18 @@ TEST_F(QtListDragTest, DraggingASelectedLineBelowTheLastMovesItThere) {
   QApplication::sendEvent(list->viewport(), &drop);
   EXPECT_EQ(Names(), (std::vector<std::string>{"b.ogg", "c.ogg", "a.ogg"}));
   EXPECT_EQ(Find<ListBox>("ListBox1").SelectedRows(), std::vector<int>{2});
+}
+
+// The first drag on a line that is not selected drags that line alone: it does not widen the
+// selection from the line selected before.
+TEST_F(QtListDragTest, APressOnALineNotSelectedDragsThatLineAlone) {
+  QListView* list = ShownListOfThree();
+  QTest::mousePress(list->viewport(), Qt::LeftButton, {}, LineCenter(1));
+  EXPECT_EQ(Find<ListBox>("ListBox1").SelectedRows(), std::vector<int>{1});
+  QTest::mouseMove(list->viewport(), LineCenter(2));
+  QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, LineCenter(2));
+  EXPECT_EQ(Find<ListBox>("ListBox1").SelectedRows(), std::vector<int>{1})
+      << "the move widened the selection instead of dragging the line";
 }
 
 TEST_F(QtListDragTest, ADropOfAnotherListsLinesMovesNothing) {

@@ -278,6 +278,13 @@ TEST_F(Win32WindowTest, TheImageListTakesKeysDragsAndDroppedFiles) {
   SendMessageW(handle, WM_LBUTTONUP, 0, MAKELPARAM(5, line + 1));
   EXPECT_EQ(list.SelectedRows(), (std::vector<int>{1}));
   EXPECT_EQ(paths(), "c.oggd.oggb.ogg");
+  // Pressed on a line not selected and dragged into the upper half of the first: that line
+  // alone moves, the selection is not widened to the lines passed over.
+  list.SelectRows({0});
+  SendMessageW(handle, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 2 * line + 1));
+  SendMessageW(handle, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(5, 2));
+  SendMessageW(handle, WM_LBUTTONUP, 0, MAKELPARAM(5, 2));
+  EXPECT_EQ(paths(), "b.oggc.oggd.ogg");
 
   // Files dropped from the Explorer: a DROPFILES block of wide paths, each ended by a zero.
   MakeFolder("more");
@@ -290,7 +297,7 @@ TEST_F(Win32WindowTest, TheImageListTakesKeysDragsAndDroppedFiles) {
   std::copy(dropped.begin(), dropped.end(), reinterpret_cast<wchar_t*>(files + 1));
   GlobalUnlock(drop);
   SendMessageW(handle, WM_DROPFILES, WPARAM(drop), 0);
-  EXPECT_EQ(paths(), "c.oggd.oggb.ogga.ogge.ogg");
+  EXPECT_EQ(paths(), "b.oggc.oggd.ogga.ogge.ogg");
   EXPECT_TRUE(dialogs_.shown.empty());
 }
 
