@@ -127,7 +127,9 @@ TEST_F(KilledWrite, OnlyPlainFilesOfThisUserAndThisImageAreRemoved) {
   EXPECT_EQ("kept", ReadFileText(folder_ / "x.img.1.partial"));
   EXPECT_EQ("kept", ReadFileText(folder_ / "victim.txt"));
   EXPECT_EQ("left", ReadFileText(folder_ / "other.img.partial"));
-  if (otherUser) EXPECT_EQ("left", ReadFileText(folder_ / "x.img_with_spare.img.partial"));
+  if (otherUser) {
+    EXPECT_EQ("left", ReadFileText(folder_ / "x.img_with_spare.img.partial"));
+  }
   EXPECT_TRUE(Verify(SmallSpiDevice(), {song}).ok());
 }
 
