@@ -223,7 +223,7 @@ TEST_F(CliRun, CommandLineHabitsOfGnuTools) {
   const auto bare = RunImagegenCli("");
   EXPECT_EQ(2, bare.status);
   EXPECT_EQ(0u, bare.output.find("Usage: imagegen-cli COMMAND [options]; the commands are layout, "
-                                 "write, verify, extract, info, convert.\n"))
+                                 "write, verify, extract, info, convert, burn, read-chip.\n"))
       << bare.output;
   EXPECT_LT(bare.output.size(), 300u) << "the whole help instead of a short usage";
 #ifndef _WIN32
@@ -250,7 +250,8 @@ TEST(ManualPage, CoversEverythingTheHelpAndLayoutName) {
     return std::regex_search(manual, alone);
   };
   std::string help = RunImagegenCli("--help").output;
-  for (const char* command : {"layout", "write", "verify", "extract", "info", "convert"})
+  for (const char* command :
+       {"layout", "write", "verify", "extract", "info", "convert", "burn", "read-chip"})
     help += RunImagegenCli(std::string("help ") + command).output;
   const std::regex option(R"((^|[\s\[(|])(--?[a-z][a-z-]*))");
   int options = 0;

@@ -187,6 +187,7 @@ TEST_F(WindowWriteTest, UndoBringsBackTheNoteOfTheImageItsListCameFrom) {
   ASSERT_TRUE(dialogs_.shown.empty()) << dialogs_.shown[0].text;
   dialogs_.openAnswers.push_back(InFolder("first.img"));
   ChooseMenu("OpenImage1");
+  WaitForBackgroundWork();  // the songs of an opened image decode in the background
   ASSERT_EQ(form_->List().count(), 2);
   const std::string first = Text("Label14");
   ASSERT_EQ(first.rfind("Opened " + InFolder("first.img"), 0), 0u) << first;
@@ -194,6 +195,7 @@ TEST_F(WindowWriteTest, UndoBringsBackTheNoteOfTheImageItsListCameFrom) {
   Find<ListBox>("ListBox1").PressKey(ListKey::remove);
   dialogs_.openAnswers.push_back(InFolder("second.img"));
   ChooseMenu("OpenImage1");
+  WaitForBackgroundWork();  // the songs of an opened image decode in the background
   ASSERT_EQ(Text("Label14").rfind("Opened " + InFolder("second.img"), 0), 0u);
 
   ChooseMenu("Undo1");
