@@ -63,6 +63,20 @@ AudioFacts ReadAudioFacts(ByteSource& source, const std::string& path) {
   return facts;
 }
 
+bool IsConvertibleSound(AudioKind kind) {
+  switch (kind) {
+    case AudioKind::wav:
+    case AudioKind::aiff:
+    case AudioKind::flac:
+    case AudioKind::mp3:
+    case AudioKind::oggOpus:
+    case AudioKind::oggFlac:
+      return true;
+    default:
+      return false;
+  }
+}
+
 std::string WhyItWillNotPlay(const AudioFacts& facts) {
   switch (facts.kind) {
     case AudioKind::oggVorbis:

@@ -51,6 +51,10 @@ AudioFacts ReadAudioFacts(ByteSource& source, const std::string& name);
 // ("is not Ogg Vorbis (it looks like MP3)"); empty when it plays.
 std::string WhyItWillNotPlay(const AudioFacts& facts);
 
+// A sound file of a kind that the conversion decodes and the player does not play: WAV, AIFF,
+// FLAC, MP3, Ogg Opus, Ogg FLAC; not an Ogg Vorbis song, damaged or whole, nor another file.
+bool IsConvertibleSound(AudioKind kind);
+
 // Where a damaged stream breaks, as the decode check says it: "stops at 0:02.340: a page is
 // missing or damaged there", or "does not play: ..." when no sound comes before the break.
 std::string BreakText(const AudioFacts& facts);

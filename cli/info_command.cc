@@ -41,18 +41,7 @@ std::string Describe(const audio::AudioFacts& facts) {
 // The facts of the file at path; of a sound file the player does not play, its format too.
 audio::AudioFacts ReadFacts(const std::string& path) {
   audio::AudioFacts facts = audio::ReadAudioFacts(path);
-  switch (facts.kind) {
-    case audio::AudioKind::wav:
-    case audio::AudioKind::aiff:
-    case audio::AudioKind::flac:
-    case audio::AudioKind::mp3:
-    case audio::AudioKind::oggOpus:
-    case audio::AudioKind::oggFlac:
-      audio::AddSoundFormat(path, facts);
-      break;
-    default:
-      break;
-  }
+  if (audio::IsConvertibleSound(facts.kind)) audio::AddSoundFormat(path, facts);
   return facts;
 }
 

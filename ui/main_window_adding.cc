@@ -9,22 +9,6 @@ namespace imagegen::ui {
 
 namespace {
 
-// A sound file of a kind the conversion reads and the player does not play: not an Ogg Vorbis
-// song, damaged or whole, and not a file of another kind.
-bool ConvertibleSound(audio::AudioKind kind) {
-  switch (kind) {
-    case audio::AudioKind::wav:
-    case audio::AudioKind::aiff:
-    case audio::AudioKind::flac:
-    case audio::AudioKind::mp3:
-    case audio::AudioKind::oggOpus:
-    case audio::AudioKind::oggFlac:
-      return true;
-    default:
-      return false;
-  }
-}
-
 constexpr char kAddAnswer[] = "Add";
 constexpr char kSkipAnswer[] = "Skip";
 constexpr char kAddAllAnswer[] = "Add All Duplicates";
@@ -91,7 +75,7 @@ void MainWindow::OfferToConvertAdded(int firstAdded) {
   std::vector<std::string> paths;
   for (int row = firstAdded; row < imageList_.count(); ++row) {
     const ImageEntry& entry = imageList_.entry(row);
-    if (!entry.inImage() && ConvertibleSound(SongFacts(std::string(entry.path)).kind))
+    if (!entry.inImage() && audio::IsConvertibleSound(SongFacts(std::string(entry.path)).kind))
       paths.emplace_back(entry.path);
   }
   if (paths.empty()) return;
