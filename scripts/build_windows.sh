@@ -55,7 +55,7 @@ CheckProgram() {
   done
   headers=$(x86_64-w64-mingw32-objdump -p "$program")
   foreign=$(sed -n 's/^\tDLL Name: //p' <<<"$headers" |
-    grep -viE '^(kernel32|user32|gdi32|comctl32|comdlg32|shell32|shlwapi|advapi32|msvcrt)\.dll$' || true)
+    grep -viE '^(kernel32|user32|gdi32|comctl32|comdlg32|shell32|shlwapi|advapi32|ole32|msvcrt)\.dll$' || true)
   [ -z "$foreign" ] || { echo "$program needs DLLs beside it: $foreign" >&2; exit 1; }
   grep -q "^Subsystem.*($subsystem)" <<<"$headers" ||
     { echo "$program is not a $subsystem program" >&2; exit 1; }
