@@ -47,8 +47,14 @@ TEST_F(WindowTest, MenusAndTheirItemsHaveAccessKeys) {
     for (MenuItem* item : items) all.push_back(item->Text());
     return all;
   };
+  // The File menu's last item as the system's programs have it.
+#ifdef _WIN32
+  const char* const quit = "Exit";
+#else
+  const char* const quit = "Quit";
+#endif
   expectKeys(texts({form.openListItem, form.saveListItem, form.writeImageItem, form.quitItem}),
-             {"Open Image List...", "Save Image List...", "Write Image File...", "Quit"});
+             {"Open Image List...", "Save Image List...", "Write Image File...", quit});
   expectKeys(texts({form.undoItem}), {"Undo"});
   expectKeys(texts({form.keysItem, form.aboutItem}), {"Keys and Steps", "About"});
   expectKeys(texts({form.removeItem, form.moveUpItem, form.moveDownItem}),
