@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "model/progress_sink.h"
+
 namespace imagegen {
 
 struct DeviceLayout;
@@ -19,15 +21,6 @@ inline const std::string kSpareCreationTitle = "Spare creation - Image Generator
 inline void SetCountingTitle(std::string& title, std::string_view count) {
   title.assign(count).append(" - ").append(kApplicationTitle);
 }
-
-// The long operations that show how many bytes they have done.
-enum class ProgressPhase {
-  writingImage,      // the files' data copied into the image
-  writingSpareCopy,  // the image copied into the form with spare areas
-  verifying,         // an image read back and compared
-  extracting,        // the files of an image copied out into a folder
-  decoding,          // the songs of an image decoded to their ends
-};
 
 class Hooks {
  public:

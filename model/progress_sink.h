@@ -1,0 +1,37 @@
+// How long work tells the one who runs it how far it has come, and learns whether the user asked
+// it to stop. The work speaks in its own terms: which phase runs, which item of how many (a file
+// of the list, a song of an image), and the units done out of the phase's total. What a face makes
+// of that (a title on the task bar, a bold line, a bar, a line on the terminal) is its own affair.
+#pragma once
+
+#include <cstdint>
+
+namespace imagegen {
+
+// The long operations that report their progress.
+enum class ProgressPhase {
+  writingImage,      // the files' data copied into the image
+  writingSpareCopy,  // the image copied into the form with spare areas
+  verifying,         // an image read back and compared
+  extracting,        // the files of an image copied out into a folder
+  decoding,          // the songs of an image decoded to their ends
+};
+
+class ProgressSink {
+ public:
+  virtual ~ProgressSink() = default;
+  // The phase began its item-th item of count (both from 1; count 0 for a phase without items).
+  virtual void Step(ProgressPhase /*phase*/, int /*item*/, int /*count*/) {}
+  // Units done so far out of the phase's expected total; called often, so it must be cheap.
+  virtual void Progress(ProgressPhase /*phase*/, int64_t /*done*/, int64_t /*total*/) {}
+  // Whether the user asked the work to stop; work that can stop asks between its steps.
+  virtual bool StopAsked() { return false; }
+};
+
+// For work that nobody watches: shows nothing and never stops.
+inline ProgressSink& NoProgress() {
+  static ProgressSink none;
+  return none;
+}
+
+}  // namespace imagegen
