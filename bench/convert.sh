@@ -35,21 +35,26 @@ echo "peak memory, --jobs 1, one song: $(peak_mib "$cli" convert --force --jobs 
 echo "peak memory, --jobs 2, two songs: $(peak_mib "$cli" convert --force --jobs 2 --quality 3 \
   "$work/two" -o "$work/out") MiB (target at most 128)"
 
-seconds() {  # wall seconds of the command
-  /usr/bin/time -f %e "$@" 2>&1 >/dev/null | tail -1
+seconds() {  # wall seconds and CPU seconds (user + system) of the command, "WALL CPU"
+  /usr/bin/time -f '%e %U %S' "$@" 2>&1 >/dev/null | tail -1 | awk '{printf "%s %.2f", $1, $2 + $3}'
 }
-ogg=() ours=()
+ogg=() ours=() oggcpu=() ourscpu=()
 for ((i = 0; i < runs; i++)); do
-  ogg+=("$(seconds taskset -c 0 oggenc -Q -q 3 -o "$work/out/oggenc.ogg" "$work/long/input000.wav")")
-  ours+=("$(seconds taskset -c 0 "$cli" convert --force --jobs 1 --quality 3 "$work/long" -o "$work/out")")
-  echo "run $((i + 1)): oggenc ${ogg[-1]} s, convert ${ours[-1]} s; load $(cut -d' ' -f1-3 /proc/loadavg)"
+  read -r wall cpu < <(seconds taskset -c 0 oggenc -Q -q 3 -o "$work/out/oggenc.ogg" "$work/long/input000.wav")
+  ogg+=("$wall") oggcpu+=("$cpu")
+  read -r wall cpu < <(seconds taskset -c 0 "$cli" convert --force --jobs 1 --quality 3 "$work/long" -o "$work/out")
+  ours+=("$wall") ourscpu+=("$cpu")
+  echo "run $((i + 1)): oggenc ${ogg[-1]} s (CPU ${oggcpu[-1]} s), convert ${ours[-1]} s (CPU ${ourscpu[-1]} s);" \
+    "load $(cut -d' ' -f1-3 /proc/loadavg)"
 done
-python3 - "${ogg[*]}" "${ours[*]}" <<'PY'
+# On a shared machine the wall times carry the others' load; the CPU times are the work's own.
+python3 - "${ogg[*]}" "${ours[*]}" "${oggcpu[*]}" "${ourscpu[*]}" <<'PY'
 import statistics, sys
-ogg, ours = ([float(t) for t in a.split()] for a in sys.argv[1:3])
+ogg, ours, oggcpu, ourscpu = ([float(t) for t in a.split()] for a in sys.argv[1:5])
+ratio = lambda a, b: statistics.median(x / y for x, y in zip(a, b))
 print(f"one song: oggenc {statistics.median(ogg):.1f} s, convert {statistics.median(ours):.1f} s"
-      f" (medians); convert's speed / oggenc's: {statistics.median(o / c for o, c in zip(ogg, ours)):.2f}"
-      " (median of the alternated pairs; target at least 0.9)")
+      f" (medians); convert's speed / oggenc's: {ratio(ogg, ours):.2f} by wall time,"
+      f" {ratio(oggcpu, ourscpu):.2f} by CPU time (medians of the alternated pairs; target at least 0.9)")
 PY
 hyperfine --warmup 1 --runs "$runs" --export-json "$work/ten.json" \
   -n one-core "$cli convert --force --jobs 1 $work/ten -o $work/out >/dev/null" \
