@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang and runs each for SECONDS (default 60): the integer
 # texts, the 8.3 names, the image reader of verify, the image list reader, extract, the note
-# in a write's lock file, the reader of flashrom's output and the page check of songs; targets
+# in a write's lock file, the reader of flashrom's output, the page check of songs and the
+# reader that the conversion decodes songs of every kind through; targets
 # named after SECONDS run alone (fuzz/run.sh 300 extract_fuzz). Not part of ./test.sh. A finding
 # stops the run with the fuzzer's report; the input that caused it is left in build-fuzz/findings.
 set -euo pipefail
@@ -9,12 +10,14 @@ cd "$(dirname "$0")/.."
 seconds="${1:-60}"
 shift || true
 targets="${*:-integer_text_fuzz short_name_fuzz image_check_fuzz image_list_file_fuzz extract_fuzz
-  write_record_fuzz flashrom_output_fuzz page_check_fuzz}"
+  write_record_fuzz flashrom_output_fuzz page_check_fuzz sound_reader_fuzz}"
 
 cmake -S fuzz -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build-fuzz -j"$(nproc)"
 
 mkdir -p build-fuzz/findings
+# The libraries' own leaks that the tests pass over (vorbisfile's on headers it cannot read).
+export LSAN_OPTIONS="suppressions=$PWD/tests/leak_suppressions.txt:print_suppressions=0"
 build-fuzz/make_image_seeds build-fuzz/corpus/image_check_fuzz
 build-fuzz/make_image_seeds build-fuzz/corpus/extract_fuzz --forms
 # What the real flashrom said, each behind a byte that leaves it whole.
@@ -24,6 +27,9 @@ for transcript in tests/burn/transcripts/*.txt; do
 done
 mkdir -p build-fuzz/corpus/page_check_fuzz
 build-fuzz/make_song_seeds build-fuzz/corpus/page_check_fuzz
+mkdir -p build-fuzz/corpus/sound_reader_fuzz
+build-fuzz/make_sound_seeds build-fuzz/corpus/sound_reader_fuzz
+build-fuzz/make_song_seeds build-fuzz/corpus/sound_reader_fuzz
 for target in $targets; do
   corpus="build-fuzz/corpus/$target"
   mkdir -p "$corpus"

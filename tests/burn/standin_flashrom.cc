@@ -2,8 +2,18 @@
 // 1.3.0 answered on Linux, with the words and exit statuses kept in tests/burn/transcripts, and
 // keeps an emulated chip's content in the file its image= parameter names, as flashrom's dummy
 // programmer does. Only the runs the tests make are known. Two additions for the tests of the
-// process seam: --arguments prints each argument on a line of its own in brackets, and slow=MS
-// among the dummy's parameters waits MS milliseconds after each erase block.
+// process seam: --arguments prints each argument on a line of its own in brackets; among the
+// dummy's parameters, slow=MS waits MS milliseconds after each erase block, and ctrlc=FILE
+// writes the stand-in's process id into FILE and presses Ctrl+C in the terminal of the program
+// that started it as the write begins, as a user would, and goes on writing as if it had not
+// heard it, so that only that program can end it.
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <signal.h>
+#include <unistd.h>
+#endif
+
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -94,6 +104,26 @@ void WriteFile(const std::string& path, const std::vector<char>& content) {
   file.write(content.data(), std::streamsize(content.size()));
 }
 
+#ifdef _WIN32
+BOOL WINAPI KeepGoing(DWORD) { return TRUE; }
+#endif
+
+// Ctrl+C in the terminal of the program that started this one. On Windows this program runs on
+// a console of its own, so it joins its starter's console to press it there.
+void PressCtrlCForStarter(const std::string& processIdFile) {
+#ifdef _WIN32
+  const std::string id = std::to_string(::GetCurrentProcessId());
+  ::FreeConsole();
+  ::AttachConsole(ATTACH_PARENT_PROCESS);
+  ::SetConsoleCtrlHandler(KeepGoing, TRUE);
+  std::ofstream(PathOf(processIdFile), std::ios::binary) << id;
+  ::GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0);
+#else
+  std::ofstream(PathOf(processIdFile), std::ios::binary) << ::getpid();
+  ::kill(::getppid(), SIGINT);
+#endif
+}
+
 }  // namespace
 
 int imagegen::os::ProgramMain(int argc, char** argv) {
@@ -138,6 +168,7 @@ int imagegen::os::ProgramMain(int argc, char** argv) {
     Say(header + FoundLine(*chip) + "Reading old flash chip contents... done.\n" +
         "Erasing and writing flash chip... Trying erase function 0... ");
     const int pause = parameters.count("slow") ? std::stoi(parameters["slow"]) : 0;
+    if (parameters.count("ctrlc")) PressCtrlCForStarter(parameters["ctrlc"]);
     char block[48];
     for (int64_t at = 0; at < chip->bytes; at += 4096) {
       std::snprintf(block, sizeof block, "0x%06llx-0x%06llx:W%s", static_cast<long long>(at),

@@ -1,7 +1,14 @@
 // The burner and the process seam against the stand-in flashrom, which answers with the real
 // one's recorded words: on Windows (under wine, where no flashrom runs) the only flashrom there
 // is, and on Linux the same cases. The stand-in sits in a folder whose name holds spaces and
-// letters of other scripts, so that every start goes through the quoting of paths.
+// letters of other scripts, so that every start goes through the quoting of paths. Ctrl+C is
+// pressed in the command line's own terminal (on Windows its own console), as a user would.
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <signal.h>
+#endif
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -14,6 +21,20 @@ namespace imagegen::burn {
 namespace {
 
 using namespace imagegen::test;
+
+// The process of that id has ended (and, on Linux, been waited for).
+bool ProcessIsGone(const std::string& idText) {
+  if (idText.empty()) return false;
+#ifdef _WIN32
+  HANDLE process = ::OpenProcess(SYNCHRONIZE, FALSE, DWORD(std::stoul(idText)));
+  if (!process) return true;
+  const bool ended = ::WaitForSingleObject(process, 0) == WAIT_OBJECT_0;
+  ::CloseHandle(process);
+  return ended;
+#else
+  return ::kill(pid_t(std::stol(idText)), 0) != 0;
+#endif
+}
 
 struct StoppingProgress : BurnProgress {
   int64_t written = 0, shown = 0;
@@ -122,6 +143,38 @@ TEST_F(StandinFlashromTest, NamesTheFailuresInTheUsersWords) {
   BurnProgress quiet;
   const BurnResult result = Burner(burner).Burn(request, quiet);
   EXPECT_EQ(result.problem.failure, BurnFailure::writeProtected);
+}
+
+// Ctrl+C while the command line burns: it ends flashrom (which here goes on as if it had not
+// heard it) and tells the user what is left, as on Linux with the real flashrom. The command line
+// is started as any program is, on Windows with a console of its own.
+TEST_F(StandinFlashromTest, CtrlCInTheTerminalStopsTheBurnAndEndsFlashrom) {
+  DeviceSettings settings = SmallSpiDevice();
+  settings.sizeIndex = 13;  // "4 MBytes", the stand-in's SST25VF032B
+  settings.blockIndex = 3;
+  const std::string image = folder_ + "/device.img";
+  WriteThreeFiles(image, settings, {WriteFileOfSize(folder_ + "/song.bin", 150000, 4)});
+  const std::string idFile = folder_ + "/flashrom id.txt";
+  std::unique_ptr<os::RunningProgram> cli;
+  ASSERT_FALSE(os::StartProgram(
+      IMAGEGEN_CLI,
+      {"burn", image, "--programmer", Programmer("SST25VF032B,slow=20,ctrlc=" + idFile),
+       "--flashrom", flashromPath_},
+      cli));
+  std::string output;
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+  while (cli->ReadOutput(output, std::chrono::milliseconds(500)))
+    if (std::chrono::steady_clock::now() > until) {
+      cli->Stop();  // rather than wait forever for a burn that Ctrl+C did not stop
+      break;
+    }
+  const os::ProgramEnd end = cli->Wait();
+  EXPECT_TRUE(end.exited);
+  EXPECT_EQ(end.exitCode, 1);
+  EXPECT_NE(output.find("Stopped: the chip is left partly written"), std::string::npos) << output;
+  EXPECT_TRUE(ProcessIsGone(ReadFileText(idFile))) << "flashrom is still running";
+  // The stand-in writes the chip's file only when it finishes.
+  EXPECT_FALSE(std::filesystem::exists(Utf8Path(chipFile_)));
 }
 
 }  // namespace

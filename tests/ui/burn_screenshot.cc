@@ -1,7 +1,7 @@
-// Shows the window of File > "Burn to SPI Flash..." for a picture of it: an SPI image of the
-// files of FOLDER written to FOLDER/../player.img, then the burn window with its chip detected
-// ("detected") or its burn under way ("burning"). A programmer that answers slowly stands in
-// for flashrom and the hardware, unless PROGRAMMER is given: then flashrom drives that one (as
+// Shows the window of File > "Burn to SPI Flash..." for a picture of it: an SPI image of 16 MBytes
+// of the files of FOLDER written to FOLDER/../player.img, then the burn window with its chip
+// detected ("detected") or its burn under way ("burning"). A programmer that answers slowly stands
+// in for flashrom and the hardware, unless PROGRAMMER is given: then flashrom drives that one (as
 // "dummy:emulate=W25Q128FV,image=/tmp/chip.bin").
 //
 //   burn_screenshot FOLDER detected|burning [PROGRAMMER]
@@ -100,6 +100,7 @@ int main(int argc, char** argv) {
   ui::MainWindow form(*platform, dialogs);
   form.PlatformWindow().Show();
   form.spiMemory->Click();
+  form.sizeChoice->Choose(15);  // "16 MBytes", the SPI player's chip
   form.noBootCode->Click();
   form.folderList->SetDirectory(folder);
   form.addAllButton->Click();

@@ -3,13 +3,16 @@
 // that match; the burn runs in the background with progress and Cancel; a chip larger than the
 // image's device is asked about; an image that is not sound never reaches the programmer; the
 // result reaches the status line; a chip is read into a new file only; the programmer is
-// remembered for the next start.
+// remembered for the next start. And once with the real flashrom and its emulated chip, where
+// Debian's flashrom is installed.
 #include <atomic>
 #include <chrono>
 #include <mutex>
 #include <thread>
 
+#include "burn/flashrom_finder.h"
 #include "burn/image_for_burning.h"
+#include "model/sha256.h"
 #include "tests/ui/window_fixture.h"
 
 namespace imagegen::ui {
@@ -419,6 +422,52 @@ TEST_F(BurnWindowTest, WhereFlashromIsIsAskedOnWindowsAndRemembered) {
   EXPECT_EQ(flashrom, fake_->flashromPaths.back());
   StartBurningWindow();
   EXPECT_EQ(flashrom, In<Edit>(OpenBurn(), "flashromPath").Text());
+}
+
+// The window's burn and read with Debian's flashrom driving its emulated chip: the image just
+// written goes onto the chip, padded with erased bytes, and the chip read back into a new file
+// is the same.
+TEST_F(BurnWindowTest, FlashromBurnsTheWrittenImageAndReadsTheChipBack) {
+  if (!burn::FindFlashrom("").problem.ok()) GTEST_SKIP() << "no flashrom 1.3 here";
+  MakeFile("a.ogg", 150000);
+  MainWindow& form = StartWindow();
+  Click("isSPI");
+  Choose("ComboBox1", 13);  // "4 MBytes", the size of the emulated SST25VF032B
+  Click("emptyBoot");
+  Find<ListBox>("ListBox1").DropPaths({InFolder("a.ogg")});
+  const std::string image = InFolder("player.img");
+  dialogs_.saveAnswers.push_back(image);
+  Click("ExportImage");
+  ASSERT_EQ(4 << 20, burn::DeviceBytes(form.CurrentSettings()));
+  std::ifstream written(image, std::ios::binary);
+  std::string padded((std::istreambuf_iterator<char>(written)), {});
+  padded.resize(4 << 20, char(0xFF));
+  const std::string sha256 =
+      Sha256Hex(reinterpret_cast<const uint8_t*>(padded.data()), padded.size());
+  const std::string programmer = "dummy:emulate=SST25VF032B,image=" + InFolder("chip.bin");
+
+  BurnDialog& burning = OpenBurn();
+  EXPECT_EQ(image, In<Edit>(burning, "chipFile").Text());
+  In<Edit>(burning, "programmer").SetText(programmer);
+  ClickIn(burning, "startChipWork");
+  WaitForWork();
+  EXPECT_EQ(0u, Status().find("Burned SST SST25VF032B, 4 MiB (4194304 bytes): 4194304 bytes in "))
+      << Status() << "\n"
+      << Errors();
+  EXPECT_NE(std::string::npos, Status().find("SHA-256 " + sha256)) << Status();
+  std::ifstream chip(InFolder("chip.bin"), std::ios::binary);
+  EXPECT_TRUE(std::string((std::istreambuf_iterator<char>(chip)), {}) == padded);
+
+  BurnDialog& reading = OpenRead();
+  EXPECT_EQ(programmer, In<Edit>(reading, "programmer").Text()) << "the programmer used last";
+  const std::string readBack = InFolder("read back.img");
+  In<Edit>(reading, "chipFile").SetText(readBack);
+  ClickIn(reading, "startChipWork");
+  WaitForWork();
+  EXPECT_EQ(0u, Status().find("Read SST SST25VF032B")) << Status();
+  std::ifstream read(readBack, std::ios::binary);
+  EXPECT_TRUE(std::string((std::istreambuf_iterator<char>(read)), {}) == padded);
+  EXPECT_TRUE(dialogs_.shown.empty()) << Errors();
 }
 
 }  // namespace
