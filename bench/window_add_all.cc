@@ -13,11 +13,11 @@
 #include <cstring>
 #include <string>
 
-#include "model/hooks.h"
 #include "ui/main_window.h"
 #include "ui/platform/dialogs.h"
 #include "ui/platform/platform.h"
 #include "ui/platform/qt/qt_window.h"
+#include "ui/progress_texts.h"
 
 namespace {
 
@@ -78,7 +78,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "bench_window_add_all: %s\n", whyNot.c_str());
     return 1;
   }
-  platform->SetTitle(imagegen::kApplicationTitle);
+  platform->SetTitle(imagegen::ui::kApplicationTitle);
   SilentDialogs dialogs;
   if (write) dialogs.saveFolder = platform->ShownPath(argv[3]);
   imagegen::ui::MainWindow form(*platform, dialogs);

@@ -29,7 +29,6 @@ int main(int argc, char** argv) {
   settings.bootChoice = BootChoice::emptyBoot;
   DeviceLayout layout;
   ImageList list;
-  Hooks hooks;  // no display
   const SystemClock clock;
   try {
     for (const std::string& name : ListImageFiles(argv[2])) {
@@ -39,9 +38,9 @@ int main(int argc, char** argv) {
       list.Append(path, int32_t(SectorsForBytes(info.st_size)));
     }
     if (what == "image") {
-      WriteImage({argv[3], settings, list, hooks}, clock);
+      WriteImage({argv[3], settings, list}, clock);
     } else {
-      WriteImageFiles({argv[3], settings, list, hooks}, clock);
+      WriteImageFiles({argv[3], settings, list}, clock);
     }
   } catch (const std::exception& e) {
     std::fprintf(stderr, "error: %s\n", e.what());

@@ -6,12 +6,11 @@ namespace imagegen::burn {
 
 int64_t DeviceBytes(const DeviceSettings& settings) {
   DeviceLayout layout;
-  Hooks quiet;
-  RecalcLayout(settings, 0, 0, layout, quiet);
+  RecalcLayout(settings, 0, 0, layout);
   return int64_t(layout.totalSectors) * kSectorBytes;
 }
 
-ImageForBurning CheckImageForBurning(const std::string& imagePath, Hooks& hooks) {
+ImageForBurning CheckImageForBurning(const std::string& imagePath, ProgressSink& progress) {
   ImageForBurning image;
   image.found = FindImageSettings(imagePath, image.found.settings.firmwareFolder);
   if (!image.found.found()) {
@@ -20,7 +19,7 @@ ImageForBurning CheckImageForBurning(const std::string& imagePath, Hooks& hooks)
   }
   CheckOptions options;
   options.bootContentFromImage = image.found.bootCodeUnnamed;
-  image.check = CheckImage(imagePath, image.found.settings, std::nullopt, hooks, options);
+  image.check = CheckImage(imagePath, image.found.settings, std::nullopt, progress, options);
   image.fault = image.check.fault;
   if (image.fault.empty() && image.found.settings.memoryKind != MemoryKind::spi)
     image.fault =

@@ -9,7 +9,7 @@
 #include "check/image_check.h"
 #include "check/image_settings.h"
 #include "model/device_settings.h"
-#include "model/hooks.h"
+#include "model/progress_sink.h"
 
 namespace imagegen::burn {
 
@@ -21,9 +21,9 @@ struct ImageForBurning {
   bool ok() const { return fault.empty(); }
 };
 
-// Finds the image's settings and checks it, reporting progress through hooks. Throws
+// Finds the image's settings and checks it, reporting its progress. Throws
 // FileError when the image cannot be read.
-ImageForBurning CheckImageForBurning(const std::string& imagePath, Hooks& hooks);
+ImageForBurning CheckImageForBurning(const std::string& imagePath, ProgressSink& progress);
 
 // The bytes of the device that the settings describe.
 int64_t DeviceBytes(const DeviceSettings& settings);

@@ -18,8 +18,7 @@ using namespace checking;
 
 Geometry checking::GeometryFor(const DeviceSettings& settings) {
   DeviceLayout layout;
-  Hooks quiet;
-  RecalcLayout(settings, 0, 0, layout, quiet);
+  RecalcLayout(settings, 0, 0, layout);
   Geometry g{layout.totalSectors, layout.diskStartSector, layout.fatStartSector,
              layout.fatSectors,   layout.rootStartSector, layout.nandType,
              layout.sizeIndex,    layout.blockIndex};
@@ -380,8 +379,8 @@ ImageCheck CheckVolume(const ImageBytes& file, const DeviceSettings& settings,
 }  // namespace
 
 ImageCheck CheckImage(const std::string& imagePath, const DeviceSettings& settings,
-                      const std::optional<std::vector<std::string>>& sourcePaths, Hooks& hooks,
-                      const CheckOptions& options) {
+                      const std::optional<std::vector<std::string>>& sourcePaths,
+                      ProgressSink& progress, const CheckOptions& options) {
   const FileBytes file(imagePath);
   ImageForm form = FindImageForm(file, settings);
   ImageCheck result;
@@ -392,13 +391,12 @@ ImageCheck CheckImage(const std::string& imagePath, const DeviceSettings& settin
   const ImageBytes& image = view.image();
   result.spareDump = view.spareDump();
   if (view.spareDump()) NoteCutInsideSector(file.size(), result);
-  if (result.ok() && sourcePaths) CompareSources(image, result, *sourcePaths, hooks);
+  if (result.ok() && sourcePaths) CompareSources(image, result, *sourcePaths, progress);
   if (result.ok() && !sourcePaths) CompareNamesWithReport(imagePath, image, result);
   // A dump holds its spare bytes itself; the spare copy beside an image is the image's own.
-  if (result.ok() && !view.spareDump()) CompareSpareCopy(imagePath, image, result, hooks);
+  if (result.ok() && !view.spareDump()) CompareSpareCopy(imagePath, image, result, progress);
   // Once a fault has decided the verdict, the rest of the dump is not read.
-  if (result.ok() && view.spareDump()) FindMarkedSpareAreas(file, result, hooks);
-  hooks.SetProgressText("");
+  if (result.ok() && view.spareDump()) FindMarkedSpareAreas(file, result, progress);
   return result;
 }
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "model/device_settings.h"
-#include "model/hooks.h"
+#include "model/progress_sink.h"
 
 namespace imagegen {
 
@@ -99,7 +99,7 @@ ImageCheck CheckImageBytes(const ImageBytes& image, const DeviceSettings& settin
 // the sources are all the image may hold, so that none given means an image without files;
 // without sources, the names and their order against the report beside the image, when there
 // is one; then the spare copy, when one exists beside the image. Reads
-// through fixed buffers, whatever the image size, and reports its progress through the hooks.
+// through fixed buffers, whatever the image size, and reports its progress through the sink.
 // Throws FileError when the image, a source or the spare copy cannot be read.
 // A file of 528-byte sectors is checked through its data bytes, with the sectors after the
 // image's end allowed when erased, and its spare bytes are scanned (no spare copy beside it)
@@ -107,8 +107,8 @@ ImageCheck CheckImageBytes(const ImageBytes& image, const DeviceSettings& settin
 // spare bytes, is refused by its length, and reading stops at the first fault: the time and
 // memory a check takes are bounded by the device, whatever the file.
 ImageCheck CheckImage(const std::string& imagePath, const DeviceSettings& settings,
-                      const std::optional<std::vector<std::string>>& sourcePaths, Hooks& hooks,
-                      const CheckOptions& options = {});
+                      const std::optional<std::vector<std::string>>& sourcePaths,
+                      ProgressSink& progress, const CheckOptions& options = {});
 
 // The boot choice whose content the image's boot area holds: no boot code, or a built-in
 // player when it holds exactly the firmware found for it (settings.firmwareFolder, else where

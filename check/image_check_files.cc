@@ -58,7 +58,7 @@ bool CompareName(const ImageBytes& image, const CheckedFile& file, const std::st
 }
 
 bool CompareFile(const ImageBytes& image, const CheckedFile& file, const std::string& sourcePath,
-                 ImageCheck& result, Hooks& hooks, int64_t& done, int64_t total) {
+                 ImageCheck& result, ProgressSink& progress, int64_t& done, int64_t total) {
   const FileBytes source(sourcePath);
   if (source.size() != file.size) {
     Fail(result, file.entryOffset + 28,
@@ -93,7 +93,7 @@ bool CompareFile(const ImageBytes& image, const CheckedFile& file, const std::st
     }
     at += int64_t(count);
     done += int64_t(count);
-    hooks.ShowByteProgress(ProgressPhase::verifying, done, total);
+    progress.Progress(ProgressPhase::verifying, done, total);
   }
   return true;
 }
@@ -140,12 +140,12 @@ size_t FileBytes::ReadAt(int64_t offset, uint8_t* buffer, size_t count) const {
 }
 
 void CompareSources(const ImageBytes& image, ImageCheck& result,
-                    const std::vector<std::string>& sourcePaths, Hooks& hooks) {
+                    const std::vector<std::string>& sourcePaths, ProgressSink& progress) {
   if (sourcePaths.size() != result.files.size()) {
     FailOnCount(result, sourcePaths);
     return;
   }
-  hooks.SetProgressText("Verifying the files against their sources... ");
+  progress.Step(ProgressPhase::verifying, 1, 0);
   int64_t total = 0, done = 0;
   for (const CheckedFile& file : result.files) total += file.size;
   // The names the writer gives these files in this order, made as the image list makes them.
@@ -157,7 +157,7 @@ void CompareSources(const ImageBytes& image, ImageCheck& result,
                      "the writer, for " + PrintablePath(sourcePaths[i]) + " at that position,",
                      result))
       return;
-    if (!CompareFile(image, result.files[i], sourcePaths[i], result, hooks, done, total)) return;
+    if (!CompareFile(image, result.files[i], sourcePaths[i], result, progress, done, total)) return;
   }
   result.namesComparedWith = "the given files";
 }
@@ -222,13 +222,13 @@ void CompareNamesWithReport(const std::string& imagePath, const ImageBytes& imag
 }
 
 void CompareSpareCopy(const std::string& imagePath, const ImageBytes& image, ImageCheck& result,
-                      Hooks& hooks) {
+                      ProgressSink& progress) {
   const std::string sparePath = SparePath(imagePath);
   os::PathFacts facts;
   if (!os::Inspect(sparePath.c_str(), facts) && facts.kind == os::PathKind::missing) return;
   const FileBytes spare(sparePath);
   result.spareCopyChecked = true;
-  hooks.SetProgressText("Verifying the spare copy... ");
+  progress.Step(ProgressPhase::verifyingSpareCopy, 1, 0);
   const int64_t sectors = image.size() / kSector;
   if (spare.size() != sectors * kSpareSector) {
     Fail(result, std::min(spare.size(), sectors * kSpareSector),
@@ -263,7 +263,8 @@ void CompareSpareCopy(const std::string& imagePath, const ImageBytes& image, Ima
         return;
       }
     }
-    hooks.ShowByteProgress(ProgressPhase::verifying, (first + count) * kSpareSector, spare.size());
+    progress.Progress(ProgressPhase::verifyingSpareCopy, (first + count) * kSpareSector,
+                      spare.size());
   }
 }
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "check/image_check.h"
-#include "model/hooks.h"
+#include "model/progress_sink.h"
 #include "model/source_file.h"
 
 namespace imagegen {
@@ -29,7 +29,7 @@ class FileBytes : public ImageBytes {
 // the ShortName the writer gives the source at that position, its size and its data. Records
 // the first difference as the check's fault.
 void CompareSources(const ImageBytes& image, ImageCheck& result,
-                    const std::vector<std::string>& sourcePaths, Hooks& hooks);
+                    const std::vector<std::string>& sourcePaths, ProgressSink& progress);
 
 // Compares the 8.3 names of a sound image, in directory order, with the file lines of the
 // report beside it, when there is one. Records the first difference as the check's fault.
@@ -39,6 +39,6 @@ void CompareNamesWithReport(const std::string& imagePath, const ImageBytes& imag
 // Compares the spare copy beside the image, when there is one, with the image: each sector
 // followed by 16 bytes of 0xFF. Records the first difference as the check's fault.
 void CompareSpareCopy(const std::string& imagePath, const ImageBytes& image, ImageCheck& result,
-                      Hooks& hooks);
+                      ProgressSink& progress);
 
 }  // namespace imagegen

@@ -76,7 +76,7 @@ void NoteCutInsideSector(int64_t dumpBytes, ImageCheck& result) {
   result.faultOffset = dumpBytes;
 }
 
-void FindMarkedSpareAreas(const ImageBytes& dump, ImageCheck& result, Hooks& hooks) {
+void FindMarkedSpareAreas(const ImageBytes& dump, ImageCheck& result, ProgressSink& progress) {
   result.spareBytesScanned = true;
   std::vector<uint8_t> records(kRecordsAtOnce * 8 * kDumpSectorBytes);
   const int64_t sectors = dump.size() / kDumpSectorBytes;
@@ -97,8 +97,7 @@ void FindMarkedSpareAreas(const ImageBytes& dump, ImageCheck& result, Hooks& hoo
       }
       ++result.markedSpareSectors;
     }
-    hooks.ShowByteProgress(ProgressPhase::verifying, (first + count) * kDumpSectorBytes,
-                           dump.size());
+    progress.Progress(ProgressPhase::verifying, (first + count) * kDumpSectorBytes, dump.size());
   }
 }
 

@@ -50,7 +50,7 @@ bool FitsDevice(int64_t fileBytes, const DeviceSettings& settings, ImageForm& fo
 void NoteCutInsideSector(int64_t dumpBytes, ImageCheck& result);
 
 // The sectors of a dump whose spare bytes are not all 0xFF, into the check's ranges and count.
-void FindMarkedSpareAreas(const ImageBytes& dump, ImageCheck& result, Hooks& hooks);
+void FindMarkedSpareAreas(const ImageBytes& dump, ImageCheck& result, ProgressSink& progress);
 
 // An image file as the check and the extraction read it: its bytes, seen through the data bytes
 // of its sectors when it is a dump.

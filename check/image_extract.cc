@@ -139,8 +139,8 @@ std::vector<CheckedFile> ReadableFiles(const ImageBytes& image, const DeviceSett
 // never following a link, and takes its name only when nothing is at that name by then.
 class FolderWriter {
  public:
-  FolderWriter(const std::string& folder, Hooks& hooks)
-      : folder_(folder), hooks_(hooks), buffer_(kCopyBytes) {}
+  FolderWriter(const std::string& folder, ProgressSink& progress)
+      : folder_(folder), progress_(progress), buffer_(kCopyBytes) {}
 
   // Makes the folder when it is not there, and opens it.
   void Open() {
@@ -182,7 +182,7 @@ class FolderWriter {
       offset += int64_t(want);
       left -= int64_t(want);
       done += int64_t(want);
-      hooks_.ShowByteProgress(ProgressPhase::extracting, done, total);
+      progress_.Progress(ProgressPhase::extracting, done, total);
     }
     PutInPlace(out);
   }
@@ -214,7 +214,7 @@ class FolderWriter {
   }
 
   const std::string& folder_;
-  Hooks& hooks_;
+  ProgressSink& progress_;
   std::vector<uint8_t> buffer_;
   os::Folder opened_;
   int64_t placed_ = 0;
@@ -235,7 +235,7 @@ std::string FirmwareFolderOf(BootChoice choice, const std::string& givenFolder) 
 
 }  // namespace
 
-ExtractResult ExtractImage(const ExtractRequest& request, Hooks& hooks) {
+ExtractResult ExtractImage(const ExtractRequest& request, ProgressSink& progress) {
   ExtractResult result;
   DeviceSettings& settings = result.listSettings;
   settings = request.settings;
@@ -253,7 +253,7 @@ ExtractResult ExtractImage(const ExtractRequest& request, Hooks& hooks) {
       options.bootContentFromImage = found == BootChoice::bootFile;
     }
   }
-  result.check = CheckImage(request.imagePath, settings, {}, hooks, options);
+  result.check = CheckImage(request.imagePath, settings, {}, progress, options);
   if (!result.check.ok() && !request.force) return result;
   form = result.check.spareDump ? ImageForm::spareDump : ImageForm::plain;
   const ImageFileView view(file, form);
@@ -274,7 +274,7 @@ ExtractResult ExtractImage(const ExtractRequest& request, Hooks& hooks) {
   std::vector<std::string> outputs = names;
   outputs.push_back(kExtractedListName);
   if (settings.bootChoice == BootChoice::bootFile) outputs.push_back(kExtractedBootName);
-  FolderWriter writer(request.folder, hooks);
+  FolderWriter writer(request.folder, progress);
   writer.Open();
   writer.RefuseExisting(outputs);
   result.listPath = os::JoinPath(request.folder, kExtractedListName);

@@ -9,7 +9,7 @@
 
 #include "check/image_check.h"
 #include "model/device_settings.h"
-#include "model/hooks.h"
+#include "model/progress_sink.h"
 
 namespace imagegen {
 
@@ -57,6 +57,6 @@ struct ExtractResult {
 // and compares the plan with the image. Writes nothing when a file of the folder would be
 // replaced (UserError); each file is written under a temporary name and moved into place when
 // complete. Throws FileError when the image cannot be read or a file cannot be written.
-ExtractResult ExtractImage(const ExtractRequest& request, Hooks& hooks);
+ExtractResult ExtractImage(const ExtractRequest& request, ProgressSink& progress);
 
 }  // namespace imagegen

@@ -37,17 +37,15 @@ constexpr int kUntoldBlockIndex = 3;
 int32_t StartOfBlock(DeviceSettings settings) {
   settings.forceStart = false;
   DeviceLayout layout;
-  Hooks quiet;
-  RecalcLayout(settings, 0, 0, layout, quiet);
+  RecalcLayout(settings, 0, 0, layout);
   return layout.diskStartSector;
 }
 
 int NandTypeOf(const DeviceSettings& settings) {
   DeviceLayout layout;
-  Hooks quiet;
   DeviceSettings unforced = settings;
   unforced.forceStart = false;
-  RecalcLayout(unforced, 0, 0, layout, quiet);
+  RecalcLayout(unforced, 0, 0, layout);
   return layout.nandType;
 }
 

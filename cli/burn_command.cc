@@ -7,7 +7,7 @@
 #include "cli/commands.h"
 #include "cli/printing.h"
 #include "cli/reading_settings.h"
-#include "cli/terminal_hooks.h"
+#include "cli/terminal_progress.h"
 #include "model/errors.h"
 #include "model/path_text.h"
 #include "os/interrupt.h"
@@ -60,20 +60,20 @@ ChipRequest ReadChipRequest(ArgumentReader& args, const char* command, bool burn
 class TerminalBurnProgress : public burn::BurnProgress {
  public:
   void Show(burn::BurnStep step, int64_t done, int64_t total) override {
-    if (step != step_) hooks_.EndProgress();
+    if (step != step_) terminal_.EndProgress();
     step_ = step;
-    hooks_.ShowProgress(burn::BurnStepText(step), done, total,
-                        std::to_string(done >> 10) + "/" + std::to_string(total >> 10) + " KiB");
+    terminal_.ShowProgress(burn::BurnStepText(step), done, total,
+                           std::to_string(done >> 10) + "/" + std::to_string(total >> 10) + " KiB");
   }
   void ShowChip(const burn::Chip& chip) override {
-    hooks_.EndProgress();
+    terminal_.EndProgress();
     Print("Found chip: %s\n", burn::ChipText(chip).c_str());
   }
   bool StopRequested() override { return os::InterruptRequested(); }
-  void End() { hooks_.EndProgress(); }
+  void End() { terminal_.EndProgress(); }
 
  private:
-  TerminalHooks hooks_;
+  TerminalProgress terminal_;
   burn::BurnStep step_ = burn::BurnStep::detecting;
 };
 
@@ -104,8 +104,8 @@ int RunBurn(ArgumentReader& args) {
   const FoundSettings found = SettingsForReading(request.path, {});
   CheckOptions options;
   options.bootContentFromImage = found.bootCodeUnnamed;
-  TerminalHooks hooks;
-  if (CheckWrittenImage(request.path, found.settings, std::nullopt, hooks, nullptr, false,
+  TerminalProgress terminal;
+  if (CheckWrittenImage(request.path, found.settings, std::nullopt, terminal, nullptr, false,
                         options) != 0) {
     PrintError(
         "Not burned: the image is not sound (see above); nothing was sent to the "

@@ -11,7 +11,7 @@
 #include "audio/sound_decoder.h"
 #include "cli/commands.h"
 #include "cli/printing.h"
-#include "cli/terminal_hooks.h"
+#include "cli/terminal_progress.h"
 #include "model/device_room.h"
 #include "model/directory_listing.h"
 #include "model/image_list_file.h"
@@ -106,16 +106,16 @@ ConvertRequest ReadConvertRequest(ArgumentReader& args) {
 
 // Runs encode over the songs not yet failed, on request.jobs cores, with a progress bar.
 void EncodeAll(std::vector<Song>& songs, const ConvertRequest& request, double quality, int key,
-               TerminalHooks& hooks, const std::string& label) {
+               TerminalProgress& terminal, const std::string& label) {
   const std::atomic<bool> never{false};  // the terminal's Ctrl+C ends the program instead
   audio::EncodeSongs(songs, request.settings, quality, key, request.jobs, never,
                      [&](const audio::BatchProgress& progress) {
-                       hooks.ShowProgress(label.c_str(), int64_t(progress.songsDone * 1000),
-                                          int64_t(progress.count) * 1000,
-                                          std::to_string(progress.finished) + "/" +
-                                              std::to_string(progress.count) + " files");
+                       terminal.ShowProgress(label.c_str(), int64_t(progress.songsDone * 1000),
+                                             int64_t(progress.count) * 1000,
+                                             std::to_string(progress.finished) + "/" +
+                                                 std::to_string(progress.count) + " files");
                      });
-  hooks.EndProgress();
+  terminal.EndProgress();
 }
 
 // "2 channels, 44100 Hz, quality 3, 3:05.250, 2954321 bytes"; a song kept as it was says so
@@ -138,9 +138,8 @@ audio::FitRoom RoomOnDevice(const ConvertRequest& request) {
   const DeviceSettings settings = ResolveDeviceOptions(request.device, listFile.settings);
   DeviceLayout layout;
   ImageList list;
-  Hooks hooks;  // only the room is wanted here; the write says the rest
-  RecalcLayout(settings, list, layout, hooks);
-  AddListedFiles(listFile, list, layout, hooks, Measuring::bySize);
+  RecalcLayout(settings, list, layout);
+  AddListedFiles(listFile, list, layout, NoProgress(), Measuring::bySize);
   const int files = list.count();
   return {int64_t(layout.freeSectors) * kSectorBytes,
           [layout, files](const std::vector<int64_t>& sizes, int64_t& freeSectors) {
@@ -150,18 +149,18 @@ audio::FitRoom RoomOnDevice(const ConvertRequest& request) {
 
 // Finds the highest quality step at which the songs fit, and leaves their bytes at that step
 // under kChosenQuality. Returns false when none does.
-bool FitSongs(std::vector<Song>& songs, const ConvertRequest& request, TerminalHooks& hooks) {
+bool FitSongs(std::vector<Song>& songs, const ConvertRequest& request, TerminalProgress& terminal) {
   const std::atomic<bool> never{false};
   const audio::FitRoom room = RoomOnDevice(request);
   const audio::FitOutcome outcome = audio::FitSongs(
       songs, request.settings, request.jobs, room, never,
       [&](const FitProbe& made) {
-        hooks.EndProgress();
+        terminal.EndProgress();
         Print("Quality %s: %lld bytes, %s\n", QualityText(QualityOfStep(made.step)).c_str(),
               (long long)made.bytes, made.fits ? "fits" : "does not fit");
       },
       [&](double quality, const audio::BatchProgress& progress) {
-        hooks.ShowProgress(
+        terminal.ShowProgress(
             ("q " + QualityText(quality)).c_str(), int64_t(progress.songsDone * 1000),
             int64_t(progress.count) * 1000,
             std::to_string(progress.finished) + "/" + std::to_string(progress.count) + " files");
@@ -231,12 +230,12 @@ int RunConvert(ArgumentReader& args) {
   if (!clash.empty()) throw UsageError(clash);
   for (Song& song : songs)
     song.error = audio::OutputRefusal(song, request.force, "add --force to replace it");
-  TerminalHooks hooks;
+  TerminalProgress terminal;
   bool fitted = true;
   if (request.fit) {
-    fitted = FitSongs(songs, request, hooks);
+    fitted = FitSongs(songs, request, terminal);
   } else {
-    EncodeAll(songs, request, request.quality, audio::kChosenQuality, hooks, "convert");
+    EncodeAll(songs, request, request.quality, audio::kChosenQuality, terminal, "convert");
   }
   int failed = 0, cut = 0;
   for (Song& song : songs) {

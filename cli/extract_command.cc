@@ -7,7 +7,7 @@
 #include "cli/extract_comparison.h"
 #include "cli/printing.h"
 #include "cli/reading_settings.h"
-#include "cli/terminal_hooks.h"
+#include "cli/terminal_progress.h"
 #include "model/path_text.h"
 
 namespace imagegen::cli {
@@ -83,9 +83,9 @@ int RunExtract(ArgumentReader& args) {
                             const ImageBytes& image, const ImageCheck& check) {
     return CompareListWithImage(listPath, names, image, check, folder);
   };
-  TerminalHooks hooks;
-  const ExtractResult result = ExtractImage(request, hooks);
-  hooks.EndProgress();
+  TerminalProgress terminal;
+  const ExtractResult result = ExtractImage(request, terminal);
+  terminal.EndProgress();
   PrintDumpFindings(result.check);
   if (!result.extracted) {
     Print("FAULT: %s; nothing was taken out (--force takes out what can be read).\n",

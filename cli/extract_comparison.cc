@@ -49,8 +49,6 @@ int64_t FirstBootAreaDifference(const ImageBytes& image, const DeviceLayout& lay
   return -1;
 }
 
-struct QuietHooks : Hooks {};
-
 }  // namespace
 
 std::vector<std::string> CompareListWithImage(const std::string& listPath,
@@ -58,7 +56,6 @@ std::vector<std::string> CompareListWithImage(const std::string& listPath,
                                               const ImageBytes& image, const ImageCheck& check,
                                               const std::string& firmwareFolder) {
   std::vector<std::string> differences;
-  QuietHooks quiet;
   ImagePlan plan;
   try {
     const ImageListFile listFile = ReadImageListFile(listPath);
@@ -67,9 +64,9 @@ std::vector<std::string> CompareListWithImage(const std::string& listPath,
     if (settings.firmwareFolder.empty()) settings.firmwareFolder = firmwareFolder;
     ImageList list;
     DeviceLayout layout;
-    RecalcLayout(settings, list, layout, quiet);
-    AddListedFiles(listFile, list, layout, quiet, Measuring::bySize);
-    plan = PlanImage({"", settings, list, quiet});
+    RecalcLayout(settings, list, layout);
+    AddListedFiles(listFile, list, layout, NoProgress(), Measuring::bySize);
+    plan = PlanImage({"", settings, list});
   } catch (const UserError& error) {
     return {std::string("write --list refuses the list: ") + error.what()};
   } catch (const FileError& error) {

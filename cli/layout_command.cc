@@ -4,7 +4,7 @@
 
 #include "cli/commands.h"
 #include "cli/printing.h"
-#include "cli/terminal_hooks.h"
+#include "cli/terminal_progress.h"
 #include "model/device_layout.h"
 #include "model/device_room.h"
 #include "model/image_list.h"
@@ -60,9 +60,8 @@ int RunLayout(ArgumentReader& args) {
   if (!listPath.empty() && files != 0)
     throw UsageError("--files and --list both give the files; leave out --files");
   DeviceLayout layout;
-  Hooks noDisplay;
   if (listPath.empty()) {
-    RecalcLayout(ResolveDeviceOptions(options), files, 0, layout, noDisplay);
+    RecalcLayout(ResolveDeviceOptions(options), files, 0, layout);
   } else {
     // The device with the list's files on it, and the smallest that would hold them.
     const ImageListFile listFile = ReadImageListFile(listPath, options);
@@ -72,13 +71,12 @@ int RunLayout(ArgumentReader& args) {
       sizes.push_back(MeasureFileBySize(listed.path.c_str()));
     const int smallest = SmallestSizeHolding(settings, sizes);
     ImageList list;
-    Hooks hooks;  // the fields alone: no message goes between them
     // All the files, even those the device has no room for: free sectors below 0 say how many
     // are missing.
     for (size_t i = 0; i < listFile.files.size(); ++i)
       list.Append(listFile.files[i].path, SectorCountForBytes(sizes[i]));
-    RecalcLayout(settings, list, layout, hooks);
-    ShowFreeSpace(layout, hooks);
+    RecalcLayout(settings, list, layout);
+    CountFreeSectors(layout);
     PrintFields(layout);
     Print("smallestSize=%s\n", smallest < 0 ? "none" : SizeText(smallest));
     return 0;

@@ -62,7 +62,7 @@ void SongCheckDuringCopy::EndFile() {
 
 void SongCheckDuringCopy::BeforeOutputsAreNamed() {
   if (notPlaying_.empty()) return;
-  hooks_.EndProgress();
+  terminal_.EndProgress();
   std::string lines;
   for (const auto& [index, facts] : notPlaying_)
     lines += WillNotPlayLine(std::string(list_.entry(index).path), facts, strict_);

@@ -8,7 +8,7 @@
 
 #include "audio/page_check.h"
 #include "audio/song_totals.h"
-#include "cli/terminal_hooks.h"
+#include "cli/terminal_progress.h"
 #include "model/image_list.h"
 #include "output/copied_bytes.h"
 
@@ -31,8 +31,8 @@ void RefuseSongsThatWillNotPlay(int notPlaying, bool strict);
 // under those names.
 class SongCheckDuringCopy : public CopiedBytesObserver {
  public:
-  SongCheckDuringCopy(const ImageList& list, bool strict, TerminalHooks& hooks)
-      : list_(list), strict_(strict), hooks_(hooks) {}
+  SongCheckDuringCopy(const ImageList& list, bool strict, TerminalProgress& terminal)
+      : list_(list), strict_(strict), terminal_(terminal) {}
   void BeginFile(int index) override;
   void TakeBytes(const uint8_t* bytes, size_t count) override;
   void EndFile() override;
@@ -42,7 +42,7 @@ class SongCheckDuringCopy : public CopiedBytesObserver {
  private:
   const ImageList& list_;
   const bool strict_;
-  TerminalHooks& hooks_;
+  TerminalProgress& terminal_;
   int index_ = -1;
   audio::PageCheck check_;  // one for all files, so that its buffer is reused
   std::vector<std::pair<int, audio::AudioFacts>> notPlaying_;  // list index and facts

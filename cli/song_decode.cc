@@ -13,7 +13,8 @@
 
 namespace imagegen::cli {
 
-int DecodeImageSongs(const std::string& imagePath, const ImageCheck& check, TerminalHooks& hooks) {
+int DecodeImageSongs(const std::string& imagePath, const ImageCheck& check,
+                     TerminalProgress& terminal) {
   const FileBytes file(imagePath);
   const ImageFileView view(file, check.spareDump ? ImageForm::spareDump : ImageForm::plain);
   int64_t total = 0, done = 0;
@@ -24,10 +25,10 @@ int DecodeImageSongs(const std::string& imagePath, const ImageCheck& check, Term
     FileInImage song(view.image(), f);
     const audio::DecodeCheck decoded =
         audio::DecodeToEnd(song, imagePath + " (" + f.shortName + ")", [&](int64_t read, int64_t) {
-          hooks.ShowByteProgress(ProgressPhase::decoding, done + read, total);
+          terminal.Progress(ProgressPhase::decoding, done + read, total);
         });
     done += f.size;
-    hooks.ShowByteProgress(ProgressPhase::decoding, done, total);
+    terminal.Progress(ProgressPhase::decoding, done, total);
     if (decoded.plays) {
       totals.playingMs += decoded.decodedMs;
       ++totals.playing;
@@ -39,7 +40,7 @@ int DecodeImageSongs(const std::string& imagePath, const ImageCheck& check, Term
                                ": " + decoded.problem
                          : f.shortName + " does not play: " + decoded.problem);
   }
-  hooks.EndProgress();
+  terminal.EndProgress();
   for (const std::string& fault : faults) Print("DECODE: %s\n", fault.c_str());
   Print("%s\n", audio::PlayingTimeLine(totals).c_str());
   return totals.notPlaying;

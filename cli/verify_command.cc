@@ -8,7 +8,7 @@
 #include "cli/printing.h"
 #include "cli/reading_settings.h"
 #include "cli/song_decode.h"
-#include "cli/terminal_hooks.h"
+#include "cli/terminal_progress.h"
 #include "model/directory_listing.h"
 #include "model/image_list.h"
 #include "model/image_list_file.h"
@@ -26,8 +26,8 @@ struct VerifyRequest {
   std::string imagePath;
   std::vector<std::string> sources;
   bool filesGiven = false;
-  std::string listPath;  // an image list file that gives the settings and the sources
-  bool decode = false;   // every song decoded to its end as well
+  std::string listPath;       // an image list file that gives the settings and the sources
+  bool decode = false;        // every song decoded to its end as well
   std::string comparedImage;  // an image that the file, a chip read back, must hold
 };
 
@@ -134,10 +134,11 @@ std::string DisagreementWithPlan(const ImageCheck& check, const ImagePlan& plan)
 }  // namespace
 
 int CheckWrittenImage(const std::string& imagePath, const DeviceSettings& settings,
-                      const std::optional<std::vector<std::string>>& sources, TerminalHooks& hooks,
-                      const ImagePlan* plan, bool decode, const CheckOptions& options) {
-  ImageCheck check = CheckImage(imagePath, settings, sources, hooks, options);
-  hooks.EndProgress();
+                      const std::optional<std::vector<std::string>>& sources,
+                      TerminalProgress& terminal, const ImagePlan* plan, bool decode,
+                      const CheckOptions& options) {
+  ImageCheck check = CheckImage(imagePath, settings, sources, terminal, options);
+  terminal.EndProgress();
   PrintFileTable(check);
   PrintDumpFindings(check);
   if (!check.spareDump && check.erasedSectorsAfter > 0)
@@ -159,7 +160,7 @@ int CheckWrittenImage(const std::string& imagePath, const DeviceSettings& settin
         : check.spareCopyChecked ? ", and the spare copy agrees"
                                  : ", no spare copy beside it",
         names.c_str(), check.bootContent.c_str());
-  if (decode && DecodeImageSongs(imagePath, check, hooks) > 0) {
+  if (decode && DecodeImageSongs(imagePath, check, terminal) > 0) {
     Print(
         "FAULT: not every file on the image plays to its end; the player will not play "
         "them whole.\n");
@@ -177,19 +178,19 @@ int VerifyAsAsked(const VerifyRequest& request) {
   if (request.listPath.empty()) {
     const FoundSettings found = SettingsForReading(request.imagePath, request.device);
     options.bootContentFromImage = found.bootCodeUnnamed;
-    TerminalHooks hooks;
+    TerminalProgress terminal;
     std::optional<std::vector<std::string>> sources;
     if (request.filesGiven) sources = ExpandSources(request.sources);
-    return CheckWrittenImage(request.imagePath, found.settings, sources, hooks, nullptr,
+    return CheckWrittenImage(request.imagePath, found.settings, sources, terminal, nullptr,
                              request.decode, options);
   }
   const ImageListFile listFile = ReadImageListFile(request.listPath, request.device);
   std::vector<std::string> sources;
   for (const ListedFile& listed : listFile.files) sources.push_back(listed.path);
-  TerminalHooks hooks;
+  TerminalProgress terminal;
   return CheckWrittenImage(request.imagePath,
-                           ResolveDeviceOptions(request.device, listFile.settings), sources, hooks,
-                           nullptr, request.decode, options);
+                           ResolveDeviceOptions(request.device, listFile.settings), sources,
+                           terminal, nullptr, request.decode, options);
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 #include "cli/commands.h"
 #include "cli/printing.h"
 #include "cli/song_check.h"
-#include "cli/terminal_hooks.h"
+#include "cli/terminal_progress.h"
 #include "model/directory_listing.h"
 #include "model/image_list.h"
 #include "model/image_list_file.h"
@@ -68,18 +68,18 @@ WriteRequest ReadWriteRequest(ArgumentReader& args) {
 // Adds every source in order, a directory as add all does; after a refusal, prints it as the
 // error and returns false.
 bool AddSources(const std::vector<std::string>& sources, ImageList& list, DeviceLayout& layout,
-                TerminalHooks& hooks, Measuring measuring) {
+                Measuring measuring) {
   for (const std::string& source : sources) {
     const int before = list.count();
     if (KindOfFile(source) == FileKind::directory) {
       const std::vector<std::string> names = ListImageFiles(source);
-      const AddResult added = AddAllFiles(source, names, list, layout, hooks, measuring);
+      const AddResult added = AddAllFiles(source, names, list, layout, NoProgress(), measuring);
       if (added) continue;
       PrintError(added.refusal + ": " + os::JoinPath(source, names[list.count() - before]) +
                  " was not added");
       return false;
     }
-    if (const AddResult added = AddOneFile(source, list, layout, hooks, measuring); !added) {
+    if (const AddResult added = AddOneFile(source, list, layout, measuring); !added) {
       PrintError(added.refusal + ": " + source + " was not added");
       return false;
     }
@@ -113,6 +113,10 @@ void RefuseMissingBootFile(const DeviceSettings& settings) {
                     os::SystemErrorFor(std::errc::no_such_file_or_directory));
 }
 
+void WarnOf(const std::vector<WriteNotice>& notices, TerminalProgress& terminal) {
+  for (const WriteNotice& notice : notices) terminal.Warn(notice.text);
+}
+
 // The list file and what it names are inputs that the write must not replace; named by the
 // list's lines, as the other faults of a list are.
 void RefuseListInputsAmongOutputs(const std::string& imagePath, const ImageListFile& listFile,
@@ -135,27 +139,28 @@ int RunWrite(ArgumentReader& args) {
   const DeviceSettings settings = ResolveDeviceOptions(request.device, listFile.settings);
   DeviceLayout layout;
   ImageList list;
-  TerminalHooks hooks;
+  TerminalProgress terminal;
 
   RefuseMissingBootFile(settings);
   FirmwareForWrite(settings);  // a built-in player without its firmware, before any file is read
   if (!request.listPath.empty() && !request.dryRun)
     RefuseListInputsAmongOutputs(request.imagePath, listFile, settings);
-  RecalcLayout(settings, list, layout, hooks);
+  RecalcLayout(settings, list, layout);
   // A write reads every file as it copies it, and a file that cannot be read then stops it with
   // nothing left behind: adding takes each file's size alone, so that its bytes are read once. A
   // dry run has no copy to find such a file, and reads each one through as the window does.
   const Measuring measuring = request.dryRun ? Measuring::readThrough : Measuring::bySize;
   if (request.listPath.empty()) {
-    if (!AddSources(request.sources, list, layout, hooks, measuring)) return 1;
+    if (!AddSources(request.sources, list, layout, measuring)) return 1;
   } else {
-    AddListedFiles(listFile, list, layout, hooks, measuring);
+    AddListedFiles(listFile, list, layout, NoProgress(), measuring);
   }
   PrintList(list);
   if (request.dryRun) {
     const SongTotals songs = WarnOfSongsThatWillNotPlay(PathsOnDisk(list), request.strict);
     RefuseSongsThatWillNotPlay(songs.notPlaying, request.strict);
-    const ImagePlan plan = PlanImage({request.imagePath, settings, list, hooks});
+    const ImagePlan plan = PlanImage({request.imagePath, settings, list});
+    WarnOf(plan.notices, terminal);
     Print(
         "Disk Start Sector: %d\nFAT Start Sector: %d\nFAT Sectors: %d\n"
         "Root Start Sector: %d\nRoot Sectors: %d\nData Start Sector: %d\n",
@@ -169,11 +174,16 @@ int RunWrite(ArgumentReader& args) {
   }
 
   // Each file's pages are checked as the write copies it, so that it is read once.
-  SongCheckDuringCopy songCheck(list, request.strict, hooks);
-  const ImageRequest image{request.imagePath, settings, list, hooks, &songCheck};
+  SongCheckDuringCopy songCheck(list, request.strict, terminal);
+  const ImageRequest image{request.imagePath, settings, list, terminal, &songCheck};
   const SystemClock clock;
-  const ImagePlan plan = WriteImageFiles(image, clock);
-  hooks.EndProgress();
+  ImageFilesWrite write(request.imagePath);
+  if (const std::optional<WriteNotice> leftovers = write.LeftoversNotice())
+    WarnOf({*leftovers}, terminal);
+  const ImagePlan plan = PlanImage(image);
+  WarnOf(plan.notices, terminal);
+  write.Write(image, plan, clock);
+  terminal.EndProgress();
   // The player firmware is the user's: the line says which file went into the image.
   const std::string firmware =
       plan.firmware ? "; player firmware " + plan.firmware->Traced() : std::string();
@@ -184,7 +194,7 @@ int RunWrite(ArgumentReader& args) {
   if (request.verify) {
     std::vector<std::string> sources;
     for (int i = 0; i < list.count(); ++i) sources.emplace_back(list.entry(i).path);
-    return CheckWrittenImage(request.imagePath, settings, sources, hooks, &plan);
+    return CheckWrittenImage(request.imagePath, settings, sources, terminal, &plan);
   }
   return 0;
 }

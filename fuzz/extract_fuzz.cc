@@ -108,14 +108,14 @@ std::string ReadWhole(const fs::path& path) {
 // up to the image's end.
 void CheckSameImage(const Scratch& s, const imagegen::ExtractResult& result,
                     const std::string& image, bool dump) {
-  imagegen::Hooks hooks;
   const imagegen::ImageListFile listFile = imagegen::ReadImageListFile(result.listPath);
   const imagegen::DeviceSettings settings = imagegen::ApplyDeviceOptions({}, listFile.settings);
   imagegen::ImageList list;
   imagegen::DeviceLayout layout;
-  imagegen::RecalcLayout(settings, list, layout, hooks);
-  imagegen::AddListedFiles(listFile, list, layout, hooks, imagegen::Measuring::bySize);
-  imagegen::WriteImage({s.rewritten().string(), settings, list, hooks}, EpochClock());
+  imagegen::RecalcLayout(settings, list, layout);
+  imagegen::AddListedFiles(listFile, list, layout, imagegen::NoProgress(),
+                           imagegen::Measuring::bySize);
+  imagegen::WriteImage({s.rewritten().string(), settings, list}, EpochClock());
   std::string expected;
   if (!dump) {
     expected = image;
@@ -159,10 +159,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                            const imagegen::ImageBytes& bytes, const imagegen::ImageCheck& check) {
     return imagegen::CompareListWithImage(listPath, names, bytes, check, "");
   };
-  imagegen::Hooks hooks;
   imagegen::ExtractResult result;
   try {
-    result = imagegen::ExtractImage(request, hooks);
+    result = imagegen::ExtractImage(request, imagegen::NoProgress());
   } catch (const imagegen::UserError&) {
   } catch (const imagegen::FileError&) {
   }

@@ -43,22 +43,21 @@ int main(int argc, char** argv) {
   // a blank, which extract cannot take out under the 8.3 name itself.
   const std::vector<std::string> names = {"abcd\xC3\xA9.ogg", "\xC3\xA9\xC3\xA9\xC3\xA9.ogg",
                                           "song.og\xC3\xA9", "x.ab "};
-  imagegen::Hooks hooks;
   for (int device = 0; device < imagegen::fuzz::kDeviceCount; ++device) {
     const imagegen::DeviceSettings settings = imagegen::fuzz::FuzzDevice(device);
     for (size_t set = 0; set < fileSets.size(); ++set) {
       imagegen::DeviceLayout layout;
       imagegen::ImageList list;
-      imagegen::RecalcLayout(settings, list, layout, hooks);
+      imagegen::RecalcLayout(settings, list, layout);
       for (size_t i = 0; i < fileSets[set].size(); ++i) {
         const std::string name =
             set + 1 == fileSets.size() ? names[i] : "file" + std::to_string(i) + ".ogg";
         const std::string path = (work / name).string();
         std::ofstream(path, std::ios::binary) << std::string(fileSets[set][i], char('a' + i));
-        imagegen::AddOneFile(path, list, layout, hooks);
+        imagegen::AddOneFile(path, list, layout);
       }
       const std::string image = (work / "seed.img").string();
-      imagegen::WriteImage({image, settings, list, hooks}, EpochClock());
+      imagegen::WriteImage({image, settings, list}, EpochClock());
       std::ifstream in(image, std::ios::binary);
       std::vector<char> bytes((std::istreambuf_iterator<char>(in)), {});
       bytes.push_back(char(device));

@@ -26,7 +26,7 @@ int32_t NandTypeFor(int32_t pageSectors, int32_t sizeIndex) {
 int32_t RootSectorsFor(int32_t fileCount) { return fileCount / 16 + 1; }
 
 void RecalcLayout(const DeviceSettings& settings, int32_t fileCount, int64_t listedSectors,
-                  DeviceLayout& layout, Hooks& hooks) {
+                  DeviceLayout& layout) {
   assert(settings.sizeIndex >= 0 && settings.sizeIndex < kSizeCount);
   assert(settings.blockIndex >= 0 && settings.blockIndex < kBlockCount);
   layout.sizeIndex = settings.sizeIndex;
@@ -36,7 +36,6 @@ void RecalcLayout(const DeviceSettings& settings, int32_t fileCount, int64_t lis
   layout.pageSectors = settings.pageKind == PageKind::small ? 1 : 4;
   layout.pageCount = layout.totalSectors / layout.pageSectors;
   layout.blockCount = layout.totalSectors / layout.blockSectors;
-  hooks.ShowDeviceFigures(layout);
 
   // The boot area is two erasable blocks, and never shorter than 16 KB.
   layout.diskStartSector = std::max(2 * layout.blockSectors, 32);
@@ -48,14 +47,19 @@ void RecalcLayout(const DeviceSettings& settings, int32_t fileCount, int64_t lis
   layout.rootSectors = RootSectorsFor(fileCount);
   layout.nextFreeSector =
       Clamp32(int64_t{layout.rootStartSector} + layout.rootSectors + listedSectors);
-  hooks.ShowUsageBar(layout);
-  ShowFreeSpace(layout, hooks);
+  CountFreeSectors(layout);
   layout.nandType = NandTypeFor(layout.pageSectors, layout.sizeIndex);
 }
 
-void ShowFreeSpace(DeviceLayout& layout, Hooks& hooks) {
+DeviceLayout RecalcLayout(const DeviceSettings& settings, int32_t fileCount,
+                          int64_t listedSectors) {
+  DeviceLayout layout;
+  RecalcLayout(settings, fileCount, listedSectors, layout);
+  return layout;
+}
+
+void CountFreeSectors(DeviceLayout& layout) {
   layout.freeSectors = Clamp32(int64_t{layout.totalSectors} - layout.nextFreeSector);
-  hooks.ShowFreeSpaceTexts(layout);
 }
 
 }  // namespace imagegen

@@ -4,7 +4,6 @@
 #include <cstdint>
 
 #include "model/device_settings.h"
-#include "model/hooks.h"
 
 namespace imagegen {
 
@@ -26,7 +25,7 @@ struct DeviceLayout {
   int32_t rootStartSector = 0;  // cluster 2
   int32_t fatSectors = 0;
   int32_t rootSectors = 0;
-  int32_t freeSectors = 0;      // totalSectors - nextFreeSector as of the last ShowFreeSpace
+  int32_t freeSectors = 0;      // totalSectors - nextFreeSector as of the last CountFreeSectors
   int32_t nextFreeSector = 0;   // the used-end counter: first sector not yet taken
   int64_t currentFileSize = 0;  // byte size of the file that CountSectors measured last
 };
@@ -38,11 +37,14 @@ int32_t RootSectorsFor(int32_t fileCount);
 // Recomputes every field but currentFileSize. listedSectors is the sum of the sector counts of
 // the listed files, so that nextFreeSector and freeSectors describe the whole list. Throws
 // ConversionError when the forced start text is not a number; the fields up to the boot area
-// length and the device figures are new by then, the rest keep their values.
+// length (the device figures among them) are new by then, the rest keep their values.
 void RecalcLayout(const DeviceSettings& settings, int32_t fileCount, int64_t listedSectors,
-                  DeviceLayout& layout, Hooks& hooks);
+                  DeviceLayout& layout);
+// The same into a new layout.
+DeviceLayout RecalcLayout(const DeviceSettings& settings, int32_t fileCount = 0,
+                          int64_t listedSectors = 0);
 
-// freeSectors := totalSectors - nextFreeSector, then the free-space display.
-void ShowFreeSpace(DeviceLayout& layout, Hooks& hooks);
+// freeSectors := totalSectors - nextFreeSector.
+void CountFreeSectors(DeviceLayout& layout);
 
 }  // namespace imagegen

@@ -21,11 +21,9 @@ bool FitsAfter(const DeviceLayout& layout, int listed, const std::vector<int64_t
 }
 
 int SmallestSizeHolding(DeviceSettings settings, const std::vector<int64_t>& sizes) {
-  Hooks noDisplay;
   for (int size = 0; size < kSizeCount; ++size) {
     settings.sizeIndex = size;
-    DeviceLayout layout;
-    RecalcLayout(settings, 0, 0, layout, noDisplay);
+    const DeviceLayout layout = RecalcLayout(settings);
     int64_t freeSectors = 0;
     if (layout.freeSectors >= 0 && FitsAfter(layout, 0, sizes, freeSectors)) return size;
   }

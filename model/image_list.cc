@@ -104,18 +104,15 @@ void ImageList::Clear() {
   listedSectors_ = 0;
 }
 
-void RecalcLayout(const DeviceSettings& settings, const ImageList& list, DeviceLayout& layout,
-                  Hooks& hooks) {
-  RecalcLayout(settings, list.count(), list.listedSectors(), layout, hooks);
+void RecalcLayout(const DeviceSettings& settings, const ImageList& list, DeviceLayout& layout) {
+  RecalcLayout(settings, list.count(), list.listedSectors(), layout);
+}
+
+DeviceLayout RecalcLayout(const DeviceSettings& settings, const ImageList& list) {
+  return RecalcLayout(settings, list.count(), list.listedSectors());
 }
 
 namespace {
-
-// The window's file information is emptied after every attempt to add a file, taken or not.
-struct ClearInformationLast {
-  Hooks& hooks;
-  ~ClearInformationLast() { hooks.ClearFileInformation(); }
-};
 
 bool ListIsFull(const ImageList& list) { return list.count() >= kMaxImageFiles; }
 
@@ -125,10 +122,9 @@ int32_t RootGrowth(const ImageList& list) {
 }
 
 // Takes an entry of that many bytes when it fits the free space: append puts it in the list,
-// then the counters and the displays follow.
+// then the counters follow.
 template <class Append>
-AddResult AcceptEntry(int64_t bytes, ImageList& list, DeviceLayout& layout, Hooks& hooks,
-                      Append append) {
+AddResult AcceptEntry(int64_t bytes, ImageList& list, DeviceLayout& layout, Append append) {
   layout.currentFileSize = bytes;
   const int32_t sectors = SectorCountForBytes(bytes);
   const int64_t needed = int64_t{sectors} + RootGrowth(list);
@@ -136,16 +132,14 @@ AddResult AcceptEntry(int64_t bytes, ImageList& list, DeviceLayout& layout, Hook
   append(sectors);
   layout.rootSectors = RootSectorsFor(list.count());
   layout.nextFreeSector += static_cast<int32_t>(needed);
-  ShowFreeSpace(layout, hooks);
-  hooks.ShowFileAdded(layout);
+  CountFreeSectors(layout);
   return {};
 }
 
 }  // namespace
 
 AddResult AddFileToImage(const std::string& path, ImageList& list, DeviceLayout& layout,
-                         Hooks& hooks, Measuring measuring) {
-  ClearInformationLast clearLast{hooks};
+                         Measuring measuring) {
   if (ListIsFull(list)) return {FullListRefusal()};
   // A file larger than the free space is refused by its size, without reading it.
   const int64_t fitBytes =
@@ -163,15 +157,13 @@ AddResult AddFileToImage(const std::string& path, ImageList& list, DeviceLayout&
     throw;
   }
   if (bytes < 0) throw FileError::NotFound(path);
-  return AcceptEntry(bytes, list, layout, hooks,
-                     [&](int32_t sectors) { list.Append(path, sectors); });
+  return AcceptEntry(bytes, list, layout, [&](int32_t sectors) { list.Append(path, sectors); });
 }
 
 AddResult AddImageFile(const std::string& name, int64_t offset, int64_t bytes, ImageList& list,
-                       DeviceLayout& layout, Hooks& hooks) {
-  ClearInformationLast clearLast{hooks};
+                       DeviceLayout& layout) {
   if (ListIsFull(list)) return {FullListRefusal()};
-  return AcceptEntry(bytes, list, layout, hooks,
+  return AcceptEntry(bytes, list, layout,
                      [&](int32_t) { list.AppendFromImage(name, offset, bytes); });
 }
 
@@ -190,38 +182,34 @@ std::string WhichFileWasRefused(const std::string& name, size_t before, size_t a
 }  // namespace
 
 AddResult AddAllFiles(const std::string& directory, const std::vector<std::string>& names,
-                      ImageList& list, DeviceLayout& layout, Hooks& hooks, Measuring measuring) {
-  std::string title;
+                      ImageList& list, DeviceLayout& layout, ProgressSink& progress,
+                      Measuring measuring) {
   list.Reserve(int(std::min<size_t>(size_t(list.count()) + names.size(), kMaxImageFiles)));
   for (size_t i = 0; i < names.size(); ++i) {
-    AddResult added =
-        AddFileToImage(os::JoinPath(directory, names[i]), list, layout, hooks, measuring);
+    AddResult added = AddFileToImage(os::JoinPath(directory, names[i]), list, layout, measuring);
     if (!added) {
       // One file alone is the file refused: the refusal says all.
       if (names.size() > 1) added.which = WhichFileWasRefused(names[i], i, names.size() - i - 1);
       return added;
     }
-    SetCountingTitle(title, std::to_string(i));
-    hooks.SetApplicationTitle(title);
+    progress.Progress(ProgressPhase::addingFiles, int64_t(i) + 1, int64_t(names.size()));
   }
-  hooks.SetApplicationTitle(kApplicationTitle);
   return {};
 }
 
-AddResult AddOneFile(const std::string& path, ImageList& list, DeviceLayout& layout, Hooks& hooks,
+AddResult AddOneFile(const std::string& path, ImageList& list, DeviceLayout& layout,
                      Measuring measuring) {
   if (path.empty()) return {};
-  return AddFileToImage(path, list, layout, hooks, measuring);
+  return AddFileToImage(path, list, layout, measuring);
 }
 
 std::string FullListRefusal() {
   return "The image holds at most " + std::to_string(kMaxImageFiles) + " files";
 }
 
-void ClearImage(const DeviceSettings& settings, ImageList& list, DeviceLayout& layout,
-                Hooks& hooks) {
+void ClearImage(const DeviceSettings& settings, ImageList& list, DeviceLayout& layout) {
   list.Clear();
-  RecalcLayout(settings, list, layout, hooks);
+  RecalcLayout(settings, list, layout);
 }
 
 }  // namespace imagegen

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "model/device_layout.h"
-#include "model/hooks.h"
+#include "model/progress_sink.h"
 #include "model/short_name.h"
 
 namespace imagegen {
@@ -115,8 +115,8 @@ enum class Measuring {
 };
 
 // RecalcLayout for the settings and the whole list.
-void RecalcLayout(const DeviceSettings& settings, const ImageList& list, DeviceLayout& layout,
-                  Hooks& hooks);
+void RecalcLayout(const DeviceSettings& settings, const ImageList& list, DeviceLayout& layout);
+DeviceLayout RecalcLayout(const DeviceSettings& settings, const ImageList& list);
 
 // What adding a file came to: taken, or refused with the sentence that says why, for the
 // caller to show as it is.
@@ -139,30 +139,31 @@ inline constexpr char kNoSpaceRefusal[] = "Not enough space on device";
 std::string FullListRefusal();  // "The image holds at most 10000 files"
 
 // Measures the file and appends it when it fits the free space, counting the sector by which
-// the root directory grows with this entry. Refuses with "Not enough space on device" when it
-// does not fit, and with "The image holds at most 10000 files" the 10,001st file. Throws
-// FileError when no file exists at path or it cannot be read.
+// the root directory grows with this entry; the layout's used end and free space move on with
+// it, and currentFileSize is the file's size, taken or not. Refuses with "Not enough space on
+// device" when it does not fit, and with "The image holds at most 10000 files" the 10,001st file.
+// Throws FileError when no file exists at path or it cannot be read.
 AddResult AddFileToImage(const std::string& path, ImageList& list, DeviceLayout& layout,
-                         Hooks& hooks, Measuring measuring = Measuring::readThrough);
+                         Measuring measuring = Measuring::readThrough);
 
-// Adds the named files of a directory in the order given, stopping at the first refusal; the
-// application title counts the files added. Returns the first refusal, saying, when there were
-// several files, which file it was and how many were added before it.
+// Adds the named files of a directory in the order given, stopping at the first refusal; each
+// file taken is progress of the phase addingFiles (files taken of the names). Returns the first
+// refusal, saying, when there were several files, which file it was and how many were added before
+// it.
 AddResult AddAllFiles(const std::string& directory, const std::vector<std::string>& names,
-                      ImageList& list, DeviceLayout& layout, Hooks& hooks,
+                      ImageList& list, DeviceLayout& layout, ProgressSink& progress,
                       Measuring measuring = Measuring::readThrough);
 
 // Appends a file of the list's source image as AddFileToImage appends a file on disk, by the
 // size it has there.
 AddResult AddImageFile(const std::string& name, int64_t offset, int64_t bytes, ImageList& list,
-                       DeviceLayout& layout, Hooks& hooks);
+                       DeviceLayout& layout);
 
 // Adds one file; an empty path (no file chosen) adds nothing and is no refusal.
-AddResult AddOneFile(const std::string& path, ImageList& list, DeviceLayout& layout, Hooks& hooks,
+AddResult AddOneFile(const std::string& path, ImageList& list, DeviceLayout& layout,
                      Measuring measuring = Measuring::readThrough);
 
 // Empties the list and recomputes the layout for the empty list.
-void ClearImage(const DeviceSettings& settings, ImageList& list, DeviceLayout& layout,
-                Hooks& hooks);
+void ClearImage(const DeviceSettings& settings, ImageList& list, DeviceLayout& layout);
 
 }  // namespace imagegen

@@ -305,28 +305,17 @@ ImageListFile ReadImageListFile(const std::string& path, const DeviceOptions& ov
   return file;
 }
 
-void AddListedFiles(const ImageListFile& file, ImageList& list, DeviceLayout& layout, Hooks& hooks,
-                    Measuring measuring) {
-  // Passes on the title's progress alone: the displays follow the list once it is loaded.
-  struct LoadHooks : Hooks {
-    explicit LoadHooks(Hooks& outer) : outer(outer) {}
-    void SetApplicationTitle(const std::string& title) override {
-      outer.SetApplicationTitle(title);
-    }
-    void RepaintNow() override { outer.RepaintNow(); }
-    Hooks& outer;
-  } loadHooks(hooks);
-
+void AddListedFiles(const ImageListFile& file, ImageList& list, DeviceLayout& layout,
+                    ProgressSink& progress, Measuring measuring) {
   for (size_t i = 0; i < file.files.size(); ++i) {
     const ListedFile& listed = file.files[i];
-    const AddResult added = AddFileToImage(listed.path, list, layout, loadHooks, measuring);
+    const AddResult added = AddFileToImage(listed.path, list, layout, measuring);
     if (!added)
       throw ListFileError(
           file.fileName, listed.line,
           added.refusal + " for " + listed.path + "; choose a larger device or list fewer files");
-    hooks.SetApplicationTitle(std::to_string(i) + " - " + kApplicationTitle);
+    progress.Progress(ProgressPhase::addingFiles, int64_t(i) + 1, int64_t(file.files.size()));
   }
-  hooks.SetApplicationTitle(kApplicationTitle);
 }
 
 std::string ImageListText(const DeviceSettings& settings,

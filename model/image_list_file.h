@@ -64,11 +64,11 @@ ImageListFile ParseImageListText(std::string_view text, const std::string& fileN
 ImageListFile ReadImageListFile(const std::string& path, const DeviceOptions& overriding = {});
 
 // Adds the listed files to an empty list, for layout as RecalcLayout gave it for settings, as
-// adding each file in turn does; the application title counts them as add all does. A file
+// adding each file in turn does; each file taken is progress of addingFiles, as in add all. A file
 // that does not fit, or that cannot be read, throws ListFileError naming its line; the list is
 // then part-filled, so callers build into a list of their own.
-void AddListedFiles(const ImageListFile& file, ImageList& list, DeviceLayout& layout, Hooks& hooks,
-                    Measuring measuring = Measuring::readThrough);
+void AddListedFiles(const ImageListFile& file, ImageList& list, DeviceLayout& layout,
+                    ProgressSink& progress, Measuring measuring = Measuring::readThrough);
 
 // Whether a list file names the player firmware's folder. A list saved from the window leaves
 // it out (the firmware is the user's, found where they keep it); a list that must write the

@@ -10,17 +10,20 @@ namespace imagegen {
 
 // The long operations that report their progress.
 enum class ProgressPhase {
-  writingImage,      // the files' data copied into the image
-  writingSpareCopy,  // the image copied into the form with spare areas
-  verifying,         // an image read back and compared
-  extracting,        // the files of an image copied out into a folder
-  decoding,          // the songs of an image decoded to their ends
+  addingFiles,         // files measured and taken into the image list, one by one
+  writingImage,        // the files' data copied into the image
+  writingSpareCopy,    // the image copied into the form with spare areas
+  verifying,           // an image read back and compared with the sources or its dump's marks
+  verifyingSpareCopy,  // the spare copy beside an image compared with the image
+  extracting,          // the files of an image copied out into a folder
+  decoding,            // the songs of an image decoded to their ends
 };
 
 class ProgressSink {
  public:
   virtual ~ProgressSink() = default;
-  // The phase began its item-th item of count (both from 1; count 0 for a phase without items).
+  // The phase began its item-th item of count (both from 1). A phase without items steps once,
+  // as item 1 of 0, when it begins.
   virtual void Step(ProgressPhase /*phase*/, int /*item*/, int /*count*/) {}
   // Units done so far out of the phase's expected total; called often, so it must be cheap.
   virtual void Progress(ProgressPhase /*phase*/, int64_t /*done*/, int64_t /*total*/) {}

@@ -29,11 +29,12 @@ void CopyPlayerFirmware(BootChoice choice, const PlayerFirmware* firmware, uint8
 }
 
 // Reads at most the first 16,384 bytes of the named file into the buffer and fills the rest
-// with 0xFF; shows "Can't find boot code image file: " and the name when there is no such file.
-void LoadBootCode(const std::string& name, uint8_t* content, Hooks& hooks) {
+// with 0xFF; notes "Can't find boot code image file: " and the name when there is no such file.
+void LoadBootCode(const std::string& name, uint8_t* content, std::vector<WriteNotice>& notices) {
   InputFile file;
   if (!file.Open(name)) {
-    hooks.ShowMessage(std::string(kMissingBootFileMessage) + ": " + name);
+    notices.push_back(
+        {WriteNotice::Kind::missingBootFile, std::string(kMissingBootFileMessage) + ": " + name});
     return;
   }
   const size_t got = file.Read(content, kBootContentBytes);
@@ -56,18 +57,20 @@ void RefuseBootFileOfWrongKind(const DeviceSettings& settings) {
 }
 
 void PrepareBootArea(const DeviceSettings& settings, const DeviceLayout& layout,
-                     const PlayerFirmware* firmware, uint8_t* content, Hooks& hooks) {
+                     const PlayerFirmware* firmware, uint8_t* content,
+                     std::vector<WriteNotice>& notices) {
   std::memset(content, 0, kBootContentBytes);
   switch (settings.bootChoice) {
     case BootChoice::emptyBoot:
       break;
     case BootChoice::bootFile:
-      LoadBootCode(settings.bootFileName, content, hooks);
+      LoadBootCode(settings.bootFileName, content, notices);
       break;
     case BootChoice::bootRP_SPI:
       CopyPlayerFirmware(settings.bootChoice, firmware, content);
       if (layout.diskStartSector != 32)
-        hooks.ShowMessage(SpiStartSectorWarning(layout.diskStartSector));
+        notices.push_back(
+            {WriteNotice::Kind::spiStartSector, SpiStartSectorWarning(layout.diskStartSector)});
       break;
     case BootChoice::bootRP_NAND:
       CopyPlayerFirmware(settings.bootChoice, firmware, content);

@@ -7,9 +7,9 @@
 
 #include "model/device_layout.h"
 #include "model/device_settings.h"
-#include "model/hooks.h"
 #include "model/image_files.h"
 #include "model/player_firmware.h"
+#include "output/image_plan.h"
 
 namespace imagegen {
 
@@ -19,12 +19,13 @@ void RefuseBootFileOfWrongKind(const DeviceSettings& settings);
 
 // Fills the 16,384 bytes of content with the boot content for the settings: no code, the
 // custom boot file, or the built-in player's firmware (which the plan found: firmware); then for
-// NAND the NandBootHeader over its start. May show the missing-file message or the SPI
-// start-sector warning and go on. Throws FileError when the boot file cannot be read,
-// ConversionError for a bad access time (NAND), InternalError for a built-in player without its
-// firmware.
+// NAND the NandBootHeader over its start. A missing boot file, or the SPI player's volume not at
+// sector 32, is added to notices, and the content is made all the same. Throws FileError when the
+// boot file cannot be read, ConversionError for a bad access time (NAND), InternalError for a
+// built-in player without its firmware.
 void PrepareBootArea(const DeviceSettings& settings, const DeviceLayout& layout,
-                     const PlayerFirmware* firmware, uint8_t* content, Hooks& hooks);
+                     const PlayerFirmware* firmware, uint8_t* content,
+                     std::vector<WriteNotice>& notices);
 
 // The warning shown when the built-in SPI player would not find the volume at sector 32.
 std::string SpiStartSectorWarning(int32_t diskStartSector);

@@ -220,7 +220,7 @@ ImagePlan PlanImage(const ImageRequest& request) {
   if (!request.imagePath.empty())
     RefuseOwnOutputs(request.imagePath, settings, list, plan.firmware);
   RefuseChangedSourceImage(list);
-  RecalcLayout(settings, list, plan.layout, request.hooks);
+  RecalcLayout(settings, list, plan.layout);
   RefuseLayoutOutsideDevice(plan.layout);
   // Settings texts are checked now, so that a typing error creates no file.
   if (settings.memoryKind == MemoryKind::nand) ConvertIntegerText(settings.accessTimeText);
@@ -229,7 +229,7 @@ ImagePlan PlanImage(const ImageRequest& request) {
   // cannot be read stops the write before any output file is made.
   plan.bootContent.resize(kBootContentBytes);
   PrepareBootArea(settings, plan.layout, plan.firmware ? &*plan.firmware : nullptr,
-                  plan.bootContent.data(), request.hooks);
+                  plan.bootContent.data(), plan.notices);
   return plan;
 }
 

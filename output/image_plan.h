@@ -11,23 +11,34 @@
 
 #include "model/device_layout.h"
 #include "model/device_settings.h"
-#include "model/hooks.h"
 #include "model/image_list.h"
 #include "model/player_firmware.h"
+#include "model/progress_sink.h"
 #include "model/short_name.h"
 #include "output/copied_bytes.h"
 
 namespace imagegen {
 
 // What the user asked to be written: the image's name (empty for a dry run that names no
-// image), the device, the list, and where progress and warnings are shown; and who, if anyone,
+// image), the device, the list, and who hears how far the write has come; and who, if anyone,
 // is handed the bytes of the files on disk as they are copied.
 struct ImageRequest {
   std::string imagePath;
   const DeviceSettings& settings;
   const ImageList& list;
-  Hooks& hooks;
+  ProgressSink& progress = NoProgress();
   CopiedBytesObserver* copiedBytes = nullptr;
+};
+
+// What a write found that the user should hear of before it goes on; the write goes on.
+struct WriteNotice {
+  enum class Kind {
+    leftoversRemoved,  // files an interrupted earlier write of the image left were removed
+    missingBootFile,   // the custom boot code file is not there: the image has no boot code
+    spiStartSector,    // the built-in SPI player will not find a volume that starts elsewhere
+  };
+  Kind kind;
+  std::string text;  // the sentence as the user reads it
 };
 
 // One listed file as the image stores it. A file of no sectors has no cluster: first cluster
@@ -52,6 +63,8 @@ struct ImagePlan {
   // The first 16,384 bytes of the boot area: the boot code or firmware, for NAND with the
   // NandBootHeader over its start. The boot area's sectors past them are 0xFF.
   std::vector<uint8_t> bootContent;
+  // What planning found and went on with, in the order it found it.
+  std::vector<WriteNotice> notices;
 };
 
 // Everything a write needs but the bytes of the listed files: recomputes the layout for the list,
@@ -61,9 +74,9 @@ struct ImagePlan {
 // a folder or a pipe, a built-in player whose firmware is not found or not right; FileError: a
 // listed file that is gone, an output folder that is missing or not writable, an output name too
 // long, a boot code file that cannot be read), builds the FAT and the root directory in
-// WriterTables() and reads the boot content. Shows the missing boot code file message and the
-// SPI start-sector warning, and goes on. Creates and changes no file. Throws ConversionError for
-// a setting text that is not a number.
+// WriterTables() and reads the boot content. A missing boot code file and a volume where the
+// built-in SPI player will not look are notices of the plan. Creates and changes no file. Throws
+// ConversionError for a setting text that is not a number.
 ImagePlan PlanImage(const ImageRequest& request);
 
 // Refuses (UserError, FileError) an image name whose image, report or spare copy could not be

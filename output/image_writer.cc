@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <bit>
-#include <charconv>
 #include <cstring>
 #include <vector>
 
@@ -17,17 +16,10 @@ namespace imagegen {
 
 namespace {
 
-// Writes "k/n" into text, which must hold 24 characters; returns its length.
-size_t FormatCounter(char* text, int k, int n) {
-  char* end = std::to_chars(text, text + 11, k).ptr;
-  *end++ = '/';
-  return size_t(std::to_chars(end, end + 11, n).ptr - text);
-}
-
 // Between two runs of bytes: a write the user stopped ends here, its temporary files going with
 // the objects that made them.
-void StopWhenAsked(Hooks& hooks) {
-  if (hooks.StopAsked()) throw WriteStopped();
+void StopWhenAsked(ProgressSink& progress) {
+  if (progress.StopAsked()) throw WriteStopped();
 }
 
 // The boot content, then 0xFF up to the volume's boot sector.
@@ -68,10 +60,10 @@ void WriteRootDirectory(const DeviceLayout& layout, const ImageTables& tables, O
 
 // Appends the source file's data as whole sectors, the last one filled up with 0xFF. The file
 // must still have the size it had when the image was planned (UserError otherwise). Reports the
-// image's progress towards totalBytes through the hooks. The file object is the caller's, kept for
+// image's progress towards totalBytes. The file object is the caller's, kept for
 // many files, so that nothing is allocated per file.
 void AppendFileData(std::string_view sourcePath, int64_t plannedBytes, InputFile& file,
-                    OutputFile& image, Hooks& hooks, int64_t totalBytes,
+                    OutputFile& image, ProgressSink& progress, int64_t totalBytes,
                     CopiedBytesObserver* observer) {
   // Planning found a regular file of plannedBytes here; a file that has changed since shows it
   // by its bytes: too few, or one more than planned.
@@ -86,7 +78,7 @@ void AppendFileData(std::string_view sourcePath, int64_t plannedBytes, InputFile
   // Through the image's buffer, filled to its end each time.
   bool endFound = false;
   while (remaining > 0) {
-    StopWhenAsked(hooks);
+    StopWhenAsked(progress);
     size_t room;
     uint8_t* run = image.ReserveRest(room);
     const size_t want = size_t(std::min<int64_t>(remaining, int64_t(room)));
@@ -105,7 +97,7 @@ void AppendFileData(std::string_view sourcePath, int64_t plannedBytes, InputFile
     remaining -= int64_t(want);
     endFound = askPastEnd;
     if (remaining > 0)
-      hooks.ShowByteProgress(ProgressPhase::writingImage, image.bytesWritten(), totalBytes);
+      progress.Progress(ProgressPhase::writingImage, image.bytesWritten(), totalBytes);
   }
   char extra;
   if (!endFound && file.Read(&extra, 1) != 0) throw changed();
@@ -113,7 +105,7 @@ void AppendFileData(std::string_view sourcePath, int64_t plannedBytes, InputFile
   // The last sector is filled up with 0xFF after the file's last byte.
   image.Fill(0xFF, size_t(SectorsForBytes(plannedBytes) * kSectorBytes - plannedBytes));
   if (plannedBytes > 0)
-    hooks.ShowByteProgress(ProgressPhase::writingImage, image.bytesWritten(), totalBytes);
+    progress.Progress(ProgressPhase::writingImage, image.bytesWritten(), totalBytes);
 }
 
 // A file of the opened image, read from it: the whole sectors that hold it when that image is a
@@ -140,7 +132,7 @@ class SourceImageReader {
 // Appends the bytes of a file of the list's source image, read from it, as AppendFileData
 // appends a file on disk.
 void AppendImageFileData(const SourceImage& source, const ImageEntry& entry, InputFile& file,
-                         SourceImageReader& reader, OutputFile& image, Hooks& hooks,
+                         SourceImageReader& reader, OutputFile& image, ProgressSink& progress,
                          int64_t totalBytes) {
   if (entry.imageBytes == 0) return;
   if (!file.Open(source.path)) throw FileError::NotFound(source.path);
@@ -148,7 +140,7 @@ void AppendImageFileData(const SourceImage& source, const ImageEntry& entry, Inp
     throw UserError("The image " + source.path + " changed while its files were read");
   // Through the image's buffer, filled to its end each time, as a file on disk goes.
   for (int64_t done = 0; done < entry.imageBytes;) {
-    StopWhenAsked(hooks);
+    StopWhenAsked(progress);
     size_t room;
     uint8_t* run = image.ReserveRest(room);
     const size_t want = size_t(std::min<int64_t>(entry.imageBytes - done, int64_t(room)));
@@ -157,11 +149,11 @@ void AppendImageFileData(const SourceImage& source, const ImageEntry& entry, Inp
     image.Commit(want);
     done += int64_t(want);
     if (done < entry.imageBytes)
-      hooks.ShowByteProgress(ProgressPhase::writingImage, image.bytesWritten(), totalBytes);
+      progress.Progress(ProgressPhase::writingImage, image.bytesWritten(), totalBytes);
   }
   // The last sector is filled up with 0xFF after the file's last byte.
   image.Fill(0xFF, size_t(SectorsForBytes(entry.imageBytes) * kSectorBytes - entry.imageBytes));
-  hooks.ShowByteProgress(ProgressPhase::writingImage, image.bytesWritten(), totalBytes);
+  progress.Progress(ProgressPhase::writingImage, image.bytesWritten(), totalBytes);
   file.Close();
 }
 
@@ -191,7 +183,7 @@ void WriteOutputs(const ImageRequest& request, const ImagePlan& plan, const Repo
                   SpareImageCopy* spare, TemporaryFileLog* log = nullptr) {
   const std::string& imagePath = request.imagePath;
   const ImageList& list = request.list;
-  Hooks& hooks = request.hooks;
+  ProgressSink& progress = request.progress;
   ImageTables& tables = WriterTables();
   const int n = list.count();
 
@@ -225,27 +217,20 @@ void WriteOutputs(const ImageRequest& request, const ImagePlan& plan, const Repo
   // Reused for every file, so that the copy allocates nothing per file once they have grown.
   InputFile source;
   SourceImageReader sourceImage(list.sourceImage());
-  std::string title, status;
   for (int k = 0; k < n; ++k) {
-    StopWhenAsked(hooks);
-    char counter[32];  // "k/N"
-    const size_t length = FormatCounter(counter, k + 1, n);
-    SetCountingTitle(title, {counter, length});
-    status.assign("Adding file ").append(counter, length).append("  ");
-    hooks.SetApplicationTitle(title);
-    hooks.SetProgressText(status);
-    hooks.RepaintNow();
+    StopWhenAsked(progress);
+    progress.Step(ProgressPhase::writingImage, k + 1, n);
     if (list.entry(k).inImage()) {
-      AppendImageFileData(list.sourceImage(), list.entry(k), source, sourceImage, image, hooks,
+      AppendImageFileData(list.sourceImage(), list.entry(k), source, sourceImage, image, progress,
                           imageBytes);
     } else {
       if (request.copiedBytes) request.copiedBytes->BeginFile(k);
-      AppendFileData(list.entry(k).path, plan.files[size_t(k)].bytes, source, image, hooks,
+      AppendFileData(list.entry(k).path, plan.files[size_t(k)].bytes, source, image, progress,
                      imageBytes, request.copiedBytes);
       if (request.copiedBytes) request.copiedBytes->EndFile();
     }
   }
-  StopWhenAsked(hooks);  // the last moment: after it the files take their names
+  StopWhenAsked(progress);  // the last moment: after it the files take their names
   if (request.copiedBytes) request.copiedBytes->BeforeOutputsAreNamed();
   image.Close();
   report.Finish();
@@ -264,39 +249,52 @@ ImagePlan WriteImage(const ImageRequest& request, const ReportClock& clock) {
   return plan;
 }
 
-ImagePlan WriteImageFiles(const ImageRequest& request, const ReportClock& clock) {
-  const std::string& imagePath = request.imagePath;
-  Hooks& hooks = request.hooks;
-  // Before the lock file is made beside the image: a name the system cannot take is then named
-  // as the user typed it, not as the lock file the user never asked for. The plan checks again
-  // for the dry run, which makes no lock.
+const std::string& ImageFilesWrite::WithOutputsRefused(const std::string& imagePath) {
   RefuseOutputPaths(imagePath);
-  ImageWriteLock lock(imagePath);
-  if (!lock.removedLeftovers().empty())
-    hooks.ShowMessage(LeftoversRemovedMessage(imagePath, lock.removedLeftovers()));
-  const ImagePlan plan = PlanImage(request);
+  return imagePath;
+}
+
+// The outputs are refused before the lock file is made beside the image: a name the system cannot
+// take is then named as the user typed it, not as the lock file the user never asked for. The
+// plan checks again for the dry run, which makes no lock.
+ImageFilesWrite::ImageFilesWrite(const std::string& imagePath)
+    : imagePath_(WithOutputsRefused(imagePath)), lock_(imagePath_) {}
+
+std::optional<WriteNotice> ImageFilesWrite::LeftoversNotice() const {
+  if (lock_.removedLeftovers().empty()) return std::nullopt;
+  return WriteNotice{WriteNotice::Kind::leftoversRemoved,
+                     LeftoversRemovedMessage(imagePath_, lock_.removedLeftovers())};
+}
+
+void ImageFilesWrite::Write(const ImageRequest& request, const ImagePlan& plan,
+                            const ReportClock& clock) {
   ImageTables& tables = WriterTables();
   SpareImageCopy spare(tables.spareBuffer.data(), tables.spareBuffer.size());
-  spare.LogTemporaryIn(&lock);
-  WriteOutputs(request, plan, clock, &spare, &lock);
+  spare.LogTemporaryIn(&lock_);
+  WriteOutputs(request, plan, clock, &spare, &lock_);
   // The image is in place; a failure of the spare copy, kept until now, leaves it so, and says
   // so.
-  hooks.SetApplicationTitle(kSpareCreationTitle);
-  hooks.SetProgressText(kSpareProgressText);
-  hooks.RepaintNow();
+  request.progress.Step(ProgressPhase::writingSpareCopy, 1, 0);
   try {
     spare.Close();
-    hooks.ShowByteProgress(ProgressPhase::writingSpareCopy, spare.bytesWritten(),
-                           spare.bytesWritten());
+    request.progress.Progress(ProgressPhase::writingSpareCopy, spare.bytesWritten(),
+                              spare.bytesWritten());
     spare.MoveIntoPlace();
   } catch (const FileError& e) {
     const std::string reason = e.code() ? e.code().message() + "; " : "";
     throw FileError(e.message(), e.path(),
-                    reason + "the image " + imagePath + " and its report " + ReportPath(imagePath) +
-                        " were written, the spare copy was not",
+                    reason + "the image " + imagePath_ + " and its report " +
+                        ReportPath(imagePath_) + " were written, the spare copy was not",
                     e.code());
   }
-  hooks.SetProgressText("");
+}
+
+ImagePlan WriteImageFiles(const ImageRequest& request, const ReportClock& clock) {
+  ImageFilesWrite write(request.imagePath);
+  ImagePlan plan = PlanImage(request);
+  if (std::optional<WriteNotice> leftovers = write.LeftoversNotice())
+    plan.notices.insert(plan.notices.begin(), std::move(*leftovers));
+  write.Write(request, plan, clock);
   return plan;
 }
 

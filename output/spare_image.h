@@ -6,14 +6,10 @@
 #include <string>
 
 #include "model/errors.h"
-#include "model/hooks.h"
 #include "model/image_files.h"
 #include "model/output_file.h"
 
 namespace imagegen {
-
-// The progress text while the spare copy is finished.
-inline const std::string kSpareProgressText = "Writing image with spares... ";
 
 // The spare copy made from the image's bytes while the image is written: each whole sector the
 // image writes goes into the copy, followed by 16 bytes of 0xFF. A failure of the copy's own

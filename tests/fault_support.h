@@ -43,23 +43,24 @@ struct Outcome {
 
 // Adds the sources and writes the three files; any error is caught and described.
 inline Outcome AttemptThreeFiles(const std::string& imagePath, const DeviceSettings& settings,
-                                 const std::vector<std::string>& sources, RecordingHooks& hooks,
+                                 const std::vector<std::string>& sources, RecordingProgress& hooks,
                                  Measuring measuring = Measuring::readThrough) {
   Outcome outcome;
   outcome.openBefore = CountOpenFiles();
   try {
     DeviceLayout layout;
     ImageList list;
-    RecalcLayout(settings, list, layout, hooks);
+    RecalcLayout(settings, list, layout);
     for (const std::string& source : sources) {
-      if (const AddResult added = AddOneFile(source, list, layout, hooks, measuring); !added) {
+      if (const AddResult added = AddOneFile(source, list, layout, measuring); !added) {
         outcome.added = false;
         outcome.refusal = added.refusal;
         break;
       }
     }
     if (outcome.added) {
-      WriteImageFiles({imagePath, settings, list, hooks}, FixedClock());
+      hooks.messages =
+          NoticeTexts(WriteImageFiles({imagePath, settings, list, hooks}, FixedClock()));
     }
   } catch (const FileError& e) {
     outcome = {e.what(),      "FileError",     e.message(),       e.path(),
@@ -80,23 +81,24 @@ class BadInput : public ::testing::Test {
  protected:
   Outcome Attempt(const DeviceSettings& settings, const std::vector<std::string>& sources,
                   Measuring measuring = Measuring::readThrough) {
-    hooks_ = RecordingHooks();
+    hooks_ = RecordingProgress();
     Outcome o = AttemptThreeFiles(image_, settings, sources, hooks_, measuring);
     EXPECT_EQ(o.openBefore, o.openAfter) << "a file was left open after: " << o.error;
     return o;
   }
   // Writes the list as it stands when the file is added; change() runs between add and write.
   Outcome AddThenWrite(const std::string& source, const std::function<void()>& change) {
-    hooks_ = RecordingHooks();
+    hooks_ = RecordingProgress();
     Outcome o;
     o.openBefore = CountOpenFiles();
     DeviceLayout layout;
     ImageList list;
-    RecalcLayout(SmallSpiDevice(), list, layout, hooks_);
-    EXPECT_TRUE(AddOneFile(source, list, layout, hooks_));
+    RecalcLayout(SmallSpiDevice(), list, layout);
+    EXPECT_TRUE(AddOneFile(source, list, layout));
     change();
     try {
-      WriteImageFiles({image_, SmallSpiDevice(), list, hooks_}, FixedClock());
+      hooks_.messages =
+          NoticeTexts(WriteImageFiles({image_, SmallSpiDevice(), list, hooks_}, FixedClock()));
     } catch (const FileError& e) {
       o.error = e.what();
       o.errorKind = "FileError";
@@ -122,19 +124,17 @@ class BadInput : public ::testing::Test {
     std::filesystem::remove(SparePath(image_));
   }
   ImageCheck Verify(const DeviceSettings& settings) {
-    Hooks quiet;
-    return CheckImage(image_, settings, std::nullopt, quiet);
+    return CheckImage(image_, settings, std::nullopt, NoProgress());
   }
   ImageCheck Verify(const DeviceSettings& settings, const std::vector<std::string>& sources) {
-    Hooks quiet;
-    return CheckImage(image_, settings, sources, quiet);
+    return CheckImage(image_, settings, sources, NoProgress());
   }
 
   FaultyDisk disk_;
   os::DiskInUse diskInUse_{disk_};
   ScratchFolder folder_;
   std::string image_ = folder_ / "x.img";
-  RecordingHooks hooks_;
+  RecordingProgress hooks_;
 };
 
 }  // namespace imagegen::test

@@ -1,6 +1,6 @@
 // The helpers that the core's tests share: a scratch folder, files of known bytes and reading
-// them back, hooks that remember what the core told the user, a fixed clock, the small SPI
-// device of the worked example, and the three files of "Write Image File" written through the
+// them back, a progress sink that remembers what the window would show, a fixed clock, the small
+// SPI device of the worked example, and the three files of "Write Image File" written through the
 // core.
 #pragma once
 
@@ -15,13 +15,13 @@
 #include <vector>
 
 #include "model/device_settings.h"
-#include "model/hooks.h"
 #include "model/image_list.h"
 #include "output/build_report.h"
-#include "tests/unique_folder.h"
 #include "output/image_tables.h"
 #include "output/image_writer.h"
 #include "output/spare_image.h"
+#include "tests/unique_folder.h"
+#include "ui/progress_texts.h"
 
 namespace imagegen::test {
 
@@ -150,36 +150,49 @@ class ScopedCurrentDirectory {
   std::filesystem::path previous_;
 };
 
-// Hooks that keep everything the core shows, in order, and can act when a progress text is
-// shown ("Adding file k/N  " comes just before file k's data is copied).
-struct RecordingHooks : Hooks {
+// A progress sink that keeps the steps of long work in the window's words (titles, bold lines,
+// repaints) and the bytes last shown, and can act when a progress text is shown ("Adding file
+// k/N  " comes just before file k's data is copied). messages are the notices a test hands on.
+struct RecordingProgress : ProgressSink {
   std::vector<std::string> messages;
   std::vector<std::string> titles;
   std::vector<std::string> progressTexts;
   std::vector<ProgressPhase> phases;  // each phase once, in the order they first showed bytes
-  int deviceFigures = 0, usageBars = 0, freeSpaceTexts = 0, filesAdded = 0;
-  int repaints = 0, informationClears = 0;
+  int repaints = 0;
+  int filesAdded = 0;                       // files taken, as adding reported them
   int64_t bytesDone = -1, bytesTotal = -1;  // as last shown
   std::function<void(const std::string&)> onProgressText;
 
-  void ShowDeviceFigures(const DeviceLayout&) override { ++deviceFigures; }
-  void ShowUsageBar(const DeviceLayout&) override { ++usageBars; }
-  void ShowFreeSpaceTexts(const DeviceLayout&) override { ++freeSpaceTexts; }
-  void ShowFileAdded(const DeviceLayout&) override { ++filesAdded; }
-  void ShowMessage(const std::string& text) override { messages.push_back(text); }
-  void SetApplicationTitle(const std::string& text) override { titles.push_back(text); }
-  void SetProgressText(const std::string& text) override {
+  void SetApplicationTitle(const std::string& text) { titles.push_back(text); }
+  virtual void SetProgressText(const std::string& text) {
     progressTexts.push_back(text);
     if (onProgressText) onProgressText(text);
   }
-  void RepaintNow() override { ++repaints; }
-  void ClearFileInformation() override { ++informationClears; }
-  void ShowByteProgress(ProgressPhase phase, int64_t done, int64_t total) override {
+  void Step(ProgressPhase phase, int item, int count) override {
+    std::string title, line;
+    const ui::StepWords words = ui::WordStep(phase, item, count, title, line);
+    if (words.title) SetApplicationTitle(title);
+    if (words.line) SetProgressText(line);
+    if (words.repaint) ++repaints;
+  }
+  void Progress(ProgressPhase phase, int64_t done, int64_t total) override {
     if (phases.empty() || phases.back() != phase) phases.push_back(phase);
     bytesDone = done;
     bytesTotal = total;
+    if (phase != ProgressPhase::addingFiles) return;
+    ++filesAdded;
+    std::string title;
+    ui::SetAddingTitle(title, done);
+    SetApplicationTitle(title);
   }
 };
+
+// The texts of a write's notices, in order.
+inline std::vector<std::string> NoticeTexts(const ImagePlan& plan) {
+  std::vector<std::string> texts;
+  for (const WriteNotice& notice : plan.notices) texts.push_back(notice.text);
+  return texts;
+}
 
 // Sets or, with nullptr, removes a variable of the process's environment.
 inline void SetEnvironment(const char* name, const char* value) {
@@ -234,15 +247,13 @@ inline DeviceSettings SmallSpiDevice() {
 // Adds the sources and writes the image, its report and its spare copy, as the window does.
 inline void WriteThreeFiles(const std::string& imagePath, const DeviceSettings& settings,
                             const std::vector<std::string>& sources) {
-  Hooks hooks;
   DeviceLayout layout;
   ImageList list;
-  RecalcLayout(settings, list, layout, hooks);
+  RecalcLayout(settings, list, layout);
   for (const std::string& source : sources) {
-    if (!AddOneFile(source, list, layout, hooks))
-      throw std::runtime_error("the list refused " + source);
+    if (!AddOneFile(source, list, layout)) throw std::runtime_error("the list refused " + source);
   }
-  WriteImageFiles({imagePath, settings, list, hooks}, FixedClock());
+  WriteImageFiles({imagePath, settings, list}, FixedClock());
 }
 
 }  // namespace imagegen::test

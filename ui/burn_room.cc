@@ -2,7 +2,7 @@
 
 #include "burn/image_for_burning.h"
 #include "model/errors.h"
-#include "model/hooks.h"
+#include "model/progress_sink.h"
 #include "model/source_file.h"
 #include "model/user_settings.h"
 #include "ui/remembered_folders.h"
@@ -52,7 +52,7 @@ namespace {
 
 // What the job shows of its work: each step's progress as the bar fills by a thousandth, and
 // the chip once it is found, posted to the window; the user's Cancel as the stop.
-class JobProgress : public burn::BurnProgress, public Hooks {
+class JobProgress : public burn::BurnProgress, public ProgressSink {
  public:
   JobProgress(const BackgroundWork::Job& job, BurnDialog& dialog) : job_(job), dialog_(dialog) {}
   void Show(burn::BurnStep step, int64_t done, int64_t total) override {
@@ -63,7 +63,7 @@ class JobProgress : public burn::BurnProgress, public Hooks {
   }
   bool StopRequested() override { return job_.StopAsked(); }
   // The image's check before a burn.
-  void ShowByteProgress(ProgressPhase, int64_t done, int64_t total) override {
+  void Progress(ProgressPhase, int64_t done, int64_t total) override {
     Post("Checking the image", done, total);
   }
 
@@ -86,11 +86,11 @@ class JobProgress : public burn::BurnProgress, public Hooks {
 };
 
 // The image checked as verify checks it: one that is not sound never reaches the programmer.
-bool ImageMayBeBurned(ChipRun& run, Hooks& hooks) {
+bool ImageMayBeBurned(ChipRun& run, ProgressSink& progress) {
   const std::string& path = run.request.path;
   std::string fault;
   try {
-    const burn::ImageForBurning image = burn::CheckImageForBurning(path, hooks);
+    const burn::ImageForBurning image = burn::CheckImageForBurning(path, progress);
     fault = image.fault;
     run.deviceBytes = image.deviceBytes;
   } catch (const FileError& error) {

@@ -16,7 +16,7 @@ std::vector<int> RowsOf(const std::vector<LineReplacement>& replacements) {
 }  // namespace
 
 PlacedSongs PlaceConvertedSongs(ImageList& list, DeviceLayout& layout,
-                                const DeviceSettings& settings, Hooks& hooks,
+                                const DeviceSettings& settings,
                                 const std::vector<LineReplacement>& replacements,
                                 const std::vector<std::string>& appended) {
   const int before = list.count();
@@ -24,18 +24,18 @@ PlacedSongs PlaceConvertedSongs(ImageList& list, DeviceLayout& layout,
   // The lines go first, so that their songs have the room the lines' files leave; the songs are
   // added after the lines kept and then put in their places.
   RemoveEntries(list, RowsOf(replacements));
-  RecalcLayout(settings, list, layout, hooks);
+  RecalcLayout(settings, list, layout);
   const int kept = list.count();
   PlacedSongs placed;
   for (const LineReplacement& line : replacements) {
-    if (const AddResult added = AddOneFile(line.song, list, layout, hooks); !added) {
+    if (const AddResult added = AddOneFile(line.song, list, layout); !added) {
       list = std::move(unchanged);
-      RecalcLayout(settings, list, layout, hooks);
+      RecalcLayout(settings, list, layout);
       return {{}, added.refusal};
     }
   }
   for (const std::string& song : appended) {
-    if (const AddResult added = AddOneFile(song, list, layout, hooks); !added) {
+    if (const AddResult added = AddOneFile(song, list, layout); !added) {
       placed.refusal = added.refusal;
       break;
     }
@@ -53,7 +53,7 @@ PlacedSongs PlaceConvertedSongs(ImageList& list, DeviceLayout& layout,
     order.push_back(row);
   }
   ReorderImageList(list, order);
-  RecalcLayout(settings, list, layout, hooks);
+  RecalcLayout(settings, list, layout);
   return placed;
 }
 
@@ -61,9 +61,7 @@ DeviceLayout LayoutWithout(const ImageList& list, const std::vector<int>& rows,
                            const DeviceSettings& settings, int& listed) {
   ImageList left = CopyImageList(list);
   RemoveEntries(left, rows);
-  DeviceLayout layout;
-  Hooks noDisplay;
-  RecalcLayout(settings, left, layout, noDisplay);
+  const DeviceLayout layout = RecalcLayout(settings, left);
   listed = left.count();
   return layout;
 }

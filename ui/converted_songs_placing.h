@@ -9,7 +9,6 @@
 
 #include "model/device_layout.h"
 #include "model/device_settings.h"
-#include "model/hooks.h"
 #include "model/image_list.h"
 
 namespace imagegen::ui {
@@ -30,7 +29,7 @@ struct PlacedSongs {
 // not fit leaves the whole list as it was and says why; an appended song that does not fit
 // keeps those before it.
 PlacedSongs PlaceConvertedSongs(ImageList& list, DeviceLayout& layout,
-                                const DeviceSettings& settings, Hooks& hooks,
+                                const DeviceSettings& settings,
                                 const std::vector<LineReplacement>& replacements,
                                 const std::vector<std::string>& appended);
 

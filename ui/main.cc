@@ -5,11 +5,11 @@
 #include <cstring>
 
 #include "imagegen_version.h"
-#include "model/hooks.h"
 #include "model/player_firmware.h"
 #include "os/entry.h"
 #include "ui/main_window.h"
 #include "ui/platform/platform.h"
+#include "ui/progress_texts.h"
 
 namespace {
 
@@ -61,7 +61,7 @@ int imagegen::os::ProgramMain(int argc, char** argv) {
                           : ("unknown option '" + std::string(argv[1]) + "'").c_str());
     return 2;
   }
-  platform->SetTitle(imagegen::kApplicationTitle);
+  platform->SetTitle(imagegen::ui::kApplicationTitle);
   imagegen::ui::MainWindow window(*platform, platform->StandardDialogs());
   window.PlatformWindow().Show();
   // A file opened with the program, as the Explorer's "Open with" and a desktop's file

@@ -1,8 +1,8 @@
 // The program's window: the device settings in its controls, browsing for files, the image list
 // and the writing of the image. It owns the program's single instances of the layout, the list
-// and the writer's tables, and shows what the core reports through the hooks. It owns its
-// controls through the platform's window; each control's place name there (the string tests
-// find it by) is the one the window's rules give it, its member here says its role.
+// and the writer's tables, and shows what the core answers and how far its long work has come. It
+// owns its controls through the platform's window; each control's place name there (the string
+// tests find it by) is the one the window's rules give it, its member here says its role.
 #pragma once
 
 #include <atomic>
@@ -18,22 +18,22 @@
 #include "check/image_check.h"
 #include "model/device_layout.h"
 #include "model/device_settings.h"
-#include "model/hooks.h"
 #include "model/image_list.h"
 #include "model/player_firmware.h"
+#include "model/progress_sink.h"
 #include "output/build_report.h"
 #include "output/image_plan.h"
 #include "ui/burn_room.h"
 #include "ui/convert_dialog.h"
 #include "ui/converted_songs_placing.h"
 #include "ui/display/layout_display.h"
-#include "ui/display/pending_display.h"
 #include "ui/event_runner.h"
 #include "ui/image_list_undo.h"
 #include "ui/platform/background_work.h"
 #include "ui/platform/dialogs.h"
 #include "ui/platform/platform.h"
 #include "ui/recent_lists.h"
+#include "ui/sink_from_worker.h"
 #include "ui/work_progress.h"
 
 namespace imagegen::ui {
@@ -56,7 +56,7 @@ struct SongStamp {
   bool operator==(const SongStamp&) const = default;
 };
 
-class MainWindow : public Hooks {
+class MainWindow : public ProgressSink {
  public:
   MainWindow(Platform& platform, Dialogs& dialogs);
 
@@ -143,17 +143,19 @@ class MainWindow : public Hooks {
   // File > "Burn to SPI Flash..." and "Read SPI Flash to File..." (ui/burn_room.h).
   BurnRoom& Burning() { return *burnRoom_; }
 
-  // Hooks: what the core shows while it works.
-  void ShowDeviceFigures(const DeviceLayout& layout) override;
-  void ShowUsageBar(const DeviceLayout& layout) override;
-  void ShowFreeSpaceTexts(const DeviceLayout& layout) override;
-  void ShowFileAdded(const DeviceLayout& layout) override;
-  void ShowMessage(const std::string& text) override;
-  void SetApplicationTitle(const std::string& title) override;
-  void SetProgressText(const std::string& text) override;
-  void RepaintNow() override;
-  void ClearFileInformation() override;
-  void ShowByteProgress(ProgressPhase phase, int64_t done, int64_t total) override;
+  // The program's name on the task bar, used for progress during long work.
+  void SetApplicationTitle(const std::string& title);
+  // Empties the two file-information texts (the chosen file's path and size).
+  void ClearFileInformation();
+  // Long work's progress, as the window draws it: the application title, the bold line, the
+  // bar, and a repaint now and then.
+  void Step(ProgressPhase phase, int item, int count) override;
+  void Progress(ProgressPhase phase, int64_t done, int64_t total) override;
+
+  // A plain message with one OK button, over the window as the work left it.
+  void ShowMessage(const std::string& text);
+  // The bold file-information line.
+  void SetProgressText(const std::string& text);
 
   // The controls, by role; the platform window owns them, and they live as long as this
   // window. Each is placed under the window's rules' name for it (see main_window.cc).
@@ -268,9 +270,18 @@ class MainWindow : public Hooks {
   // Selects a radio button from the program and lets its click handler's error end the caller.
   void Select(RadioButton* button);
   void OpenDrive(char drive);
+  // The layout for the settings and the list, then shown.
   void RecalcLayout();
+  // The layout display shows layout_ whole: device figures, usage bar with the listed files,
+  // free-space texts.
+  void ShowLayout();
+  // The free-space texts and the listed files' span on the bar, after files were added.
+  void ShowListSpace();
+  // Adds through add, which adds names of files (none when empty); the list's space and the
+  // emptied file information follow, however the adding ends.
+  AddResult AddShowingSpace(bool names, const std::function<AddResult()>& add);
   void ShowImageListLines();
-  // Shows the image list's new lines and the display steps asked for since the last time.
+  // Shows the image list's new lines, and its space while files are being added.
   void FlushDisplay();
   void RepaintThrottled();
   // For a built-in player without its firmware: says where it was looked for and how to give
@@ -342,6 +353,9 @@ class MainWindow : public Hooks {
   // it reports and for Cancel, holding every other event; returns the plan written, or throws
   // what the write threw (WriteStopped when cancelled).
   ImagePlan WriteInBackground(const std::string& path, const DeviceSettings& settings);
+  // On the write's own thread: the write's steps, with its notices shown between them.
+  ImagePlan WriteShowingNotices(const std::string& path, const DeviceSettings& settings,
+                                SinkFromWorker& progress);
   // The window while a write runs: the write button says Cancel, Escape cancels, other events
   // are held.
   void ShowWriting(bool writing);
@@ -365,7 +379,7 @@ class MainWindow : public Hooks {
   std::unique_ptr<Window> window_;  // owns every control above
   EventRunner runner_;
   std::optional<LayoutDisplay> layoutDisplay_;
-  PendingDisplay pendingDisplay_;
+  bool listSpaceStale_ = false;  // files were added since the list's space was last shown
   DeviceLayout layout_;
   ImageList imageList_;
   SystemClock clock_;
@@ -386,7 +400,10 @@ class MainWindow : public Hooks {
   ImageListUndo undo_;
   std::vector<std::string> savedLines_;   // the list as last saved or opened
   WorkProgress* workProgress_ = nullptr;  // the long work running now, if any
-  std::string acceptedBootCodeMessage_;   // shown and answered before the write: not shown again
+  // The missing boot code file was shown and the user chose to write without it: the write's
+  // own notice of it is not shown again.
+  bool missingBootCodeAccepted_ = false;
+  std::string countingTitle_, progressText_;  // kept, so that counting files allocates nothing
   // Destroyed before the main window's own, which owns it on some platforms; the work is
   // destroyed first, which stops it and waits.
   std::unique_ptr<ConvertDialog> convertDialog_;
@@ -397,7 +414,7 @@ class MainWindow : public Hooks {
   std::unique_ptr<BackgroundWork> writeWork_;
   bool writing_ = false;
   std::atomic<bool> writeStopAsked_{false};  // Cancel, pressed before the work's thread began too
-  std::unique_ptr<BurnRoom> burnRoom_;  // as convertDialog_, destroyed before the main window
+  std::unique_ptr<BurnRoom> burnRoom_;       // as convertDialog_, destroyed before the main window
 };
 
 template <class... Parameters>

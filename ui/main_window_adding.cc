@@ -4,6 +4,7 @@
 #include "os/directory.h"
 #include "ui/listed_paths.h"
 #include "ui/main_window.h"
+#include "ui/progress_texts.h"
 
 namespace imagegen::ui {
 
@@ -64,7 +65,9 @@ void MainWindow::AddFilesOfFolder(const std::string& folder,
   {
     WorkProgress progress(*progressBar, workProgress_, int64_t(taken.size()));
     // Stops at the first file refused, whose message is shown: the files before it stay added.
-    const AddResult added = AddAllFiles(folder, taken, imageList_, layout_, *this);
+    const AddResult added = AddShowingSpace(
+        !taken.empty(), [&] { return AddAllFiles(folder, taken, imageList_, layout_, *this); });
+    if (added) SetApplicationTitle(kApplicationTitle);
     if (!added) ShowMessage(added.Shown());
   }
   OfferToConvertAdded(firstAdded);
@@ -99,7 +102,8 @@ void MainWindow::AddChosenFilesClick() {
                            {kAddAnswer, kSkipAnswer}, 1) != 0)
       return;
     const int firstAdded = imageList_.count();
-    const AddResult added = AddOneFile(path, imageList_, layout_, *this);
+    const AddResult added =
+        AddShowingSpace(true, [&] { return AddOneFile(path, imageList_, layout_); });
     if (!added) ShowMessage(added.refusal);
     OfferToConvertAdded(firstAdded);
     return;

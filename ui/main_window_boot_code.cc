@@ -8,7 +8,7 @@
 namespace imagegen::ui {
 
 bool MainWindow::WriteWithoutMissingBootCode() {
-  acceptedBootCodeMessage_.clear();
+  missingBootCodeAccepted_ = false;
   const DeviceSettings settings = CurrentSettings();
   if (settings.bootChoice != BootChoice::bootFile) return true;
   // A folder, a pipe or a device of that name is refused by the write itself.
@@ -17,7 +17,7 @@ bool MainWindow::WriteWithoutMissingBootCode() {
   ShowMessage(message);
   if (!dialogs_.AskYesNo(platform_.Title(), kWriteWithoutBootCode)) return false;
   // The write itself comes upon the missing file again; the user has read that message already.
-  acceptedBootCodeMessage_ = message;
+  missingBootCodeAccepted_ = true;
   return true;
 }
 

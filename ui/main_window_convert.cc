@@ -330,7 +330,9 @@ void MainWindow::ConvertFinished(const ConversionRun& run) {
   appended = NamesToAdd("", appended);
   if (!replacements.empty() || !appended.empty()) KeepForUndo();
   const PlacedSongs placed =
-      PlaceConvertedSongs(imageList_, layout_, CurrentSettings(), *this, replacements, appended);
+      PlaceConvertedSongs(imageList_, layout_, CurrentSettings(), replacements, appended);
+  ShowLayout();
+  if (!replacements.empty() || !appended.empty()) ClearFileInformation();
   added = int(placed.rows.size());
   const std::string refusal = placed.refusal;
   ImageListChanged(placed.rows);

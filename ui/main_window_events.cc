@@ -42,7 +42,15 @@ DeviceSettings MainWindow::CurrentSettings() const {
 }
 
 void MainWindow::RecalcLayout() {
-  imagegen::RecalcLayout(CurrentSettings(), imageList_, layout_, *this);
+  try {
+    imagegen::RecalcLayout(CurrentSettings(), imageList_, layout_);
+  } catch (...) {
+    // A forced start that is not a number: the device figures are new by then, and shown; the
+    // rest of the display stays as it was.
+    layoutDisplay_->ShowDeviceFigures(layout_);
+    throw;
+  }
+  ShowLayout();
 }
 
 void MainWindow::Select(RadioButton* button) {
@@ -126,7 +134,8 @@ void MainWindow::FileChange() {
 }
 
 void MainWindow::ClearImageClick() {
-  imagegen::ClearImage(CurrentSettings(), imageList_, layout_, *this);
+  imagegen::ClearImage(CurrentSettings(), imageList_, layout_);
+  ShowLayout();
   ShowImageListLines();
 }
 

@@ -11,6 +11,7 @@
 #include "os/directory.h"
 #include "output/text_file.h"
 #include "ui/main_window.h"
+#include "ui/progress_texts.h"
 #include "ui/remembered_folders.h"
 
 namespace imagegen::ui {
@@ -97,10 +98,21 @@ void MainWindow::OpenImageList(const std::string& path) {
   const ImageListFile file = ReadImageListFile(path);
   ImageList list;
   DeviceLayout layout;
-  Hooks noDisplay;
-  imagegen::RecalcLayout(file.settings, list, layout, noDisplay);
+  imagegen::RecalcLayout(file.settings, list, layout);
+  // The title counts the files as they are added; the displays follow the list once it is
+  // loaded.
+  struct CountingInTitle : ProgressSink {
+    explicit CountingInTitle(MainWindow& window) : window(window) {}
+    void Progress(ProgressPhase, int64_t done, int64_t) override {
+      SetAddingTitle(title, done);
+      window.SetApplicationTitle(title);
+    }
+    MainWindow& window;
+    std::string title;
+  } counting(*this);
   try {
-    AddListedFiles(file, list, layout, *this);
+    AddListedFiles(file, list, layout, counting);
+    SetApplicationTitle(kApplicationTitle);
   } catch (...) {
     SetApplicationTitle(kApplicationTitle);
     throw;
@@ -134,6 +146,7 @@ void MainWindow::OpenImage(const std::string& path) {
   CheckOptions options;
   options.bootContentFromImage = found.bootCodeUnnamed;
   const ImageCheck check = CheckImage(path, settings, {}, *this, options);
+  SetProgressText("");  // the bold line said which comparison ran
   if (!check.ok())
     throw UserError("The image " + path +
                     (found.found()
@@ -147,11 +160,9 @@ void MainWindow::OpenImage(const std::string& path) {
   list.SetSourceImage({path, check.spareDump, image.size()});
   image.Close();
   DeviceLayout layout;
-  Hooks noDisplay;
-  imagegen::RecalcLayout(settings, list, layout, noDisplay);
+  imagegen::RecalcLayout(settings, list, layout);
   for (const CheckedFile& file : check.files) {
-    if (!AddImageFile(file.shortName, file.firstSector * kSectorBytes, file.size, list, layout,
-                      noDisplay))
+    if (!AddImageFile(file.shortName, file.firstSector * kSectorBytes, file.size, list, layout))
       throw UserError("Not enough space on device for the files of " + path);
   }
   // The songs are decoded in the background, and then the list takes the window's place.

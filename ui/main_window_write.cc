@@ -5,8 +5,8 @@
 #include "model/source_file.h"
 #include "os/paths.h"
 #include "output/image_writer.h"
-#include "ui/hooks_from_worker.h"
 #include "ui/main_window.h"
+#include "ui/progress_texts.h"
 #include "ui/remembered_folders.h"
 
 namespace imagegen::ui {
@@ -45,6 +45,7 @@ void MainWindow::WriteImageClick() {
   ImagePlan plan;
   try {
     plan = WriteInBackground(path, CurrentSettings());
+    SetProgressText("");
   } catch (const WriteStopped&) {
     // Said where the write's progress was; the status line goes on showing the list's songs.
     progress.reset();
@@ -81,9 +82,9 @@ ImagePlan MainWindow::WriteInBackground(const std::string& path, const DeviceSet
   // are held until it has finished.
   writeWork_->Start(
       [&](const BackgroundWork::Job& job) {
-        HooksFromWorker hooks(job, *this, writeStopAsked_);
+        SinkFromWorker progress(job, *this, writeStopAsked_);
         try {
-          plan = WriteImageFiles({path, settings, imageList_, hooks}, clock_);
+          plan = WriteShowingNotices(path, settings, progress);
         } catch (...) {
           error = std::current_exception();
         }
@@ -92,6 +93,24 @@ ImagePlan MainWindow::WriteInBackground(const std::string& path, const DeviceSet
   while (!finished) platform_.WaitForEvents();
   if (error) std::rethrow_exception(error);
   return std::move(*plan);
+}
+
+ImagePlan MainWindow::WriteShowingNotices(const std::string& path, const DeviceSettings& settings,
+                                          SinkFromWorker& progress) {
+  const auto show = [&](const WriteNotice& notice) {
+    progress.WaitUntilShown([this, text = notice.text] { ShowMessage(text); });
+  };
+  ImageFilesWrite write(path);
+  if (const std::optional<WriteNotice> leftovers = write.LeftoversNotice()) show(*leftovers);
+  const ImageRequest request{path, settings, imageList_, progress};
+  ImagePlan plan = PlanImage(request);
+  for (const WriteNotice& notice : plan.notices) {
+    // Asked about before the write began: the user chose to write without it.
+    if (notice.kind == WriteNotice::Kind::missingBootFile && missingBootCodeAccepted_) continue;
+    show(notice);
+  }
+  write.Write(request, plan, clock_);
+  return plan;
 }
 
 void MainWindow::ShowWriting(bool writing) {

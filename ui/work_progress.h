@@ -11,7 +11,7 @@ namespace imagegen::ui {
 
 class WorkProgress {
  public:
-  // current points at it while it lives, for the hooks that report the work's steps. For work
+  // current points at it while it lives, for the progress sink that reports the work's steps. For work
   // that counts files rather than bytes, files is the number it will take at most.
   WorkProgress(ProgressBar& bar, WorkProgress*& current, int64_t files = 0)
       : bar_(bar), current_(current), files_(files) {

@@ -60,13 +60,12 @@ TEST(CorruptionSweep, NoSingleByteChangeEscapesTheCheckWithTheSources) {
     const std::vector<uint8_t> sound = ReadFileBytes(image),
                                spare = ReadFileBytes(SparePath(image));
     std::filesystem::remove(ReportPath(image));
-    Hooks quiet;
-    ASSERT_TRUE(CheckImage(image, setup.settings, sources, quiet).ok());
+    ASSERT_TRUE(CheckImage(image, setup.settings, sources, NoProgress()).ok());
 
     DeviceLayout layout;
     ImageList list;
     for (const std::string& source : sources) list.Append(source, 0);
-    RecalcLayout(setup.settings, list, layout, quiet);
+    RecalcLayout(setup.settings, list, layout);
     const int64_t s = kSectorBytes;
     const Region regions[] = {
         {"boot area", 0, layout.diskStartSector * s, false},
@@ -97,7 +96,7 @@ TEST(CorruptionSweep, NoSingleByteChangeEscapesTheCheckWithTheSources) {
         } else {
           std::filesystem::remove(SparePath(bad));
         }
-        const ImageCheck check = CheckImage(bad, setup.settings, sources, quiet);
+        const ImageCheck check = CheckImage(bad, setup.settings, sources, NoProgress());
         ++tried;
         EXPECT_FALSE(check.ok()) << region.name << ": byte " << offset << " xor " << int(change)
                                  << " escaped the check";

@@ -14,7 +14,7 @@
 namespace imagegen {
 namespace {
 
-using test::RecordingHooks;
+using test::RecordingProgress;
 
 using test::Quoted;
 using test::RunShell;
@@ -49,8 +49,8 @@ class FatReadersTest : public ::testing::Test {
   }
 
   void Recalc() {
-    RecordingHooks hooks;
-    RecalcLayout(settings, list, layout, hooks);
+    RecordingProgress hooks;
+    RecalcLayout(settings, list, layout);
   }
   // Twenty files, so that the root directory takes two sectors: a name without extension, an
   // empty file, names shorter than five characters, sizes on and off sector boundaries.
@@ -67,16 +67,16 @@ class FatReadersTest : public ::testing::Test {
   }
   void Add(const std::string& name, int64_t bytes, unsigned seed) {
     const std::string path = test::WriteFileOfSize(dir / "in/" + name, bytes, seed);
-    RecordingHooks hooks;
-    ASSERT_TRUE(AddFileToImage(path, list, layout, hooks)) << name;
+    RecordingProgress hooks;
+    ASSERT_TRUE(AddFileToImage(path, list, layout)) << name;
   }
   void AddSparse(const std::string& name, int64_t bytes) {
     const std::string path = test::WriteSparseFile(dir / "in/" + name, bytes);
-    RecordingHooks hooks;
-    ASSERT_TRUE(AddFileToImage(path, list, layout, hooks)) << name;
+    RecordingProgress hooks;
+    ASSERT_TRUE(AddFileToImage(path, list, layout)) << name;
   }
   void Write() {
-    RecordingHooks hooks;
+    RecordingProgress hooks;
     WriteImage({imagePath, settings, list, hooks}, test::FixedClock(2026, 1, 1, 1, 1, 1));
   }
 

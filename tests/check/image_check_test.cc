@@ -27,15 +27,13 @@ using test::WriteFileBytes;
 using test::WriteThreeFiles;
 
 ImageCheck Check(const std::string& image, const DeviceSettings& settings) {
-  Hooks hooks;
-  return CheckImage(image, settings, std::nullopt, hooks);
+  return CheckImage(image, settings, std::nullopt, NoProgress());
 }
 
 // The sources are all the files the image may hold.
 ImageCheck Check(const std::string& image, const DeviceSettings& settings,
                  const std::vector<std::string>& sources) {
-  Hooks hooks;
-  return CheckImage(image, settings, sources, hooks);
+  return CheckImage(image, settings, sources, NoProgress());
 }
 
 struct Accepted {

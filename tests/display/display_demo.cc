@@ -30,7 +30,7 @@ int Run(const std::string& directory) {
   FakeLabel sectors, pages, blocks, reserved, freeSpace, fatRange;
   FakePicture bar;
   LayoutDisplay display({sectors, pages, blocks, reserved, freeSpace, fatRange, bar});
-  DisplayHooks hooks(display);
+  LayoutShowing showing(display);
   auto show = [&](const std::string& stage) {
     std::printf("%s:\n  %s sectors, %s pages, %s blocks, %s\n  %s\n  %s\n  bar: %s\n",
                 stage.c_str(), sectors.Text().c_str(), pages.Text().c_str(), blocks.Text().c_str(),
@@ -44,21 +44,21 @@ int Run(const std::string& directory) {
   settings.blockIndex = 4;
   DeviceLayout layout;
   ImageList images;
-  RecalcLayout(settings, images, layout, hooks);
+  showing.Recalc(settings, images, layout);
   show("start");
 
   const int sizes[] = {1200, 2600, 900};  // in sectors
   for (int i = 0; i < 3; ++i) {
     const std::string path = directory + "/track" + std::to_string(i + 1) + ".ogg";
     std::ofstream(path, std::ios::binary) << std::string(sizes[i] * 512, 'x');
-    AddFileToImage(path, images, layout, hooks);
+    showing.Add(path, images, layout);
     std::remove(path.c_str());
   }
   show("files");
 
   ApplySpiPlayerPreset(settings);
   images.Clear();
-  RecalcLayout(settings, images, layout, hooks);
+  showing.Recalc(settings, images, layout);
   show("spi");
   return 0;
 }

@@ -1,11 +1,11 @@
-// A label and a picture that only keep what they are given, and hooks that show the layout
-// code's display steps on them at once, so that the display is tested without a window.
+// A label and a picture that only keep what they are given, and the window's way of showing the
+// layout code's display steps on them at once, so that the display is tested without a window.
 #pragma once
 
 #include <optional>
 #include <string>
 
-#include "model/hooks.h"
+#include "model/image_list.h"
 #include "ui/display/layout_display.h"
 #include "ui/platform/controls.h"
 
@@ -55,18 +55,37 @@ class FakePicture : public FakeControl<ui::Picture> {
   std::optional<ui::RgbBitmap> shown_;
 };
 
-// The layout code's display steps, shown at once, as the window shows them at its next paint.
-class DisplayHooks : public Hooks {
+// Shows the layouts the layout code answers, as the window shows them at its next paint.
+class LayoutShowing {
  public:
-  explicit DisplayHooks(LayoutDisplay& display) : display_(display) {}
-  void ShowDeviceFigures(const DeviceLayout& layout) override {
+  explicit LayoutShowing(LayoutDisplay& display) : display_(display) {}
+  // Recomputes the layout, then shows its figures, bar and texts; a forced start that is not a
+  // number leaves the figures alone new.
+  void Recalc(const DeviceSettings& settings, int32_t fileCount, int64_t listedSectors,
+              DeviceLayout& layout) {
+    try {
+      RecalcLayout(settings, fileCount, listedSectors, layout);
+    } catch (...) {
+      display_.ShowDeviceFigures(layout);
+      throw;
+    }
     display_.ShowDeviceFigures(layout);
-  }
-  void ShowUsageBar(const DeviceLayout& layout) override { display_.ShowUsageBar(layout); }
-  void ShowFreeSpaceTexts(const DeviceLayout& layout) override {
+    display_.ShowUsageBar(layout);
     display_.ShowFreeSpaceTexts(layout);
   }
-  void ShowFileAdded(const DeviceLayout& layout) override { display_.ShowFileAdded(layout); }
+  void Recalc(const DeviceSettings& settings, const ImageList& list, DeviceLayout& layout) {
+    Recalc(settings, list.count(), list.listedSectors(), layout);
+  }
+  // Adds the file, then shows the free space and the files' span when it was taken.
+  AddResult Add(const std::string& path, ImageList& list, DeviceLayout& layout) {
+    const int before = list.count();
+    AddResult added = AddFileToImage(path, list, layout);
+    if (list.count() != before) {
+      display_.ShowFreeSpaceTexts(layout);
+      display_.ShowFileAdded(layout);
+    }
+    return added;
+  }
 
  private:
   LayoutDisplay& display_;

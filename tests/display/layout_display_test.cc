@@ -39,7 +39,7 @@ class LayoutDisplayTest : public ::testing::Test {
   }
 
   void Recalc(int32_t fileCount = 0, int64_t listedSectors = 0) {
-    RecalcLayout(settings_, fileCount, listedSectors, layout_, hooks_);
+    showing_.Recalc(settings_, fileCount, listedSectors, layout_);
   }
 
   // A file of the given size in the temporary directory, named after the test so that tests
@@ -59,7 +59,7 @@ class LayoutDisplayTest : public ::testing::Test {
   FakeLabel sectors_, pages_, blocks_, reservedBlocks_, freeSpace_, fatRange_;
   FakePicture bar_;
   LayoutDisplay display_;
-  DisplayHooks hooks_{display_};
+  LayoutShowing showing_{display_};
   DeviceSettings settings_;
   DeviceLayout layout_;
   ImageList list_;
@@ -72,7 +72,7 @@ class LayoutDisplayCommaTest : public LayoutDisplayTest {
 };
 
 TEST_F(LayoutDisplayTest, ShowsTheDefaultDeviceAtStartThenTheFirstAddedFile) {
-  RecalcLayout(settings_, list_, layout_, hooks_);
+  showing_.Recalc(settings_, list_, layout_);
   EXPECT_EQ(Shown(),
             "1048576\n262144\n4096\n2 erasable blocks\n"
             "black 0 | blue 1-4 | pale 5-500\n"
@@ -83,7 +83,7 @@ TEST_F(LayoutDisplayTest, ShowsTheDefaultDeviceAtStartThenTheFirstAddedFile) {
        {&sectors_, &pages_, &blocks_, &reservedBlocks_, &freeSpace_, &fatRange_})
     EXPECT_TRUE(label->Fitted());
 
-  ASSERT_TRUE(AddFileToImage(MakeFile("one.ogg", 2048 * 512), list_, layout_, hooks_));
+  ASSERT_TRUE(showing_.Add(MakeFile("one.ogg", 2048 * 512), list_, layout_));
   EXPECT_EQ(Shown(),
             "1048576\n262144\n4096\n2 erasable blocks\n"
             "black 0 | blue 1-3 | green 4-5 | pale 6-500\n"
@@ -91,15 +91,15 @@ TEST_F(LayoutDisplayTest, ShowsTheDefaultDeviceAtStartThenTheFirstAddedFile) {
             "FAT filesystem image is in sectors 512...10753 (address 0x00040000...0x00540200)");
 
   // A recomputation with the file still listed counts its data as used, in blue.
-  RecalcLayout(settings_, list_, layout_, hooks_);
+  showing_.Recalc(settings_, list_, layout_);
   EXPECT_EQ(BarRuns(bar_.Shown()), "black 0 | blue 1-5 | pale 6-500");
   EXPECT_EQ(Text(freeSpace_), "Free Space: 1037822 sectors (506.75 MB)");
 }
 
 TEST_F(LayoutDisplayCommaTest, ShowsMegabytesWithTheLocaleSeparator) {
-  RecalcLayout(settings_, list_, layout_, hooks_);
+  showing_.Recalc(settings_, list_, layout_);
   EXPECT_EQ(Text(freeSpace_), "Free Space: 1039870 sectors (507,75 MB)");
-  ASSERT_TRUE(AddFileToImage(MakeFile("one.ogg", 2048 * 512), list_, layout_, hooks_));
+  ASSERT_TRUE(showing_.Add(MakeFile("one.ogg", 2048 * 512), list_, layout_));
   EXPECT_EQ(Text(freeSpace_), "Free Space: 1037822 sectors (506,75 MB)");
 }
 
@@ -107,7 +107,7 @@ TEST_F(LayoutDisplayTest, RefusedFileChangesNothing) {
   settings_.sizeIndex = 14;  // 8 MBytes: 15742 sectors free, too few for the file
   Recalc();
   const std::string before = Shown();
-  EXPECT_FALSE(AddFileToImage(MakeFile("big.ogg", 16384 * 512), list_, layout_, hooks_));
+  EXPECT_FALSE(showing_.Add(MakeFile("big.ogg", 16384 * 512), list_, layout_));
   EXPECT_EQ(Shown(), before);
 }
 
@@ -163,14 +163,14 @@ TEST_F(LayoutDisplayTest, ForcedStartBeyondTheDeviceIsBlackToTheEnd) {
 
 TEST_F(LayoutDisplayTest, FailedStartTextRefreshesOnlyTheDeviceFigures) {
   Recalc();
-  ASSERT_TRUE(AddFileToImage(MakeFile("one.ogg", 2048 * 512), list_, layout_, hooks_));
+  ASSERT_TRUE(showing_.Add(MakeFile("one.ogg", 2048 * 512), list_, layout_));
   const std::string bar = BarRuns(bar_.Shown());
   const std::string freeSpace = Text(freeSpace_);
   const std::string fatRange = Text(fatRange_);
 
   settings_.sizeIndex = 15;
   ForceStart("40 ");
-  EXPECT_THROW(RecalcLayout(settings_, list_, layout_, hooks_), ConversionError);
+  EXPECT_THROW(showing_.Recalc(settings_, list_, layout_), ConversionError);
   EXPECT_EQ(Text(sectors_), "32768");
   EXPECT_EQ(BarRuns(bar_.Shown()), bar);
   EXPECT_EQ(Text(freeSpace_), freeSpace);

@@ -8,7 +8,7 @@
 namespace imagegen {
 namespace {
 
-using test::RecordingHooks;
+using test::RecordingProgress;
 
 DeviceSettings Geometry(int sizeIndex, int blockIndex, PageKind pageKind) {
   DeviceSettings settings;
@@ -27,8 +27,8 @@ DeviceSettings SpiPreset() {
 DeviceLayout Recalc(const DeviceSettings& settings, int32_t fileCount = 0,
                     int64_t listedSectors = 0) {
   DeviceLayout layout;
-  RecordingHooks hooks;
-  RecalcLayout(settings, fileCount, listedSectors, layout, hooks);
+  RecordingProgress hooks;
+  RecalcLayout(settings, fileCount, listedSectors, layout);
   return layout;
 }
 
@@ -90,15 +90,6 @@ TEST(RecalcLayout, GivesTheWholeSectorMapOfAnEmptyList) {
     SCOPED_TRACE(c.name);
     ExpectLayout(c.expected, Recalc(c.settings));
   }
-}
-
-TEST(RecalcLayout, RunsTheThreeDisplayStepsOnce) {
-  DeviceLayout layout;
-  RecordingHooks hooks;
-  RecalcLayout(DeviceSettings{}, 0, 0, layout, hooks);
-  EXPECT_EQ(1, hooks.deviceFigures);
-  EXPECT_EQ(1, hooks.usageBars);
-  EXPECT_EQ(1, hooks.freeSpaceTexts);
 }
 
 TEST(RecalcLayout, GrowsTheRootDirectoryBySixteenEntriesASector) {
@@ -172,15 +163,14 @@ TEST(RecalcLayout, ForcedStartThatIsNoNumberLeavesTheLaterFieldsAsTheyWere) {
   for (const char* text : {"40 ", "", "4O"}) {
     SCOPED_TRACE(std::string("forced start '") + text + "'");
     DeviceLayout layout;
-    RecordingHooks hooks;
-    RecalcLayout(DeviceSettings{}, 0, 0, layout, hooks);
+    RecalcLayout(DeviceSettings{}, 0, 0, layout);
     const DeviceLayout before = layout;
 
     DeviceSettings settings = Geometry(15, 5, PageKind::small);
     settings.forceStart = true;
     settings.forcedStartText = text;
     try {
-      RecalcLayout(settings, 0, 0, layout, hooks);
+      RecalcLayout(settings, 0, 0, layout);
       ADD_FAILURE() << "accepted";
     } catch (const ConversionError& e) {
       EXPECT_EQ(std::string("'") + text + "' is not a valid integer value", e.what());
@@ -195,19 +185,14 @@ TEST(RecalcLayout, ForcedStartThatIsNoNumberLeavesTheLaterFieldsAsTheyWere) {
     expected.pageCount = 32768;
     expected.diskStartSector = 64;
     ExpectLayout(expected, layout);
-    EXPECT_EQ(2, hooks.deviceFigures);
-    EXPECT_EQ(1, hooks.usageBars);
-    EXPECT_EQ(1, hooks.freeSpaceTexts);
   }
 }
 
-TEST(ShowFreeSpace, CountsFromTheUsedEnd) {
+TEST(CountFreeSectors, CountsFromTheUsedEnd) {
   DeviceLayout layout = Recalc(Geometry(15, 3, PageKind::small));
-  RecordingHooks hooks;
   layout.nextFreeSector = 32770;
-  ShowFreeSpace(layout, hooks);
+  CountFreeSectors(layout);
   EXPECT_EQ(-2, layout.freeSectors);
-  EXPECT_EQ(1, hooks.freeSpaceTexts);
 }
 
 }  // namespace

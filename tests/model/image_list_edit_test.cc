@@ -12,7 +12,7 @@
 namespace imagegen {
 namespace {
 
-using test::RecordingHooks;
+using test::RecordingProgress;
 
 class ImageListEdit : public ::testing::Test {
  protected:
@@ -29,8 +29,8 @@ class ImageListEdit : public ::testing::Test {
 
   // The list and layout that adding paths in this order to an empty list gives.
   void BuildAfresh(const std::vector<std::string>& paths, ImageList& list, DeviceLayout& layout) {
-    RecalcLayout(settings, list, layout, hooks);
-    for (const std::string& path : paths) ASSERT_TRUE(AddFileToImage(path, list, layout, hooks));
+    RecalcLayout(settings, list, layout);
+    for (const std::string& path : paths) ASSERT_TRUE(AddFileToImage(path, list, layout));
   }
 
   // The edited list, with its layout recomputed as the window does after an edit, is the list
@@ -41,7 +41,7 @@ class ImageListEdit : public ::testing::Test {
     ImageList fresh;
     DeviceLayout freshLayout, editedLayout;
     BuildAfresh(paths, fresh, freshLayout);
-    RecalcLayout(settings, edited, editedLayout, hooks);
+    RecalcLayout(settings, edited, editedLayout);
     ASSERT_EQ(fresh.count(), edited.count());
     for (int i = 0; i < fresh.count(); ++i) {
       ASSERT_EQ(fresh.Line(i), edited.Line(i)) << "entry " << i;
@@ -82,8 +82,8 @@ class ImageListEdit : public ::testing::Test {
           break;
         case 4:  // the list grows again, as adding and dropping files do
           for (int k = below(5); k > 0; --k) {
-            RecalcLayout(settings, list, layout, hooks);
-            AddFileToImage(files[size_t(below(int(files.size())))], list, layout, hooks);
+            RecalcLayout(settings, list, layout);
+            AddFileToImage(files[size_t(below(int(files.size())))], list, layout);
           }
           break;
       }
@@ -94,7 +94,7 @@ class ImageListEdit : public ::testing::Test {
   test::ScratchFolder dir;
   std::vector<std::string> files;
   DeviceSettings settings;
-  RecordingHooks hooks;
+  RecordingProgress hooks;
 };
 
 TEST_F(ImageListEdit, RandomEditsGiveTheListBuiltAfresh) {

@@ -10,7 +10,7 @@
 namespace imagegen {
 namespace {
 
-using test::RecordingHooks;
+using test::RecordingProgress;
 using test::ScratchFolder;
 using test::WriteFileOfSize;
 
@@ -192,23 +192,23 @@ TEST(ImageListFile, ListedFilesBuildTheListThatAddingThemGives) {
   test::WriteFileText(list, "memory = spi\nsize = 1M\nblock = 8K\na.ogg\nb.ogg\na.ogg\n");
   const ImageListFile file = ReadImageListFile(list);
 
-  RecordingHooks hooks;
+  RecordingProgress hooks;
   ImageList fromList, byHand;
   DeviceLayout listLayout, handLayout;
-  RecalcLayout(file.settings, fromList, listLayout, hooks);
-  RecalcLayout(file.settings, byHand, handLayout, hooks);
+  RecalcLayout(file.settings, fromList, listLayout);
+  RecalcLayout(file.settings, byHand, handLayout);
   AddListedFiles(file, fromList, listLayout, hooks);
   for (const char* name : {"a.ogg", "b.ogg", "a.ogg"})
-    ASSERT_TRUE(AddFileToImage(dir / name, byHand, handLayout, hooks));
+    ASSERT_TRUE(AddFileToImage(dir / name, byHand, handLayout));
   ASSERT_EQ(byHand.count(), fromList.count());
   for (int i = 0; i < byHand.count(); ++i) EXPECT_EQ(byHand.Line(i), fromList.Line(i));
   EXPECT_EQ(handLayout.nextFreeSector, listLayout.nextFreeSector);
-  EXPECT_EQ("Image Generator", hooks.titles.back());
+  EXPECT_EQ("2 - Image Generator", hooks.titles.back());
 
   // A fourth copy does not fit the 1,998 free sectors: the error names its line.
   test::WriteFileText(list, "memory = spi\nsize = 1M\nblock = 8K\na.ogg\nb.ogg\na.ogg\n\na.ogg\n");
   ImageList full;
-  RecalcLayout(file.settings, full, listLayout, hooks);
+  RecalcLayout(file.settings, full, listLayout);
   try {
     AddListedFiles(ReadImageListFile(list), full, listLayout, hooks);
     ADD_FAILURE() << "no error";

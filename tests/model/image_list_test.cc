@@ -11,7 +11,7 @@
 namespace imagegen {
 namespace {
 
-using test::RecordingHooks;
+using test::RecordingProgress;
 using test::ScratchFolder;
 using test::WriteFileOfSize;
 
@@ -25,20 +25,17 @@ class ImageListTest : public testing::Test {
     settings = test::SmallSpiDevice();
     Recalc();
   }
-  void Recalc() {
-    RecordingHooks ignored;
-    RecalcLayout(settings, list, layout, ignored);
-  }
+  void Recalc() { RecalcLayout(settings, list, layout); }
   std::string File(const std::string& name, int64_t bytes) {
     return WriteFileOfSize(dir / name, bytes);
   }
-  AddResult Add(const std::string& path) { return AddFileToImage(path, list, layout, hooks); }
+  AddResult Add(const std::string& path) { return AddFileToImage(path, list, layout); }
 
   ScratchFolder dir;
   DeviceSettings settings;
   DeviceLayout layout;
   ImageList list;
-  RecordingHooks hooks;
+  RecordingProgress hooks;
 };
 
 TEST_F(ImageListTest, AcceptedFileGetsItsLineAndMovesTheUsedEnd) {
@@ -53,10 +50,6 @@ TEST_F(ImageListTest, AcceptedFileGetsItsLineAndMovesTheUsedEnd) {
   EXPECT_EQ(52, layout.nextFreeSector);
   EXPECT_EQ(1996, layout.freeSectors);
   EXPECT_EQ(1000, layout.currentFileSize);
-  EXPECT_EQ(1, hooks.freeSpaceTexts);
-  EXPECT_EQ(1, hooks.filesAdded);
-  EXPECT_EQ(1, hooks.informationClears);
-  EXPECT_TRUE(hooks.messages.empty());
 }
 
 TEST_F(ImageListTest, LineOfANameWithoutExtensionEndsWithTheDot) {
@@ -76,11 +69,9 @@ TEST_F(ImageListTest, FileOfExactlyTheFreeSectorsFitsThenNothingMore) {
   EXPECT_EQ(2048, layout.nextFreeSector);
 
   EXPECT_EQ("Not enough space on device", Add(File("one.ogg", 1)).refusal);
-  EXPECT_TRUE(hooks.messages.empty());  // the caller shows the refusal
   EXPECT_EQ(1, list.count());
   EXPECT_EQ(0, layout.freeSectors);
   EXPECT_EQ(2048, layout.nextFreeSector);
-  EXPECT_EQ(2, hooks.informationClears);  // emptied after a refusal too
 }
 
 TEST_F(ImageListTest, FileOneSectorTooLargeIsRefusedAndChangesNothing) {
@@ -157,12 +148,11 @@ TEST_F(ImageListTest, PathThatNamesNoFileIsRefusedAsNotFound) {
 }
 
 TEST_F(ImageListTest, AddOneWithNoFileChosenAddsNothing) {
-  AddOneFile("", list, layout, hooks);
+  AddOneFile("", list, layout);
   EXPECT_EQ(0, list.count());
-  EXPECT_TRUE(hooks.messages.empty());
   EXPECT_EQ(50, layout.nextFreeSector);
 
-  EXPECT_TRUE(AddOneFile(File("a.ogg", 1), list, layout, hooks));
+  EXPECT_TRUE(AddOneFile(File("a.ogg", 1), list, layout));
   EXPECT_EQ(1, list.count());
 }
 
@@ -173,7 +163,7 @@ TEST_F(ImageListTest, AddAllTakesTheNamesInOrderAndCountsInTheTitle) {
   EXPECT_EQ(os::JoinPath(dir.path(), "b.ogg"), list.entry(0).path);
   EXPECT_EQ("A_OGG002.OGG", ShortNameText(list.entry(1).shortName));
   EXPECT_EQ((std::vector<std::string>{"0 - Image Generator", "1 - Image Generator",
-                                      "2 - Image Generator", "Image Generator"}),
+                                      "2 - Image Generator"}),
             hooks.titles);
   EXPECT_EQ(3, hooks.filesAdded);
 }
@@ -209,24 +199,23 @@ TEST_F(ImageListTest, AddAllSaysWhichFileWasRefused) {
       {{"a.ogg", "big.ogg"}, "big.ogg was not added; 1 file before it was added."},
   };
   for (const auto& c : cases) {
-    ClearImage(settings, list, layout, hooks);
+    ClearImage(settings, list, layout);
     EXPECT_EQ(c.which, AddAllFiles(dir.path(), c.names, list, layout, hooks).which);
   }
   // A single file needs no such line.
   EXPECT_EQ("", Add(dir / "big.ogg").which);
 }
 
-TEST_F(ImageListTest, AddAllOfAnEmptyDirectoryOnlyResetsTheTitle) {
+TEST_F(ImageListTest, AddAllOfAnEmptyDirectoryAddsNothing) {
   EXPECT_TRUE(AddAllFiles(dir.path(), {}, list, layout, hooks));
   EXPECT_EQ(0, list.count());
-  EXPECT_EQ(std::vector<std::string>{"Image Generator"}, hooks.titles);
-  EXPECT_TRUE(hooks.messages.empty());
+  EXPECT_TRUE(hooks.titles.empty());
 }
 
 TEST_F(ImageListTest, ClearEmptiesTheListAndRestartsThePositions) {
   Add(File("a.ogg", 5000));
   Add(File("b.ogg", 5000));
-  ClearImage(settings, list, layout, hooks);
+  ClearImage(settings, list, layout);
   EXPECT_EQ(0, list.count());
   EXPECT_EQ(0, list.listedSectors());
   EXPECT_EQ(50, layout.nextFreeSector);
@@ -242,12 +231,10 @@ class LongImageListTest : public testing::Test {
   // Built once for the suite: ten thousand entries take a moment to add.
   static void SetUpTestSuite() {
     state = new State;
-    RecordingHooks hooks;
-    RecalcLayout(state->settings, state->list, state->layout, hooks);
+    RecalcLayout(state->settings, state->list, state->layout);
     state->path = WriteFileOfSize(state->dir / "song~.ogg", 0);
     for (int i = 0; i < kMaxImageFiles; ++i)
-      ASSERT_TRUE(AddFileToImage(state->path, state->list, state->layout, hooks));
-    ASSERT_TRUE(hooks.messages.empty());
+      ASSERT_TRUE(AddFileToImage(state->path, state->list, state->layout));
   }
   static void TearDownTestSuite() { delete state; }
 
@@ -283,9 +270,9 @@ TEST_F(LongImageListTest, NamesStayDistinctBeyondPosition999) {
 }
 
 TEST_F(LongImageListTest, RefusesThe10001stFile) {
-  RecordingHooks hooks;
+  RecordingProgress hooks;
   EXPECT_EQ("The image holds at most 10000 files",
-            AddFileToImage(path, state->list, state->layout, hooks).refusal);
+            AddFileToImage(path, state->list, state->layout).refusal);
   EXPECT_EQ(kMaxImageFiles, list.count());
   EXPECT_EQ(626, state->layout.rootSectors);
 }

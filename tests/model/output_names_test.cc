@@ -147,9 +147,9 @@ TEST_F(OutputNamesTest, AFileAtTheTemporaryNameIsLeftAndAnotherNameTaken) {
 // message says what stands.
 TEST_F(OutputNamesTest, ExtractionKeepsANameThatAppearsWhileItRuns) {
   test::WriteThreeFiles(dir / "w.img", test::SmallSpiDevice(), {dir / "src/song.ogg"});
-  struct PlantingHooks : Hooks {
+  struct PlantingSink : ProgressSink {
     std::string at;
-    void ShowByteProgress(ProgressPhase phase, int64_t, int64_t) override {
+    void Progress(ProgressPhase phase, int64_t, int64_t) override {
       if (phase == ProgressPhase::extracting && !test::PathExists(at))
         test::WriteFileText(at, "appeared");
     }

@@ -155,8 +155,8 @@ TEST(SystemFiles, SourceLargerThan4GiBKeepsItsWholeSize) {
   DeviceSettings settings;
   DeviceLayout layout;
   ImageList list;
-  test::RecordingHooks hooks;
-  RecalcLayout(settings, list, layout, hooks);
+  test::RecordingProgress hooks;
+  RecalcLayout(settings, list, layout);
   list.Append(path, 2);
   try {
     PlanImage({dir / "out.img", settings, list, hooks});

@@ -15,7 +15,7 @@
 namespace imagegen {
 namespace {
 
-using test::RecordingHooks;
+using test::RecordingProgress;
 using Bytes = std::vector<uint8_t>;
 
 constexpr size_t kBoot = 16384;
@@ -77,12 +77,14 @@ struct Prepared {
 
 Prepared Prepare(const DeviceSettings& settings) {
   DeviceLayout layout;
-  RecordingHooks hooks;
-  RecalcLayout(settings, 0, 0, layout, hooks);
+  RecordingProgress hooks;
+  RecalcLayout(settings, 0, 0, layout);
   Prepared result{Bytes(kBoot, 0xAB), {}};  // whatever the buffer held before
   const std::optional<PlayerFirmware> firmware = FirmwareForWrite(settings);
-  PrepareBootArea(settings, layout, firmware ? &*firmware : nullptr, result.content.data(), hooks);
-  result.messages = hooks.messages;
+  std::vector<WriteNotice> notices;
+  PrepareBootArea(settings, layout, firmware ? &*firmware : nullptr, result.content.data(),
+                  notices);
+  for (const WriteNotice& notice : notices) result.messages.push_back(notice.text);
   return result;
 }
 
@@ -231,7 +233,7 @@ TEST(WriteImage, PlacesTheBootContentBeforeTheVolume) {
     settings.forceStart = c.forcedStart != nullptr;
     if (c.forcedStart) settings.forcedStartText = c.forcedStart;
     ImageList list;
-    RecordingHooks hooks;
+    RecordingProgress hooks;
     const test::FixedClock clock(2026, 1, 2, 3, 4, 5);
     const DeviceLayout layout = WriteImage({dir / "out.img", settings, list, hooks}, clock).layout;
     const Bytes image = test::ReadFileBytes(dir / "out.img");
@@ -254,10 +256,11 @@ TEST(WriteImage, DefaultsGiveTheHeaderThenZerosThen480SectorsOfFF) {
   test::ScopedCurrentDirectory inDir(dir.path());
   DeviceSettings settings;
   ImageList list;
-  RecordingHooks hooks;
-  WriteImage({"out.img", settings, list, hooks}, test::FixedClock(2026, 1, 2, 3, 4, 5));
+  RecordingProgress hooks;
+  const ImagePlan plan =
+      WriteImage({"out.img", settings, list, hooks}, test::FixedClock(2026, 1, 2, 3, 4, 5));
   EXPECT_EQ(std::vector<std::string>{"Can't find boot code image file: myplayercode.img"},
-            hooks.messages);
+            test::NoticeTexts(plan));
   const Bytes image = test::ReadFileBytes("out.img");
   ASSERT_EQ(size_t(8706) * 512, image.size());
   const Bytes header = {0x51, 0x45, 0x4E, 0x54, 0x00, 0x03, 0x08, 0x14, 0x00, 0x46};

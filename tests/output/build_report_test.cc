@@ -13,7 +13,7 @@
 namespace imagegen {
 namespace {
 
-using test::RecordingHooks;
+using test::RecordingProgress;
 
 // Gives the moments in turn: the opening line takes the first, the closing line the second.
 class SequenceClock : public ReportClock {
@@ -49,19 +49,19 @@ class BuildReportTest : public testing::Test {
 
   std::string Add(const std::string& name, int64_t bytes = 100) {
     const std::string path = test::WriteFileOfSize(dir / name, bytes);
-    RecordingHooks hooks;
-    EXPECT_TRUE(AddFileToImage(path, list, layout, hooks));
+    RecordingProgress hooks;
+    EXPECT_TRUE(AddFileToImage(path, list, layout));
     return path;
   }
   std::string Write(const ReportClock& clock) {
-    RecordingHooks hooks;
+    RecordingProgress hooks;
     WriteImage({"player.img", settings, list, hooks}, clock);
     return test::ReadFileText("player.img.report.txt");
   }
   std::string Write() { return Write(test::FixedClock(2026, 12, 16, 1, 2, 3)); }
   void Recalc() {
-    RecordingHooks hooks;
-    RecalcLayout(settings, list, layout, hooks);
+    RecordingProgress hooks;
+    RecalcLayout(settings, list, layout);
   }
 
   test::ScratchFolder dir;

@@ -83,7 +83,7 @@ ChildView WriteOnFullDisk(const DiskFullCase& c, const std::string& outputFolder
   const std::string text = InChildProcess([&]() -> std::string {
     if (!MountSmallTmpfs(outputFolder, c.tmpfsBytes)) return "skip";
     const std::string image = outputFolder + "/x.img";
-    RecordingHooks hooks;
+    RecordingProgress hooks;
     const Outcome o = AttemptThreeFiles(image, SmallSpiDevice(), sources, hooks);
     std::string check = "none";
     if (SizeOrMinusOne(image) > 0) {

@@ -44,7 +44,7 @@ class DiskFull : public ::testing::TestWithParam<Fill> {
     Outcome o;
     {
       const os::DiskInUse full(disk);
-      RecordingHooks hooks;
+      RecordingProgress hooks;
       o = AttemptThreeFiles(image, SmallSpiDevice(), sources, hooks);
     }
     EXPECT_EQ("FileError", o.errorKind) << o.error;
@@ -109,7 +109,7 @@ TEST(DiskFullMessage, CarriesTheSystemsReason) {
   FaultyDisk disk;
   disk.freeBytes = 64 * 1024;
   const os::DiskInUse full(disk);
-  RecordingHooks hooks;
+  RecordingProgress hooks;
   const Outcome o = AttemptThreeFiles(image, SmallSpiDevice(), {song}, hooks);
   EXPECT_EQ("Disk full: " + image + " (" + os::SystemError(os::DiskFailure::full).message() + ")",
             o.error);

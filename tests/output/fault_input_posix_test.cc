@@ -210,8 +210,7 @@ TEST_F(BadInput, AHugeFileIsRefusedWithoutReadingIt) {
   EXPECT_EQ("Not enough space on device", o.refusal);
   // The window's file information measures it the same way.
   DeviceLayout layout;
-  Hooks quiet;
-  RecalcLayout(SmallSpiDevice(), ImageList(), layout, quiet);
+  RecalcLayout(SmallSpiDevice(), ImageList(), layout);
   EXPECT_EQ(INT32_MAX, CountSectors(huge, layout));
 }
 
@@ -356,8 +355,9 @@ TEST_F(BadInput, TheTenThousandAndFirstFile) {
   const auto run = RunImagegenCli("write --boot empty -o " + Quoted(folder_ / "cli.img") + " " +
                                   Quoted(folder_ / "in"));
   EXPECT_EQ(1, run.status);
-  EXPECT_EQ("imagegen-cli: The image holds at most 10000 files: " + folder_ / "in/f10000 was not added\n",
-            run.output);
+  EXPECT_EQ(
+      "imagegen-cli: The image holds at most 10000 files: " + folder_ / "in/f10000 was not added\n",
+      run.output);
   EXPECT_FALSE(Exists(folder_ / "cli.img"));
 }
 

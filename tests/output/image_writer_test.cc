@@ -15,7 +15,7 @@ namespace imagegen {
 namespace {
 
 using test::LongAt;
-using test::RecordingHooks;
+using test::RecordingProgress;
 using test::WordAt;
 
 using Bytes = std::vector<uint8_t>;
@@ -77,14 +77,10 @@ class ImageWriterTest : public testing::Test {
     settings = test::SmallSpiDevice();
     Recalc();
   }
-  void Recalc() {
-    RecordingHooks ignored;
-    RecalcLayout(settings, list, layout, ignored);
-  }
+  void Recalc() { RecalcLayout(settings, list, layout); }
   std::string Add(const std::string& name, int64_t bytes, int seed = 0) {
     const std::string path = test::WriteFileOfSize(dir / name, bytes, seed);
-    RecordingHooks addHooks;
-    EXPECT_TRUE(AddFileToImage(path, list, layout, addHooks)) << name;
+    EXPECT_TRUE(AddFileToImage(path, list, layout)) << name;
     return path;
   }
   Bytes Write() {
@@ -97,7 +93,7 @@ class ImageWriterTest : public testing::Test {
   DeviceSettings settings;
   DeviceLayout layout;
   ImageList list;
-  RecordingHooks hooks;
+  RecordingProgress hooks;
   test::FixedClock clock{2026, 12, 16, 1, 2, 3};
 };
 
@@ -211,10 +207,7 @@ TEST_F(ImageWriterTest, FirstClusterAbove65535UsesTheHighWord) {
   settings.sizeIndex = 17;  // 64 MBytes: FAT sectors 33-1056, root directory 1057
   Recalc();
   test::WriteSparseFile(dir / "long.ogg", int64_t{65533} * 512);  // clusters 3-65535
-  {
-    RecordingHooks addHooks;
-    ASSERT_TRUE(AddFileToImage(dir / "long.ogg", list, layout, addHooks));
-  }
+  { ASSERT_TRUE(AddFileToImage(dir / "long.ogg", list, layout)); }
   const std::string next = Add("next.ogg", 1000, 5);
   WriteImage({imagePath, settings, list, hooks}, clock);
 
@@ -311,7 +304,7 @@ TEST_F(ImageWriterTest, SourceFileChangedDuringTheWriteStopsIt) {
     Recalc();
     Add("a.ogg", 1000);
     const std::string changing = Add("b.ogg", 1000);
-    RecordingHooks changingHooks;
+    RecordingProgress changingHooks;
     changingHooks.onProgressText = [&](const std::string& text) {
       if (text == "Adding file 2/2  ") c.change(changing);
     };
@@ -336,17 +329,17 @@ TEST_F(ImageWriterTest, SourceFileChangedDuringTheWriteStopsIt) {
 // A write the user stops, inside a file's bytes or between two files, leaves the earlier image,
 // report and spare copy as they were, no temporary file and no lock.
 TEST_F(ImageWriterTest, AStoppedWriteLeavesTheEarlierFilesAndNothingElse) {
-  struct StoppingHooks : RecordingHooks {
-    int progressLeft = 1 << 30;  // ShowByteProgress calls before the stop is asked
+  struct StoppingHooks : RecordingProgress {
+    int progressLeft = 1 << 30;  // Progress calls before the stop is asked
     std::string stopAtText;      // or the progress text after which it is asked
     bool stop = false;
     bool StopAsked() override { return stop || progressLeft <= 0; }
-    void ShowByteProgress(ProgressPhase phase, int64_t done, int64_t total) override {
-      RecordingHooks::ShowByteProgress(phase, done, total);
+    void Progress(ProgressPhase phase, int64_t done, int64_t total) override {
+      RecordingProgress::Progress(phase, done, total);
       --progressLeft;
     }
     void SetProgressText(const std::string& text) override {
-      RecordingHooks::SetProgressText(text);
+      RecordingProgress::SetProgressText(text);
       if (text == stopAtText) stop = true;
     }
   };
@@ -451,8 +444,8 @@ TEST_F(ImageWriterTest, RefusesWhatCannotBeWrittenBeforeCreatingAnyFile) {
       {"listed file is the image itself",
        [](ImageWriterTest& t) {
          test::WriteFileOfSize(t.imagePath, 5000, 3);
-         RecordingHooks h;
-         AddFileToImage(t.dir.path() + "/./out.img", t.list, t.layout, h);
+         RecordingProgress h;
+         AddFileToImage(t.dir.path() + "/./out.img", t.list, t.layout);
        },
        "The listed file $DIR/./out.img is the file $DIR/out.img that this write would replace; "
        "choose another image name"},
@@ -506,31 +499,26 @@ TEST_F(ImageWriterTest, RefusesWhatCannotBeWrittenBeforeCreatingAnyFile) {
   }
 }
 
-// The boot code is read when the image is planned, before any output file is made: the message
-// for a missing file comes first, and a plan without an image name makes no file at all.
+// The boot code is read when the image is planned, before any output file is made: the notice
+// of a missing file comes with the plan, and a plan without an image name makes no file at all.
 TEST_F(ImageWriterTest, PlanReadsTheBootCodeBeforeAnyFileIsMade) {
-  struct WatchingHooks : RecordingHooks {
-    std::string imagePath;
-    bool outputsMade = false;
-    void ShowMessage(const std::string& text) override {
-      RecordingHooks::ShowMessage(text);
-      outputsMade = test::PathExists(TemporaryPath(imagePath)) ||
-                    test::PathExists(TemporaryPath(ReportPath(imagePath)));
-    }
-  } watching;
-  watching.imagePath = imagePath;
   settings.bootChoice = BootChoice::bootFile;
   settings.bootFileName = dir / "none.bin";
-  WriteImage({imagePath, settings, list, watching}, clock);
+  const ImagePlan missing = PlanImage({imagePath, settings, list});
   EXPECT_EQ(std::vector<std::string>{"Can't find boot code image file: " + dir / "none.bin"},
-            watching.messages);
-  EXPECT_FALSE(watching.outputsMade);
+            test::NoticeTexts(missing));
+  EXPECT_EQ(WriteNotice::Kind::missingBootFile, missing.notices[0].kind);
+  EXPECT_FALSE(test::PathExists(TemporaryPath(imagePath)) ||
+               test::PathExists(TemporaryPath(ReportPath(imagePath))));
+  EXPECT_EQ(test::NoticeTexts(missing),
+            test::NoticeTexts(WriteImage({imagePath, settings, list, hooks}, clock)));
 
   std::filesystem::remove_all(dir.path());
   std::filesystem::create_directory(dir.path());
   const Bytes code = test::Pattern(700, 1);
   settings.bootFileName = test::WriteFileBytes(dir / "code.bin", code);
   const ImagePlan plan = PlanImage({"", settings, list, hooks});
+  hooks.messages = test::NoticeTexts(plan);
   ASSERT_EQ(16384u, plan.bootContent.size());
   EXPECT_TRUE(std::equal(code.begin(), code.end(), plan.bootContent.begin()));
   EXPECT_TRUE(std::all_of(plan.bootContent.begin() + 700, plan.bootContent.end(),

@@ -37,7 +37,7 @@ class KilledWrite : public BadInput {
     if (child == 0) {
       KillingDisk disk;
       os::DiskInUse inUse(disk);
-      RecordingHooks hooks;
+      RecordingProgress hooks;
       AttemptThreeFiles(image_, SmallSpiDevice(), sources, hooks);
       ::_exit(0);
     }

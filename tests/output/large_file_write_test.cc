@@ -22,13 +22,9 @@ class LargeFileWriteTest : public testing::Test {
   LargeFileWriteTest() {
     settings = test::SmallSpiDevice();
     settings.sizeIndex = 17;
-    test::RecordingHooks ignored;
-    RecalcLayout(settings, list, layout, ignored);
+    RecalcLayout(settings, list, layout);
   }
-  void Add(const std::string& path) {
-    test::RecordingHooks addHooks;
-    ASSERT_TRUE(AddFileToImage(path, list, layout, addHooks)) << path;
-  }
+  void Add(const std::string& path) { ASSERT_TRUE(AddFileToImage(path, list, layout)) << path; }
 
   test::ScratchFolder dir;
   std::string imagePath = dir / "out.img";
@@ -51,7 +47,7 @@ TEST_F(LargeFileWriteTest, LargeFilesLandByteForByteBetweenSmallOnes) {
   };
   unsigned seed = 1;
   for (const auto& f : files) Add(test::WriteFileOfSize(dir / f.name, f.bytes, seed++));
-  test::RecordingHooks hooks;
+  test::RecordingProgress hooks;
   WriteImage({imagePath, settings, list, hooks}, clock);
 
   const Bytes image = test::ReadFileBytes(imagePath);
@@ -74,11 +70,11 @@ TEST_F(LargeFileWriteTest, FileThatShrinksDuringTheCopyStopsTheWrite) {
   Add(path);
   // The copy goes in pieces of a few MiB with progress between them; the file loses its second
   // half after the first piece.
-  struct ShrinkingHooks : test::RecordingHooks {
+  struct ShrinkingHooks : test::RecordingProgress {
     std::string path;
     bool shrunk = false;
-    void ShowByteProgress(ProgressPhase phase, int64_t done, int64_t total) override {
-      RecordingHooks::ShowByteProgress(phase, done, total);
+    void Progress(ProgressPhase phase, int64_t done, int64_t total) override {
+      RecordingProgress::Progress(phase, done, total);
       if (!shrunk && done > (1 << 20)) std::filesystem::resize_file(path, 20 << 20);
       shrunk = shrunk || done > (1 << 20);
     }

@@ -11,7 +11,7 @@
 namespace imagegen {
 namespace {
 
-using test::RecordingHooks;
+using test::RecordingProgress;
 using Bytes = std::vector<uint8_t>;
 
 // Every 512 bytes of the image, then 16 bytes of 0xFF.
@@ -44,7 +44,7 @@ class SpareImageTest : public testing::Test {
   test::ScratchFolder dir;
   std::string imagePath = dir / "player.img";
   ImageTables& tables = WriterTables();
-  RecordingHooks hooks;
+  RecordingProgress hooks;
 };
 
 TEST_F(SpareImageTest, FollowsEverySectorWithSixteenBytesOfFF) {
@@ -88,13 +88,12 @@ TEST_F(SpareImageTest, IsMadeWithTheImageFromTheSameBytes) {
     std::vector<std::string> sources;
     for (size_t i = 0; i < c.sizes.size(); ++i)
       sources.push_back(test::WriteFileOfSize(dir / (std::to_string(i) + ".ogg"), c.sizes[i], 2));
-    hooks = RecordingHooks();
+    hooks = RecordingProgress();
     settings.sizeIndex = c.sizeIndex;
     DeviceLayout layout;
     ImageList list;
-    RecalcLayout(settings, list, layout, hooks);
-    for (const std::string& source : sources)
-      ASSERT_TRUE(AddFileToImage(source, list, layout, hooks));
+    RecalcLayout(settings, list, layout);
+    for (const std::string& source : sources) ASSERT_TRUE(AddFileToImage(source, list, layout));
     WriteImageFiles({imagePath, settings, list, hooks}, test::FixedClock(2026, 1, 1, 1, 1, 1));
     const Bytes image = test::ReadFileBytes(imagePath);
     if (c.imageBytes > 0) {
@@ -107,9 +106,8 @@ TEST_F(SpareImageTest, IsMadeWithTheImageFromTheSameBytes) {
                             [](uint8_t b) { return b == 0xFF; }));
     EXPECT_TRUE(ExpectedSpare(image) == spare);
     EXPECT_FALSE(test::PathExists(TemporaryPath(SparePath(imagePath))));
-    EXPECT_EQ(kSpareCreationTitle, hooks.titles.back());
-    EXPECT_EQ((std::vector<std::string>{kSpareProgressText, ""}),
-              std::vector<std::string>(hooks.progressTexts.end() - 2, hooks.progressTexts.end()));
+    EXPECT_EQ(ui::kSpareCreationTitle, hooks.titles.back());
+    EXPECT_EQ(ui::kSpareProgressText, hooks.progressTexts.back());
   }
 }
 

@@ -12,6 +12,7 @@
 
 #include "ui/main_window.h"
 #include "ui/platform/platform.h"
+#include "ui/progress_texts.h"
 
 namespace {
 
@@ -93,7 +94,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string folder = argv[1], scene = argv[2];
-  platform->SetTitle(kApplicationTitle);
+  platform->SetTitle(ui::kApplicationTitle);
   const std::string image =
       (std::filesystem::path(folder) / ".." / "player.img").lexically_normal().string();
   ScriptedDialogs dialogs(platform->StandardDialogs(), image);

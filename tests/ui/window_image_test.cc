@@ -62,11 +62,10 @@ TEST_F(WindowImageTest, OpenedImageIsWrittenAgainWithAnAddedFile) {
   WriteImageFile(second);
   EXPECT_EQ(form.List().count(), 0);
   // What verify --files checks: each file's name, size and bytes against its source.
-  Hooks quiet;
   const ImageCheck check = CheckImage(
       second, settings,
       std::vector<std::string>{Path("a.ogg"), Path("empty.ogg"), Path("b.ogg"), Path("new.ogg")},
-      quiet);
+      NoProgress());
   EXPECT_TRUE(check.ok()) << check.fault;
   EXPECT_EQ(check.files.size(), 4u);
 }

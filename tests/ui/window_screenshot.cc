@@ -25,10 +25,10 @@
 #include <string>
 #include <vector>
 
-#include "model/hooks.h"
 #include "model/user_settings.h"
 #include "ui/main_window.h"
 #include "ui/platform/platform.h"
+#include "ui/progress_texts.h"
 #include "ui/recent_lists.h"
 
 namespace {
@@ -158,7 +158,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string folder = argv[1], scene = argc == 3 ? argv[2] : "";
-  platform->SetTitle(imagegen::kApplicationTitle);
+  platform->SetTitle(imagegen::ui::kApplicationTitle);
   if (scene == "recent") {
     imagegen::RememberValues(imagegen::ui::kLastFolderSetting, {folder});
     const std::filesystem::path lists =

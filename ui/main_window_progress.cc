@@ -1,5 +1,6 @@
-// What the core shows through the window while it works.
+// How the window shows what the core answers, and how far its long work has come.
 #include "ui/main_window.h"
+#include "ui/progress_texts.h"
 #include "ui/window_texts.h"
 
 namespace imagegen::ui {
@@ -12,29 +13,41 @@ constexpr std::chrono::milliseconds kRepaintInterval{100};
 
 }  // namespace
 
-void MainWindow::ShowDeviceFigures(const DeviceLayout& layout) {
-  pendingDisplay_.DeviceFigures(layout);
-}
-void MainWindow::ShowUsageBar(const DeviceLayout& layout) {
-  pendingDisplay_.UsageBar(layout);
+void MainWindow::ShowLayout() {
+  layoutDisplay_->ShowDeviceFigures(layout_);
+  layoutDisplay_->ShowUsageBar(layout_);
+  layoutDisplay_->ShowFreeSpaceTexts(layout_);
   // The layout counts the listed files, so the bar draws them as adding them to a cleared list
   // leaves it: their span green over the blue of the boot sector and FAT.
-  if (imageList_.count() > 0) pendingDisplay_.FileAdded(layout);
-}
-void MainWindow::ShowFreeSpaceTexts(const DeviceLayout& layout) {
-  pendingDisplay_.FreeSpaceTexts(layout);
+  if (imageList_.count() > 0) layoutDisplay_->ShowFileAdded(layout_);
+  listSpaceStale_ = false;
 }
 
-void MainWindow::ShowFileAdded(const DeviceLayout& layout) {
-  pendingDisplay_.FileAdded(layout);
-  if (workProgress_) workProgress_->FileDone();
-  RepaintThrottled();
+void MainWindow::ShowListSpace() {
+  layoutDisplay_->ShowFreeSpaceTexts(layout_);
+  // The span of the files added so far covers that of every earlier file.
+  layoutDisplay_->ShowFileAdded(layout_);
+  listSpaceStale_ = false;
+}
+
+AddResult MainWindow::AddShowingSpace(bool names, const std::function<AddResult()>& add) {
+  struct AfterAdding {
+    MainWindow& window;
+    bool names;
+    int before;
+    ~AfterAdding() {
+      if (window.imageList_.count() != before) window.ShowListSpace();
+      // Emptied after every attempt to add a file, taken or not.
+      if (names) window.ClearFileInformation();
+    }
+  } after{*this, names, imageList_.count()};
+  return add();
 }
 
 void MainWindow::FlushDisplay() {
   ShowImageListLines();
   ShowSongTotals();
-  pendingDisplay_.Flush(*layoutDisplay_);
+  if (listSpaceStale_) ShowListSpace();
   // The version and notice of rights stay pale; what the line says of the user's work is read
   // in the normal colour.
   statusLine->SetEnabled(statusLine->Text() != kStatusLine);
@@ -45,10 +58,6 @@ void MainWindow::FlushDisplay() {
 void MainWindow::ShowImageListLines() { imageListBox->ShowLines(imageList_.count()); }
 
 void MainWindow::ShowMessage(const std::string& text) {
-  if (!acceptedBootCodeMessage_.empty() && text == acceptedBootCodeMessage_) {
-    acceptedBootCodeMessage_.clear();
-    return;
-  }
   FlushDisplay();  // the window behind the message shows where the work stopped
   dialogs_.ShowMessage(platform_.Title(), text);
 }
@@ -57,16 +66,28 @@ void MainWindow::SetApplicationTitle(const std::string& title) { platform_.SetTi
 
 void MainWindow::SetProgressText(const std::string& text) { fileInfoLabel->SetText(text); }
 
-void MainWindow::RepaintNow() { RepaintThrottled(); }
-
 void MainWindow::ClearFileInformation() {
   fileInfoLabel->SetText({});
   fileSizeLabel->SetText({});
   ShowSongInfo({});
 }
 
-void MainWindow::ShowByteProgress(ProgressPhase, int64_t done, int64_t total) {
-  if (workProgress_) workProgress_->BytesDone(done, total);
+void MainWindow::Step(ProgressPhase phase, int item, int count) {
+  const StepWords words = WordStep(phase, item, count, countingTitle_, progressText_);
+  if (words.title) SetApplicationTitle(countingTitle_);
+  if (words.line) SetProgressText(progressText_);
+  if (words.repaint) RepaintThrottled();
+}
+
+void MainWindow::Progress(ProgressPhase phase, int64_t done, int64_t total) {
+  if (phase == ProgressPhase::addingFiles) {
+    SetAddingTitle(countingTitle_, done);
+    SetApplicationTitle(countingTitle_);
+    listSpaceStale_ = true;
+    if (workProgress_) workProgress_->FileDone();
+  } else if (workProgress_) {
+    workProgress_->BytesDone(done, total);
+  }
   RepaintThrottled();
 }
 

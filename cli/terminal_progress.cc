@@ -1,4 +1,4 @@
-#include "cli/terminal_hooks.h"
+#include "cli/terminal_progress.h"
 
 #include <cstdio>
 
@@ -7,13 +7,13 @@
 
 namespace imagegen::cli {
 
-TerminalHooks::TerminalHooks() : terminal_(os::StandardErrorIsTerminal()) {}
+TerminalProgress::TerminalProgress() : terminal_(os::StandardErrorIsTerminal()) {}
 
-void TerminalHooks::ShowMessage(const std::string& text) {
+void TerminalProgress::Warn(const std::string& text) {
   EndProgress();
   std::string shown = text;
   for (char& c : shown) {
-    if (c == '\r') c = '\n';  // messages break their lines with carriage returns
+    if (c == '\r') c = '\n';  // notices break their lines with carriage returns
   }
   PrintToErrorStream("warning: %s\n", shown.c_str());
 }
@@ -27,7 +27,10 @@ const char* PhaseName(ProgressPhase phase) {
       return "image";
     case ProgressPhase::writingSpareCopy:
       return "spare copy";
+    case ProgressPhase::addingFiles:
+      return "add";
     case ProgressPhase::verifying:
+    case ProgressPhase::verifyingSpareCopy:
       return "verify";
     case ProgressPhase::extracting:
       return "extract";
@@ -39,14 +42,14 @@ const char* PhaseName(ProgressPhase phase) {
 
 }  // namespace
 
-void TerminalHooks::ShowByteProgress(ProgressPhase phase, int64_t done, int64_t total) {
+void TerminalProgress::Progress(ProgressPhase phase, int64_t done, int64_t total) {
   if (!terminal_) return;  // spares the detail's text on every buffer of a write
   ShowProgress(PhaseName(phase), done, total,
                std::to_string(done >> 20) + "/" + std::to_string(total >> 20) + " MiB");
 }
 
-void TerminalHooks::ShowProgress(const char* label, int64_t done, int64_t total,
-                                 const std::string& detail) {
+void TerminalProgress::ShowProgress(const char* label, int64_t done, int64_t total,
+                                    const std::string& detail) {
   if (!terminal_ || total <= 0) return;
   const int permille = static_cast<int>(done * 1000 / total);
   const auto now = std::chrono::steady_clock::now();
@@ -63,7 +66,7 @@ void TerminalHooks::ShowProgress(const char* label, int64_t done, int64_t total,
   drawn_ = true;
 }
 
-void TerminalHooks::EndProgress() {
+void TerminalProgress::EndProgress() {
   if (drawn_) PrintToErrorStream("\n");
   drawn_ = false;
   lastPermille_ = -1;

@@ -1,20 +1,21 @@
-// How the core's messages and progress reach a terminal.
+// How the core's notices and progress reach a terminal.
 #pragma once
 
 #include <chrono>
 #include <string>
 
-#include "model/hooks.h"
+#include "model/progress_sink.h"
 
 namespace imagegen::cli {
 
-// Messages go to standard error as warnings; long work draws a progress bar on standard error
+// Notices go to standard error as warnings; long work draws a progress bar on standard error
 // when it is a terminal.
-class TerminalHooks : public Hooks {
+class TerminalProgress : public ProgressSink {
  public:
-  TerminalHooks();
-  void ShowMessage(const std::string& text) override;
-  void ShowByteProgress(ProgressPhase phase, int64_t done, int64_t total) override;
+  TerminalProgress();
+  // A notice of the work, on a line of its own: "warning: " and the text.
+  void Warn(const std::string& text);
+  void Progress(ProgressPhase phase, int64_t done, int64_t total) override;
   // The same bar for other work: label, done of total, and detail after the percentage.
   void ShowProgress(const char* label, int64_t done, int64_t total, const std::string& detail);
   // Ends the progress line, so that later output starts on a line of its own.
