@@ -348,6 +348,18 @@ void MainWindow::ConvertFinished(const ConversionRun& run) {
     dialogs_.ShowError(platform_.Title(), std::to_string(failed) + " of " +
                                               std::to_string(run.songs.size()) +
                                               " files were not converted:" + failures);
+  // Songs cut short where their input stopped playing are on the list; each says where.
+  std::string cuts;
+  int cut = 0;
+  for (const audio::SongJob& song : run.songs) {
+    if (!song.error.empty() || song.warning.empty()) continue;
+    cuts += "\r" + song.warning;
+    ++cut;
+  }
+  if (cut > 0)
+    dialogs_.ShowMessage(platform_.Title(),
+                         std::to_string(cut) + " of " + std::to_string(run.songs.size()) +
+                             " files were converted only as far as they play:" + cuts);
   if (!refusal.empty()) ShowMessage(refusal);
 }
 
