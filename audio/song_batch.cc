@@ -9,7 +9,6 @@
 #include "audio/file_source.h"
 #include "audio/parallel_jobs.h"
 #include "model/errors.h"
-#include "model/image_list.h"
 #include "model/output_file.h"
 #include "model/path_text.h"
 #include "os/directory.h"

@@ -9,6 +9,7 @@
 #include "check/image_dump.h"
 #include "model/device_layout.h"
 #include "model/errors.h"
+#include "model/fat_format.h"
 #include "model/image_list.h"
 #include "model/short_name.h"
 
@@ -34,12 +35,8 @@ Geometry checking::GeometryFor(const DeviceSettings& settings) {
 
 namespace {
 
-constexpr uint32_t kEndMark = 0xFFFFFFFF;
-constexpr int kEntryBytes = 32;
-constexpr int kEntriesPerSector = 16;
-
 std::string FatValue(uint32_t value) {
-  if (value == kEndMark) return "the end mark";
+  if (value == kEndOfChain) return "the end mark";
   if (value == 0) return "0 (free)";
   return Dec(value);
 }
@@ -115,7 +112,7 @@ bool VolumeChecker::ReadFat() {
   }
   owned_.assign(fat_.size(), false);
   for (int c = 0; c < 2; ++c) {
-    if (fat_[c] != kEndMark)
+    if (fat_[c] != kEndOfChain)
       return Fail(g_.FatEntryOffset(c), "FAT entry " + Dec(c) + " at " + At(g_.FatEntryOffset(c)) +
                                             " is " + FatValue(fat_[c]) +
                                             "; it must be the end mark 0xFFFFFFFF");
@@ -134,7 +131,7 @@ bool VolumeChecker::CheckRootChain() {
     owned_[size_t(c)] = true;
     ++rootSectors_;
     const uint32_t next = fat_[size_t(c)];
-    if (next == kEndMark) break;
+    if (next == kEndOfChain) break;
     if (next != c + 1)
       return Fail(g_.FatEntryOffset(c), "FAT entry " + Dec(c) + " at " + At(g_.FatEntryOffset(c)) +
                                             " is " + FatValue(next) +
@@ -147,19 +144,19 @@ bool VolumeChecker::CheckRootChain() {
 
 bool VolumeChecker::CheckDirectory() {
   const int64_t base = g_.rootStartSector * kSector;
-  const int64_t entries = rootSectors_ * kEntriesPerSector;
+  const int64_t entries = rootSectors_ * kDirectoryEntriesPerSector;
   uint8_t sector[kSector];
   int64_t files = -1;  // set at the end mark
   for (int64_t i = 0; i < entries; ++i) {
-    const int64_t offset = base + i * kEntryBytes;
-    if (i % kEntriesPerSector == 0 && !Read(offset, sector, kSector, "the root directory"))
+    const int64_t offset = base + i * kDirectoryEntryBytes;
+    if (i % kDirectoryEntriesPerSector == 0 && !Read(offset, sector, kSector, "the root directory"))
       return false;
-    const uint8_t* entry = sector + (i % kEntriesPerSector) * kEntryBytes;
+    const uint8_t* entry = sector + (i % kDirectoryEntriesPerSector) * kDirectoryEntryBytes;
     if (files < 0 && entry[0] == 0) files = i;
     if (files >= 0) {  // the end mark and every entry after it are all zero
       const uint8_t* nonZero =
-          std::find_if(entry, entry + kEntryBytes, [](uint8_t b) { return b; });
-      if (nonZero != entry + kEntryBytes)
+          std::find_if(entry, entry + kDirectoryEntryBytes, [](uint8_t b) { return b; });
+      if (nonZero != entry + kDirectoryEntryBytes)
         return Fail(offset + (nonZero - entry),
                     "Directory entry " + Dec(i + 1) + " at " + At(offset) +
                         (files == i ? " ends the directory" : " follows the end mark") +
@@ -173,13 +170,13 @@ bool VolumeChecker::CheckDirectory() {
   }
   const int64_t lastRootEntry = g_.FatEntryOffset(2 + rootSectors_ - 1);
   if (files < 0)
-    return Fail(base + entries * kEntryBytes - kEntryBytes,
+    return Fail(base + entries * kDirectoryEntryBytes - kDirectoryEntryBytes,
                 "The root directory has no end mark: all " + Dec(entries) + " entries of its " +
                     Dec(rootSectors_) + " sectors hold files");
-  if (rootSectors_ != files / kEntriesPerSector + 1)
+  if (rootSectors_ != files / kDirectoryEntriesPerSector + 1)
     return Fail(lastRootEntry, "The root directory's chain in the FAT has " + Dec(rootSectors_) +
                                    " clusters, but its " + Dec(files) + " files take " +
-                                   Dec(files / kEntriesPerSector + 1));
+                                   Dec(files / kDirectoryEntriesPerSector + 1));
   return true;
 }
 
@@ -261,11 +258,11 @@ bool VolumeChecker::CheckChain(const CheckedFile& file, int64_t entryOffset) {
     owned_[size_t(c)] = true;
     const uint32_t next = fat_[size_t(c)];
     const bool last = i == file.sectors - 1;
-    if (last && next != kEndMark)
+    if (last && next != kEndOfChain)
       return Fail(at, "FAT entry " + Dec(c) + " at " + At(at) + " is " + FatValue(next) + ", but " +
                           which + " must end there with the end mark: " + Dec(file.size) +
                           " bytes take " + Dec(file.sectors) + " clusters");
-    if (!last && next == kEndMark)
+    if (!last && next == kEndOfChain)
       return Fail(at, which + " ends at cluster " + Dec(c) + " (FAT entry at " + At(at) +
                           ") after " + Dec(i + 1) + " clusters, but " + Dec(file.size) +
                           " bytes take " + Dec(file.sectors));

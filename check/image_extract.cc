@@ -11,6 +11,7 @@
 #include "check/image_check_parts.h"
 #include "check/image_dump.h"
 #include "model/errors.h"
+#include "model/fat_format.h"
 #include "model/image_list.h"
 #include "model/image_list_file.h"
 #include "model/output_file.h"
@@ -28,12 +29,6 @@ namespace {
 using checking::Dec;
 using checking::kSector;
 constexpr size_t kCopyBytes = 1 << 20;
-constexpr int kEntriesPerSector = 16;
-constexpr uint32_t kEndMark = 0xFFFFFFFF;
-// Attribute bits of a directory entry that make it something other than a file; a part of a
-// long name has both.
-constexpr uint8_t kAttributeVolumeLabel = 0x08;
-constexpr uint8_t kAttributeFolder = 0x10;
 
 // The files of a damaged image that can still be read: each directory entry up to the end mark
 // that is a file (not deleted, not a folder, a volume label or a part of a long name) with
@@ -65,12 +60,12 @@ std::vector<CheckedFile> ReadableFiles(const ImageBytes& image, const DeviceSett
   std::map<int64_t, std::pair<int64_t, int>> claimed;
   for (int index = 0; index < kMaxImageFiles; ++index) {
     const int64_t offset = g.rootStartSector * kSector + int64_t(index) * 32;
-    if (index % kEntriesPerSector == 0 &&
+    if (index % kDirectoryEntriesPerSector == 0 &&
         image.ReadAt(offset, sector, kSector) != size_t(kSector)) {
       notTaken.push_back("the root directory is cut short at entry " + Dec(index + 1));
       break;
     }
-    const uint8_t* entry = sector + (index % kEntriesPerSector) * 32;
+    const uint8_t* entry = sector + (index % kDirectoryEntriesPerSector) * 32;
     if (entry[0] == 0) break;
     CheckedFile file;
     file.position = index + 1;
@@ -123,7 +118,7 @@ std::vector<CheckedFile> ReadableFiles(const ImageBytes& image, const DeviceSett
         continue;
       }
       while (c < last && fatEntry(c) == uint32_t(c + 1)) ++c;
-      if (c < last || fatEntry(c) != kEndMark) {
+      if (c < last || fatEntry(c) != kEndOfChain) {
         notTaken.push_back(which + ": its chain in the FAT leaves the consecutive clusters " +
                            Dec(file.firstCluster) + " to " + Dec(last) + " at cluster " + Dec(c));
         continue;

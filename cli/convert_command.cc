@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "audio/audio_facts.h"
+#include "audio/conversion_run.h"
 #include "audio/parallel_jobs.h"
 #include "audio/song_batch.h"
 #include "audio/song_converter.h"
@@ -104,18 +105,12 @@ ConvertRequest ReadConvertRequest(ArgumentReader& args) {
   return request;
 }
 
-// Runs encode over the songs not yet failed, on request.jobs cores, with a progress bar.
-void EncodeAll(std::vector<Song>& songs, const ConvertRequest& request, double quality, int key,
-               TerminalProgress& terminal, const std::string& label) {
-  const std::atomic<bool> never{false};  // the terminal's Ctrl+C ends the program instead
-  audio::EncodeSongs(songs, request.settings, quality, key, request.jobs, never,
-                     [&](const audio::BatchProgress& progress) {
-                       terminal.ShowProgress(label.c_str(), int64_t(progress.songsDone * 1000),
-                                             int64_t(progress.count) * 1000,
-                                             std::to_string(progress.finished) + "/" +
-                                                 std::to_string(progress.count) + " files");
-                     });
-  terminal.EndProgress();
+// The bar for an encode of the songs at quality, on the terminal.
+void ShowEncoding(TerminalProgress& terminal, const std::string& label,
+                  const audio::BatchProgress& progress) {
+  terminal.ShowProgress(
+      label.c_str(), int64_t(progress.songsDone * 1000), int64_t(progress.count) * 1000,
+      std::to_string(progress.finished) + "/" + std::to_string(progress.count) + " files");
 }
 
 // "2 channels, 44100 Hz, quality 3, 3:05.250, 2954321 bytes"; a song kept as it was says so
@@ -140,40 +135,15 @@ audio::FitRoom RoomOnDevice(const ConvertRequest& request) {
   ImageList list;
   RecalcLayout(settings, list, layout);
   AddListedFiles(listFile, list, layout, NoProgress(), Measuring::bySize);
-  const int files = list.count();
-  return {int64_t(layout.freeSectors) * kSectorBytes,
-          [layout, files](const std::vector<int64_t>& sizes, int64_t& freeSectors) {
-            return FitsAfter(layout, files, sizes, freeSectors);
-          }};
+  return audio::RoomAfter(layout, list.count());
 }
 
-// Finds the highest quality step at which the songs fit, and leaves their bytes at that step
-// under kChosenQuality. Returns false when none does.
-bool FitSongs(std::vector<Song>& songs, const ConvertRequest& request, TerminalProgress& terminal) {
-  const std::atomic<bool> never{false};
-  const audio::FitRoom room = RoomOnDevice(request);
-  const audio::FitOutcome outcome = audio::FitSongs(
-      songs, request.settings, request.jobs, room, never,
-      [&](const FitProbe& made) {
-        terminal.EndProgress();
-        Print("Quality %s: %lld bytes, %s\n", QualityText(QualityOfStep(made.step)).c_str(),
-              (long long)made.bytes, made.fits ? "fits" : "does not fit");
-      },
-      [&](double quality, const audio::BatchProgress& progress) {
-        terminal.ShowProgress(
-            ("q " + QualityText(quality)).c_str(), int64_t(progress.songsDone * 1000),
-            int64_t(progress.count) * 1000,
-            std::to_string(progress.finished) + "/" + std::to_string(progress.count) + " files");
-      });
+// What the fit found: the quality chosen, the bytes and the room left, and why the step above
+// does not fit; or why none does. Returns false when none does.
+bool SayFit(const audio::FitOutcome& outcome, const audio::FitRoom& room) {
   const FitResult& result = outcome.result;
   if (result.step < 0) {
-    int lowest = kQualitySteps;
-    for (const FitProbe& made : result.probes) lowest = std::min(lowest, made.step);
-    if (result.probes.empty()) lowest = 0;
-    PrintError("the songs do not fit the device even at quality " +
-               QualityText(QualityOfStep(lowest)) +
-               (lowest == 0 ? ", the lowest" : ", the lowest tried") +
-               "; choose a larger size or fewer songs");
+    PrintError("the songs " + audio::NoFitReason(result));
     return false;
   }
   const FitProbe& above = result.next;
@@ -231,15 +201,26 @@ int RunConvert(ArgumentReader& args) {
   for (Song& song : songs)
     song.error = audio::OutputRefusal(song, request.force, "add --force to replace it");
   TerminalProgress terminal;
-  bool fitted = true;
+  const std::atomic<bool> never{false};  // the terminal's Ctrl+C ends the program instead
+  const audio::FitRoom room = request.fit ? RoomOnDevice(request) : audio::FitRoom{};
+  audio::ConversionWatch watch;
+  watch.tick = [&](double quality, const audio::BatchProgress& progress) {
+    ShowEncoding(terminal, request.fit ? "q " + QualityText(quality) : "convert", progress);
+  };
   if (request.fit) {
-    fitted = FitSongs(songs, request, terminal);
-  } else {
-    EncodeAll(songs, request, request.quality, audio::kChosenQuality, terminal, "convert");
+    watch.probe = [&](const FitProbe& made) {
+      terminal.EndProgress();
+      Print("Quality %s: %lld bytes, %s\n", QualityText(QualityOfStep(made.step)).c_str(),
+            (long long)made.bytes, made.fits ? "fits" : "does not fit");
+    };
   }
+  const audio::ConversionOutcome outcome = audio::RunConversion(
+      songs, {request.settings, request.quality, request.fit, request.jobs, request.force}, room,
+      never, watch);
+  if (!request.fit) terminal.EndProgress();
+  const bool fitted = !request.fit || SayFit(outcome.fit, room);
   int failed = 0, cut = 0;
-  for (Song& song : songs) {
-    if (song.error.empty() && fitted) audio::WriteSong(song, audio::kChosenQuality, request.force);
+  for (const Song& song : songs) {
     std::fflush(stdout);
     if (!song.error.empty()) {
       PrintError(song.error);

@@ -3,42 +3,31 @@
 #include <cstdio>
 
 #include "audio/audio_facts.h"
-#include "audio/decode_check.h"
-#include "audio/file_source.h"
-#include "check/file_in_image.h"
-#include "check/image_check_files.h"
-#include "check/image_dump.h"
+#include "audio/song_list_decode.h"
+#include "audio/song_totals.h"
+#include "check/image_file_sources.h"
 #include "cli/printing.h"
-#include "cli/song_check.h"
 
 namespace imagegen::cli {
 
-int DecodeImageSongs(const std::string& imagePath, const ImageCheck& check,
-                     TerminalProgress& terminal) {
-  const FileBytes file(imagePath);
-  const ImageFileView view(file, check.spareDump ? ImageForm::spareDump : ImageForm::plain);
-  int64_t total = 0, done = 0;
-  for (const CheckedFile& f : check.files) total += f.size;
+int DecodeImageSongs(const std::string& imagePath, const ImageCheck& check, TerminalProgress& terminal) {
+  const std::vector<audio::DecodeCheck> decoded =
+      audio::DecodeSongList(ImageFileSources(imagePath, check), terminal);
   audio::SongTotals totals;
   std::vector<std::string> faults;
-  for (const CheckedFile& f : check.files) {
-    FileInImage song(view.image(), f);
-    const audio::DecodeCheck decoded =
-        audio::DecodeToEnd(song, imagePath + " (" + f.shortName + ")", [&](int64_t read, int64_t) {
-          terminal.Progress(ProgressPhase::decoding, done + read, total);
-        });
-    done += f.size;
-    terminal.Progress(ProgressPhase::decoding, done, total);
-    if (decoded.plays) {
-      totals.playingMs += decoded.decodedMs;
+  for (size_t k = 0; k < decoded.size(); ++k) {
+    const audio::DecodeCheck& song = decoded[k];
+    const std::string& name = check.files[k].shortName;
+    if (song.plays) {
+      totals.playingMs += song.decodedMs;
       ++totals.playing;
       continue;
     }
     ++totals.notPlaying;
-    faults.push_back(decoded.decodedMs > 0
-                         ? f.shortName + " stops at " + audio::PlayingTimeText(decoded.decodedMs) +
-                               ": " + decoded.problem
-                         : f.shortName + " does not play: " + decoded.problem);
+    faults.push_back(song.decodedMs > 0
+                         ? name + " stops at " + audio::PlayingTimeText(song.decodedMs) + ": " +
+                               song.problem
+                         : name + " does not play: " + song.problem);
   }
   terminal.EndProgress();
   for (const std::string& fault : faults) Print("DECODE: %s\n", fault.c_str());

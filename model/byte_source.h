@@ -4,6 +4,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <string>
 #include <system_error>
 
 namespace imagegen {
@@ -16,6 +18,18 @@ class ByteSource {
   // error() and reads as the end.
   virtual size_t ReadAt(int64_t offset, void* buffer, size_t count) = 0;
   virtual std::error_code error() const { return {}; }
+};
+
+// Files read one after another from one place, such as the files of an image, each by its
+// number: what reads them needs to know nothing of where they lie.
+class ByteSourceList {
+ public:
+  virtual ~ByteSourceList() = default;
+  virtual int count() const = 0;
+  virtual int64_t size(int k) const = 0;
+  // The k-th file as a message names it.
+  virtual std::string name(int k) const = 0;
+  virtual std::unique_ptr<ByteSource> Open(int k) const = 0;
 };
 
 }  // namespace imagegen

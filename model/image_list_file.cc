@@ -5,6 +5,7 @@
 #include "model/player_firmware.h"
 #include "model/source_file.h"
 #include "model/utf8_text.h"
+#include "os/directory.h"
 
 namespace imagegen {
 
@@ -15,20 +16,10 @@ constexpr int64_t kMaxListFileBytes = 64 << 20;
 constexpr std::string_view kBlanks = " \t";
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
-bool IsSeparator(char c) {
-#ifdef _WIN32
-  return c == '/' || c == '\\';
-#else
-  return c == '/';
-#endif
-}
-
 // The folder part of path with its last separator ("/" for a file at the root), or empty.
 std::string_view FolderWithSeparator(std::string_view path) {
-  for (size_t i = path.size(); i > 0; --i) {
-    if (IsSeparator(path[i - 1])) return path.substr(0, i);
-  }
-  return {};
+  const size_t separator = os::LastFolderSeparator(path);
+  return separator == std::string_view::npos ? std::string_view() : path.substr(0, separator + 1);
 }
 
 std::string_view Trim(std::string_view text) {
@@ -163,9 +154,9 @@ class ListParser {
       Fail(number, "more than " + std::to_string(kMaxImageFiles) +
                        " files; the image holds at most " + std::to_string(kMaxImageFiles));
     std::string path = TakenFromFolder(folder_, line);
-    if (path.empty() || IsSeparator(path.back()) || path.ends_with("/."))
-      Fail(number,
-           "'" + std::string(line) + "' names a folder, not a file; list its files one a line");
+    if (path.empty() || os::IsFolderSeparator(path.back()) || path.ends_with("/."))
+      Fail(number, std::string("'").append(line) +
+                       "' names a folder, not a file; list its files one a line");
     file_.files.push_back(ListedFile{std::move(path), number});
   }
 
@@ -184,7 +175,8 @@ std::string PathForList(std::string_view path, std::string_view folder, const ch
     throw UserError("The " + std::string(what) + " '" + std::string(path) +
                     "' is not UTF-8 text and cannot be saved in an image list; rename it");
   const std::string_view below = path.starts_with(folder) ? path.substr(folder.size()) : "";
-  if (!folder.empty() && !below.empty() && !IsSeparator(below[0]) && !below.starts_with("./")) {
+  if (!folder.empty() && !below.empty() && !os::IsFolderSeparator(below[0]) &&
+      !below.starts_with("./")) {
     path = below;  // what the reader would change ("//", "./") stays in a full path
   } else if (!folder.empty() && !IsAbsolutePath(path)) {
     throw UserError("The " + std::string(what) + " '" + std::string(path) +
@@ -232,12 +224,7 @@ std::string SettingForList(const DeviceSettings& settings, DeviceOption option,
 
 }  // namespace
 
-bool IsAbsolutePath(std::string_view path) {
-#ifdef _WIN32
-  if (path.size() >= 2 && path[1] == ':') return true;
-#endif
-  return !path.empty() && IsSeparator(path[0]);
-}
+bool IsAbsolutePath(std::string_view path) { return os::IsFullPath(path); }
 
 namespace {
 

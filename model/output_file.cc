@@ -13,31 +13,20 @@
 
 namespace imagegen {
 
-namespace {
-
-size_t LastSeparator(const std::string& path) {
-  for (size_t i = path.size(); i > 0; --i) {
-    if (os::IsFolderSeparator(path[i - 1])) return i - 1;
-  }
-  return std::string::npos;
-}
-
-}  // namespace
-
 std::string TemporaryName(const std::string& name, int number) {
   return number == 0 ? TemporaryPath(name) : name + "." + std::to_string(number) + ".partial";
 }
 
 std::string FolderOf(const std::string& path) {
-  const size_t separator = LastSeparator(path);
+  const size_t separator = os::LastFolderSeparator(path);
   if (separator == std::string::npos) return ".";
-  // The root, "/" or a drive's "C:\", keeps its separator.
-  const bool root = separator == 0 || (separator > 0 && path[separator - 1] == ':');
+  // The root, "/" or a drive's "C:\", keeps its separator, as a drive's own folder "C:" its colon.
+  const bool root = separator == 0 || path[separator] == ':' || path[separator - 1] == ':';
   return path.substr(0, root ? separator + 1 : separator);
 }
 
 std::string NameOf(const std::string& path) {
-  const size_t separator = LastSeparator(path);
+  const size_t separator = os::LastFolderSeparator(path);
   return separator == std::string::npos ? path : path.substr(separator + 1);
 }
 
@@ -66,7 +55,7 @@ void CheckOutputPath(const std::string& path) {
   // The longest name an output has is its temporary one; the limits are the system's, counted
   // in its units.
   const std::string longest = TemporaryPath(path);
-  const std::string longestName = longest.substr(LastSeparator(longest) + 1);
+  const std::string longestName = longest.substr(os::LastFolderSeparator(longest) + 1);
   const size_t nameLength = os::LengthAsSystemCounts(longestName);
   const size_t nameMax = os::LongestName(folder);
   const std::string unit = os::kLengthUnit;

@@ -153,13 +153,11 @@ std::string MissingFirmwareMessage(const PlayerFirmwareKind& kind, const std::st
          where + "; " + hint;
 }
 
-std::optional<PlayerFirmware> FirmwareForWrite(const DeviceSettings& settings) {
+std::optional<PlayerFirmware> FirmwareForWrite(const DeviceSettings& settings, const char* hint) {
   const PlayerFirmwareKind* kind = FirmwareKindOf(settings.bootChoice);
   if (!kind) return std::nullopt;
   std::optional<PlayerFirmware> firmware = FindPlayerFirmware(*kind, settings.firmwareFolder);
-  if (!firmware)
-    throw UserError(
-        MissingFirmwareMessage(*kind, settings.firmwareFolder, kFirmwareHintCommandLine));
+  if (!firmware) throw UserError(MissingFirmwareMessage(*kind, settings.firmwareFolder, hint));
   return firmware;
 }
 

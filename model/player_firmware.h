@@ -63,8 +63,10 @@ std::string MissingFirmwareMessage(const PlayerFirmwareKind& kind, const std::st
                                    const char* hint);
 
 // The firmware that the settings' boot choice needs, or nothing when it needs none. Throws
-// UserError, with the command line's hint, when it is not found or not right.
-std::optional<PlayerFirmware> FirmwareForWrite(const DeviceSettings& settings);
+// UserError, ending with hint (how the face lets the user give the folder), when it is not
+// found or not right.
+std::optional<PlayerFirmware> FirmwareForWrite(const DeviceSettings& settings,
+                                               const char* hint = kFirmwareHintCommandLine);
 
 // The folder chosen in the window, remembered for the user between runs; empty when none.
 std::string RememberedFirmwareFolder();

@@ -30,6 +30,22 @@ constexpr bool IsFolderSeparator(char c) {
 #endif
 }
 
+// Where the last separator of path is, or npos when it has none.
+inline size_t LastFolderSeparator(std::string_view path) {
+  for (size_t i = path.size(); i > 0; --i)
+    if (IsFolderSeparator(path[i - 1])) return i - 1;
+  return std::string_view::npos;
+}
+
+// True for a path that starts at a root rather than at the current folder: "/..." everywhere,
+// and on Windows also "\\..." and a drive's "C:...".
+inline bool IsFullPath(std::string_view path) {
+#ifdef _WIN32
+  if (path.size() >= 2 && path[1] == ':') return true;
+#endif
+  return !path.empty() && IsFolderSeparator(path[0]);
+}
+
 // The separator this system writes between folders.
 #ifdef _WIN32
 constexpr char kFolderSeparator = '\\';

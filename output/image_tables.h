@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "model/device_layout.h"
+#include "model/fat_format.h"
 #include "model/image_files.h"
 #include "output/system_pages.h"
 
@@ -12,8 +13,6 @@ namespace imagegen {
 
 constexpr int32_t kFatEntries = kMaxTotalSectors;  // one per sector of the largest device
 constexpr int32_t kDirectoryEntries = 10001;
-constexpr int32_t kDirectoryEntryBytes = 32;
-constexpr uint32_t kEndOfChain = 0xFFFFFFFF;
 // The image goes out through a buffer of this many sectors, and its spare copy through one of as
 // many sectors with their spare bytes.
 constexpr size_t kIoSectors = 2048;

@@ -287,9 +287,6 @@ class MainWindow : public ProgressSink {
   // For a built-in player without its firmware: says where it was looked for and how to give
   // it, once for each player until a folder is chosen.
   void ReportMissingFirmware(BootChoice choice);
-  // The firmware the current boot choice needs; UserError, with how to give the folder, when
-  // it is not found. Nothing for a choice that needs none.
-  std::optional<PlayerFirmware> FirmwareForWrite() const;
   // The songs (main_window_songs.cc): each file read once, when it is first seen.
   const audio::AudioFacts& SongFacts(const std::string& path);
   void ShowSongInfo(const std::string& path);

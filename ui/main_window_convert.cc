@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <set>
 
+#include "audio/conversion_run.h"
 #include "audio/parallel_jobs.h"
 #include "audio/song_batch.h"
 #include "model/device_room.h"
@@ -51,9 +52,7 @@ struct ConversionRun {
   std::set<std::string> fromLines;
   bool replace = false;
   audio::FitRoom room;
-  audio::FitOutcome fit;
-  bool stopped = false;
-  int written = 0;
+  audio::ConversionOutcome outcome;
 };
 
 namespace {
@@ -62,37 +61,21 @@ namespace {
 // how far it is through progress (a text and the share done).
 void ConvertInBackground(ConversionRun& run, const std::atomic<bool>& stop,
                          const std::function<void(std::string, double)>& progress) {
-  ConvertProgressShare share(run.choices.fitToDevice ? kFitEncodes : 1);
-  const auto report = [&](const std::string& what, double quality,
-                          const audio::BatchProgress& batch) {
+  const ConvertChoices& choices = run.choices;
+  ConvertProgressShare share(choices.fitToDevice ? kFitEncodes : 1);
+  audio::ConversionWatch watch;
+  watch.tick = [&](double quality, const audio::BatchProgress& batch) {
     const double done = share.Done(quality, batch);
-    progress(what + ": " + std::to_string(batch.finished) + " of " + std::to_string(batch.count) +
+    progress((choices.fitToDevice ? "Trying quality " + audio::QualityText(quality)
+                                  : std::string("Converting")) +
+                 ": " + std::to_string(batch.finished) + " of " + std::to_string(batch.count) +
                  " files done",
              done);
   };
-  const int cores = audio::CoreCount();
-  if (run.choices.fitToDevice) {
-    run.fit =
-        audio::FitSongs(run.songs, run.choices.settings, cores, run.room, stop, {},
-                        [&](double quality, const audio::BatchProgress& batch) {
-                          report("Trying quality " + audio::QualityText(quality), quality, batch);
-                        });
-  } else {
-    audio::EncodeSongs(run.songs, run.choices.settings, run.choices.quality, audio::kChosenQuality,
-                       cores, stop, [&](const audio::BatchProgress& batch) {
-                         report("Converting", run.choices.quality, batch);
-                       });
-  }
-  const bool fitted = !run.choices.fitToDevice || run.fit.result.step >= 0;
-  for (audio::SongJob& song : run.songs) {
-    // A song is written whole or not at all; a stop between two keeps those written.
-    if (stop || !fitted) break;
-    if (!song.error.empty()) continue;
-    audio::WriteSong(song, audio::kChosenQuality, run.replace);
-    if (song.error.empty()) ++run.written;
-  }
-  for (audio::SongJob& song : run.songs) song.encoded.clear();  // files not written go now
-  run.stopped = stop;
+  run.outcome = audio::RunConversion(
+      run.songs,
+      {choices.settings, choices.quality, choices.fitToDevice, audio::CoreCount(), run.replace},
+      run.room, stop, watch);
 }
 
 }  // namespace
@@ -216,11 +199,8 @@ void MainWindow::StartConvertClick() {
     run->fromLines.insert(std::string(imageList_.entry(line.row).path));
   }
   int listed = 0;
-  const DeviceLayout layout = LayoutWithout(imageList_, replaced, CurrentSettings(), listed);
-  run->room = {int64_t(layout.freeSectors) * kSectorBytes,
-               [layout, listed](const std::vector<int64_t>& sizes, int64_t& freeSectors) {
-                 return FitsAfter(layout, listed, sizes, freeSectors);
-               }};
+  run->room =
+      audio::RoomAfter(LayoutWithout(imageList_, replaced, CurrentSettings(), listed), listed);
 
   if (!convertWork_) convertWork_ = std::make_unique<BackgroundWork>(platform_);
   convertDialog_->ShowRunning(true);
@@ -285,22 +265,18 @@ void MainWindow::ConvertProgress(const std::string& text, double fraction) {
 void MainWindow::ConvertFinished(const ConversionRun& run) {
   convertDialog_->ShowRunning(false);
   const std::string folder = platform_.ShownPath(run.choices.folder);
-  if (run.stopped) {
-    ConvertProgress(run.written == 0
-                        ? "Cancelled: no song was written or added to the image."
-                        : "Cancelled: " + std::to_string(run.written) + " songs were written to " +
-                              folder + " and none was added to the image.",
+  const audio::ConversionOutcome& outcome = run.outcome;
+  if (outcome.stopped) {
+    ConvertProgress(outcome.written == 0 ? "Cancelled: no song was written or added to the image."
+                                         : "Cancelled: " + std::to_string(outcome.written) +
+                                               " songs were written to " + folder +
+                                               " and none was added to the image.",
                     0);
     return;
   }
-  if (run.choices.fitToDevice && run.fit.result.step < 0) {
+  if (!outcome.fitted) {
     ConvertProgress("", 0);
-    int lowest = audio::kQualitySteps;
-    for (const audio::FitProbe& made : run.fit.result.probes) lowest = std::min(lowest, made.step);
-    throw UserError("The songs do not fit the device even at quality " +
-                    audio::QualityText(audio::QualityOfStep(lowest)) +
-                    (lowest == 0 ? ", the lowest" : ", the lowest tried") +
-                    "; choose a larger size or fewer songs");
+    throw UserError("The songs " + audio::NoFitReason(outcome.fit.result));
   }
   std::string failures;
   int failed = 0, added = 0;
@@ -338,7 +314,7 @@ void MainWindow::ConvertFinished(const ConversionRun& run) {
   ImageListChanged(placed.rows);
   std::string done = "Added " + std::to_string(added) + (added == 1 ? " song" : " songs");
   if (run.choices.fitToDevice)
-    done += " at quality " + audio::QualityText(audio::QualityOfStep(run.fit.result.step)) +
+    done += " at quality " + audio::QualityText(audio::QualityOfStep(outcome.fit.result.step)) +
             ", the highest that fits";
   done += " from " + folder;
   const size_t inPlace = placed.rows.empty() ? 0 : replacements.size();
@@ -350,6 +326,18 @@ void MainWindow::ConvertFinished(const ConversionRun& run) {
     dialogs_.ShowError(platform_.Title(), std::to_string(failed) + " of " +
                                               std::to_string(run.songs.size()) +
                                               " files were not converted:" + failures);
+  // Songs cut short where their input stopped playing are on the list; each says where.
+  std::string cuts;
+  int cut = 0;
+  for (const audio::SongJob& song : run.songs) {
+    if (!song.error.empty() || song.warning.empty()) continue;
+    cuts += "\r" + song.warning;
+    ++cut;
+  }
+  if (cut > 0)
+    dialogs_.ShowMessage(platform_.Title(),
+                         std::to_string(cut) + " of " + std::to_string(run.songs.size()) +
+                             " files were converted only as far as they play:" + cuts);
   if (!refusal.empty()) ShowMessage(refusal);
 }
 

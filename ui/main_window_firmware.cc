@@ -47,16 +47,6 @@ void MainWindow::ReportMissingFirmware(BootChoice choice) {
   ShowMessage(MissingFirmwareMessage(kind, "", kFirmwareHintWindow));
 }
 
-std::optional<PlayerFirmware> MainWindow::FirmwareForWrite() const {
-  const DeviceSettings settings = CurrentSettings();
-  const PlayerFirmwareKind* kind = FirmwareKindOf(settings.bootChoice);
-  if (!kind) return std::nullopt;
-  std::optional<PlayerFirmware> firmware = FindPlayerFirmware(*kind, settings.firmwareFolder);
-  if (!firmware)
-    throw UserError(MissingFirmwareMessage(*kind, settings.firmwareFolder, kFirmwareHintWindow));
-  return firmware;
-}
-
 void MainWindow::ShowFirmwareUsed(const std::string& imagePath,
                                   const std::optional<PlayerFirmware>& used) {
   statusShowsSongs_ = false;  // what the write says stays when the list is emptied

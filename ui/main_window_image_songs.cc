@@ -6,10 +6,8 @@
 #include <algorithm>
 #include <exception>
 
-#include "audio/file_source.h"
-#include "check/file_in_image.h"
-#include "check/image_check_files.h"
-#include "check/image_dump.h"
+#include "audio/song_list_decode.h"
+#include "check/image_file_sources.h"
 #include "model/errors.h"
 #include "ui/main_window.h"
 
@@ -30,48 +28,51 @@ struct ImageSongsRun {
 
 namespace {
 
-// A file of the image that reads as ended once the work is asked to stop, so that a long song's
-// decode ends soon too; what it decoded then is thrown away.
-class StoppableSource : public ByteSource {
+// The decoding's progress as the window shows it: the song's number and the share of all the
+// songs' bytes done, told at most as often as the share moves by a thousandth; the job's Stop is
+// the decoding's.
+class DecodingProgress : public ProgressSink {
  public:
-  StoppableSource(ByteSource& source, const std::atomic<bool>& stop)
-      : source_(source), stop_(stop) {}
-  int64_t size() const override { return source_.size(); }
-  size_t ReadAt(int64_t offset, void* buffer, size_t count) override {
-    return stop_ ? 0 : source_.ReadAt(offset, buffer, count);
+  using Show = std::function<void(int number, int count, int thousandths)>;
+  DecodingProgress(const std::atomic<bool>& stop, Show show)
+      : stop_(stop), show_(std::move(show)) {}
+
+  void Step(ProgressPhase, int item, int count) override {
+    number_ = item;
+    count_ = count;
+    Tell();
   }
-  std::error_code error() const override { return source_.error(); }
+  void Progress(ProgressPhase, int64_t done, int64_t total) override {
+    thousandths_ = int((total ? double(done) / double(total) : 0) * 1000);
+    Tell();
+  }
+  bool StopAsked() override { return stop_; }
 
  private:
-  ByteSource& source_;
+  void Tell() {
+    if (number_ == toldNumber_ && thousandths_ == toldThousandths_) return;
+    toldNumber_ = number_;
+    toldThousandths_ = thousandths_;
+    show_(number_, count_, thousandths_);
+  }
+
   const std::atomic<bool>& stop_;
+  Show show_;
+  int number_ = 0, count_ = 0, thousandths_ = 0;
+  int toldNumber_ = 0, toldThousandths_ = -1;
 };
 
-// The decoding, on its own thread: it reads the image and writes run alone, and tells the
-// window how far it is through progress (the song's number and the share of all done).
-void DecodeInBackground(ImageSongsRun& run, const std::atomic<bool>& stop,
-                        const std::function<void(int, int, double)>& progress) {
+// The decoding, on its own thread: it reads the image and writes run alone.
+void DecodeInBackground(ImageSongsRun& run, ProgressSink& progress) {
   try {
-    const FileBytes file(run.path);
-    const ImageFileView view(file, run.check.spareDump ? ImageForm::spareDump : ImageForm::plain);
-    const int count = int(run.check.files.size());
-    int64_t total = 0, done = 0;
-    for (const CheckedFile& song : run.check.files) total += song.size;
-    for (int k = 0; k < count && !stop; ++k) {
-      const CheckedFile& song = run.check.files[size_t(k)];
-      progress(k + 1, count, total ? double(done) / double(total) : 0);
-      FileInImage bytes(view.image(), song);
-      StoppableSource source(bytes, stop);
-      run.songs[song.firstSector * kSectorBytes] = audio::DecodeToEnd(
-          source, run.path + " (" + song.shortName + ")", [&](int64_t read, int64_t) {
-            progress(k + 1, count, total ? double(done + read) / double(total) : 0);
-          });
-      done += song.size;
-    }
+    const ImageFileSources files(run.path, run.check);
+    const std::vector<audio::DecodeCheck> decoded = audio::DecodeSongList(files, progress);
+    for (size_t k = 0; k < decoded.size(); ++k)
+      run.songs[run.check.files[k].firstSector * kSectorBytes] = decoded[k];
   } catch (...) {
     run.error = std::current_exception();
   }
-  run.stopped = stop;
+  run.stopped = progress.StopAsked();
 }
 
 }  // namespace
@@ -94,19 +95,14 @@ void MainWindow::DecodeImageSongs(const std::string& path, const ImageCheck& che
   progressBar->ShowProgress(0, 1000);
   imageSongsWork_->Start(
       [this, run](const BackgroundWork::Job& job) {
-        // Told to the window at most as often as the share moves by a thousandth.
-        int lastNumber = 0, lastShare = -1;
-        DecodeInBackground(*run, job.StopAsked(), [&](int number, int count, double share) {
-          const int thousandths = int(share * 1000);
-          if (number == lastNumber && thousandths == lastShare) return;
-          lastNumber = number;
-          lastShare = thousandths;
+        DecodingProgress progress(job.StopAsked(), [&](int number, int count, int thousandths) {
           job.Report([this, number, count, thousandths] {
             SetProgressText("Decoding file " + std::to_string(number) + "/" +
                             std::to_string(count) + "  ");
             progressBar->ShowProgress(thousandths, 1000);
           });
         });
+        DecodeInBackground(*run, progress);
       },
       [this, run] { runner_.Run([&] { ImageSongsDecoded(*run); }); });
 }

@@ -34,7 +34,8 @@ bool MakeMissingFolder(const std::string& path, Dialogs& dialogs, const Platform
 }  // namespace
 
 void MainWindow::WriteImageClick() {
-  FirmwareForWrite();  // no image name is asked for an image that cannot be made
+  // No image name is asked for an image that cannot be made.
+  FirmwareForWrite(CurrentSettings(), kFirmwareHintWindow);
   if (!WriteWithoutMissingBootCode()) return;
   NoticeChangedSongs();
   if (!WriteSongsThatWillNotPlay()) return;

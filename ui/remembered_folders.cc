@@ -1,5 +1,6 @@
 #include "ui/remembered_folders.h"
 
+#include "model/output_file.h"
 #include "model/user_settings.h"
 #include "os/directory.h"
 #include "os/user_folders.h"
@@ -13,11 +14,7 @@ bool AskInFolder(FileDialog& dialog, Dialogs& dialogs, const std::string& settin
   if (FolderOfPath(dialog.fileName).empty()) {
     const std::string folder = StartFolder(setting);
     // A name ending in the separator tells the dialog its folder alone (Dialogs).
-    if (!folder.empty())
-      dialog.fileName =
-          folder +
-          (folder.back() == os::kFolderSeparator ? "" : std::string(1, os::kFolderSeparator)) +
-          dialog.fileName;
+    if (!folder.empty()) dialog.fileName = os::JoinPath(folder, dialog.fileName);
   }
   if (!dialog.Ask(dialogs)) return false;
   const std::string chosen = FolderOfPath(dialog.fileName);
@@ -28,9 +25,7 @@ bool AskInFolder(FileDialog& dialog, Dialogs& dialogs, const std::string& settin
 }  // namespace
 
 std::string FolderOfPath(const std::string& path) {
-  const size_t separator = path.find_last_of("/\\");
-  if (separator == std::string::npos) return "";
-  return separator == 0 ? path.substr(0, 1) : path.substr(0, separator);
+  return os::LastFolderSeparator(path) == std::string::npos ? "" : FolderOf(path);
 }
 
 std::string StartFolder(const std::string& setting) {

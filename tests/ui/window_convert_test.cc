@@ -2,7 +2,8 @@
 // chosen; Cancel leaves no file, whole or half, and adds nothing; the output folder is
 // remembered for the user and the settings kept while the program runs; mistakes are named
 // before any work starts; a song converted again into a listed file is asked about; a song made
-// from a marked line's file takes that line's place; the window's own list and settings.
+// from a marked line's file takes that line's place; an input cut short is named with where it
+// stops; the window's own list and settings.
 #include <chrono>
 #include <thread>
 
@@ -225,6 +226,39 @@ TEST_F(ConvertWindowTest, AMissingOutputFolderIsMadeWhenTheUserSaysSo) {
             dialogs_.asked[0].text);
   EXPECT_TRUE(audio::ReadAudioFacts(InFolder("made/deeper/song.ogg")).plays());
   EXPECT_EQ(1, form_->List().count()) << ProgressText();
+}
+
+// Inputs cut short are converted as far as they play, added, and named once the run ends, each
+// with the time where its sound stops, as the command line names them.
+TEST_F(ConvertWindowTest, CutInputsAreAddedAndEachIsNamedWithWhereItStops) {
+  const test::NoRememberedFirmware noSettings;
+  std::vector<std::string> inputs;
+  for (const char* name : {"cut a.wav", "whole.wav", "cut b.wav"}) {
+    inputs.push_back(MakeTone(name, 2));
+    if (std::string(name).rfind("cut", 0) != 0) continue;
+    std::vector<uint8_t> bytes = test::ReadFileBytes(inputs.back());
+    bytes.resize(bytes.size() / 2);  // the header still promises two seconds
+    test::WriteFileBytes(inputs.back(), bytes);
+  }
+  MakeFolder("out");
+  StartWindow();
+  OpenDialog().AddInputs(inputs);
+  InDialog<Edit>("outputFolder").SetText(InFolder("out"));
+  ClickInDialog("startConvert");
+  WaitForConversion();
+
+  EXPECT_EQ(3, form_->List().count()) << ProgressText();
+  ASSERT_EQ(1u, dialogs_.shown.size());
+  EXPECT_FALSE(dialogs_.shown[0].error);
+  const std::string& text = dialogs_.shown[0].text;
+  EXPECT_EQ(0u, text.find("2 of 3 files were converted only as far as they play:\r")) << text;
+  for (const std::string& cut : {inputs[0], inputs[2]})
+    EXPECT_NE(std::string::npos,
+              text.find("\r" + cut +
+                        " stops at 0:00.999: the file ends there, before the end its header "
+                        "gives; converted as far as it plays"))
+        << text;
+  EXPECT_EQ(std::string::npos, text.find(inputs[1])) << text;
 }
 
 // The songs of marked lines take those lines' places, and the lines' files leave the room the

@@ -3,6 +3,7 @@
 #include "os/user_folders.h"
 #include "tests/fake_firmware.h"
 #include "tests/ui/window_fixture.h"
+#include "ui/remembered_folders.h"
 
 namespace imagegen::ui {
 namespace {
@@ -51,6 +52,30 @@ TEST_F(WindowTest, TheFirmwareFolderDialogStartsInDocumentsWhenNoneIsKept) {
   ChooseMenu("PlayerFirmwareFolder1");
   ASSERT_EQ(dialogs_.folderAsked.size(), 1u);
   EXPECT_EQ(dialogs_.folderAsked[0], os::UserDocumentsFolder());
+}
+
+// The folder kept for a dialog is split from its answer as the system splits paths: a Linux
+// file name may hold a backslash, which separates folders only on Windows.
+TEST(FolderOfPath, SplitsAtTheSystemsOwnSeparators) {
+  const struct {
+    const char* path;
+    const char* posix;
+    const char* windows;
+  } cases[] = {
+      {"/home/me/old\\new.img", "/home/me", "/home/me/old"},
+      {"/home/me/a.img", "/home/me", "/home/me"},
+      {"/a.img", "/", "/"},
+      {"a.img", "", ""},
+      {"C:\\images\\a.img", "", "C:\\images"},
+      {"C:\\a.img", "", "C:\\"},
+  };
+  for (const auto& c : cases) {
+#ifdef _WIN32
+    EXPECT_EQ(c.windows, FolderOfPath(c.path)) << c.path;
+#else
+    EXPECT_EQ(c.posix, FolderOfPath(c.path)) << c.path;
+#endif
+  }
 }
 
 }  // namespace
