@@ -179,7 +179,6 @@ void PlanFile(const ImageEntry& e, int index, DeviceLayout& layout, ImageTables&
 // each file's in list order.
 void PlanVolume(const ImageList& list, ImageTables& tables, ImagePlan& plan) {
   DeviceLayout& layout = plan.layout;
-  tables.Reset();
   layout.nextFreeSector = layout.rootStartSector;
   tables.fatTable[0] = kEndOfChain;
   tables.fatTable[1] = kEndOfChain;
@@ -224,7 +223,9 @@ ImagePlan PlanImage(const ImageRequest& request) {
   RefuseLayoutOutsideDevice(plan.layout);
   // Settings texts are checked now, so that a typing error creates no file.
   if (settings.memoryKind == MemoryKind::nand) ConvertIntegerText(settings.accessTimeText);
-  PlanVolume(list, WriterTables(), plan);
+  auto tables = std::make_shared<ImageTables>();
+  PlanVolume(list, *tables, plan);
+  plan.tables = std::move(tables);
   // The boot code is read last of all, as the first bytes the write will need: a file that
   // cannot be read stops the write before any output file is made.
   plan.bootContent.resize(kBootContentBytes);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "model/progress_sink.h"
 #include "model/short_name.h"
 #include "output/copied_bytes.h"
+#include "output/image_tables.h"
 
 namespace imagegen {
 
@@ -63,6 +65,9 @@ struct ImagePlan {
   // The first 16,384 bytes of the boot area: the boot code or firmware, for NAND with the
   // NandBootHeader over its start. The boot area's sectors past them are 0xFF.
   std::vector<uint8_t> bootContent;
+  // The FAT and the root directory as the image stores them; shared by the plan's copies, which
+  // only read them.
+  std::shared_ptr<const ImageTables> tables;
   // What planning found and went on with, in the order it found it.
   std::vector<WriteNotice> notices;
 };
@@ -73,8 +78,8 @@ struct ImagePlan {
 // write's own output files, an output name that is a folder or a pipe, a boot code file that is
 // a folder or a pipe, a built-in player whose firmware is not found or not right; FileError: a
 // listed file that is gone, an output folder that is missing or not writable, an output name too
-// long, a boot code file that cannot be read), builds the FAT and the root directory in
-// WriterTables() and reads the boot content. A missing boot code file and a volume where the
+// long, a boot code file that cannot be read), builds the FAT and the root directory into the
+// plan's tables and reads the boot content. A missing boot code file and a volume where the
 // built-in SPI player will not look are notices of the plan. Creates and changes no file. Throws
 // ConversionError for a setting text that is not a number.
 ImagePlan PlanImage(const ImageRequest& request);

@@ -6,20 +6,10 @@
 namespace imagegen {
 
 ImageTables::ImageTables()
-    : fatTable(kFatEntries),
-      directoryTable(size_t(kDirectoryEntries) * kDirectoryEntryBytes),
-      imageBuffer(kIoSectors * kSectorBytes),
-      spareBuffer(kIoSectors * kSpareSectorBytes) {}
+    : fatTable(kFatEntries), directoryTable(size_t(kDirectoryEntries) * kDirectoryEntryBytes) {}
 
-void ImageTables::Reset() {
-  os::ZeroPages(fatTable.data(), fatTable.size() * sizeof(uint32_t));
-  os::ZeroPages(directoryTable.data(), directoryTable.size());
-}
-
-ImageTables& WriterTables() {
-  static ImageTables tables;
-  return tables;
-}
+WriteBuffers::WriteBuffers()
+    : imageBuffer(kIoSectors * kSectorBytes), spareBuffer(kIoSectors * kSpareSectorBytes) {}
 
 void PutLong(uint8_t* buffer, size_t offset, uint32_t value) {
   buffer[offset] = uint8_t(value);

@@ -1,4 +1,5 @@
-// The writer's big tables and buffers, allocated once for the program's life.
+// The tables a plan builds (the FAT and the root directory) and the buffers a write goes out
+// through.
 #pragma once
 
 #include <cstddef>
@@ -17,23 +18,26 @@ constexpr int32_t kDirectoryEntries = 10001;
 // many sectors with their spare bytes.
 constexpr size_t kIoSectors = 2048;
 
+// On system pages: a table takes memory only as far as a plan uses it, and starts all zero.
 struct ImageTables {
   ImageTables();
 
-  // On system pages: a table or buffer takes memory only as far as a write uses it.
   SystemPagesVector<uint32_t> fatTable;       // by cluster: 0 free, next cluster, or end mark
   SystemPagesVector<uint8_t> directoryTable;  // entry i describes file i + 1 of the list
-  SystemPagesVector<uint8_t> imageBuffer;     // kIoSectors sectors of the image as it is composed
-  SystemPagesVector<uint8_t> spareBuffer;     // kIoSectors sectors of 528 bytes of the spare copy
 
   uint8_t* directoryEntry(int index) {
     return &directoryTable[size_t(index) * kDirectoryEntryBytes];
   }
-  void Reset();
 };
 
-// The one set the program plans and writes with: a write plans and writes one image at a time.
-ImageTables& WriterTables();
+// The buffers one write composes the image and its spare copy in, made once for the write, so
+// that copying its files allocates nothing per file.
+struct WriteBuffers {
+  WriteBuffers();
+
+  SystemPagesVector<uint8_t> imageBuffer;  // kIoSectors sectors of the image as it is composed
+  SystemPagesVector<uint8_t> spareBuffer;  // kIoSectors sectors of 528 bytes of the spare copy
+};
 
 // Little-endian stores into a byte buffer.
 void PutLong(uint8_t* buffer, size_t offset, uint32_t value);

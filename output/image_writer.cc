@@ -31,8 +31,8 @@ void WriteBootArea(const ImagePlan& plan, OutputFile& image) {
     image.Fill(0xFF, size_t(plan.layout.diskStartSector - contentSectors) * kSectorBytes);
 }
 
-// The FAT as the plan left it: entries after the image's last cluster were never set
-// after the tables were reset, so those sectors are written as zeros without reading them.
+// The FAT as the plan left it: entries after the image's last cluster were never set in the
+// plan's fresh tables, so those sectors are written as zeros without reading them.
 void WriteFat(const ImagePlan& plan, const ImageTables& tables, OutputFile& image) {
   const DeviceLayout& layout = plan.layout;
   const int64_t entriesPerSector = kSectorBytes / 4;
@@ -180,11 +180,11 @@ void ComposeBootSector(const DeviceLayout& layout, uint8_t* sector) {
 // image's buffer as each run of the image's bytes is written. Leaves the spare copy to be closed.
 // The temporary files' names go to log, when there is one.
 void WriteOutputs(const ImageRequest& request, const ImagePlan& plan, const ReportClock& clock,
-                  SpareImageCopy* spare, TemporaryFileLog* log = nullptr) {
+                  WriteBuffers& buffers, SpareImageCopy* spare, TemporaryFileLog* log = nullptr) {
   const std::string& imagePath = request.imagePath;
   const ImageList& list = request.list;
   ProgressSink& progress = request.progress;
-  ImageTables& tables = WriterTables();
+  const ImageTables& tables = *plan.tables;
   const int n = list.count();
 
   BuildReport report(clock);
@@ -197,7 +197,7 @@ void WriteOutputs(const ImageRequest& request, const ImagePlan& plan, const Repo
                          e.inImage() ? std::string_view(kInImageText) : e.path);
   }
 
-  OutputFile image(tables.imageBuffer.data(), tables.imageBuffer.size());
+  OutputFile image(buffers.imageBuffer.data(), buffers.imageBuffer.size());
   const int64_t imageBytes = int64_t{plan.imageSectors} * kSectorBytes;
   image.LogTemporaryIn(log);
   image.Create(imagePath);
@@ -245,7 +245,8 @@ void WriteOutputs(const ImageRequest& request, const ImagePlan& plan, const Repo
 
 ImagePlan WriteImage(const ImageRequest& request, const ReportClock& clock) {
   const ImagePlan plan = PlanImage(request);
-  WriteOutputs(request, plan, clock, nullptr);
+  WriteBuffers buffers;
+  WriteOutputs(request, plan, clock, buffers, nullptr);
   return plan;
 }
 
@@ -268,10 +269,10 @@ std::optional<WriteNotice> ImageFilesWrite::LeftoversNotice() const {
 
 void ImageFilesWrite::Write(const ImageRequest& request, const ImagePlan& plan,
                             const ReportClock& clock) {
-  ImageTables& tables = WriterTables();
-  SpareImageCopy spare(tables.spareBuffer.data(), tables.spareBuffer.size());
+  WriteBuffers buffers;
+  SpareImageCopy spare(buffers.spareBuffer.data(), buffers.spareBuffer.size());
   spare.LogTemporaryIn(&lock_);
-  WriteOutputs(request, plan, clock, &spare, &lock_);
+  WriteOutputs(request, plan, clock, buffers, &spare, &lock_);
   // The image is in place; a failure of the spare copy, kept until now, leaves it so, and says
   // so.
   request.progress.Step(ProgressPhase::writingSpareCopy, 1, 0);

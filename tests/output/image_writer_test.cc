@@ -347,7 +347,7 @@ TEST_F(ImageWriterTest, AStoppedWriteLeavesTheEarlierFilesAndNothingElse) {
   settings.sizeIndex = 15;  // 16 MBytes
   Recalc();
   Add("a.ogg", 3000, 1);
-  Add("big.ogg", int64_t(WriterTables().imageBuffer.size()) * 3, 2);
+  Add("big.ogg", int64_t(kIoSectors) * kSectorBytes * 3, 2);
   Add("c.ogg", 1000, 3);
   const struct {
     const char* name;

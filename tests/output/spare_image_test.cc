@@ -28,11 +28,11 @@ class SpareImageTest : public testing::Test {
  protected:
   // The copy of image as a write makes it: the image's bytes come in runs of the image's buffer.
   Bytes Spare(const Bytes& image) {
-    SpareImageCopy copy(tables.spareBuffer.data(), tables.spareBuffer.size());
+    SpareImageCopy copy(buffers.spareBuffer.data(), buffers.spareBuffer.size());
     copy.Create(imagePath);
     copy.Preallocate(int64_t(image.size()));
     for (size_t at = 0; at < image.size();) {
-      const size_t run = std::min(tables.imageBuffer.size(), image.size() - at);
+      const size_t run = std::min(buffers.imageBuffer.size(), image.size() - at);
       copy.Take(image.data() + at, run);
       at += run;
     }
@@ -43,7 +43,7 @@ class SpareImageTest : public testing::Test {
 
   test::ScratchFolder dir;
   std::string imagePath = dir / "player.img";
-  ImageTables& tables = WriterTables();
+  WriteBuffers buffers;
   RecordingProgress hooks;
 };
 
@@ -114,7 +114,7 @@ TEST_F(SpareImageTest, IsMadeWithTheImageFromTheSameBytes) {
 // Runs of the image's bytes may split a sector; the copy joins its two parts.
 TEST_F(SpareImageTest, JoinsSectorsSplitBetweenRuns) {
   const Bytes image = test::Pattern(7 * 512, 6);
-  SpareImageCopy copy(tables.spareBuffer.data(), 3 * 528);  // fills its buffer more than once
+  SpareImageCopy copy(buffers.spareBuffer.data(), 3 * 528);  // fills its buffer more than once
   copy.Create(imagePath);
   size_t at = 0;
   for (size_t run : {100, 700, 0, 412, 1, 1535, 836}) {
@@ -134,7 +134,7 @@ TEST_F(SpareImageTest, ReplacesAnExistingLongerCopy) {
 }
 
 TEST_F(SpareImageTest, ImageEndingInsideASectorLeavesNoCopy) {
-  SpareImageCopy copy(tables.spareBuffer.data(), tables.spareBuffer.size());
+  SpareImageCopy copy(buffers.spareBuffer.data(), buffers.spareBuffer.size());
   copy.Create(imagePath);
   copy.Take(test::Pattern(700, 5).data(), 700);
   try {
