@@ -36,7 +36,7 @@ echo "peak memory, --jobs 2, two songs: $(peak_mib "$cli" convert --force --jobs
   "$work/two" -o "$work/out") MiB (target at most 128)"
 
 seconds() {  # wall seconds and CPU seconds (user + system) of the command, "WALL CPU"
-  /usr/bin/time -f '%e %U %S' "$@" 2>&1 >/dev/null | tail -1 | awk '{printf "%s %.2f", $1, $2 + $3}'
+  /usr/bin/time -f '%e %U %S' "$@" 2>&1 >/dev/null | tail -1 | awk '{printf "%s %.2f\n", $1, $2 + $3}'
 }
 ogg=() ours=() oggcpu=() ourscpu=()
 for ((i = 0; i < runs; i++)); do

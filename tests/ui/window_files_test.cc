@@ -96,6 +96,38 @@ TEST(ElidePathMiddle, DropsMiddleFoldersFirstThenTheNamesBeginning) {
   }
 }
 
+// The status line after a write names the image and the firmware: shortened as one path, the
+// firmware's name would read as the image's.
+TEST(ElidePathMiddle, ASentencesPathsLoseTheirOwnMiddleFoldersNeverEachOthers) {
+  const std::string sentence =
+      "Wrote /home/user/out/player.img, with the player firmware /home/user/firmware/rp_spi.img "
+      "(SHA-256 0123)";
+  const struct {
+    size_t room;
+    const char* shown;
+  } cases[] = {
+      {95,
+       "Wrote /home/\u2026/player.img, with the player firmware /home/\u2026/rp_spi.img "
+       "(SHA-256 0123)"},
+      {100,
+       "Wrote /home/\u2026/player.img, with the player firmware /home/\u2026/firmware/"
+       "rp_spi.img (SHA-256 0123)"},
+      // Too narrow for both: the end, behind an ellipsis that says the beginning is missing.
+      {60, "\u2026er firmware /home/user/firmware/rp_spi.img (SHA-256 0123)"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(
+        ElidePathMiddle(sentence, [&](const std::string& text) { return text.size() <= c.room; }),
+        c.shown)
+        << "in " << c.room;
+  }
+  EXPECT_EQ(ElidePathMiddle("Wrote C:\\Users\\me\\out\\player.img with the player firmware "
+                            "C:\\Users\\me\\fw\\rp_spi.img (SHA-256 0123)",
+                            [](const std::string& text) { return text.size() <= 90; }),
+            "Wrote C:\\\u2026\\player.img with the player firmware C:\\Users\\me\\fw\\"
+            "rp_spi.img (SHA-256 0123)");
+}
+
 TEST_F(WindowFilesTest, ALongPathLosesItsMiddleFoldersAndIsWholeInTheTooltip) {
   const char separator = char(std::filesystem::path::preferred_separator);
   std::string deep;
