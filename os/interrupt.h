@@ -5,7 +5,8 @@
 namespace imagegen::os {
 
 // From the first call on, Ctrl+C (and on POSIX SIGTERM) is noted instead of ending the program.
-// Programs this one starts share the terminal and still get their own Ctrl+C.
+// On POSIX, programs this one starts share the terminal and get their own Ctrl+C as well; on
+// Windows they run on consoles of their own (os/process.h), so only this program hears it.
 void WatchInterrupt();
 // True once Ctrl+C has been pressed since WatchInterrupt().
 bool InterruptRequested();
