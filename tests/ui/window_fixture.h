@@ -16,6 +16,7 @@
 
 #include "model/user_settings.h"
 #include "tests/ui/fake_dialogs.h"
+#include "tests/unique_folder.h"
 #include "ui/main_window.h"
 #include "ui/platform/platform.h"
 
@@ -27,10 +28,9 @@ Platform& TestPlatform();
 class WindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    folder_ = std::filesystem::temp_directory_path() / ("window_test_" + test);
-    std::filesystem::remove_all(folder_);
-    ASSERT_TRUE(std::filesystem::create_directories(folder_));
+    // A new folder each time, so that two runs of the tests side by side never share one. Its
+    // name is short: the window's lines show the paths in it.
+    folder_ = test::MakeUniqueFolder(std::filesystem::temp_directory_path(), "wt");
     previousDirectory_ = std::filesystem::current_path();
     std::filesystem::current_path(folder_);
     previousNumbers_ = std::setlocale(LC_NUMERIC, nullptr);
