@@ -229,14 +229,24 @@ fi
 
 echo
 echo "== peak memory (maximum resident set size, /usr/bin/time -v)"
+# A run that fails is named with its status and its last messages, and the rest goes on: the
+# table of ratios above is printed whatever a peak's run does.
 peak() {
   local what=$1; shift
   rm -rf "$work/out"; mkdir -p "$work/out"
-  local kib
-  kib=$( (/usr/bin/time -v "$@" >/dev/null) 2>&1 | awk -F: '/Maximum resident set size/ { gsub(/ /, "", $2); print $2 }')
+  local kib status=0
+  /usr/bin/time -v -o "$work/peak.time" "$@" >/dev/null 2>"$work/peak.err" || status=$?
+  if ((status != 0)); then
+    printf '  %-52s FAILED with status %d:\n' "$what" "$status"
+    tail -n 3 "$work/peak.err" | sed 's/^/    /'
+    peak_failures+=("$what")
+    return 0
+  fi
+  kib=$(awk -F: '/Maximum resident set size/ { gsub(/ /, "", $2); print $2 }' "$work/peak.time")
   printf '  %-52s %6d KiB (%s MiB)\n' "$what" "$kib" "$(awk -v k="$kib" 'BEGIN { printf "%.1f", k / 1024 }')"
   peaks+=("$what|$kib")
 }
+peak_failures=()
 peaks=()
 peak "imagegen-cli write, large files" "$cli" write --boot empty -o "$work/out/a.img" "$work/large"
 peak "imagegen-cli write, large files, 1 GByte device" "$cli" write --boot empty --size 1G -o "$work/out/b.img" "$work/large"
@@ -287,6 +297,7 @@ if ((window_max > 0)); then echo "                                   window $(ve
 if ((window_write_max > 0)); then
   echo "                                   window writing $(verdict "$window_write_max")"
 fi
+for failed in "${peak_failures[@]}"; do echo "Peak memory NOT MEASURED: $failed (its run failed, above)"; done
 echo "Machine: $(nproc) cores, $(awk -F: '/model name/ { sub(/^ /, "", $2); print $2; exit }' /proc/cpuinfo)," \
   "$(awk '/MemTotal/ { printf "%.1f GiB", $2 / 1048576 }' /proc/meminfo) memory," \
   "data on $(df -T "$work" | awk 'NR == 2 { print $2 }'); load average $(cut -d' ' -f1-3 /proc/loadavg)"

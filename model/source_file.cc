@@ -123,8 +123,12 @@ int64_t ReadThroughFile(const std::string& path, int64_t limitBytes) {
 
 int64_t MeasureFileBySize(const char* path) {
   os::PathFacts facts;
-  if (const std::error_code error = os::CurrentDisk().Inspect(path, facts))
-    throw FileError(error, path);
+  const std::error_code error = os::CurrentDisk().Inspect(path, facts);
+  return MeasureInspectedFile(path, error, facts);
+}
+
+int64_t MeasureInspectedFile(const char* path, std::error_code error, const os::PathFacts& facts) {
+  if (error) throw FileError(error, path);
   switch (facts.kind) {
     case os::PathKind::missing:
     case os::PathKind::directory:

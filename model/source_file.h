@@ -84,6 +84,8 @@ int64_t ReadThroughFile(const std::string& path, int64_t limitBytes = INT64_MAX)
 // directory counts as missing); UserError for a pipe or a device. A file that says it is empty
 // is read all the same, since the system's status pages say so and hold bytes (UserError).
 int64_t MeasureFileBySize(const char* path);
+// The same, from what Inspect gave for path: error is Inspect's own.
+int64_t MeasureInspectedFile(const char* path, std::error_code error, const os::PathFacts& facts);
 
 // The refusal (UserError) of a file that holds bytes (more than its size when bytes > size) other
 // than its size says.

@@ -40,14 +40,38 @@ std::vector<ExistingOutput> ExistingOutputs(const std::string& imagePath) {
   return outputs;
 }
 
-// The output that the file at path is, or none.
-const ExistingOutput* OutputThatIs(const std::vector<ExistingOutput>& outputs, const char* path) {
-  os::FileIdentity identity;
-  if (!FindFileIdentity(path, identity)) return nullptr;
+// The output that the file of this identity is, or none.
+const ExistingOutput* OutputWithIdentity(const std::vector<ExistingOutput>& outputs,
+                                         const os::FileIdentity& identity) {
   for (const ExistingOutput& o : outputs) {
     if (o.identity == identity) return &o;
   }
   return nullptr;
+}
+
+// The output that the file at path is, or none.
+const ExistingOutput* OutputThatIs(const std::vector<ExistingOutput>& outputs, const char* path) {
+  os::FileIdentity identity;
+  if (!FindFileIdentity(path, identity)) return nullptr;
+  return OutputWithIdentity(outputs, identity);
+}
+
+// What the disk said of a listed file when the plan looked, once for both the outputs' check and
+// the measuring: looking up thousands of paths twice costs more than the rest of a plan.
+struct ListedFacts {
+  std::error_code error;
+  os::PathFacts facts;
+};
+
+std::vector<ListedFacts> InspectListedFiles(const ImageList& list) {
+  std::vector<ListedFacts> listed(size_t(list.count()));
+  for (int i = 0; i < list.count(); ++i) {
+    const ImageEntry& entry = list.entry(i);
+    if (entry.inImage()) continue;
+    ListedFacts& l = listed[size_t(i)];
+    l.error = os::CurrentDisk().Inspect(entry.path.data(), l.facts);  // NUL-terminated
+  }
+  return listed;
 }
 
 [[noreturn]] void RefuseReplacing(const std::string& shownAs, const ExistingOutput& output) {
@@ -58,7 +82,8 @@ const ExistingOutput* OutputThatIs(const std::vector<ExistingOutput>& outputs, c
 // The inputs named by the write's own settings and list: each listed file on disk, the boot
 // code file and the player firmware. Their names are made only for the message.
 void RefuseOwnOutputs(const std::string& imagePath, const DeviceSettings& settings,
-                      const ImageList& list, const std::optional<PlayerFirmware>& firmware) {
+                      const ImageList& list, const std::vector<ListedFacts>& listed,
+                      const std::optional<PlayerFirmware>& firmware) {
   const std::vector<ExistingOutput> outputs = ExistingOutputs(imagePath);
   if (outputs.empty()) return;
   // Two outputs that are one file through a link would overwrite each other: the spare copy
@@ -75,8 +100,9 @@ void RefuseOwnOutputs(const std::string& imagePath, const DeviceSettings& settin
   // image may be written over itself.
   for (int i = 0; i < list.count(); ++i) {
     const ImageEntry& entry = list.entry(i);
-    if (entry.inImage()) continue;
-    if (const ExistingOutput* o = OutputThatIs(outputs, entry.path.data()))
+    const ListedFacts& l = listed[size_t(i)];
+    if (entry.inImage() || l.error || l.facts.kind == os::PathKind::missing) continue;
+    if (const ExistingOutput* o = OutputWithIdentity(outputs, l.facts.identity))
       RefuseReplacing("The listed file " + std::string(entry.path), *o);
   }
   if (settings.bootChoice == BootChoice::bootFile) {
@@ -114,11 +140,11 @@ void FillDirectoryEntry(uint8_t* entry, const ShortName& name, int32_t firstClus
 
 // The byte size of a listed file on disk, which must still be there. Found without opening the
 // file: the copy opens it and finds any change since.
-int64_t MeasureListedFile(const ImageEntry& e) {
+int64_t MeasureListedFile(const ImageEntry& e, const ListedFacts& listed) {
   const char* path = e.path.data();  // the list keeps its paths NUL-terminated
   int64_t bytes;
   try {
-    bytes = MeasureFileBySize(path);
+    bytes = MeasureInspectedFile(path, listed.error, listed.facts);
   } catch (const UserError&) {
     // A file that says it is empty but holds bytes (the system's status pages) would fail only
     // after the image is complete; one that is no longer a regular file could block the copy.
@@ -155,9 +181,9 @@ void RefuseChangedSourceImage(const ImageList& list) {
 
 // Measures one listed file (a file of the opened image by its size there) and gives it a chain
 // of consecutive clusters; a file of no sectors gets no cluster, as FAT stores an empty file.
-void PlanFile(const ImageEntry& e, int index, DeviceLayout& layout, ImageTables& tables,
-              PlannedFile& planned) {
-  const int64_t bytes = e.inImage() ? e.imageBytes : MeasureListedFile(e);
+void PlanFile(const ImageEntry& e, const ListedFacts& listed, int index, DeviceLayout& layout,
+              ImageTables& tables, PlannedFile& planned) {
+  const int64_t bytes = e.inImage() ? e.imageBytes : MeasureListedFile(e, listed);
   layout.currentFileSize = bytes;
   const int64_t sectors = SectorsForBytes(bytes);
   const int64_t remaining = int64_t{layout.totalSectors} - layout.nextFreeSector;
@@ -177,7 +203,8 @@ void PlanFile(const ImageEntry& e, int index, DeviceLayout& layout, ImageTables&
 
 // The FAT and the root directory for the list, in the tables: the root directory's chain, then
 // each file's in list order.
-void PlanVolume(const ImageList& list, ImageTables& tables, ImagePlan& plan) {
+void PlanVolume(const ImageList& list, const std::vector<ListedFacts>& listed,
+                ImageTables& tables, ImagePlan& plan) {
   DeviceLayout& layout = plan.layout;
   layout.nextFreeSector = layout.rootStartSector;
   tables.fatTable[0] = kEndOfChain;
@@ -187,7 +214,7 @@ void PlanVolume(const ImageList& list, ImageTables& tables, ImagePlan& plan) {
   plan.dataStartSector = layout.nextFreeSector;
   plan.files.resize(size_t(list.count()));
   for (int k = 0; k < list.count(); ++k)
-    PlanFile(list.entry(k), k, layout, tables, plan.files[size_t(k)]);
+    PlanFile(list.entry(k), listed[size_t(k)], k, layout, tables, plan.files[size_t(k)]);
   plan.imageSectors = layout.nextFreeSector;
 }
 
@@ -216,15 +243,16 @@ ImagePlan PlanImage(const ImageRequest& request) {
   RefuseBootFileOfWrongKind(settings);
   ImagePlan plan;
   plan.firmware = FirmwareForWrite(settings);
+  const std::vector<ListedFacts> listed = InspectListedFiles(list);
   if (!request.imagePath.empty())
-    RefuseOwnOutputs(request.imagePath, settings, list, plan.firmware);
+    RefuseOwnOutputs(request.imagePath, settings, list, listed, plan.firmware);
   RefuseChangedSourceImage(list);
   RecalcLayout(settings, list, plan.layout);
   RefuseLayoutOutsideDevice(plan.layout);
   // Settings texts are checked now, so that a typing error creates no file.
   if (settings.memoryKind == MemoryKind::nand) ConvertIntegerText(settings.accessTimeText);
   auto tables = std::make_shared<ImageTables>();
-  PlanVolume(list, *tables, plan);
+  PlanVolume(list, listed, *tables, plan);
   plan.tables = std::move(tables);
   // The boot code is read last of all, as the first bytes the write will need: a file that
   // cannot be read stops the write before any output file is made.
