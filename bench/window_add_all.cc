@@ -22,14 +22,16 @@
 namespace {
 
 // Answers every dialog at once; a message would stop add all, so it is counted and reported.
-// The image is saved in saveFolder under the name offered, or not at all when it is empty.
+// The image is saved in saveFolder under the name offered, or not at all when it is empty. The
+// window offers a whole path once it remembers the folder of an earlier write: only its name
+// is taken.
 class SilentDialogs : public imagegen::ui::Dialogs {
  public:
   int messages = 0;
   std::string saveFolder;
   std::optional<std::string> AskSavePath(const std::string& offered, const std::string&) override {
     if (saveFolder.empty()) return std::nullopt;
-    return saveFolder + "/" + offered;
+    return saveFolder + "/" + offered.substr(offered.find_last_of('/') + 1);
   }
   std::optional<std::string> AskOpenPath(const std::string&, const std::string&) override {
     return std::nullopt;
