@@ -6,6 +6,7 @@
 #include "cli/printing.h"
 #include "model/errors.h"
 #include "model/path_text.h"
+#include "os/terminal.h"
 
 namespace imagegen::cli {
 
@@ -17,13 +18,26 @@ std::string WillNotPlayLine(const std::string& path, const audio::AudioFacts& fa
          audio::WhyItWillNotPlay(facts) + "; the player will not play it\n";
 }
 
-// On standard error after what standard output holds so far, wherever both streams go; in one
-// piece, since a folder of thousands of such files would otherwise take two calls each.
-void SayOnErrorStream(const std::string& lines) {
-  if (lines.empty()) return;
-  std::fflush(stdout);
-  PrintToErrorStream("%s", lines.c_str());
-}
+// Lines for standard error, after what standard output holds so far, wherever both streams go.
+// They go out in pieces of many whole lines: a folder of thousands of such files would otherwise
+// take two calls a line, and one piece of them all would need as much memory again as their text.
+class ErrorLines {
+ public:
+  void Add(const std::string& line) {
+    if (!text_.empty() && text_.size() + line.size() > kPieceBytes) Flush();
+    text_ += line;
+  }
+  void Flush() {
+    if (text_.empty()) return;
+    std::fflush(stdout);
+    os::WriteText(os::StandardStream::error, text_);
+    text_.clear();
+  }
+
+ private:
+  static constexpr size_t kPieceBytes = 64 * 1024;
+  std::string text_;
+};
 
 }  // namespace
 
@@ -35,13 +49,13 @@ void RefuseSongsThatWillNotPlay(int notPlaying, bool strict) {
 
 SongTotals WarnOfSongsThatWillNotPlay(const std::vector<std::string>& paths, bool strict) {
   SongTotals totals;
-  std::string lines;
+  ErrorLines lines;
   for (const std::string& path : paths) {
     const audio::AudioFacts facts = audio::ReadAudioFacts(path);
     audio::Count(facts, totals);
-    if (!facts.plays()) lines += WillNotPlayLine(path, facts, strict);
+    if (!facts.plays()) lines.Add(WillNotPlayLine(path, facts, strict));
   }
-  SayOnErrorStream(lines);
+  lines.Flush();
   return totals;
 }
 
@@ -63,10 +77,10 @@ void SongCheckDuringCopy::EndFile() {
 void SongCheckDuringCopy::BeforeOutputsAreNamed() {
   if (notPlaying_.empty()) return;
   terminal_.EndProgress();
-  std::string lines;
+  ErrorLines lines;
   for (const auto& [index, facts] : notPlaying_)
-    lines += WillNotPlayLine(std::string(list_.entry(index).path), facts, strict_);
-  SayOnErrorStream(lines);
+    lines.Add(WillNotPlayLine(std::string(list_.entry(index).path), facts, strict_));
+  lines.Flush();
   RefuseSongsThatWillNotPlay(int(notPlaying_.size()), strict_);
 }
 

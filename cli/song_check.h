@@ -2,6 +2,7 @@
 // and the playing time of those it will.
 #pragma once
 
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -45,7 +46,8 @@ class SongCheckDuringCopy : public CopiedBytesObserver {
   TerminalProgress& terminal_;
   int index_ = -1;
   audio::PageCheck check_;  // one for all files, so that its buffer is reused
-  std::vector<std::pair<int, audio::AudioFacts>> notPlaying_;  // list index and facts
+  // List index and facts; in blocks that never move, since thousands may not play.
+  std::deque<std::pair<int, audio::AudioFacts>> notPlaying_;
   SongTotals totals_;
 };
 
