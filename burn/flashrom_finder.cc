@@ -36,7 +36,6 @@ BurnProblem Problem(BurnFailure failure, std::string message) {
 // Everything flashrom says to arguments, and whether it ended well.
 std::string Answer(os::ProcessStarter& processes, const std::string& path,
                    const std::vector<std::string>& arguments, bool& endedWell) {
-  BurnProgress quiet;
   std::unique_ptr<os::RunningProgram> program;
   endedWell = false;
   if (processes.Start(path, arguments, program)) return "";

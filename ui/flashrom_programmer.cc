@@ -20,14 +20,13 @@ class FlashromProgrammer : public ChipProgrammer {
     foundFor_ = path;
     return {};
   }
-  burn::Detection Detect(const std::string& programmer, burn::BurnProgress& progress) override {
+  burn::Detection Detect(const std::string& programmer, ProgressSink& progress) override {
     return burner_->Detect(programmer, "", progress);
   }
-  burn::BurnResult Burn(const burn::BurnRequest& request, burn::BurnProgress& progress) override {
+  burn::BurnResult Burn(const burn::BurnRequest& request, ProgressSink& progress) override {
     return burner_->Burn(request, progress);
   }
-  burn::ReadResult ReadChip(const burn::ReadRequest& request,
-                            burn::BurnProgress& progress) override {
+  burn::ReadResult ReadChip(const burn::ReadRequest& request, ProgressSink& progress) override {
     return burner_->ReadChip(request, progress);
   }
 

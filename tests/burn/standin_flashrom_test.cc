@@ -36,14 +36,14 @@ bool ProcessIsGone(const std::string& idText) {
 #endif
 }
 
-struct StoppingProgress : BurnProgress {
+struct StoppingProgress : ProgressSink {
   int64_t written = 0, shown = 0;
   int64_t stopAfter = -1;
-  void Show(BurnStep step, int64_t done, int64_t) override {
-    if (step == BurnStep::writing) written = done;
+  void Progress(ProgressPhase phase, int64_t done, int64_t) override {
+    if (phase == ProgressPhase::writingChip) written = done;
     ++shown;
   }
-  bool StopRequested() override { return stopAfter >= 0 && written >= stopAfter; }
+  bool StopAsked() override { return stopAfter >= 0 && written >= stopAfter; }
 };
 
 class StandinFlashromTest : public ::testing::Test {
@@ -133,15 +133,13 @@ TEST_F(StandinFlashromTest, NamesTheFailuresInTheUsersWords) {
   const Burner burner(FindFlashrom(flashromPath_).flashrom);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.programmer);
-    BurnProgress quiet;
-    EXPECT_EQ(Burner(burner).Detect(c.programmer, "", quiet).problem.failure, c.failure);
+    EXPECT_EQ(Burner(burner).Detect(c.programmer, "", NoProgress()).problem.failure, c.failure);
   }
   BurnRequest request;
   request.imagePath = WriteFileBytes(folder_ + "/image.img", Pattern(100000, 2));
   request.deviceBytes = 16 << 20;
   request.programmer = Programmer("W25Q128FV,hwwp=yes,spi_status=0x9c");
-  BurnProgress quiet;
-  const BurnResult result = Burner(burner).Burn(request, quiet);
+  const BurnResult result = Burner(burner).Burn(request, NoProgress());
   EXPECT_EQ(result.problem.failure, BurnFailure::writeProtected);
 }
 

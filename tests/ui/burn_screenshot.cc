@@ -58,26 +58,25 @@ class ScriptedDialogs : public ui::Dialogs {
 class SlowProgrammer : public ui::ChipProgrammer {
  public:
   burn::BurnProblem FindFlashrom(const std::string&) override { return {}; }
-  burn::Detection Detect(const std::string&, burn::BurnProgress& progress) override {
+  burn::Detection Detect(const std::string&, ProgressSink&) override {
     burn::Detection detection;
     detection.chip = kChip;
     detection.candidates = {kChip};
-    progress.ShowChip(kChip);
     return detection;
   }
-  burn::BurnResult Burn(const burn::BurnRequest&, burn::BurnProgress& progress) override {
+  burn::BurnResult Burn(const burn::BurnRequest& request, ProgressSink& progress) override {
     burn::BurnResult result;
     result.chip = kChip;
-    progress.ShowChip(kChip);
-    for (int64_t done = 0; done < kChip.bytes && !progress.StopRequested(); done += 64 << 10) {
-      progress.Show(burn::BurnStep::writing, done, kChip.bytes);
+    request.chipFound(kChip);
+    for (int64_t done = 0; done < kChip.bytes && !progress.StopAsked(); done += 64 << 10) {
+      progress.Progress(ProgressPhase::writingChip, done, kChip.bytes);
       std::this_thread::sleep_for(std::chrono::milliseconds(150));
     }
     result.problem.failure = burn::BurnFailure::stopped;
     result.problem.message = "Stopped.";
     return result;
   }
-  burn::ReadResult ReadChip(const burn::ReadRequest&, burn::BurnProgress&) override { return {}; }
+  burn::ReadResult ReadChip(const burn::ReadRequest&, ProgressSink&) override { return {}; }
 
  private:
   const burn::Chip kChip{"Winbond", "W25Q128.V", 16 << 20};

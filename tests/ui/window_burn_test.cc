@@ -53,28 +53,28 @@ class FakeProgrammer : public ChipProgrammer {
       return Problem(burn::BurnFailure::flashromMissing, shared_->flashromMissing);
     return {};
   }
-  burn::Detection Detect(const std::string& programmer, burn::BurnProgress& progress) override {
-    burn::Detection detection = Found("", progress);
+  burn::Detection Detect(const std::string& programmer, ProgressSink&) override {
+    burn::Detection detection = Found("");
     std::lock_guard lock(shared_->lock);
     shared_->programmers.push_back(programmer);
     return detection;
   }
-  burn::BurnResult Burn(const burn::BurnRequest& request, burn::BurnProgress& progress) override {
+  burn::BurnResult Burn(const burn::BurnRequest& request, ProgressSink& progress) override {
     burn::BurnResult result;
-    if (!Begin(shared_->burns, request, result, progress)) return result;
+    if (!Begin(shared_->burns, request, result)) return result;
     if (result.chip.bytes > request.deviceBytes && !request.allowLargerChip) {
       result.problem = Problem(burn::BurnFailure::chipLarger, "larger");
       return result;
     }
     const int64_t total = result.chip.bytes;
-    progress.Show(burn::BurnStep::writing, total / 4, total);
+    progress.Progress(ProgressPhase::writingChip, total / 4, total);
     if (shared_->holdWriting) {
       shared_->writingHeld = true;
       const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-      while (!progress.StopRequested() && shared_->holdWriting &&
+      while (!progress.StopAsked() && shared_->holdWriting &&
              std::chrono::steady_clock::now() < until)
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
-      if (progress.StopRequested()) {
+      if (progress.StopAsked()) {
         shared_->stopSeen = true;
         result.problem = Problem(burn::BurnFailure::stopped,
                                  "Stopped: the chip is left partly written; burn it again before "
@@ -83,16 +83,15 @@ class FakeProgrammer : public ChipProgrammer {
         return result;
       }
     }
-    progress.Show(burn::BurnStep::readingBack, total, total);
+    progress.Progress(ProgressPhase::readingChipBack, total, total);
     result.bytes = total;
     result.seconds = 2.5;
     result.sha256 = std::string(64, 'a');
     return result;
   }
-  burn::ReadResult ReadChip(const burn::ReadRequest& request,
-                            burn::BurnProgress& progress) override {
+  burn::ReadResult ReadChip(const burn::ReadRequest& request, ProgressSink&) override {
     burn::ReadResult result;
-    if (!Begin(shared_->reads, request, result, progress)) return result;
+    if (!Begin(shared_->reads, request, result)) return result;
     std::ofstream(request.outputPath, std::ios::binary) << "chip";
     result.bytes = result.chip.bytes;
     result.sha256 = std::string(64, 'b');
@@ -102,20 +101,20 @@ class FakeProgrammer : public ChipProgrammer {
  private:
   // Keeps the request and finds the chip for it, as a burn or read begins: false when none is.
   template <class Request, class Result>
-  bool Begin(std::vector<Request>& requests, const Request& request, Result& result,
-             burn::BurnProgress& progress) {
+  bool Begin(std::vector<Request>& requests, const Request& request, Result& result) {
     {
       std::lock_guard lock(shared_->lock);
       requests.push_back(request);
     }
-    const burn::Detection detection = Found(request.chipName, progress);
+    const burn::Detection detection = Found(request.chipName);
     result.problem = detection.problem;
     result.chip = detection.chip;
     result.candidates = detection.candidates;
+    if (result.problem.ok()) request.chipFound(detection.chip);
     return result.problem.ok();
   }
   // The chip on the programmer, as Detect finds it: named, the definitions that match, or none.
-  burn::Detection Found(const std::string& chipName, burn::BurnProgress& progress) {
+  burn::Detection Found(const std::string& chipName) {
     std::lock_guard lock(shared_->lock);
     burn::Detection detection;
     detection.problem = shared_->detectProblem;
@@ -131,7 +130,6 @@ class FakeProgrammer : public ChipProgrammer {
       return detection;
     }
     detection.chip = detection.candidates.front();
-    progress.ShowChip(detection.chip);
     return detection;
   }
 
