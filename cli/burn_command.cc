@@ -80,9 +80,12 @@ class TerminalBurnProgress : public ProgressSink {
   ProgressPhase phase_ = ProgressPhase::detectingChip;
 };
 
+// This program's file name on Windows, where flashrom.exe may be put beside it.
+constexpr char kThisProgram[] = "imagegen-cli.exe";
+
 // Finds flashrom and says which, or why none will do.
 bool FindFlashrom(const std::string& givenPath, burn::Flashrom& flashrom) {
-  const burn::FlashromLookup lookup = burn::FindFlashrom(givenPath);
+  const burn::FlashromLookup lookup = burn::FindFlashrom(givenPath, kThisProgram);
   if (!lookup.problem.ok()) {
     PrintError(lookup.problem.message);
     return false;

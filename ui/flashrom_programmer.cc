@@ -9,12 +9,15 @@ namespace imagegen::ui {
 
 namespace {
 
+// The window's file name on Windows, where flashrom.exe may be put beside it.
+constexpr char kThisProgram[] = "imagegen.exe";
+
 class FlashromProgrammer : public ChipProgrammer {
  public:
   burn::BurnProblem FindFlashrom(const std::string& path) override {
     if (burner_ && path == foundFor_) return {};
     burner_.reset();
-    const burn::FlashromLookup lookup = burn::FindFlashrom(path);
+    const burn::FlashromLookup lookup = burn::FindFlashrom(path, kThisProgram);
     if (!lookup.problem.ok()) return lookup.problem;
     burner_.emplace(lookup.flashrom);
     foundFor_ = path;

@@ -14,6 +14,8 @@ namespace {
 
 using namespace imagegen::test;
 
+constexpr char kThisProgram[] = "imagegen-cli.exe";  // the program that looks for flashrom
+
 struct RecordingProgress : ProgressSink {
   std::vector<std::pair<ProgressPhase, int64_t>> shown;
   std::vector<Chip> chips;
@@ -45,7 +47,7 @@ constexpr int kSize4M = 13, kSize8M = 14, kSize16M = 15;
 class BurnerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    const FlashromLookup lookup = FindFlashrom("");
+    const FlashromLookup lookup = FindFlashrom("", kThisProgram);
     if (!lookup.problem.ok()) GTEST_SKIP() << lookup.problem.message;
     flashrom_ = lookup.flashrom;
     folder_ = MakeUniqueFolder(std::filesystem::temp_directory_path(), "burner-").string();

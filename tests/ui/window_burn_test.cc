@@ -422,11 +422,23 @@ TEST_F(BurnWindowTest, WhereFlashromIsIsAskedOnWindowsAndRemembered) {
   EXPECT_EQ(flashrom, In<Edit>(OpenBurn(), "flashromPath").Text());
 }
 
+// The window names itself as the program to put flashrom.exe beside, not the command line.
+TEST_F(BurnWindowTest, AMissingFlashromIsToBePutBesideTheWindowsProgram) {
+  const burn::BurnProblem problem =
+      MakeFlashromProgrammer()->FindFlashrom(InFolder("no flashrom here.exe"));
+  EXPECT_EQ(burn::BurnFailure::flashromMissing, problem.failure);
+#ifdef _WIN32
+  EXPECT_NE(std::string::npos, problem.message.find("beside imagegen.exe,")) << problem.message;
+#else
+  EXPECT_NE(std::string::npos, problem.message.find("apt-get install flashrom")) << problem.message;
+#endif
+}
+
 // The window's burn and read with Debian's flashrom driving its emulated chip: the image just
 // written goes onto the chip, padded with erased bytes, and the chip read back into a new file
 // is the same.
 TEST_F(BurnWindowTest, FlashromBurnsTheWrittenImageAndReadsTheChipBack) {
-  if (!burn::FindFlashrom("").problem.ok()) GTEST_SKIP() << "no flashrom 1.3 here";
+  if (!burn::FindFlashrom("", "imagegen.exe").problem.ok()) GTEST_SKIP() << "no flashrom 1.3 here";
   MakeFile("a.ogg", 150000);
   MainWindow& form = StartWindow();
   Click("isSPI");
