@@ -278,6 +278,7 @@ TEST_F(BurnWindowTest, TheWrittenImageIsBurnedAndTheResultReachesTheStatusLine) 
                              std::string(64, 'a');
   EXPECT_EQ(burned, Status());
   EXPECT_EQ(burned, In<Label>(dialog, "chipProgress").Text());
+  EXPECT_EQ(burned, In<Label>(dialog, "chipProgress").ShownText()) << "shown whole, not shortened";
   EXPECT_TRUE(In<Button>(dialog, "startChipWork").Enabled());
   EXPECT_FALSE(In<Button>(dialog, "cancelChipWork").Enabled());
   EXPECT_TRUE(dialogs_.shown.empty()) << Errors();
