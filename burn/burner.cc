@@ -62,13 +62,13 @@ std::string ResultLine(const char* verb, const Chip& chip, int64_t bytes, double
 
 // Reads the whole chip with flashrom into bytes, through a temporary file.
 BurnProblem ReadWholeChip(os::ProcessStarter& processes, const Flashrom& flashrom,
-                          const std::string& programmer, const Chip& chip, BurnStep step,
-                          BurnProgress& progress, std::vector<uint8_t>& bytes) {
+                          const std::string& programmer, const Chip& chip, ProgressPhase phase,
+                          ProgressSink& progress, std::vector<uint8_t>& bytes) {
   const std::string readPath = TemporaryPath("read.bin");
   std::vector<std::string> arguments = ProgrammerArguments(programmer, chip.name);
   arguments.insert(arguments.end(), {"-r", readPath});
   const FlashromRun run =
-      RunFlashrom(processes, flashrom.path, arguments, step, chip.bytes, progress);
+      RunFlashrom(processes, flashrom.path, arguments, phase, chip.bytes, progress);
   BurnProblem problem = ProblemOfRun(run, flashrom.path, programmer, false);
   if (problem.ok()) {
     bool tooLong = false;
@@ -81,7 +81,7 @@ BurnProblem ReadWholeChip(os::ProcessStarter& processes, const Flashrom& flashro
                         "flashrom read " + std::to_string(bytes.size()) + " bytes from a chip of " +
                             std::to_string(chip.bytes) + ".");
     else
-      progress.Show(step, chip.bytes, chip.bytes);
+      progress.Progress(phase, chip.bytes, chip.bytes);
   }
   os::RemoveFile(readPath);
   return problem;
@@ -94,22 +94,6 @@ std::string ChipText(const Chip& chip) {
          std::to_string(chip.bytes) + " bytes)";
 }
 
-const char* BurnStepText(BurnStep step) {
-  switch (step) {
-    case BurnStep::detecting:
-      return "Detecting";
-    case BurnStep::writing:
-      return "Writing";
-    case BurnStep::readingBack:
-      return "Reading back";
-    case BurnStep::comparing:
-      return "Comparing";
-    case BurnStep::reading:
-      return "Reading";
-  }
-  return "";
-}
-
 std::string BurnResult::Summary() const {
   return ResultLine("Burned", chip, bytes, seconds, sha256);
 }
@@ -119,11 +103,11 @@ Burner::Burner(Flashrom flashrom, os::ProcessStarter& processes)
     : flashrom_(std::move(flashrom)), processes_(processes) {}
 
 Detection Burner::Detect(const std::string& programmer, const std::string& chipName,
-                         BurnProgress& progress) {
+                         ProgressSink& progress) {
   Detection detection;
   const FlashromRun run =
       RunFlashrom(processes_, flashrom_.path, ProgrammerArguments(programmer, chipName),
-                  BurnStep::detecting, 0, progress);
+                  ProgressPhase::detectingChip, 0, progress);
   for (const FoundChip& found : run.facts.chips)
     detection.candidates.push_back({found.vendor, found.name, found.bytes});
   if (run.facts.severalMatch && !run.stopped) {
@@ -137,14 +121,11 @@ Detection Burner::Detect(const std::string& programmer, const std::string& chipN
   if (detection.problem.ok() && detection.candidates.size() != 1)
     detection.problem = Problem(BurnFailure::flashromFailed,
                                 "flashrom ended well but named no chip: " + run.lastLines);
-  if (detection.problem.ok()) {
-    detection.chip = detection.candidates.front();
-    progress.ShowChip(detection.chip);
-  }
+  if (detection.problem.ok()) detection.chip = detection.candidates.front();
   return detection;
 }
 
-BurnResult Burner::Burn(const BurnRequest& request, BurnProgress& progress) {
+BurnResult Burner::Burn(const BurnRequest& request, ProgressSink& progress) {
   const Clock::time_point start = Clock::now();
   BurnResult result;
   const Detection detection = Detect(request.programmer, request.chipName, progress);
@@ -155,6 +136,7 @@ BurnResult Burner::Burn(const BurnRequest& request, BurnProgress& progress) {
     return result;
   }
   const Chip& chip = detection.chip;
+  if (request.chipFound) request.chipFound(chip);
   if (chip.bytes < request.deviceBytes) {
     result.problem = Problem(BurnFailure::chipTooSmall,
                              "The chip (" + ChipText(chip) +
@@ -205,22 +187,23 @@ BurnResult Burner::Burn(const BurnRequest& request, BurnProgress& progress) {
   // its own verification out, since the chip is read back and compared here anyway.
   std::vector<std::string> arguments = ProgrammerArguments(request.programmer, chip.name);
   arguments.insert(arguments.end(), {"-V", "-n", "-w", paddedPath});
-  const FlashromRun write =
-      RunFlashrom(processes_, flashrom_.path, arguments, BurnStep::writing, chip.bytes, progress);
+  const FlashromRun write = RunFlashrom(processes_, flashrom_.path, arguments,
+                                        ProgressPhase::writingChip, chip.bytes, progress);
   os::RemoveFile(paddedPath);
   result.problem = ProblemOfRun(write, flashrom_.path, request.programmer, true);
   if (!result.problem.ok()) return result;
 
   std::vector<uint8_t> readBack;
   result.problem = ReadWholeChip(processes_, flashrom_, request.programmer, chip,
-                                 BurnStep::readingBack, progress, readBack);
+                                 ProgressPhase::readingChipBack, progress, readBack);
   if (!result.problem.ok()) {
     result.problem.message += " The chip was written but could not be checked.";
     return result;
   }
-  progress.Show(BurnStep::comparing, 0, chip.bytes);
+  progress.Step(ProgressPhase::comparingChip, 1, 0);
+  progress.Progress(ProgressPhase::comparingChip, 0, chip.bytes);
   const int64_t difference = FirstDifference(content, readBack);
-  progress.Show(BurnStep::comparing, chip.bytes, chip.bytes);
+  progress.Progress(ProgressPhase::comparingChip, chip.bytes, chip.bytes);
   if (difference >= 0) {
     result.problem = Problem(BurnFailure::readBackDiffers,
                              "The chip read back differs from what was written, first at address " +
@@ -237,7 +220,7 @@ BurnResult Burner::Burn(const BurnRequest& request, BurnProgress& progress) {
   return result;
 }
 
-ReadResult Burner::ReadChip(const ReadRequest& request, BurnProgress& progress) {
+ReadResult Burner::ReadChip(const ReadRequest& request, ProgressSink& progress) {
   const Clock::time_point start = Clock::now();
   ReadResult result;
   os::PathFacts facts;
@@ -253,9 +236,10 @@ ReadResult Burner::ReadChip(const ReadRequest& request, BurnProgress& progress) 
   result.candidates = detection.candidates;
   result.problem = detection.problem;
   if (!result.problem.ok()) return result;
+  if (request.chipFound) request.chipFound(detection.chip);
   std::vector<uint8_t> bytes;
   result.problem = ReadWholeChip(processes_, flashrom_, request.programmer, detection.chip,
-                                 BurnStep::reading, progress, bytes);
+                                 ProgressPhase::readingChip, progress, bytes);
   if (!result.problem.ok()) return result;
   // Written as a new file under a name of its own, then given its name, so that a file made at
   // the name meanwhile is not replaced and no half-written file carries it.

@@ -5,11 +5,13 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "burn/burn_problem.h"
 #include "burn/flashrom_finder.h"
+#include "model/progress_sink.h"
 #include "os/process.h"
 
 namespace imagegen::burn {
@@ -23,29 +25,14 @@ struct Chip {
 // "Winbond W25Q128.V, 16 MiB (16777216 bytes)"
 std::string ChipText(const Chip& chip);
 
-// The steps of a long operation, in the order they come.
-enum class BurnStep {
-  detecting,    // flashrom looks for the programmer and the chip
-  writing,      // the chip is erased and written, block by block
-  readingBack,  // the chip is read back whole
-  comparing,    // what was read is compared with the bytes meant for the chip
-  reading,      // read-chip: the chip is read into the file
-};
-// "Detecting", "Writing", "Reading back", "Comparing", "Reading"
-const char* BurnStepText(BurnStep step);
+// Progress goes through a ProgressSink, in the phases detectingChip, writingChip,
+// readingChipBack, comparingChip and readingChip: each phase steps once as it begins, and its
+// progress is reported at least once for every 64 KiB of the chip while it is written. StopAsked
+// is asked as often, and between every piece of flashrom's output: true ends flashrom's run at
+// once (the result then says stopped, and whether the chip was touched).
 
-// Where the progress goes. Show is called at least once for every 64 KiB of the chip while it
-// is written; done and total are bytes of the chip (total 0 while it is not known yet).
-// StopRequested is asked as often, and between every piece of flashrom's output: true ends
-// flashrom's run at once (the result then says stopped, and whether the chip was touched).
-// ShowChip tells the chip found, once, before anything is written to it or read from it.
-class BurnProgress {
- public:
-  virtual ~BurnProgress() = default;
-  virtual void Show(BurnStep /*step*/, int64_t /*done*/, int64_t /*total*/) {}
-  virtual void ShowChip(const Chip& /*chip*/) {}
-  virtual bool StopRequested() { return false; }
-};
+// Told the chip found, once, before anything is written to it or read from it.
+using ChipFound = std::function<void(const Chip&)>;
 
 // What Detect found.
 struct Detection {
@@ -62,6 +49,7 @@ struct BurnRequest {
   std::string programmer;  // flashrom's NAME[:PARAMS]: "ch341a_spi", "serprog:dev=/dev/ttyUSB0"
   std::string chipName;    // empty: the one chip found
   bool allowLargerChip = false;
+  ChipFound chipFound;  // may be empty
 };
 
 struct BurnResult {
@@ -79,6 +67,7 @@ struct ReadRequest {
   std::string outputPath;  // a new file: an existing one is never replaced
   std::string programmer;
   std::string chipName;
+  ChipFound chipFound;  // may be empty
 };
 
 struct ReadResult {
@@ -101,13 +90,13 @@ class Burner {
   // Finds the chip on the programmer, or the definitions that match when there are several.
   // With chipName, only that definition is probed for.
   Detection Detect(const std::string& programmer, const std::string& chipName,
-                   BurnProgress& progress);
+                   ProgressSink& progress);
   // Writes the image, the rest of the chip erased (0xFF), in one flashrom run; reads the whole
   // chip back and compares it with those bytes. The image must have been checked as sound
   // before: this call does not read its volume.
-  BurnResult Burn(const BurnRequest& request, BurnProgress& progress);
+  BurnResult Burn(const BurnRequest& request, ProgressSink& progress);
   // Reads the whole chip into request.outputPath, which must not exist yet.
-  ReadResult ReadChip(const ReadRequest& request, BurnProgress& progress);
+  ReadResult ReadChip(const ReadRequest& request, ProgressSink& progress);
 
   const Flashrom& flashrom() const { return flashrom_; }
 

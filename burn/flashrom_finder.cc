@@ -12,16 +12,22 @@ namespace {
 
 #ifdef _WIN32
 constexpr const char* kProgramName = "flashrom.exe";
-constexpr const char* kWhatIsNeeded =
-    "This program does not bring flashrom with it: put a flashrom for Windows (flashrom.exe, "
-    "version 1.3) beside imagegen.exe, or give its path with --flashrom PATH (in the window: "
-    "the flashrom setting), and install the WinUSB driver for the programmer (with a driver "
-    "installer such as Zadig).";
 #else
 constexpr const char* kProgramName = "flashrom";
-constexpr const char* kWhatIsNeeded =
-    "Install it (sudo apt-get install flashrom), or give its path with --flashrom PATH.";
 #endif
+
+// What the user does to have a flashrom this program drives.
+std::string WhatIsNeeded([[maybe_unused]] const std::string& thisProgram) {
+#ifdef _WIN32
+  return "This program does not bring flashrom with it: put a flashrom for Windows (flashrom.exe, "
+         "version 1.3) beside " +
+         thisProgram +
+         ", or give its path with --flashrom PATH (in the window: the flashrom setting), and "
+         "install the WinUSB driver for the programmer (with a driver installer such as Zadig).";
+#else
+  return "Install it (sudo apt-get install flashrom), or give its path with --flashrom PATH.";
+#endif
+}
 
 // Folders where Debian puts flashrom that are not on an ordinary user's PATH.
 const char* const kSystemFolders[] = {"/usr/sbin", "/usr/local/sbin", "/sbin"};
@@ -36,7 +42,6 @@ BurnProblem Problem(BurnFailure failure, std::string message) {
 // Everything flashrom says to arguments, and whether it ended well.
 std::string Answer(os::ProcessStarter& processes, const std::string& path,
                    const std::vector<std::string>& arguments, bool& endedWell) {
-  BurnProgress quiet;
   std::unique_ptr<os::RunningProgram> program;
   endedWell = false;
   if (processes.Start(path, arguments, program)) return "";
@@ -103,14 +108,16 @@ std::string FindProgram(const std::string& givenPath, os::ProcessStarter& proces
 
 }  // namespace
 
-FlashromLookup FindFlashrom(const std::string& givenPath, os::ProcessStarter& processes) {
+FlashromLookup FindFlashrom(const std::string& givenPath, const std::string& thisProgram,
+                            os::ProcessStarter& processes) {
+  const std::string whatIsNeeded = WhatIsNeeded(thisProgram);
   FlashromLookup lookup;
   std::string lookedIn;
   lookup.flashrom.path = FindProgram(givenPath, processes, lookedIn);
   if (lookup.flashrom.path.empty()) {
-    lookup.problem = Problem(BurnFailure::flashromMissing, std::string(kProgramName) +
-                                                               " was not found (looked in " +
-                                                               lookedIn + "). " + kWhatIsNeeded);
+    lookup.problem = Problem(
+        BurnFailure::flashromMissing,
+        std::string(kProgramName) + " was not found (looked in " + lookedIn + "). " + whatIsNeeded);
     return lookup;
   }
   // Its first line says its version, as --version does; the rest shows what it does.
@@ -121,7 +128,7 @@ FlashromLookup FindFlashrom(const std::string& givenPath, os::ProcessStarter& pr
   if (version.empty()) {
     lookup.problem =
         Problem(BurnFailure::flashromUnknown,
-                lookup.flashrom.path + " does not answer as flashrom does. " + kWhatIsNeeded);
+                lookup.flashrom.path + " does not answer as flashrom does. " + whatIsNeeded);
     return lookup;
   }
   lookup.flashrom.version = version;
@@ -135,7 +142,7 @@ FlashromLookup FindFlashrom(const std::string& givenPath, os::ProcessStarter& pr
                            "flashrom " + version + " at " + lookup.flashrom.path +
                                " is a version whose messages this program does not know: it "
                                "drives flashrom 1.3 (Debian 12's). " +
-                               kWhatIsNeeded);
+                               whatIsNeeded);
   return lookup;
 }
 

@@ -22,8 +22,10 @@ struct FlashromLookup {
 
 // Looks for flashrom at givenPath when one is given; else beside this program (Windows), then
 // in the folders of PATH. Runs it once to know it: a probe of an emulated chip, which touches
-// no hardware, and whose first line gives the version it calls itself.
-FlashromLookup FindFlashrom(const std::string& givenPath,
+// no hardware, and whose first line gives the version it calls itself. thisProgram is the file
+// name of the program that asks ("imagegen.exe", "imagegen-cli.exe"), which the message names
+// on Windows as the place to put flashrom.exe.
+FlashromLookup FindFlashrom(const std::string& givenPath, const std::string& thisProgram,
                             os::ProcessStarter& processes = os::SystemProcesses());
 
 }  // namespace imagegen::burn

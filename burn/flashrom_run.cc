@@ -17,26 +17,27 @@ constexpr int64_t kShownEvery = 64 << 10;
 }  // namespace
 
 FlashromRun RunFlashrom(os::ProcessStarter& processes, const std::string& flashromPath,
-                        const std::vector<std::string>& arguments, BurnStep step, int64_t total,
-                        BurnProgress& progress) {
+                        const std::vector<std::string>& arguments, ProgressPhase phase,
+                        int64_t total, ProgressSink& progress) {
   FlashromRun run;
   std::unique_ptr<os::RunningProgram> program;
   run.startError = processes.Start(flashromPath, arguments, program);
   if (run.startError) return run;
   FlashromOutputReader reader;
-  progress.Show(step, 0, total);
+  progress.Step(phase, 1, 0);
+  progress.Progress(phase, 0, total);
   int64_t shown = 0;
   reader.onBlockDone = [&](int64_t done) {
     if (done - shown < kShownEvery && (total <= 0 || done < total)) return;
     shown = done;
-    progress.Show(step, total > 0 && done > total ? total : done, total);
+    progress.Progress(phase, total > 0 && done > total ? total : done, total);
   };
   std::string piece;
   for (;;) {
     piece.clear();
     const bool more = program->ReadOutput(piece, kStopLatency);
     reader.Take(piece);
-    if (progress.StopRequested()) {
+    if (progress.StopAsked()) {
       program->Stop();
       run.stopped = true;
       break;

@@ -6,8 +6,8 @@
 #include <system_error>
 #include <vector>
 
-#include "burn/burner.h"
 #include "burn/flashrom_output.h"
+#include "model/progress_sink.h"
 #include "os/process.h"
 
 namespace imagegen::burn {
@@ -21,10 +21,10 @@ struct FlashromRun {
   bool succeeded() const { return !startError && !stopped && end.exited && end.exitCode == 0; }
 };
 
-// Runs flashrom with arguments. While it runs, each erase block it reports done is shown as
-// step's progress out of total bytes.
+// Runs flashrom with arguments as phase, which steps as it begins. While it runs, each erase
+// block it reports done is shown as the phase's progress out of total bytes.
 FlashromRun RunFlashrom(os::ProcessStarter& processes, const std::string& flashromPath,
-                        const std::vector<std::string>& arguments, BurnStep step, int64_t total,
-                        BurnProgress& progress);
+                        const std::vector<std::string>& arguments, ProgressPhase phase,
+                        int64_t total, ProgressSink& progress);
 
 }  // namespace imagegen::burn

@@ -56,30 +56,36 @@ ChipRequest ReadChipRequest(ArgumentReader& args, const char* command, bool burn
   return request;
 }
 
-// Progress on the terminal's bar; Ctrl+C stops the run.
-class TerminalBurnProgress : public burn::BurnProgress {
+// Progress on the terminal's bar, in KiB of the chip; Ctrl+C stops the run.
+class TerminalBurnProgress : public ProgressSink {
  public:
-  void Show(burn::BurnStep step, int64_t done, int64_t total) override {
-    if (step != step_) terminal_.EndProgress();
-    step_ = step;
-    terminal_.ShowProgress(burn::BurnStepText(step), done, total,
+  void Progress(ProgressPhase phase, int64_t done, int64_t total) override {
+    if (phase != phase_) terminal_.EndProgress();
+    phase_ = phase;
+    terminal_.ShowProgress(PhaseName(phase), done, total,
                            std::to_string(done >> 10) + "/" + std::to_string(total >> 10) + " KiB");
   }
-  void ShowChip(const burn::Chip& chip) override {
-    terminal_.EndProgress();
-    Print("Found chip: %s\n", burn::ChipText(chip).c_str());
+  bool StopAsked() override { return os::InterruptRequested(); }
+  // Shows the chip found on a line of its own.
+  burn::ChipFound ChipFound() {
+    return [this](const burn::Chip& chip) {
+      terminal_.EndProgress();
+      Print("Found chip: %s\n", burn::ChipText(chip).c_str());
+    };
   }
-  bool StopRequested() override { return os::InterruptRequested(); }
   void End() { terminal_.EndProgress(); }
 
  private:
   TerminalProgress terminal_;
-  burn::BurnStep step_ = burn::BurnStep::detecting;
+  ProgressPhase phase_ = ProgressPhase::detectingChip;
 };
+
+// This program's file name on Windows, where flashrom.exe may be put beside it.
+constexpr char kThisProgram[] = "imagegen-cli.exe";
 
 // Finds flashrom and says which, or why none will do.
 bool FindFlashrom(const std::string& givenPath, burn::Flashrom& flashrom) {
-  const burn::FlashromLookup lookup = burn::FindFlashrom(givenPath);
+  const burn::FlashromLookup lookup = burn::FindFlashrom(givenPath, kThisProgram);
   if (!lookup.problem.ok()) {
     PrintError(lookup.problem.message);
     return false;
@@ -128,6 +134,7 @@ int RunBurn(ArgumentReader& args) {
   burnRequest.allowLargerChip = request.allowLargerChip;
   os::WatchInterrupt();
   TerminalBurnProgress progress;
+  burnRequest.chipFound = progress.ChipFound();
   const burn::BurnResult result = burn::Burner(flashrom).Burn(burnRequest, progress);
   progress.End();
   if (!result.problem.ok()) return Failed(result.problem);
@@ -150,6 +157,7 @@ int RunReadChip(ArgumentReader& args) {
   readRequest.chipName = request.chipName;
   os::WatchInterrupt();
   TerminalBurnProgress progress;
+  readRequest.chipFound = progress.ChipFound();
   const burn::ReadResult result = burn::Burner(flashrom).ReadChip(readRequest, progress);
   progress.End();
   if (!result.problem.ok()) return Failed(result.problem);

@@ -18,9 +18,6 @@ void TerminalProgress::Warn(const std::string& text) {
   PrintToErrorStream("warning: %s\n", shown.c_str());
 }
 
-namespace {
-
-// The progress bar's label.
 const char* PhaseName(ProgressPhase phase) {
   switch (phase) {
     case ProgressPhase::writingImage:
@@ -36,11 +33,19 @@ const char* PhaseName(ProgressPhase phase) {
       return "extract";
     case ProgressPhase::decoding:
       return "decode";
+    case ProgressPhase::detectingChip:
+      return "Detecting";
+    case ProgressPhase::writingChip:
+      return "Writing";
+    case ProgressPhase::readingChipBack:
+      return "Reading back";
+    case ProgressPhase::comparingChip:
+      return "Comparing";
+    case ProgressPhase::readingChip:
+      return "Reading";
   }
   return "";
 }
-
-}  // namespace
 
 void TerminalProgress::Progress(ProgressPhase phase, int64_t done, int64_t total) {
   if (!terminal_) return;  // spares the detail's text on every buffer of a write

@@ -8,6 +8,9 @@
 
 namespace imagegen::cli {
 
+// The progress bar's label for phase: "image", "verify", ..., "Writing" while a chip is burned.
+const char* PhaseName(ProgressPhase phase);
+
 // Notices go to standard error as warnings; long work draws a progress bar on standard error
 // when it is a terminal.
 class TerminalProgress : public ProgressSink {

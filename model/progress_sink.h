@@ -17,6 +17,13 @@ enum class ProgressPhase {
   verifyingSpareCopy,  // the spare copy beside an image compared with the image
   extracting,          // the files of an image copied out into a folder
   decoding,            // the songs of an image decoded to their ends
+  // Burning through a programmer; done and total are bytes of the chip (total 0 while the chip
+  // is not known yet).
+  detectingChip,    // flashrom looks for the programmer and the chip on it
+  writingChip,      // the chip erased and written, block by block
+  readingChipBack,  // the chip read back whole after it was written
+  comparingChip,    // what was read back compared with the bytes meant for the chip
+  readingChip,      // a chip read into a file
 };
 
 class ProgressSink {

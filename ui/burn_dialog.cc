@@ -11,6 +11,8 @@ constexpr Font kTextFont{10, false};
 constexpr int kFieldLeft = 100;  // where the fields begin, right of their labels
 constexpr int kFieldWidth = kClientWidth - 10 - kFieldLeft;
 constexpr int kRowStep = 26;
+// What the outcome's third line needs below the progress bar's place.
+constexpr int kOutcomeThirdLine = 10;
 
 #ifdef _WIN32
 constexpr char kProgrammerExamples[] = "As flashrom names it: ch341a_spi, serprog:dev=COM3:115200";
@@ -41,7 +43,7 @@ BurnDialog::BurnDialog(Platform& platform, ChipTask task)
       window_(platform.CreateDialogWindow(
           task == ChipTask::burn ? "Burn to SPI Flash" : "Read SPI Flash to File", kClientWidth,
           // Six rows of fields, the progress, the buttons; a seventh row on Windows.
-          (kAsksWhereFlashromIs ? 7 : 6) * kRowStep + 72, kTextFont)) {
+          (kAsksWhereFlashromIs ? 7 : 6) * kRowStep + 72 + kOutcomeThirdLine, kTextFont)) {
   Container& client = window_->ClientArea();
   int top = 10;
   const auto labelAt = [&](const char* name, const char* text) {
@@ -79,11 +81,13 @@ BurnDialog::BurnDialog(Platform& platform, ChipTask task)
   chooseFileButton =
       &client.AddButton(Place("chooseChipFile", kClientWidth - 46, top - 1, 36, 22), "...");
   top += kRowStep + 8;
-  progressLabel = &client.AddLabel(Place("chipProgress", 10, top, kClientWidth - 20, 14), "");
-  progressLabel->ElidePathsInTheMiddle();
+  // The step above its bar; or how the work ended, whole, on up to three lines over the bar's
+  // place (a burn's closing line with its SHA-256 takes two).
+  progressLabel = &client.AddLabel(Place("chipProgress", 10, top, kClientWidth - 20, 50), "");
+  progressLabel->WrapWords();
   top += 20;
   progressBar = &client.AddProgressBar(Place("chipProgressBar", 10, top, kClientWidth - 20, 14));
-  top += kRowStep;
+  top += kRowStep + kOutcomeThirdLine;
   startButton = &client.AddButton(Place("startChipWork", kClientWidth - 280, top, 86, 24),
                                   task == ChipTask::burn ? "Burn" : "Read");
   cancelButton =

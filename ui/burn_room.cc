@@ -5,6 +5,7 @@
 #include "model/progress_sink.h"
 #include "model/source_file.h"
 #include "model/user_settings.h"
+#include "ui/progress_texts.h"
 #include "ui/remembered_folders.h"
 #include "ui/window_texts.h"
 
@@ -50,21 +51,19 @@ struct ChipRun {
 
 namespace {
 
-// What the job shows of its work: each step's progress as the bar fills by a thousandth, and
+// What the job shows of its work: each phase's progress as the bar fills by a thousandth, and
 // the chip once it is found, posted to the window; the user's Cancel as the stop.
-class JobProgress : public burn::BurnProgress, public ProgressSink {
+class JobProgress : public ProgressSink {
  public:
   JobProgress(const BackgroundWork::Job& job, BurnDialog& dialog) : job_(job), dialog_(dialog) {}
-  void Show(burn::BurnStep step, int64_t done, int64_t total) override {
-    Post(burn::BurnStepText(step), done, total);
+  void Progress(ProgressPhase phase, int64_t done, int64_t total) override {
+    Post(BurnPhaseText(phase), done, total);
   }
-  void ShowChip(const burn::Chip& chip) override {
-    job_.Report([&dialog = dialog_, chip] { dialog.ShowChip(chip); });
-  }
-  bool StopRequested() override { return job_.StopAsked(); }
-  // The image's check before a burn.
-  void Progress(ProgressPhase, int64_t done, int64_t total) override {
-    Post("Checking the image", done, total);
+  bool StopAsked() override { return job_.StopAsked(); }
+  burn::ChipFound ChipFound() const {
+    return [&job = job_, &dialog = dialog_](const burn::Chip& chip) {
+      job.Report([&dialog, chip] { dialog.ShowChip(chip); });
+    };
   }
 
  private:
@@ -121,15 +120,15 @@ void RunOnProgrammer(ChipRun& run, ChipProgrammer& programmer, JobProgress& prog
   } else if (burning) {
     const burn::BurnResult result =
         programmer.Burn({request.path, run.deviceBytes, request.programmer, request.chipName,
-                         request.allowLargerChip},
+                         request.allowLargerChip, progress.ChipFound()},
                         progress);
     run.problem = result.problem;
     run.chip = result.chip;
     run.candidates = result.candidates;
     if (result.problem.ok()) run.summary = result.Summary();
   } else {
-    const burn::ReadResult result =
-        programmer.ReadChip({request.path, request.programmer, request.chipName}, progress);
+    const burn::ReadResult result = programmer.ReadChip(
+        {request.path, request.programmer, request.chipName, progress.ChipFound()}, progress);
     run.problem = result.problem;
     run.chip = result.chip;
     run.candidates = result.candidates;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "burn/burner.h"
+#include "model/progress_sink.h"
 
 namespace imagegen::ui {
 
@@ -19,10 +20,11 @@ class ChipProgrammer {
   // when none will.
   virtual burn::BurnProblem FindFlashrom(const std::string& path) = 0;
   // Every chip definition that matches the chip on the programmer.
-  virtual burn::Detection Detect(const std::string& programmer, burn::BurnProgress& progress) = 0;
-  virtual burn::BurnResult Burn(const burn::BurnRequest& request, burn::BurnProgress& progress) = 0;
-  virtual burn::ReadResult ReadChip(const burn::ReadRequest& request,
-                                    burn::BurnProgress& progress) = 0;
+  virtual burn::Detection Detect(const std::string& programmer, ProgressSink& progress) = 0;
+  // Each tells the request's chipFound the chip before anything is written to it or read from
+  // it.
+  virtual burn::BurnResult Burn(const burn::BurnRequest& request, ProgressSink& progress) = 0;
+  virtual burn::ReadResult ReadChip(const burn::ReadRequest& request, ProgressSink& progress) = 0;
 };
 
 // The programmer that flashrom drives, as a separate process.

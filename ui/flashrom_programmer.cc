@@ -9,25 +9,27 @@ namespace imagegen::ui {
 
 namespace {
 
+// The window's file name on Windows, where flashrom.exe may be put beside it.
+constexpr char kThisProgram[] = "imagegen.exe";
+
 class FlashromProgrammer : public ChipProgrammer {
  public:
   burn::BurnProblem FindFlashrom(const std::string& path) override {
     if (burner_ && path == foundFor_) return {};
     burner_.reset();
-    const burn::FlashromLookup lookup = burn::FindFlashrom(path);
+    const burn::FlashromLookup lookup = burn::FindFlashrom(path, kThisProgram);
     if (!lookup.problem.ok()) return lookup.problem;
     burner_.emplace(lookup.flashrom);
     foundFor_ = path;
     return {};
   }
-  burn::Detection Detect(const std::string& programmer, burn::BurnProgress& progress) override {
+  burn::Detection Detect(const std::string& programmer, ProgressSink& progress) override {
     return burner_->Detect(programmer, "", progress);
   }
-  burn::BurnResult Burn(const burn::BurnRequest& request, burn::BurnProgress& progress) override {
+  burn::BurnResult Burn(const burn::BurnRequest& request, ProgressSink& progress) override {
     return burner_->Burn(request, progress);
   }
-  burn::ReadResult ReadChip(const burn::ReadRequest& request,
-                            burn::BurnProgress& progress) override {
+  burn::ReadResult ReadChip(const burn::ReadRequest& request, ProgressSink& progress) override {
     return burner_->ReadChip(request, progress);
   }
 

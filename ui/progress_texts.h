@@ -1,5 +1,6 @@
-// How the window words the progress of long work: the application title on the task bar, and
-// the bold file-information line while an image is written or read back.
+// How the window words the progress of long work: the application title on the task bar, the
+// bold file-information line while an image is written or read back, and the burn window's
+// progress line.
 #pragma once
 
 #include <charconv>
@@ -74,9 +75,33 @@ inline StepWords WordStep(ProgressPhase phase, int item, int count, std::string&
     case ProgressPhase::addingFiles:
     case ProgressPhase::extracting:
     case ProgressPhase::decoding:
+    case ProgressPhase::detectingChip:
+    case ProgressPhase::writingChip:
+    case ProgressPhase::readingChipBack:
+    case ProgressPhase::comparingChip:
+    case ProgressPhase::readingChip:
       break;
   }
   return {};
+}
+
+// The burn window's words for a phase of its work: "Detecting", "Writing", ...; any phase that
+// is not the programmer's is the image's check before it is burned.
+inline const char* BurnPhaseText(ProgressPhase phase) {
+  switch (phase) {
+    case ProgressPhase::detectingChip:
+      return "Detecting";
+    case ProgressPhase::writingChip:
+      return "Writing";
+    case ProgressPhase::readingChipBack:
+      return "Reading back";
+    case ProgressPhase::comparingChip:
+      return "Comparing";
+    case ProgressPhase::readingChip:
+      return "Reading";
+    default:
+      return "Checking the image";
+  }
 }
 
 }  // namespace imagegen::ui

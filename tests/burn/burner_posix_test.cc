@@ -14,17 +14,21 @@ namespace {
 
 using namespace imagegen::test;
 
-struct RecordingProgress : BurnProgress {
-  std::vector<std::pair<BurnStep, int64_t>> shown;
+constexpr char kThisProgram[] = "imagegen-cli.exe";  // the program that looks for flashrom
+
+struct RecordingProgress : ProgressSink {
+  std::vector<std::pair<ProgressPhase, int64_t>> shown;
   std::vector<Chip> chips;
   std::function<bool(int64_t)> stopAt;  // given the bytes written so far
   int64_t written = 0;
-  void Show(BurnStep step, int64_t done, int64_t) override {
-    shown.push_back({step, done});
-    if (step == BurnStep::writing) written = done;
+  void Progress(ProgressPhase phase, int64_t done, int64_t) override {
+    shown.push_back({phase, done});
+    if (phase == ProgressPhase::writingChip) written = done;
   }
-  void ShowChip(const Chip& chip) override { chips.push_back(chip); }
-  bool StopRequested() override { return stopAt && stopAt(written); }
+  bool StopAsked() override { return stopAt && stopAt(written); }
+  ChipFound Found() {
+    return [this](const Chip& chip) { chips.push_back(chip); };
+  }
 };
 
 // A device image of the size given (sizeIndex) with one file, written as the window writes it.
@@ -43,7 +47,7 @@ constexpr int kSize4M = 13, kSize8M = 14, kSize16M = 15;
 class BurnerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    const FlashromLookup lookup = FindFlashrom("");
+    const FlashromLookup lookup = FindFlashrom("", kThisProgram);
     if (!lookup.problem.ok()) GTEST_SKIP() << lookup.problem.message;
     flashrom_ = lookup.flashrom;
     folder_ = MakeUniqueFolder(std::filesystem::temp_directory_path(), "burner-").string();
@@ -65,6 +69,7 @@ class BurnerTest : public ::testing::Test {
     request.programmer = Programmer(chip);
     request.chipName = chipName;
     request.allowLargerChip = allowLarger;
+    request.chipFound = progress_.Found();
     return Burner(flashrom_, processes).Burn(request, progress_);
   }
   // The image followed by erased bytes up to size: what a chip of that size must hold.
@@ -93,7 +98,7 @@ TEST_F(BurnerTest, BurnsTheImageAndErasesTheRestOfTheChip) {
   // Progress at least every 64 KiB of the chip while it is written, up to its end.
   int64_t previous = 0, longestStep = 0;
   for (const auto& [step, done] : progress_.shown) {
-    if (step != BurnStep::writing) continue;
+    if (step != ProgressPhase::writingChip) continue;
     longestStep = std::max(longestStep, done - previous);
     previous = done;
   }
@@ -229,7 +234,7 @@ TEST_F(BurnerTest, AStoppedBurnSaysTheChipIsPartlyWritten) {
   EXPECT_TRUE(result.problem.chipTouched);
   EXPECT_NE(result.problem.message.find("partly written"), std::string::npos);
   // Nothing was read back after the stop.
-  for (const auto& [step, done] : progress_.shown) EXPECT_NE(step, BurnStep::readingBack);
+  for (const auto& [step, done] : progress_.shown) EXPECT_NE(step, ProgressPhase::readingChipBack);
 }
 
 TEST_F(BurnerTest, ReadsAChipIntoANewFileOnly) {

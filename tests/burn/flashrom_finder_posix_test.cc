@@ -12,6 +12,8 @@ namespace {
 
 using namespace imagegen::test;
 
+constexpr char kThisProgram[] = "imagegen-cli.exe";  // the program that looks for flashrom
+
 class FlashromFinderTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -30,7 +32,7 @@ class FlashromFinderTest : public ::testing::Test {
 };
 
 TEST_F(FlashromFinderTest, TakesDebiansFlashromByWhatItDoes) {
-  const FlashromLookup lookup = FindFlashrom("");
+  const FlashromLookup lookup = FindFlashrom("", kThisProgram);
   if (lookup.problem.failure == BurnFailure::flashromMissing) GTEST_SKIP() << "no flashrom";
   ASSERT_TRUE(lookup.problem.ok()) << lookup.problem.message;
   EXPECT_NE(lookup.flashrom.version.find("1.3"), std::string::npos);
@@ -51,15 +53,18 @@ TEST_F(FlashromFinderTest, RefusesOneItDoesNotKnow) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.versionLine);
-    if (c.actsAsReal && FindFlashrom("").problem.failure == BurnFailure::flashromMissing) continue;
-    const FlashromLookup lookup = FindFlashrom(FakeFlashrom(c.versionLine, c.actsAsReal));
+    if (c.actsAsReal &&
+        FindFlashrom("", kThisProgram).problem.failure == BurnFailure::flashromMissing)
+      continue;
+    const FlashromLookup lookup =
+        FindFlashrom(FakeFlashrom(c.versionLine, c.actsAsReal), kThisProgram);
     EXPECT_EQ(lookup.problem.failure, c.failure) << lookup.problem.message;
     std::filesystem::remove(folder_ + "/flashrom");
   }
 }
 
 TEST_F(FlashromFinderTest, SaysWhatIsNeededWhenItIsMissing) {
-  const FlashromLookup lookup = FindFlashrom(folder_ + "/no-flashrom-here");
+  const FlashromLookup lookup = FindFlashrom(folder_ + "/no-flashrom-here", kThisProgram);
   EXPECT_EQ(lookup.problem.failure, BurnFailure::flashromMissing);
   EXPECT_NE(lookup.problem.message.find("apt-get install flashrom"), std::string::npos);
 }

@@ -22,6 +22,9 @@ namespace {
 
 using namespace imagegen::test;
 
+// The program that looks for flashrom, as the command line names itself.
+constexpr char kThisProgram[] = "imagegen-cli.exe";
+
 // The process of that id has ended (and, on Linux, been waited for).
 bool ProcessIsGone(const std::string& idText) {
   if (idText.empty()) return false;
@@ -36,14 +39,14 @@ bool ProcessIsGone(const std::string& idText) {
 #endif
 }
 
-struct StoppingProgress : BurnProgress {
+struct StoppingProgress : ProgressSink {
   int64_t written = 0, shown = 0;
   int64_t stopAfter = -1;
-  void Show(BurnStep step, int64_t done, int64_t) override {
-    if (step == BurnStep::writing) written = done;
+  void Progress(ProgressPhase phase, int64_t done, int64_t) override {
+    if (phase == ProgressPhase::writingChip) written = done;
     ++shown;
   }
-  bool StopRequested() override { return stopAfter >= 0 && written >= stopAfter; }
+  bool StopAsked() override { return stopAfter >= 0 && written >= stopAfter; }
 };
 
 class StandinFlashromTest : public ::testing::Test {
@@ -82,17 +85,30 @@ TEST_F(StandinFlashromTest, ArgumentsArriveWhole) {
 }
 
 TEST_F(StandinFlashromTest, IsTakenForFlashromByWhatItSaysAndDoes) {
-  const FlashromLookup lookup = FindFlashrom(flashromPath_);
+  const FlashromLookup lookup = FindFlashrom(flashromPath_, kThisProgram);
   ASSERT_TRUE(lookup.problem.ok()) << lookup.problem.message;
   EXPECT_EQ(lookup.flashrom.path, flashromPath_);
 }
 
+// The command line names itself as the program to put flashrom.exe beside.
 TEST_F(StandinFlashromTest, SaysWhatIsNeededWhenFlashromIsMissing) {
-  const FlashromLookup lookup = FindFlashrom(folder_ + "/flashrom.exe");
+  const FlashromLookup lookup = FindFlashrom(folder_ + "/flashrom.exe", kThisProgram);
   EXPECT_EQ(lookup.problem.failure, BurnFailure::flashromMissing);
+  std::unique_ptr<os::RunningProgram> cli;
+  ASSERT_FALSE(os::StartProgram(IMAGEGEN_CLI,
+                                {"read-chip", folder_ + "/chip.bin", "--programmer", "dummy",
+                                 "--flashrom", folder_ + "/flashrom.exe"},
+                                cli));
+  std::string output;
+  while (cli->ReadOutput(output, std::chrono::milliseconds(2000))) {
+  }
+  EXPECT_EQ(cli->Wait().exitCode, 1);
 #ifdef _WIN32
-  EXPECT_NE(lookup.problem.message.find("a flashrom for Windows"), std::string::npos);
-  EXPECT_NE(lookup.problem.message.find("WinUSB driver"), std::string::npos);
+  EXPECT_NE(output.find("a flashrom for Windows"), std::string::npos) << output;
+  EXPECT_NE(output.find("beside imagegen-cli.exe,"), std::string::npos) << output;
+  EXPECT_NE(output.find("WinUSB driver"), std::string::npos) << output;
+#else
+  EXPECT_NE(output.find("apt-get install flashrom"), std::string::npos) << output;
 #endif
 }
 
@@ -103,7 +119,8 @@ TEST_F(StandinFlashromTest, BurnsWithProgressAndStops) {
   request.deviceBytes = 4 << 20;
   request.programmer = Programmer("SST25VF032B");
   StoppingProgress progress;
-  const BurnResult result = Burner(FindFlashrom(flashromPath_).flashrom).Burn(request, progress);
+  const BurnResult result =
+      Burner(FindFlashrom(flashromPath_, kThisProgram).flashrom).Burn(request, progress);
   ASSERT_TRUE(result.problem.ok()) << result.problem.message;
   std::vector<uint8_t> padded = ReadFileBytes(image);
   padded.resize(4 << 20, 0xFF);
@@ -114,7 +131,8 @@ TEST_F(StandinFlashromTest, BurnsWithProgressAndStops) {
   request.programmer = Programmer("SST25VF032B,slow=2");
   StoppingProgress stopping;
   stopping.stopAfter = 256 << 10;
-  const BurnResult stopped = Burner(FindFlashrom(flashromPath_).flashrom).Burn(request, stopping);
+  const BurnResult stopped =
+      Burner(FindFlashrom(flashromPath_, kThisProgram).flashrom).Burn(request, stopping);
   EXPECT_EQ(stopped.problem.failure, BurnFailure::stopped);
   EXPECT_TRUE(stopped.problem.chipTouched);
   EXPECT_LT(stopping.written, 4 << 20);
@@ -130,18 +148,16 @@ TEST_F(StandinFlashromTest, NamesTheFailuresInTheUsersWords) {
       {"nosuchprogrammer", BurnFailure::programmerUnknown},
       {Programmer("MX25L6436"), BurnFailure::chipAmbiguous},
   };
-  const Burner burner(FindFlashrom(flashromPath_).flashrom);
+  const Burner burner(FindFlashrom(flashromPath_, kThisProgram).flashrom);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.programmer);
-    BurnProgress quiet;
-    EXPECT_EQ(Burner(burner).Detect(c.programmer, "", quiet).problem.failure, c.failure);
+    EXPECT_EQ(Burner(burner).Detect(c.programmer, "", NoProgress()).problem.failure, c.failure);
   }
   BurnRequest request;
   request.imagePath = WriteFileBytes(folder_ + "/image.img", Pattern(100000, 2));
   request.deviceBytes = 16 << 20;
   request.programmer = Programmer("W25Q128FV,hwwp=yes,spi_status=0x9c");
-  BurnProgress quiet;
-  const BurnResult result = Burner(burner).Burn(request, quiet);
+  const BurnResult result = Burner(burner).Burn(request, NoProgress());
   EXPECT_EQ(result.problem.failure, BurnFailure::writeProtected);
 }
 

@@ -38,6 +38,7 @@ class FakeLabel : public FakeControl<ui::Label> {
   void FitToText() override { fitted_ = true; }
   int TextWidth(const std::string& text) const override { return int(text.size()); }
   void ElidePathsInTheMiddle() override {}
+  void WrapWords() override {}
   std::string ShownText() const override { return text_; }
   bool Fitted() const { return fitted_; }
 

@@ -1,10 +1,10 @@
 // Shows the window of File > "Burn to SPI Flash..." for a picture of it: an SPI image of 16 MBytes
 // of the files of FOLDER written to FOLDER/../player.img, then the burn window with its chip
-// detected ("detected") or its burn under way ("burning"). A programmer that answers slowly stands
-// in for flashrom and the hardware, unless PROGRAMMER is given: then flashrom drives that one (as
-// "dummy:emulate=W25Q128FV,image=/tmp/chip.bin").
+// detected ("detected"), its burn under way ("burning") or ended ("burned"). A programmer that
+// answers slowly stands in for flashrom and the hardware, unless PROGRAMMER is given: then
+// flashrom drives that one (as "dummy:emulate=W25Q128FV,image=/tmp/chip.bin").
 //
-//   burn_screenshot FOLDER detected|burning [PROGRAMMER]
+//   burn_screenshot FOLDER detected|burning|burned [PROGRAMMER]
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -54,33 +54,40 @@ class ScriptedDialogs : public ui::Dialogs {
   std::string image_;
 };
 
-// A 16 MiB chip found at once, written slowly enough to be seen.
+// A 16 MiB chip found at once, written slowly enough to be seen; or at once, to its end.
 class SlowProgrammer : public ui::ChipProgrammer {
  public:
+  explicit SlowProgrammer(bool ends) : ends_(ends) {}
   burn::BurnProblem FindFlashrom(const std::string&) override { return {}; }
-  burn::Detection Detect(const std::string&, burn::BurnProgress& progress) override {
+  burn::Detection Detect(const std::string&, ProgressSink&) override {
     burn::Detection detection;
     detection.chip = kChip;
     detection.candidates = {kChip};
-    progress.ShowChip(kChip);
     return detection;
   }
-  burn::BurnResult Burn(const burn::BurnRequest&, burn::BurnProgress& progress) override {
+  burn::BurnResult Burn(const burn::BurnRequest& request, ProgressSink& progress) override {
     burn::BurnResult result;
     result.chip = kChip;
-    progress.ShowChip(kChip);
-    for (int64_t done = 0; done < kChip.bytes && !progress.StopRequested(); done += 64 << 10) {
-      progress.Show(burn::BurnStep::writing, done, kChip.bytes);
-      std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    request.chipFound(kChip);
+    for (int64_t done = 0; done < kChip.bytes && !progress.StopAsked(); done += 64 << 10) {
+      progress.Progress(ProgressPhase::writingChip, done, kChip.bytes);
+      if (!ends_) std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    }
+    if (ends_) {
+      result.bytes = kChip.bytes;
+      result.seconds = 41.3;
+      result.sha256 = "5f70bf18a086007016e948b04aed3b82103a36bea41755b6cddfaf10ace3c6ef";
+      return result;
     }
     result.problem.failure = burn::BurnFailure::stopped;
     result.problem.message = "Stopped.";
     return result;
   }
-  burn::ReadResult ReadChip(const burn::ReadRequest&, burn::BurnProgress&) override { return {}; }
+  burn::ReadResult ReadChip(const burn::ReadRequest&, ProgressSink&) override { return {}; }
 
  private:
   const burn::Chip kChip{"Winbond", "W25Q128.V", 16 << 20};
+  bool ends_;
 };
 
 }  // namespace
@@ -89,7 +96,7 @@ int main(int argc, char** argv) {
   std::string whyNot;
   auto platform = ui::StartPlatform(argc, argv, {}, whyNot);
   if (argc < 3 || argc > 4 || !platform) {
-    std::fprintf(stderr, "usage: burn_screenshot FOLDER detected|burning [PROGRAMMER] %s\n",
+    std::fprintf(stderr, "usage: burn_screenshot FOLDER detected|burning|burned [PROGRAMMER] %s\n",
                  whyNot.c_str());
     return 2;
   }
@@ -106,14 +113,14 @@ int main(int argc, char** argv) {
   form.folderList->SetDirectory(folder);
   form.addAllButton->Click();
   form.writeImageButton->Click();
-  if (argc < 4) form.Burning().UseProgrammer(std::make_unique<SlowProgrammer>());
+  if (argc < 4) form.Burning().UseProgrammer(std::make_unique<SlowProgrammer>(scene == "burned"));
   form.burnItem->Click();
   ui::BurnDialog& dialog = *form.Burning().Burning();
   if (argc == 4) dialog.programmerEdit->SetText(argv[3]);
   dialog.detectButton->Click();
   // Burn once the detection has ended.
   std::function<void()> burnWhenReady;
-  if (scene == "burning") {
+  if (scene != "detected") {
     burnWhenReady = [&] {
       if (form.Burning().Running()) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));

@@ -53,28 +53,28 @@ class FakeProgrammer : public ChipProgrammer {
       return Problem(burn::BurnFailure::flashromMissing, shared_->flashromMissing);
     return {};
   }
-  burn::Detection Detect(const std::string& programmer, burn::BurnProgress& progress) override {
-    burn::Detection detection = Found("", progress);
+  burn::Detection Detect(const std::string& programmer, ProgressSink&) override {
+    burn::Detection detection = Found("");
     std::lock_guard lock(shared_->lock);
     shared_->programmers.push_back(programmer);
     return detection;
   }
-  burn::BurnResult Burn(const burn::BurnRequest& request, burn::BurnProgress& progress) override {
+  burn::BurnResult Burn(const burn::BurnRequest& request, ProgressSink& progress) override {
     burn::BurnResult result;
-    if (!Begin(shared_->burns, request, result, progress)) return result;
+    if (!Begin(shared_->burns, request, result)) return result;
     if (result.chip.bytes > request.deviceBytes && !request.allowLargerChip) {
       result.problem = Problem(burn::BurnFailure::chipLarger, "larger");
       return result;
     }
     const int64_t total = result.chip.bytes;
-    progress.Show(burn::BurnStep::writing, total / 4, total);
+    progress.Progress(ProgressPhase::writingChip, total / 4, total);
     if (shared_->holdWriting) {
       shared_->writingHeld = true;
       const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-      while (!progress.StopRequested() && shared_->holdWriting &&
+      while (!progress.StopAsked() && shared_->holdWriting &&
              std::chrono::steady_clock::now() < until)
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
-      if (progress.StopRequested()) {
+      if (progress.StopAsked()) {
         shared_->stopSeen = true;
         result.problem = Problem(burn::BurnFailure::stopped,
                                  "Stopped: the chip is left partly written; burn it again before "
@@ -83,16 +83,15 @@ class FakeProgrammer : public ChipProgrammer {
         return result;
       }
     }
-    progress.Show(burn::BurnStep::readingBack, total, total);
+    progress.Progress(ProgressPhase::readingChipBack, total, total);
     result.bytes = total;
     result.seconds = 2.5;
     result.sha256 = std::string(64, 'a');
     return result;
   }
-  burn::ReadResult ReadChip(const burn::ReadRequest& request,
-                            burn::BurnProgress& progress) override {
+  burn::ReadResult ReadChip(const burn::ReadRequest& request, ProgressSink&) override {
     burn::ReadResult result;
-    if (!Begin(shared_->reads, request, result, progress)) return result;
+    if (!Begin(shared_->reads, request, result)) return result;
     std::ofstream(request.outputPath, std::ios::binary) << "chip";
     result.bytes = result.chip.bytes;
     result.sha256 = std::string(64, 'b');
@@ -102,20 +101,20 @@ class FakeProgrammer : public ChipProgrammer {
  private:
   // Keeps the request and finds the chip for it, as a burn or read begins: false when none is.
   template <class Request, class Result>
-  bool Begin(std::vector<Request>& requests, const Request& request, Result& result,
-             burn::BurnProgress& progress) {
+  bool Begin(std::vector<Request>& requests, const Request& request, Result& result) {
     {
       std::lock_guard lock(shared_->lock);
       requests.push_back(request);
     }
-    const burn::Detection detection = Found(request.chipName, progress);
+    const burn::Detection detection = Found(request.chipName);
     result.problem = detection.problem;
     result.chip = detection.chip;
     result.candidates = detection.candidates;
+    if (result.problem.ok()) request.chipFound(detection.chip);
     return result.problem.ok();
   }
   // The chip on the programmer, as Detect finds it: named, the definitions that match, or none.
-  burn::Detection Found(const std::string& chipName, burn::BurnProgress& progress) {
+  burn::Detection Found(const std::string& chipName) {
     std::lock_guard lock(shared_->lock);
     burn::Detection detection;
     detection.problem = shared_->detectProblem;
@@ -131,7 +130,6 @@ class FakeProgrammer : public ChipProgrammer {
       return detection;
     }
     detection.chip = detection.candidates.front();
-    progress.ShowChip(detection.chip);
     return detection;
   }
 
@@ -280,6 +278,7 @@ TEST_F(BurnWindowTest, TheWrittenImageIsBurnedAndTheResultReachesTheStatusLine) 
                              std::string(64, 'a');
   EXPECT_EQ(burned, Status());
   EXPECT_EQ(burned, In<Label>(dialog, "chipProgress").Text());
+  EXPECT_EQ(burned, In<Label>(dialog, "chipProgress").ShownText()) << "shown whole, not shortened";
   EXPECT_TRUE(In<Button>(dialog, "startChipWork").Enabled());
   EXPECT_FALSE(In<Button>(dialog, "cancelChipWork").Enabled());
   EXPECT_TRUE(dialogs_.shown.empty()) << Errors();
@@ -424,11 +423,23 @@ TEST_F(BurnWindowTest, WhereFlashromIsIsAskedOnWindowsAndRemembered) {
   EXPECT_EQ(flashrom, In<Edit>(OpenBurn(), "flashromPath").Text());
 }
 
+// The window names itself as the program to put flashrom.exe beside, not the command line.
+TEST_F(BurnWindowTest, AMissingFlashromIsToBePutBesideTheWindowsProgram) {
+  const burn::BurnProblem problem =
+      MakeFlashromProgrammer()->FindFlashrom(InFolder("no flashrom here.exe"));
+  EXPECT_EQ(burn::BurnFailure::flashromMissing, problem.failure);
+#ifdef _WIN32
+  EXPECT_NE(std::string::npos, problem.message.find("beside imagegen.exe,")) << problem.message;
+#else
+  EXPECT_NE(std::string::npos, problem.message.find("apt-get install flashrom")) << problem.message;
+#endif
+}
+
 // The window's burn and read with Debian's flashrom driving its emulated chip: the image just
 // written goes onto the chip, padded with erased bytes, and the chip read back into a new file
 // is the same.
 TEST_F(BurnWindowTest, FlashromBurnsTheWrittenImageAndReadsTheChipBack) {
-  if (!burn::FindFlashrom("").problem.ok()) GTEST_SKIP() << "no flashrom 1.3 here";
+  if (!burn::FindFlashrom("", "imagegen.exe").problem.ok()) GTEST_SKIP() << "no flashrom 1.3 here";
   MakeFile("a.ogg", 150000);
   MainWindow& form = StartWindow();
   Click("isSPI");

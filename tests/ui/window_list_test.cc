@@ -78,6 +78,13 @@ TEST_F(WindowListTest, TheNewestEntryIsScrolledIntoView) {
   Click("ClearImage");
   Click("AddAll");
   EXPECT_TRUE(List().RowShown(29));
+  // A line wider than the list: the horizontal scroll bar it brings covers no line shown.
+  const std::string longName = std::string(100, 'n') + ".ogg";
+  MakeFile(longName, 700);
+  List().DropPaths({InFolder(longName)});
+  ASSERT_EQ(form_->List().count(), 31);
+  EXPECT_TRUE(List().ScrollsSideways());
+  EXPECT_TRUE(List().RowShown(30));
 }
 
 TEST_F(WindowListTest, RemoveAndMoveShowTheListBuiltAfresh) {

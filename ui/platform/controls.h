@@ -68,6 +68,9 @@ class Label : public Control {
   // From now on a text wider than the label is shown shortened as ElidePathMiddle shortens a
   // path, and whole as the label's tooltip; a text that fits has no tooltip.
   virtual void ElidePathsInTheMiddle() = 0;
+  // From now on a text wider than the label goes on over the lines below, broken between words,
+  // as far down as the label reaches; its first line stays at the label's top.
+  virtual void WrapWords() = 0;
   // The text as the label shows it.
   virtual std::string ShownText() const = 0;
   // Fits the label's width and height to its text: a right-aligned label keeps its right end
@@ -117,8 +120,8 @@ class RadioButton : public Control {
   Event OnClick;
 };
 
-// A choice list of entries the program gives. OnChange is raised when the user picks an entry (Choose, or
-// the mouse, keyboard or wheel), never when the program sets the entry.
+// A choice list of entries the program gives. OnChange is raised when the user picks an entry
+// (Choose, or the mouse, keyboard or wheel), never when the program sets the entry.
 class ComboBox : public Control {
  public:
   virtual int ItemIndex() const = 0;

@@ -184,10 +184,19 @@ bool QtListBox::ScrollsSideways() const {
   return horizontalScrollBar()->maximum() > 0;
 }
 
+// The view sets its vertical range from the room its lines have, and only then the horizontal
+// bar, which takes a line's room when a line is wider than the list: the range is set again
+// from the room that is left, or the last line could not be scrolled into view. A list scrolled
+// to its end stays there when the bar comes later.
 // A line scrolled by the item would jump to its end at one click on the bar's arrow; a user
 // reading a long line wants a few characters at a time, as on Windows.
 void QtListBox::updateGeometries() {
+  QScrollBar& lines = *verticalScrollBar();
+  const bool atEnd = lines.maximum() > 0 && lines.value() == lines.maximum();
+  const QSize room = viewport()->size();
   QListView::updateGeometries();
+  if (viewport()->size() != room) QListView::updateGeometries();
+  if (atEnd) lines.setValue(lines.maximum());
   horizontalScrollBar()->setSingleStep(2 * fontMetrics().height());
 }
 
@@ -196,9 +205,10 @@ void QtListBox::paintEvent(QPaintEvent* event) {
   PaintListFocus(*this);
 }
 
+// Whole from top to bottom; a line wider than the list is shown as far as it is scrolled sideways.
 bool QtListBox::RowShown(int row) const {
   const QRect line = visualRect(lines_->index(row));
-  return line.isValid() && viewport()->rect().contains(line);
+  return line.isValid() && line.top() >= 0 && line.bottom() <= viewport()->rect().bottom();
 }
 
 void QtListBox::ShowLinesAnew(int count) {

@@ -29,6 +29,10 @@ class QtLabel : public QtControl<Label, QLabel> {
     return fontMetrics().horizontalAdvance(ToQt(text));
   }
   void ElidePathsInTheMiddle() override;
+  void WrapWords() override {
+    setWordWrap(true);
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  }
   std::string ShownText() const override { return FromQt(text()); }
 
  private:

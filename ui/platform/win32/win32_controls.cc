@@ -111,6 +111,12 @@ void Win32Label::ElidePathsInTheMiddle() {
   SetText(WindowText(handle_));
 }
 
+void Win32Label::WrapWords() {
+  const LONG_PTR style = GetWindowLongPtrW(handle_, GWL_STYLE);
+  SetWindowLongPtrW(handle_, GWL_STYLE, (style & ~LONG_PTR(SS_TYPEMASK)) | SS_LEFT);
+  InvalidateRect(handle_, nullptr, TRUE);
+}
+
 int Win32Label::TextWidth(const std::string& text) const {
   const std::wstring wide = Wide(text);
   const HDC dc = CreateCompatibleDC(nullptr);

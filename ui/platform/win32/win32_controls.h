@@ -16,6 +16,7 @@ class Win32Label : public Win32Control<Label> {
   void FitToText() override;
   int TextWidth(const std::string& text) const override;
   void ElidePathsInTheMiddle() override;
+  void WrapWords() override;
   std::string ShownText() const override;
 
  private:

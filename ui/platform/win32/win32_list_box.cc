@@ -106,12 +106,17 @@ void Win32ListBox::MeasureLines(int from, int to) {
 
 // The list box shows its horizontal scroll bar while its extent is wider than the list: as far
 // as the widest line reaches drawn, so that scrolled to the end it shows its last letter whole.
+// The bar takes a line's room and the list keeps its top line: a list that showed its last line
+// is scrolled to keep it in view.
 void Win32ListBox::FitScrollBar() {
   const int extent = widestRow_ >= 0 && widestRow_ < Count()
                          ? LineTextLeft(MarkColumnOf(-1), Scale()) +
                                TextMeasure(FontHandle()).DrawnWidth(LineAt(widestRow_)) + 2
                          : 0;
+  const int last = Count() - 1;
+  const bool lastShown = last >= 0 && RowShown(last);
   SendMessageW(handle_, LB_SETHORIZONTALEXTENT, WPARAM(extent), 0);
+  if (lastShown) ScrollIntoView(last);
 }
 
 MarkColumn Win32ListBox::MarkColumnOf(int row) const {
