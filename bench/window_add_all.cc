@@ -100,7 +100,7 @@ int main(int argc, char** argv) {
   const int added = form.List().count();
   const int paints = counter.paints;
   if (write) {
-    form.noBootCode->Select();
+    form.Firmware().noBootCode->Select();
     timer.restart();
     form.writeImageButton->Click();
     std::fprintf(stderr, "write: %.3f s\n", timer.nsecsElapsed() / 1e9);

@@ -26,14 +26,17 @@
 #include "ui/burn_room.h"
 #include "ui/convert_dialog.h"
 #include "ui/converted_songs_placing.h"
+#include "ui/device_panel.h"
 #include "ui/display/layout_display.h"
 #include "ui/event_runner.h"
+#include "ui/firmware_panel.h"
 #include "ui/image_list_undo.h"
 #include "ui/platform/background_work.h"
 #include "ui/platform/dialogs.h"
 #include "ui/platform/platform.h"
 #include "ui/recent_lists.h"
 #include "ui/sink_from_worker.h"
+#include "ui/window_services.h"
 #include "ui/work_progress.h"
 
 namespace imagegen::ui {
@@ -70,18 +73,9 @@ class MainWindow : public ProgressSink {
   void OpenFile(const std::string& path);
 
   // Event handlers, each run by its control's event; the first once the window is made.
-  void ShowStartSettings();
-  void NandMemoryClick();
-  void SpiMemoryClick();
-  void ForceFatStartClick();
-  void SizeChange();
-  void BlockSizeChange();
-  void PageSizeChange();
   void FolderChange();
   void AboutClick();
   void AddAllClick();
-  void NandPlayerBootClick();
-  void SpiPlayerBootClick();
   void DriveCClick();
   void DriveDClick();
   void DriveEClick();
@@ -92,7 +86,6 @@ class MainWindow : public ProgressSink {
   void AddChosenFilesClick();
   void ClearImageClick();
   void WriteImageClick();
-  void ChooseBootFileClick();
   void QuitClick();
   // The write in the background, which Cancel (the write button while it runs) or Escape stops
   // (main_window_write.cc).
@@ -112,8 +105,6 @@ class MainWindow : public ProgressSink {
   // (main_window_image_songs.cc).
   void CancelOpeningClick();
   bool DecodingImageSongs() const;
-  // The built-in players' firmware (main_window_firmware.cc).
-  void PlayerFirmwareFolderClick();
   // Undo and the questions before a long list is lost (main_window_undo.cc).
   void UndoClick();
   // The status line's whole text, a write's result among them, to the clipboard
@@ -157,41 +148,13 @@ class MainWindow : public ProgressSink {
   // The bold file-information line.
   void SetProgressText(const std::string& text);
 
-  // The controls, by role; the platform window owns them, and they live as long as this
-  // window. Each is placed under the window's rules' name for it (see main_window.cc).
-  // Firmware options.
-  GroupBox* firmwareBox;
-  RadioButton* noBootCode;
-  RadioButton* customBootCode;
-  Edit* bootFileEdit;            // the custom boot code file
-  Button* chooseBootFileButton;  // "...": chooses the custom boot code file
-  RadioButton* spiPlayerBoot;
-  Label* spiPlayerHint;  // hint under spiPlayerBoot: the SPI memories the player knows
-  RadioButton* nandPlayerBoot;
-  Label* nandPlayerHint;  // hint under nandPlayerBoot
-  // Storage device parameters.
-  GroupBox* deviceBox;
-  RadioButton* nandMemory;
-  RadioButton* spiMemory;
-  Label* sizeLabel;           // "Nominal Size:"
-  ComboBox* sizeChoice;       // nominal size
-  Label* blockSizeLabel;      // "Erasable Block Size:"
-  ComboBox* blockSizeChoice;  // erasable block size
-  Label* pageSizeLabel;       // "Page Size:"
-  ComboBox* pageSizeChoice;   // page size
-  Label* accessTimeLabel;     // "Bus Access Time ns"
-  Edit* accessTimeEdit;       // bus access time
-  Label* sectorsLabel;        // "Number of 512-byte Sectors:"
-  Label* sectorCount;         // the device's sector count
-  Label* pagesLabel;          // "Number of Pages:"
-  Label* pageCount;           // the device's page count
-  Label* blocksLabel;         // "Number of Erasable Blocks:"
-  Label* blockCount;          // the device's block count
-  Label* reservedLabel;       // "Reserved area before FAT image:"
-  Label* reservedBlocks;      // always "2 erasable blocks"
-  Label* reservedHint;        // "(min. 16K) (for firmware and params)"
-  CheckBox* forceFatStart;    // forces the volume's first sector
-  Edit* fatStartEdit;         // the forced first sector
+  // The window's rooms, each with its controls by role.
+  FirmwarePanel& Firmware() { return *firmware_; }
+  DevicePanel& Device() { return *device_; }
+
+  // The controls of the rooms still drawn here, by role; the platform window owns them, and
+  // they live as long as this window. Each is placed under the window's rules' name for it (see
+  // main_window.cc).
   // Browsing and the image list.
   Button* driveCButton;  // drive "C:\"
   Button* driveDButton;  // drive "D:\"
@@ -239,14 +202,11 @@ class MainWindow : public ProgressSink {
   MenuItem* moveUpItem;
   MenuItem* moveDownItem;
   SaveFileDialog imageSaveDialog;
-  OpenFileDialog bootFileDialog;
   SaveFileDialog listSaveDialog;   // the image list file to save
   OpenFileDialog listOpenDialog;   // the image list file to open
   OpenFileDialog imageOpenDialog;  // the image, or a chip's dump, whose files the list takes
 
  private:
-  void CreateFirmwareOptions(Container& client);
-  void CreateDeviceParameters(Container& client);
   void CreateBrowsing(Container& client);
   void CreateImageList(Container& client);
   void CreateMenus();
@@ -257,9 +217,10 @@ class MainWindow : public ProgressSink {
   void OpenImageList(const std::string& path);
   // Wraps a handler so that an error it raises ends it and shows the error box. While the
   // program sets controls from an opened list, their events run nothing.
-  std::function<void()> Handler(void (MainWindow::*handler)());
   template <class... Parameters>
-  std::function<void(Parameters...)> Handler(void (MainWindow::*handler)(Parameters...));
+  std::function<void(Parameters...)> Handler(void (MainWindow::*handler)(Parameters...)) {
+    return services_.Handler(*this, handler);
+  }
   // The image list changed in place: names, counters and displays afresh, the rows selected.
   void ImageListChanged(const std::vector<int>& selection);
   // The controls show settings, as an opened list gives them, with no event run.
@@ -267,8 +228,6 @@ class MainWindow : public ProgressSink {
   // The image's files listed "(in image)", read with the settings found for it, which the
   // controls then show; the status line says where they came from.
   void OpenImage(const std::string& path);
-  // Selects a radio button from the program and lets its click handler's error end the caller.
-  void Select(RadioButton* button);
   void OpenDrive(char drive);
   // The layout for the settings and the list, then shown.
   void RecalcLayout();
@@ -284,9 +243,6 @@ class MainWindow : public ProgressSink {
   // Shows the image list's new lines, and its space while files are being added.
   void FlushDisplay();
   void RepaintThrottled();
-  // For a built-in player without its firmware: says where it was looked for and how to give
-  // it, once for each player until a folder is chosen.
-  void ReportMissingFirmware(BootChoice choice);
   // The songs (main_window_songs.cc): each file read once, when it is first seen.
   const audio::AudioFacts& SongFacts(const std::string& path);
   void ShowSongInfo(const std::string& path);
@@ -341,8 +297,6 @@ class MainWindow : public ProgressSink {
   void KeepRecentListShown(const std::string& path);
   void RecentListClick(int index);
   void GoToLastFolderClick();
-  // Asks before a write whose custom boot code file is missing; false when the user says no.
-  bool WriteWithoutMissingBootCode();
   // The status line after a write: the three files, the listed files' number and bytes, and
   // the firmware that went into the image (main_window_written.cc).
   void ShowImageWritten(const std::string& imagePath, const ImagePlan& plan);
@@ -375,6 +329,9 @@ class MainWindow : public ProgressSink {
   Dialogs& dialogs_;
   std::unique_ptr<Window> window_;  // owns every control above
   EventRunner runner_;
+  WindowServices services_;
+  std::unique_ptr<FirmwarePanel> firmware_;
+  std::unique_ptr<DevicePanel> device_;
   std::optional<LayoutDisplay> layoutDisplay_;
   bool listSpaceStale_ = false;  // files were added since the list's space was last shown
   DeviceLayout layout_;
@@ -382,7 +339,6 @@ class MainWindow : public ProgressSink {
   SystemClock clock_;
   std::optional<std::chrono::steady_clock::time_point> lastRepaint_;
   bool eventsHeld_ = false;
-  bool missingFirmwareShown_[2] = {false, false};  // rp_spi, rp_nand
   std::unordered_map<std::string, audio::AudioFacts> songFacts_;
   std::unordered_map<std::string, SongStamp> songStamps_;  // as each file's facts were read
   // How each file of the opened image decoded, by where its bytes begin in the image.
@@ -395,11 +351,8 @@ class MainWindow : public ProgressSink {
   // Last Folder opens; empty when none is kept.
   std::string lastFolder_;
   ImageListUndo undo_;
-  std::vector<std::string> savedLines_;   // the list as last saved or opened
-  WorkProgress* workProgress_ = nullptr;  // the long work running now, if any
-  // The missing boot code file was shown and the user chose to write without it: the write's
-  // own notice of it is not shown again.
-  bool missingBootCodeAccepted_ = false;
+  std::vector<std::string> savedLines_;       // the list as last saved or opened
+  WorkProgress* workProgress_ = nullptr;      // the long work running now, if any
   std::string countingTitle_, progressText_;  // kept, so that counting files allocates nothing
   // Destroyed before the main window's own, which owns it on some platforms; the work is
   // destroyed first, which stops it and waits.
@@ -413,12 +366,5 @@ class MainWindow : public ProgressSink {
   std::atomic<bool> writeStopAsked_{false};  // Cancel, pressed before the work's thread began too
   std::unique_ptr<BurnRoom> burnRoom_;       // as convertDialog_, destroyed before the main window
 };
-
-template <class... Parameters>
-std::function<void(Parameters...)> MainWindow::Handler(void (MainWindow::*handler)(Parameters...)) {
-  return [this, handler](Parameters... values) {
-    if (!eventsHeld_ && !writing_) runner_.Run([&] { (this->*handler)(values...); });
-  };
-}
 
 }  // namespace imagegen::ui

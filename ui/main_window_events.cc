@@ -26,18 +26,8 @@ std::string FileSizeText(int32_t sectors, int32_t freeSectors) {
 
 DeviceSettings MainWindow::CurrentSettings() const {
   DeviceSettings settings;
-  settings.memoryKind = spiMemory->Checked() ? MemoryKind::spi : MemoryKind::nand;
-  settings.sizeIndex = sizeChoice->ItemIndex();
-  settings.blockIndex = blockSizeChoice->ItemIndex();
-  settings.pageKind = pageSizeChoice->ItemIndex() == 0 ? PageKind::small : PageKind::large;
-  settings.forceStart = forceFatStart->Checked();
-  settings.forcedStartText = fatStartEdit->Text();
-  settings.accessTimeText = accessTimeEdit->Text();
-  if (noBootCode->Checked()) settings.bootChoice = BootChoice::emptyBoot;
-  if (customBootCode->Checked()) settings.bootChoice = BootChoice::bootFile;
-  if (spiPlayerBoot->Checked()) settings.bootChoice = BootChoice::bootRP_SPI;
-  if (nandPlayerBoot->Checked()) settings.bootChoice = BootChoice::bootRP_NAND;
-  settings.bootFileName = platform_.LocalPath(bootFileEdit->Text());
+  device_->ReadSettings(settings);
+  firmware_->ReadSettings(settings);
   return settings;
 }
 
@@ -53,31 +43,6 @@ void MainWindow::RecalcLayout() {
   ShowLayout();
 }
 
-void MainWindow::Select(RadioButton* button) {
-  button->Select();
-  runner_.RethrowPending();
-}
-
-void MainWindow::ShowStartSettings() {
-  sizeChoice->SetItemIndex(20);
-  blockSizeChoice->SetItemIndex(8);
-  pageSizeChoice->SetItemIndex(1);
-  RecalcLayout();
-}
-
-void MainWindow::NandMemoryClick() { pageSizeChoice->SetEnabled(true); }
-
-void MainWindow::SpiMemoryClick() {
-  pageSizeChoice->SetEnabled(false);
-  pageSizeChoice->SetItemIndex(0);
-  RecalcLayout();
-}
-
-void MainWindow::ForceFatStartClick() { RecalcLayout(); }
-void MainWindow::SizeChange() { RecalcLayout(); }
-void MainWindow::BlockSizeChange() { RecalcLayout(); }
-void MainWindow::PageSizeChange() { RecalcLayout(); }
-
 void MainWindow::FolderChange() {
   fileList->SetDirectory(folderList->Directory());
   // For File > Go to Last Folder in the next run; this run started in the working folder.
@@ -90,19 +55,6 @@ void MainWindow::AddAllClick() {
   // Held, not copied: a re-read of the folder while the work runs leaves these names as they are.
   const std::shared_ptr<const std::vector<std::string>> names = fileList->LocalNames();
   AddFilesOfFolder(platform_.LocalPath(folderList->Directory()), *names);
-}
-
-void MainWindow::NandPlayerBootClick() {
-  Select(nandMemory);
-  ReportMissingFirmware(BootChoice::bootRP_NAND);
-}
-
-void MainWindow::SpiPlayerBootClick() {
-  Select(spiMemory);
-  blockSizeChoice->SetItemIndex(3);  // "4 KBytes"
-  sizeChoice->SetItemIndex(15);      // "16 MBytes"
-  RecalcLayout();
-  ReportMissingFirmware(BootChoice::bootRP_SPI);
 }
 
 void MainWindow::OpenDrive(char letter) {
@@ -137,12 +89,6 @@ void MainWindow::ClearImageClick() {
   imagegen::ClearImage(CurrentSettings(), imageList_, layout_);
   ShowLayout();
   ShowImageListLines();
-}
-
-void MainWindow::ChooseBootFileClick() {
-  if (!AskInRememberedFolder(bootFileDialog, dialogs_, kBootFileFolderSetting)) return;
-  customBootCode->Select();
-  bootFileEdit->SetText(platform_.ShownPath(bootFileDialog.fileName));
 }
 
 void MainWindow::QuitClick() {

@@ -34,8 +34,8 @@ constexpr char kKeysAndSteps[] =
 }  // namespace
 
 void MainWindow::AddKeyboardAccess() {
-  firmwareBox->SetAccessKey('o');
-  deviceBox->SetAccessKey('S');
+  firmware_->firmwareBox->SetAccessKey('o');
+  device_->deviceBox->SetAccessKey('S');
   addAllButton->SetAccessKey('A');
   addButton->SetAccessKey('d');
   clearImageButton->SetAccessKey('C');

@@ -198,25 +198,8 @@ void MainWindow::ShowSettings(const DeviceSettings& settings) {
     explicit HoldEvents(bool& held) : held(held) { held = true; }
     ~HoldEvents() { held = false; }
   } hold(eventsHeld_);
-  (settings.memoryKind == MemoryKind::spi ? spiMemory : nandMemory)->Select();
-  pageSizeChoice->SetEnabled(settings.memoryKind == MemoryKind::nand);
-  sizeChoice->SetItemIndex(settings.sizeIndex);
-  blockSizeChoice->SetItemIndex(settings.blockIndex);
-  pageSizeChoice->SetItemIndex(settings.pageKind == PageKind::small ? 0 : 1);
-  forceFatStart->SetChecked(settings.forceStart);
-  if (settings.forceStart) fatStartEdit->SetText(settings.forcedStartText);
-  accessTimeEdit->SetText(settings.accessTimeText);
-  switch (settings.bootChoice) {
-    case BootChoice::emptyBoot:
-      return noBootCode->Select();
-    case BootChoice::bootFile:
-      customBootCode->Select();
-      return bootFileEdit->SetText(platform_.ShownPath(settings.bootFileName));
-    case BootChoice::bootRP_SPI:
-      return spiPlayerBoot->Select();
-    case BootChoice::bootRP_NAND:
-      return nandPlayerBoot->Select();
-  }
+  device_->ShowSettings(settings);
+  firmware_->ShowSettings(settings);
 }
 
 }  // namespace imagegen::ui

@@ -36,7 +36,7 @@ bool MakeMissingFolder(const std::string& path, Dialogs& dialogs, const Platform
 void MainWindow::WriteImageClick() {
   // No image name is asked for an image that cannot be made.
   FirmwareForWrite(CurrentSettings(), kFirmwareHintWindow);
-  if (!WriteWithoutMissingBootCode()) return;
+  if (!firmware_->WriteWithoutMissingBootCode()) return;
   NoticeChangedSongs();
   if (!WriteSongsThatWillNotPlay()) return;
   if (!AskInRememberedFolder(imageSaveDialog, dialogs_, kImageFolderSetting)) return;
@@ -107,7 +107,8 @@ ImagePlan MainWindow::WriteShowingNotices(const std::string& path, const DeviceS
   ImagePlan plan = PlanImage(request);
   for (const WriteNotice& notice : plan.notices) {
     // Asked about before the write began: the user chose to write without it.
-    if (notice.kind == WriteNotice::Kind::missingBootFile && missingBootCodeAccepted_) continue;
+    if (notice.kind == WriteNotice::Kind::missingBootFile && firmware_->MissingBootCodeAccepted())
+      continue;
     show(notice);
   }
   write.Write(request, plan, clock_);

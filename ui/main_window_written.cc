@@ -2,6 +2,7 @@
 #include "model/image_files.h"
 #include "model/output_file.h"
 #include "ui/main_window.h"
+#include "ui/window_texts.h"
 
 namespace imagegen::ui {
 
@@ -21,11 +22,19 @@ std::string ImageWrittenText(const std::string& imagePath, const ImagePlan& plan
 
 }  // namespace
 
+void MainWindow::ShowFirmwareUsed(const std::string& imagePath,
+                                  const std::optional<PlayerFirmware>& used) {
+  statusShowsSongs_ = false;  // what the write says stays when the list is emptied
+  statusLine->SetText(used ? "Wrote " + platform_.ShownPath(imagePath) +
+                                 " with the player firmware " + used->Traced()
+                           : std::string(kStatusLine));
+}
+
 void MainWindow::CopyStatusLineClick() { platform_.SetClipboardText(statusLine->Text()); }
 
 void MainWindow::ShowImageWritten(const std::string& imagePath, const ImagePlan& plan) {
   burnRoom_->ImageWritten(imagePath);  // what the burn window offers next
-  statusShowsSongs_ = false;  // what the write says stays when the list is emptied
+  statusShowsSongs_ = false;           // what the write says stays when the list is emptied
   statusLine->SetText(ImageWrittenText(platform_.ShownPath(imagePath), plan,
                                        plan.firmware ? plan.firmware->Traced() : std::string()));
 }

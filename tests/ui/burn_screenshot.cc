@@ -100,9 +100,9 @@ int main(int argc, char** argv) {
   ScriptedDialogs dialogs(platform->StandardDialogs(), image);
   ui::MainWindow form(*platform, dialogs);
   form.PlatformWindow().Show();
-  form.spiMemory->Click();
-  form.sizeChoice->Choose(15);  // "16 MBytes", the SPI player's chip
-  form.noBootCode->Click();
+  form.Device().spiMemory->Click();
+  form.Device().sizeChoice->Choose(15);  // "16 MBytes", the SPI player's chip
+  form.Firmware().noBootCode->Click();
   form.folderList->SetDirectory(folder);
   form.addAllButton->Click();
   form.writeImageButton->Click();

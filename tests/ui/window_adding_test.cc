@@ -60,8 +60,8 @@ TEST_F(WindowAddingTest, RefusedFileStopsTheRunAfterTheFilesBeforeIt) {
   // 64 KB with 512-byte blocks: 93 free sectors; each file takes 40.
   for (const char* name : {"a.ogg", "b.ogg", "c.ogg", "d.ogg"}) MakeFile(name, 40 * 512);
   StartWindow();
-  Find<ComboBox>("ComboBox2").SetItemIndex(0);
-  Choose("ComboBox1", 7);
+  Device().blockSizeChoice->SetItemIndex(0);
+  Choose(Device().sizeChoice, 7);
   Files().ClickRow(0, ClickKind::alone);
   Files().ClickRow(3, ClickKind::range);
   Click("AddChosen");

@@ -13,7 +13,7 @@ class WindowBootCodeTest : public WindowTest {
     StartWindow();
     dialogs_.yesNoAfterwards.reset();
     Click("AddAll");
-    ASSERT_TRUE(Checked("bootFile"));
+    ASSERT_TRUE(Checked(Firmware().customBootCode));
   }
   const std::string missingMessage_ = "Can't find boot code image file: myplayercode.img";
 };

@@ -32,7 +32,7 @@ class WindowBrowsingTest : public WindowTest {
 TEST_F(WindowBrowsingTest, AWrittenImageShowsInTheFileListAtOnce) {
   MakeFile("a.ogg", 1000);
   StartWindow();
-  Click("emptyBoot");
+  Click(Firmware().noBootCode);
   ClickFile("a.ogg");
   Click("AddAll");
   dialogs_.saveAnswers.push_back(InFolder("out.img"));

@@ -30,7 +30,7 @@ TEST_F(WindowTest, ASongChangedOnDiskIsReadAgainBeforeItsFactsAreShownOrWritten)
   test::WriteFileBytes(InFolder("a.ogg"), {'n', 'o', 't', ' ', 'a', ' ', 's', 'o', 'n', 'g'});
   dialogs_.yesNoAnswers = {false};
   dialogs_.yesNoAfterwards.reset();
-  Click("emptyBoot");
+  Click(Firmware().noBootCode);
   Click("ExportImage");
   ASSERT_EQ(1u, dialogs_.asked.size());
   EXPECT_EQ(

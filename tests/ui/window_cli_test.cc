@@ -20,7 +20,7 @@ TEST_F(WindowTest, AListFileMakesTheSameImageInTheWindowAndOnTheCommandLine) {
   MakeFile("b.ogg", 70000);
   MakeFile("c.ogg", 300000);
   StartWindow();
-  Click("bootRP_SPI");
+  Click(Firmware().spiPlayerBoot);
   Click("AddAll");
   ListBox& list = Find<ListBox>("ListBox1");
   list.ClickRow(2, ClickKind::alone);

@@ -270,8 +270,8 @@ TEST_F(ConvertWindowTest, ASongTakesThePlaceOfItsMarkedLineAndItsRoom) {
   test::WriteFileBytes(third, test::OggVorbisTone(1, 22050, 1.0));
   MakeFolder("out");
   StartWindow();
-  Click("isSPI");
-  Choose("ComboBox1", 11);  // 1 MByte
+  Click(Device().spiMemory);
+  Choose(Device().sizeChoice, 11);  // 1 MByte
   Find<ListBox>("ListBox1").DropPaths({first});
   // A sound file that leaves room for the third song and a little more.
   const int64_t room = int64_t(form_->Layout().freeSectors) * 512;

@@ -13,8 +13,8 @@ class WindowFilesTest : public WindowTest {
  protected:
   // 64 KB with 512-byte blocks: 93 free sectors with an empty list.
   void ChooseSmallDevice() {
-    Find<ComboBox>("ComboBox2").SetItemIndex(0);
-    Choose("ComboBox1", 7);
+    Device().blockSizeChoice->SetItemIndex(0);
+    Choose(Device().sizeChoice, 7);
     ASSERT_EQ(form_->Layout().freeSectors, 93);
   }
 };
@@ -215,15 +215,15 @@ TEST_F(WindowFilesTest, RecomputationKeepsTheListedFilesGreen) {
   const RgbBitmap added = Find<Picture>("Image1").Shown();
   ASSERT_EQ(added.At(4, 0), (Rgb{0, 128, 0}));
 
-  Click("Override16k");
-  Click("Override16k");
+  Click(Device().forceFatStart);
+  Click(Device().forceFatStart);
   EXPECT_TRUE(Find<Picture>("Image1").Shown() == added) << "after the force-start box, twice";
-  Choose("ComboBox1", 21);
-  Choose("ComboBox1", 20);
+  Choose(Device().sizeChoice, 21);
+  Choose(Device().sizeChoice, 20);
   EXPECT_TRUE(Find<Picture>("Image1").Shown() == added) << "after a size and back";
 
   // On a device twice the size the FAT grows and the file shrinks to one column, still green.
-  Choose("ComboBox1", 21);
+  Choose(Device().sizeChoice, 21);
   const RgbBitmap larger = Find<Picture>("Image1").Shown();
   EXPECT_EQ(larger.At(3, 0), (Rgb{0, 0, 255}));
   EXPECT_EQ(larger.At(4, 19), (Rgb{0, 128, 0}));
@@ -244,23 +244,23 @@ TEST_F(WindowFilesTest, CancelledDialogsChangeNothing) {
   EXPECT_FALSE(Exists(Folder() + "/kt5428.img"));
 
   dialogs_.openAnswers.push_back(std::nullopt);
-  Click("emptyBoot");
-  Click("Button4");
+  Click(Firmware().noBootCode);
+  Click(Firmware().chooseBootFileButton);
   EXPECT_EQ(dialogs_.openAsked.at(0).filter, "Rom Image Files|*.img");
-  EXPECT_TRUE(Checked("emptyBoot"));
-  EXPECT_EQ(EditText("imgfilename"), "myplayercode.img");
+  EXPECT_TRUE(Checked(Firmware().noBootCode));
+  EXPECT_EQ(EditText(Firmware().bootFileEdit), "myplayercode.img");
 
   dialogs_.openAnswers.push_back(Folder() + "/boot.img");
-  Click("Button4");
-  EXPECT_TRUE(Checked("bootFile"));
-  EXPECT_EQ(EditText("imgfilename"), Folder() + "/boot.img");
+  Click(Firmware().chooseBootFileButton);
+  EXPECT_TRUE(Checked(Firmware().customBootCode));
+  EXPECT_EQ(EditText(Firmware().bootFileEdit), Folder() + "/boot.img");
 }
 
 TEST_F(WindowFilesTest, WriteImageFileWritesThreeFilesAndEmptiesTheList) {
   MakeFile("a.ogg", 1000);
   MakeFile("b.ogg", 3000);
   MainWindow& form = StartWindow();
-  Click("emptyBoot");
+  Click(Firmware().noBootCode);
   Click("AddAll");
   const std::string image = Folder() + "/out";  // used as typed, without an extension
   dialogs_.saveAnswers.push_back(image);
@@ -284,7 +284,7 @@ TEST_F(WindowFilesTest, WriteImageFileWritesThreeFilesAndEmptiesTheList) {
 TEST_F(WindowFilesTest, TheWindowIsPaintedBetweenTheSaveDialogAndTheWrite) {
   MakeFile("a.ogg", 1000);
   MainWindow& form = StartWindow();
-  Click("emptyBoot");
+  Click(Firmware().noBootCode);
   Click("AddAll");
   const auto entries = [this] {
     return std::distance(std::filesystem::directory_iterator(folder_),
@@ -306,7 +306,7 @@ TEST_F(WindowFilesTest, TheWindowIsPaintedBetweenTheSaveDialogAndTheWrite) {
 TEST_F(WindowFilesTest, AFailedWriteKeepsTheListAndShowsTheError) {
   MakeFile("a.ogg", 1000);
   MainWindow& form = StartWindow();
-  Click("emptyBoot");
+  Click(Firmware().noBootCode);
   Click("AddAll");
   dialogs_.saveAnswers.push_back(Folder() + "/missing/deeper/out.img");  // nothing to make it in
   Click("ExportImage");

@@ -15,7 +15,7 @@ TEST_F(WindowTest, EachDialogStartsInDocumentsThenKeepsItsOwnFolderAcrossRuns) {
   const std::string documents = os::UserDocumentsFolder();
   ASSERT_FALSE(documents.empty());
   StartWindow();
-  Click("emptyBoot");
+  Click(Firmware().noBootCode);
   Click("AddAll");
 
   dialogs_.saveAnswers = {InFolder("images/out.img"), InFolder("lists/songs.txt")};
@@ -31,7 +31,7 @@ TEST_F(WindowTest, EachDialogStartsInDocumentsThenKeepsItsOwnFolderAcrossRuns) {
   // in the documents folder.
   dialogs_.openAnswers = {std::nullopt, std::nullopt};
   ChooseMenu("OpenImage1");
-  Click("Button4");
+  Click(Firmware().chooseBootFileButton);
   ASSERT_EQ(dialogs_.openAsked.size(), 2u);
   EXPECT_EQ(dialogs_.openAsked[0].fileName, InDialogFolder(InFolder("images"), ""));
   EXPECT_EQ(dialogs_.openAsked[1].fileName, InDialogFolder(documents, ""));

@@ -14,7 +14,7 @@ TEST_F(WindowTest, AnOpenedImagesSongsDecodeInTheBackgroundAndCancelKeepsTheList
     test::WriteFileBytes(InFolder(name), test::OggVorbisTone(2, 44100, 60.0));
   MakeFile("kept.txt", 10);
   MainWindow& form = StartWindow();
-  Click("emptyBoot");
+  Click(Firmware().noBootCode);
   Click("AddAll");  // the three songs, and a file that is none
   dialogs_.saveAnswers.push_back(InFolder("songs.img"));
   Click("ExportImage");

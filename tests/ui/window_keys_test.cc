@@ -29,14 +29,14 @@ TEST_F(WindowTest, MenuItemsCarryTheirKeysAndTheContextMenuShowsTheListsKeys) {
   EXPECT_EQ(Find<Button>("AddAll").AccessKey(), 'A');
   EXPECT_EQ(Find<Button>("ClearImage").AccessKey(), 'C');
   EXPECT_EQ(Find<Button>("ExportImage").AccessKey(), 'W');
-  EXPECT_EQ(Find<GroupBox>("GroupBox2").AccessKey(), 'o');
-  EXPECT_EQ(Find<GroupBox>("GroupBox1").AccessKey(), 'S');
+  EXPECT_EQ(Firmware().firmwareBox->AccessKey(), 'o');
+  EXPECT_EQ(Device().deviceBox->AccessKey(), 'S');
 }
 
 TEST_F(WindowTest, TheWriteItemWritesAsTheButtonDoes) {
   MakeFile("a.ogg", 1000);
   StartWindow();
-  Click("emptyBoot");
+  Click(Firmware().noBootCode);
   Click("AddAll");
   dialogs_.saveAnswers.push_back(InFolder("out.img"));
   ChooseMenu("WriteImage1");

@@ -25,7 +25,7 @@ TEST_F(WindowProgressTest, TheBarShowsWhileAnImageIsWrittenAndHidesAfterwards) {
   MakeFile("a.ogg", 2'000'000);
   MakeFile("b.ogg", 1'000);
   StartWindow();
-  Click("emptyBoot");
+  Click(Firmware().noBootCode);
   Click("AddAll");
   EXPECT_FALSE(Find<ProgressBar>("progressBar").Showing());
   dialogs_.saveAnswers.push_back(InFolder("out.img"));

@@ -37,7 +37,7 @@ TEST_F(WindowRecentTest, ListsSavedOrOpenedShowNewestFirstTenAtMostAcrossRuns) {
   StartWindow();
   EXPECT_TRUE(RecentTexts().empty());
   EXPECT_FALSE(form_->recentListsMenu->Enabled());
-  Click("emptyBoot");  // a list naming a boot code file that is not there does not open
+  Click(Firmware().noBootCode);  // a list naming a boot code file that is not there does not open
   for (int i = 0; i < 11; ++i) SaveListAs("list" + std::to_string(i) + ".txt");
   // Opening one brings it to the top, taken from its older place, also when it is named
   // another way: in the spelling it was opened by.
@@ -68,7 +68,7 @@ TEST_F(WindowRecentTest, ChoosingAListOpensItAndAMissingOneIsTakenOff) {
   MakeFile("a.ogg", 1);
   MakeFile("b.ogg", 1);
   StartWindow();
-  Click("emptyBoot");
+  Click(Firmware().noBootCode);
   Click("AddAll");
   SaveListAs("both.txt");
   SaveListAs("gone.txt");

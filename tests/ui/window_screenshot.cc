@@ -169,7 +169,7 @@ int main(int argc, char** argv) {
   ScriptedDialogs dialogs(platform->StandardDialogs(), folder + "/../player.img");
   imagegen::ui::MainWindow form(*platform, dialogs);
   form.PlatformWindow().Show();
-  form.spiPlayerBoot->Click();
+  form.Firmware().spiPlayerBoot->Click();
   form.folderList->SetDirectory(argv[1]);
   imagegen::ui::FileListBox& files = *form.fileList;
   for (const char* song :

@@ -84,7 +84,7 @@ TEST_F(WindowSongsTest, AnOpenedImageIsDecodedAndItsSongsMarked) {
   damaged[damaged.size() * 2 / 3] ^= 0x5A;
   test::WriteFileBytes(InFolder("c.ogg"), damaged);
   StartWindow();
-  Click("emptyBoot");
+  Click(Firmware().noBootCode);
   Click("AddAll");
   EXPECT_EQ(Text("Label14"),
             "Playing time: 0:01.500 (1 file); 2 files will not play; smallest device: 512 KB");
@@ -120,7 +120,7 @@ TEST_F(WindowSongsTest, SaysWhatPlaysAndAsksBeforeWritingWhatDoesNot) {
   test::WriteFileBytes(InFolder("b.ogg"), test::Bytes(std::string("ID3\x03\0\0\0\0\0\0", 10)));
   StartWindow();
   dialogs_.yesNoAfterwards.reset();
-  Click("emptyBoot");
+  Click(Firmware().noBootCode);
 
   ClickFile("a song.ogg");
   EXPECT_EQ(Text("songInfo"), "Ogg Vorbis, 0:01.500");

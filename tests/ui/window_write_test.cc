@@ -20,7 +20,7 @@ TEST_F(WindowWriteTest, CancelStopsTheWriteAndLeavesNoFileAndTheListAsItWas) {
   MakeFile("a.ogg", 3'000'000);
   MakeFile("b.ogg", 1'000);
   StartWindow();
-  Click("emptyBoot");
+  Click(Firmware().noBootCode);
   Click("AddAll");
   const std::vector<std::string> before = FolderNames();
   const struct {
@@ -65,7 +65,7 @@ TEST_F(WindowWriteTest, CancelStopsTheWriteAndLeavesNoFileAndTheListAsItWas) {
 TEST_F(WindowWriteTest, WhileTheWriteRunsOtherCommandsAreHeld) {
   MakeFile("a.ogg", 1'000);
   StartWindow();
-  Click("emptyBoot");
+  Click(Firmware().noBootCode);
   Click("AddAll");
   bool asked = false;
   form_->PlatformWindow().OnPainted = [&] {
@@ -89,7 +89,7 @@ TEST_F(WindowWriteTest, UndoAfterAWriteBringsBackTheListWrittenWithItsFigures) {
   for (int i = 0; i < 9; ++i) MakeFile("old" + std::to_string(i) + ".ogg", 600);
   MakeFolder("new");
   StartWindow();
-  Click("emptyBoot");
+  Click(Firmware().noBootCode);
   Click("AddAll");
   ListBox& list = Find<ListBox>("ListBox1");
   list.SelectRows({0});
@@ -104,7 +104,7 @@ TEST_F(WindowWriteTest, UndoAfterAWriteBringsBackTheListWrittenWithItsFigures) {
   Click("ExportImage");
   ASSERT_TRUE(dialogs_.shown.empty()) << dialogs_.shown[0].text;
   ASSERT_EQ(form_->List().count(), 0);
-  Choose("ComboBox1", 21);  // 1 GByte: the figures follow the settings shown now
+  Choose(Device().sizeChoice, 21);  // 1 GByte: the figures follow the settings shown now
 
   ChooseMenu("Undo1");
   ASSERT_EQ(form_->List().count(), 12);
@@ -129,7 +129,7 @@ TEST_F(WindowWriteTest, TheWholeResultOfAWriteCanBeReadAndCopied) {
   StartWindow();
   EXPECT_FALSE(Enabled("Label14"));  // the version and notice of rights, pale and whole
   EXPECT_EQ(Find<Label>("Label14").ShownText(), Text("Label14"));
-  Click("emptyBoot");
+  Click(Firmware().noBootCode);
   Click("AddAll");
   const std::string image = InFolder(deep) + "/out.img";
   dialogs_.saveAnswers.push_back(image);
@@ -151,7 +151,7 @@ TEST_F(WindowWriteTest, TheWholeResultOfAWriteCanBeReadAndCopied) {
 TEST_F(WindowWriteTest, AMissingImageFolderIsOfferedToBeMade) {
   MakeFile("a.ogg", 1'000);
   StartWindow();
-  Click("emptyBoot");
+  Click(Firmware().noBootCode);
   Click("AddAll");
   dialogs_.yesNoAfterwards.reset();
   for (const bool make : {false, true}) {
@@ -177,7 +177,7 @@ TEST_F(WindowWriteTest, UndoBringsBackTheNoteOfTheImageItsListCameFrom) {
   MakeFile("songs/a.ogg", 1'000);
   MakeFile("songs/b.ogg", 2'000);
   StartWindow();
-  Click("emptyBoot");
+  Click(Firmware().noBootCode);
   Find<DirectoryListBox>("DirectoryListBox1").SetDirectory(InFolder("songs"));
   for (const char* image : {"first.img", "second.img"}) {
     Click("AddAll");
