@@ -10,7 +10,6 @@ namespace {
 constexpr int kClientWidth = 846;
 constexpr int kClientHeight = 494;
 constexpr Font kTextFont{10, false};
-constexpr Font kInfoFont{11, true};  // the bold file-information line
 
 }  // namespace
 
@@ -27,7 +26,8 @@ MainWindow::MainWindow(Platform& platform, Dialogs& dialogs)
   firmware_ = std::make_unique<FirmwarePanel>(
       client, services_, [this](BootChoice player) { device_->TakePlayersMemory(player); });
   device_ = std::make_unique<DevicePanel>(client, services_, [this] { RecalcLayout(); });
-  CreateBrowsing(client);
+  browser_ = std::make_unique<FileBrowser>(client, services_, songs_,
+                                           static_cast<FileBrowser::Neighbours&>(*this));
   CreateImageList(client);
   CreateMenus();
   AddKeyboardAccess();
@@ -39,36 +39,9 @@ MainWindow::MainWindow(Platform& platform, Dialogs& dialogs)
   });
 
   // Both directory controls start at the working directory, before any handler is connected.
-  folderList->SetDirectory(platform_.CurrentDirectory());
-  // A folder that cannot be read leaves the file list empty, and the error box says why.
-  runner_.Run([this] { fileList->SetDirectory(folderList->Directory()); });
+  browser_->ShowWorkingFolder();
   ConnectEvents();
   services_.Handler(*device_, &DevicePanel::ShowStartSettings)();
-}
-
-void MainWindow::CreateBrowsing(Container& client) {
-  driveCButton = &client.AddButton(Place("Button1", 335, 8, 40, 22), "C:\\");
-  driveDButton = &client.AddButton(Place("Button2", 379, 8, 40, 22), "D:\\");
-  driveEButton = &client.AddButton(Place("Button3", 423, 8, 40, 22), "E:\\");
-  driveCButton->SetToolTip(platform_.Drive('C').toolTip);
-  driveDButton->SetToolTip(platform_.Drive('D').toolTip);
-  driveEButton->SetToolTip(platform_.Drive('E').toolTip);
-  folderList = &client.AddDirectoryListBox(Place("DirectoryListBox1", 335, 34, 180, 176));
-  fileListHint = &client.AddLabel(Place("Label9", 522, 14, 262, 14),
-                                  "Double Click to Add (Ogg Vorbis) Files to Image");
-  fileList = &client.AddFileListBox(Place("FileListBox1", 522, 34, 314, 176));
-  addAllButton = &client.AddButton(Place("AddAll", 756, 214, 80, 24), "Add All");
-  // Over the file list's right end, beside its hint: the files chosen there.
-  addButton = &client.AddButton(Place("AddChosen", 786, 8, 50, 22), "Add");
-  fileInfoLabel = &client.AddLabel(Place("Label12", 335, 216, 415, 16), kFileInfoHint);
-  fileInfoLabel->SetTextFont(kInfoFont);
-  fileSizeLabel = &client.AddLabel(Place("Label13", 335, 236, 245, 14), "");
-  songInfoLabel = &client.AddLabel(Place("songInfo", 585, 236, 165, 14), "");
-  // Over the end of the bold line, whose progress texts are short.
-  progressBar = &client.AddProgressBar(Place("progressBar", 630, 218, 120, 14));
-  // A long path would be cut at the Add All button, hiding the file's name.
-  fileInfoLabel->ElidePathsInTheMiddle();
-  fileSizeLabel->ElidePathsInTheMiddle();
 }
 
 void MainWindow::CreateImageList(Container& client) {
@@ -134,14 +107,7 @@ void MainWindow::ConnectEvents() {
   firmwareFolderItem->OnClick =
       services_.Handler(*firmware_, &FirmwarePanel::PlayerFirmwareFolderClick);
   device_->ConnectEvents();
-  folderList->OnChange = Handler(&MainWindow::FolderChange);
-  addAllButton->OnClick = Handler(&MainWindow::AddAllClick);
-  addButton->OnClick = Handler(&MainWindow::AddChosenFilesClick);
-  driveCButton->OnClick = Handler(&MainWindow::DriveCClick);
-  driveDButton->OnClick = Handler(&MainWindow::DriveDClick);
-  driveEButton->OnClick = Handler(&MainWindow::DriveEClick);
-  fileList->OnDblClick = Handler(&MainWindow::FileDoubleClick);
-  fileList->OnChange = Handler(&MainWindow::FileChange);
+  browser_->ConnectEvents();
   clearImageButton->OnClick = Handler(&MainWindow::ClearImageButtonClick);
   // While a write runs the button is its Cancel, which no held event keeps from stopping it.
   writeImageButton->OnClick = [this, write = Handler(&MainWindow::WriteImageClick)] {
@@ -175,7 +141,6 @@ void MainWindow::ConnectEvents() {
   convertMarkedItem->OnClick = Handler(&MainWindow::ConvertMarkedClick);
   for (int i = 0; i < kRecentListCount; ++i)
     recentListItems[i]->OnClick = [this, i] { Handler (&MainWindow::RecentListClick)(i); };
-  lastFolderItem->OnClick = Handler(&MainWindow::GoToLastFolderClick);
 }
 
 }  // namespace imagegen::ui

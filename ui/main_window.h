@@ -29,8 +29,10 @@
 #include "ui/device_panel.h"
 #include "ui/display/layout_display.h"
 #include "ui/event_runner.h"
+#include "ui/file_browser.h"
 #include "ui/firmware_panel.h"
 #include "ui/image_list_undo.h"
+#include "ui/known_songs.h"
 #include "ui/platform/background_work.h"
 #include "ui/platform/dialogs.h"
 #include "ui/platform/platform.h"
@@ -52,14 +54,7 @@ struct OpenedImage {
   std::string note;            // where the settings came from, for the status line
 };
 
-// A listed file's size and time when the window read it.
-struct SongStamp {
-  int64_t bytes = -1;  // -1: it could not be looked at
-  int64_t modified = 0;
-  bool operator==(const SongStamp&) const = default;
-};
-
-class MainWindow : public ProgressSink {
+class MainWindow : public ProgressSink, private FileBrowser::Neighbours {
  public:
   MainWindow(Platform& platform, Dialogs& dialogs);
 
@@ -73,17 +68,7 @@ class MainWindow : public ProgressSink {
   void OpenFile(const std::string& path);
 
   // Event handlers, each run by its control's event; the first once the window is made.
-  void FolderChange();
   void AboutClick();
-  void AddAllClick();
-  void DriveCClick();
-  void DriveDClick();
-  void DriveEClick();
-  void FileDoubleClick();
-  void FileChange();
-  // Adds the files chosen in the file list, one or several, in the list's order (the "Add"
-  // button, Enter and the double click; main_window_adding.cc).
-  void AddChosenFilesClick();
   void ClearImageClick();
   void WriteImageClick();
   void QuitClick();
@@ -136,8 +121,6 @@ class MainWindow : public ProgressSink {
 
   // The program's name on the task bar, used for progress during long work.
   void SetApplicationTitle(const std::string& title);
-  // Empties the two file-information texts (the chosen file's path and size).
-  void ClearFileInformation();
   // Long work's progress, as the window draws it: the application title, the bold line, the
   // bar, and a repaint now and then.
   void Step(ProgressPhase phase, int item, int count) override;
@@ -151,22 +134,12 @@ class MainWindow : public ProgressSink {
   // The window's rooms, each with its controls by role.
   FirmwarePanel& Firmware() { return *firmware_; }
   DevicePanel& Device() { return *device_; }
+  FileBrowser& Browser() { return *browser_; }
 
   // The controls of the rooms still drawn here, by role; the platform window owns them, and
   // they live as long as this window. Each is placed under the window's rules' name for it (see
   // main_window.cc).
   // Browsing and the image list.
-  Button* driveCButton;  // drive "C:\"
-  Button* driveDButton;  // drive "D:\"
-  Button* driveEButton;  // drive "E:\"
-  DirectoryListBox* folderList;
-  Label* fileListHint;  // hint over the file list
-  FileListBox* fileList;
-  Button* addAllButton;
-  Button* addButton;      // "Add": the chosen files
-  Label* fileInfoLabel;   // bold file-information line: the chosen file's path, or progress
-  Label* fileSizeLabel;   // the chosen file's size and whether it fits
-  Label* songInfoLabel;   // beside it: the chosen file's kind and playing time
   Label* imageListLabel;  // "Files on Image:"
   Label* fatRangeLabel;   // the volume's sector range
   ListBox* imageListBox;  // the image list, one line per entry
@@ -176,8 +149,6 @@ class MainWindow : public ProgressSink {
   Button* writeImageButton;  // "Write Image File"
   Label* statusLine;         // status line: version and notice of rights
 
-  // Beside the bold line while a write, Add All or the opening of an image runs.
-  ProgressBar* progressBar;
   // Menus and dialogs.
   MenuItem* openImageItem;
   MenuItem* openListItem;
@@ -207,7 +178,6 @@ class MainWindow : public ProgressSink {
   OpenFileDialog imageOpenDialog;  // the image, or a chip's dump, whose files the list takes
 
  private:
-  void CreateBrowsing(Container& client);
   void CreateImageList(Container& client);
   void CreateMenus();
   // Access keys on the buttons and boxes, and the menu items' keys.
@@ -228,7 +198,6 @@ class MainWindow : public ProgressSink {
   // The image's files listed "(in image)", read with the settings found for it, which the
   // controls then show; the status line says where they came from.
   void OpenImage(const std::string& path);
-  void OpenDrive(char drive);
   // The layout for the settings and the list, then shown.
   void RecalcLayout();
   // The layout display shows layout_ whole: device figures, usage bar with the listed files,
@@ -243,16 +212,9 @@ class MainWindow : public ProgressSink {
   // Shows the image list's new lines, and its space while files are being added.
   void FlushDisplay();
   void RepaintThrottled();
-  // The songs (main_window_songs.cc): each file read once, when it is first seen.
-  const audio::AudioFacts& SongFacts(const std::string& path);
-  void ShowSongInfo(const std::string& path);
   // Listed files changed on disk since the window read them (main_window_changed_songs.cc):
-  // KeepSongStamp as their facts are read; NoticeChangedSong forgets the facts of one that
-  // changed (true then); NoticeChangedSongs does so for the whole list and measures the lines
-  // of those changed again.
-  void KeepSongStamp(const std::string& path);
-  bool NoticeChangedSong(const std::string& path);
-  void NoticeChangedSongs();
+  // their facts are read again and their lines measured again.
+  void NoticeChangedSongs() override;
   // The mark and tooltip of the image list's line at row: a file the player will not play.
   LineNote ImageListLineNote(int row);
   audio::SongTotals ImageListSongs();
@@ -285,18 +247,21 @@ class MainWindow : public ProgressSink {
                                       const std::vector<std::string>& names);
   // Adds those of the names that NamesToAdd keeps, as Add All does, stopping at a refusal. An
   // empty folder takes names that are full paths.
-  void AddFilesOfFolder(const std::string& folder, const std::vector<std::string>& names);
+  void AddFilesOfFolder(const std::string& folder, const std::vector<std::string>& names) override;
+  // Adds the one file chosen in the browser, asking first when it is listed already.
+  void AddChosenFile(const std::string& shownPath) override;
+  int32_t CountSectors(const std::string& path) override;
+  int32_t FreeSectors() const override { return layout_.freeSectors; }
   // Asks once whether to convert the sound files of the lines from firstAdded on that the player
   // will not play (not Ogg Vorbis), and offers them to the conversion's window when the answer is
   // Yes.
   void OfferToConvertAdded(int firstAdded);
-  // File > Recent Lists and Go to Last Folder (main_window_recent.cc): made after the list
-  // items, shown from what was kept, and each list saved or opened kept newest.
+  // File > Recent Lists (main_window_recent.cc), and Go to Last Folder after it: made after the
+  // list items, shown from what was kept, and each list saved or opened kept newest.
   void CreateRecentMenus(Menu& fileMenu);
   void ShowRecentLists();
   void KeepRecentListShown(const std::string& path);
   void RecentListClick(int index);
-  void GoToLastFolderClick();
   // The status line after a write: the three files, the listed files' number and bytes, and
   // the firmware that went into the image (main_window_written.cc).
   void ShowImageWritten(const std::string& imagePath, const ImagePlan& plan);
@@ -332,6 +297,7 @@ class MainWindow : public ProgressSink {
   WindowServices services_;
   std::unique_ptr<FirmwarePanel> firmware_;
   std::unique_ptr<DevicePanel> device_;
+  std::unique_ptr<FileBrowser> browser_;
   std::optional<LayoutDisplay> layoutDisplay_;
   bool listSpaceStale_ = false;  // files were added since the list's space was last shown
   DeviceLayout layout_;
@@ -339,17 +305,13 @@ class MainWindow : public ProgressSink {
   SystemClock clock_;
   std::optional<std::chrono::steady_clock::time_point> lastRepaint_;
   bool eventsHeld_ = false;
-  std::unordered_map<std::string, audio::AudioFacts> songFacts_;
-  std::unordered_map<std::string, SongStamp> songStamps_;  // as each file's facts were read
+  KnownSongs songs_;
   // How each file of the opened image decoded, by where its bytes begin in the image.
   std::unordered_map<int64_t, audio::DecodeCheck> imageSongs_;
   bool statusShowsSongs_ = false;  // the status line shows the image list's playing time
   // Where the settings of the image opened last came from, said before the playing time while
   // the list holds its files.
   std::string openedImageNote_;
-  // The folder browsed last in an earlier run (the file system's bytes), which File > Go to
-  // Last Folder opens; empty when none is kept.
-  std::string lastFolder_;
   ImageListUndo undo_;
   std::vector<std::string> savedLines_;       // the list as last saved or opened
   WorkProgress* workProgress_ = nullptr;      // the long work running now, if any

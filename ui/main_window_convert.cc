@@ -308,7 +308,7 @@ void MainWindow::ConvertFinished(const ConversionRun& run) {
   const PlacedSongs placed =
       PlaceConvertedSongs(imageList_, layout_, CurrentSettings(), replacements, appended);
   ShowLayout();
-  if (!replacements.empty() || !appended.empty()) ClearFileInformation();
+  if (!replacements.empty() || !appended.empty()) browser_->ClearFileInformation();
   added = int(placed.rows.size());
   const std::string refusal = placed.refusal;
   ImageListChanged(placed.rows);

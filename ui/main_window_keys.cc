@@ -36,8 +36,8 @@ constexpr char kKeysAndSteps[] =
 void MainWindow::AddKeyboardAccess() {
   firmware_->firmwareBox->SetAccessKey('o');
   device_->deviceBox->SetAccessKey('S');
-  addAllButton->SetAccessKey('A');
-  addButton->SetAccessKey('d');
+  browser_->addAllButton->SetAccessKey('A');
+  browser_->addButton->SetAccessKey('d');
   clearImageButton->SetAccessKey('C');
   writeImageButton->SetAccessKey('W');
   openListItem->SetShortcut("Ctrl+O");

@@ -135,7 +135,7 @@ void MainWindow::OpenImage(const std::string& path) {
   // The settings the image was written with: its report's, else its bytes'; the window's own
   // when neither tells them. Boot code of the image's own is not taken: the window writes the
   // boot code it is given.
-  WorkProgress progress(*progressBar, workProgress_);
+  WorkProgress progress(*browser_->progressBar, workProgress_);
   const DeviceSettings current = CurrentSettings();
   FoundSettings found = FindImageSettings(path, current.firmwareFolder);
   if (found.bootCodeUnnamed) {

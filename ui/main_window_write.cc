@@ -42,7 +42,7 @@ void MainWindow::WriteImageClick() {
   if (!AskInRememberedFolder(imageSaveDialog, dialogs_, kImageFolderSetting)) return;
   const std::string path = imageSaveDialog.fileName;
   if (!MakeMissingFolder(path, dialogs_, platform_)) return;
-  std::optional<WorkProgress> progress(std::in_place, *progressBar, workProgress_);
+  std::optional<WorkProgress> progress(std::in_place, *browser_->progressBar, workProgress_);
   ImagePlan plan;
   try {
     plan = WriteInBackground(path, CurrentSettings());
@@ -59,7 +59,7 @@ void MainWindow::WriteImageClick() {
   ShowFirmwareUsed(path, plan.firmware);
   ShowImageWritten(path, plan);
   // The new image and its report show in the file list when they went into its folder.
-  fileList->Reread();
+  browser_->fileList->Reread();
   // Undo brings back the list just written.
   KeepForUndo();
   ClearImageClick();

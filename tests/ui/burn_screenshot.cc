@@ -103,8 +103,8 @@ int main(int argc, char** argv) {
   form.Device().spiMemory->Click();
   form.Device().sizeChoice->Choose(15);  // "16 MBytes", the SPI player's chip
   form.Firmware().noBootCode->Click();
-  form.folderList->SetDirectory(folder);
-  form.addAllButton->Click();
+  form.Browser().folderList->SetDirectory(folder);
+  form.Browser().addAllButton->Click();
   form.writeImageButton->Click();
   if (argc < 4) form.Burning().UseProgrammer(std::make_unique<SlowProgrammer>());
   form.burnItem->Click();

@@ -12,7 +12,7 @@ class WindowBootCodeTest : public WindowTest {
     MakeFile("a.ogg", 1000);
     StartWindow();
     dialogs_.yesNoAfterwards.reset();
-    Click("AddAll");
+    Click(Browser().addAllButton);
     ASSERT_TRUE(Checked(Firmware().customBootCode));
   }
   const std::string missingMessage_ = "Can't find boot code image file: myplayercode.img";

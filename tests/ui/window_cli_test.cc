@@ -21,7 +21,7 @@ TEST_F(WindowTest, AListFileMakesTheSameImageInTheWindowAndOnTheCommandLine) {
   MakeFile("c.ogg", 300000);
   StartWindow();
   Click(Firmware().spiPlayerBoot);
-  Click("AddAll");
+  Click(Browser().addAllButton);
   ListBox& list = Find<ListBox>("ListBox1");
   list.ClickRow(2, ClickKind::alone);
   list.DragSelectedRowsTo(0);  // c.ogg first: the list's order is the one written

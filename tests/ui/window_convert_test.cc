@@ -317,9 +317,9 @@ TEST_F(ConvertWindowTest, AddingFilesThePlayerWillNotPlayAsksOnceToConvertThem) 
   dialogs_.yesNoAnswers = {false};
   dialogs_.yesNoAfterwards.reset();
   ClickFile("a.wav");
-  Click("AddChosen");
+  Click(Browser().addButton);
   ClickFile("b.ogg");
-  Click("AddChosen");
+  Click(Browser().addButton);
   ASSERT_EQ(1u, dialogs_.asked.size());
   EXPECT_EQ(InFolder("a.wav") +
                 " will not play on the player. Convert it to an Ogg Vorbis song in its place?",

@@ -95,6 +95,7 @@ class WindowTest : public ::testing::Test {
   // The window's rooms, whose controls the tests reach by their roles.
   FirmwarePanel& Firmware() { return form_->Firmware(); }
   DevicePanel& Device() { return form_->Device(); }
+  FileBrowser& Browser() { return form_->Browser(); }
 
   // A room's control, driven and read as the user does.
   static std::string Text(const Label* label) { return label->Text(); }
@@ -144,7 +145,7 @@ class WindowTest : public ::testing::Test {
   }
   // The row of the file list's entry with that name.
   int FileRow(const std::string& name) {
-    const std::vector<std::string> names = Find<FileListBox>("FileListBox1").Names();
+    const std::vector<std::string> names = Browser().fileList->Names();
     const auto found = std::find(names.begin(), names.end(), name);
     return found == names.end() ? -1 : int(found - names.begin());
   }
@@ -152,12 +153,12 @@ class WindowTest : public ::testing::Test {
   void ClickFile(const std::string& name) {
     const int row = FileRow(name);
     ASSERT_GE(row, 0) << name;
-    Find<FileListBox>("FileListBox1").Choose(row);
+    Browser().fileList->Choose(row);
   }
   void DoubleClickFile(const std::string& name) {
     const int row = FileRow(name);
     ASSERT_GE(row, 0) << name;
-    Find<FileListBox>("FileListBox1").Open(row);
+    Browser().fileList->Open(row);
   }
 
   std::filesystem::path folder_;

@@ -16,11 +16,11 @@ TEST_F(WindowTest, EachDialogStartsInDocumentsThenKeepsItsOwnFolderAcrossRuns) {
   ASSERT_FALSE(documents.empty());
   StartWindow();
   Click(Firmware().noBootCode);
-  Click("AddAll");
+  Click(Browser().addAllButton);
 
   dialogs_.saveAnswers = {InFolder("images/out.img"), InFolder("lists/songs.txt")};
   Click("ExportImage");
-  Click("AddAll");
+  Click(Browser().addAllButton);
   ChooseMenu("SaveImageList1");
   ASSERT_EQ(dialogs_.saveAsked.size(), 2u);
   EXPECT_EQ(dialogs_.saveAsked[0].fileName, InDialogFolder(documents, "kt5428.img"));

@@ -26,7 +26,7 @@ TEST_F(WindowTest, MenuItemsCarryTheirKeysAndTheContextMenuShowsTheListsKeys) {
   EXPECT_EQ(form.quitItem->Text().text, kQuitText.text);
   EXPECT_EQ(form.quitItem->Text().accessKey, kQuitText.accessKey);
   EXPECT_EQ(form.cancelWriteItem->Shortcut(), "Esc");
-  EXPECT_EQ(Find<Button>("AddAll").AccessKey(), 'A');
+  EXPECT_EQ(Browser().addAllButton->AccessKey(), 'A');
   EXPECT_EQ(Find<Button>("ClearImage").AccessKey(), 'C');
   EXPECT_EQ(Find<Button>("ExportImage").AccessKey(), 'W');
   EXPECT_EQ(Firmware().firmwareBox->AccessKey(), 'o');
@@ -37,7 +37,7 @@ TEST_F(WindowTest, TheWriteItemWritesAsTheButtonDoes) {
   MakeFile("a.ogg", 1000);
   StartWindow();
   Click(Firmware().noBootCode);
-  Click("AddAll");
+  Click(Browser().addAllButton);
   dialogs_.saveAnswers.push_back(InFolder("out.img"));
   ChooseMenu("WriteImage1");
   EXPECT_TRUE(Exists(InFolder("out.img_with_spare.img")));

@@ -54,7 +54,7 @@ class WindowListTest : public WindowTest {
     for (int i = 0; i < count; ++i)
       MakeFile("track" + std::to_string(i) + ".ogg", size_t(i + 1) * 700);
     StartWindow();
-    Click("AddAll");
+    Click(Browser().addAllButton);
     ASSERT_EQ(form_->List().count(), count);
   }
   // As the window adds it from its folder: joined with the system's separator.
@@ -79,7 +79,7 @@ TEST_F(WindowListTest, TheNewestEntryIsScrolledIntoView) {
   // Changes in place leave the list where it is.
   List().ClickRow(29, ClickKind::alone);
   Click("ClearImage");
-  Click("AddAll");
+  Click(Browser().addAllButton);
   EXPECT_TRUE(List().RowShown(29));
 }
 

@@ -69,7 +69,7 @@ TEST_F(WindowRecentTest, ChoosingAListOpensItAndAMissingOneIsTakenOff) {
   MakeFile("b.ogg", 1);
   StartWindow();
   Click(Firmware().noBootCode);
-  Click("AddAll");
+  Click(Browser().addAllButton);
   SaveListAs("both.txt");
   SaveListAs("gone.txt");
   Click("ClearImage");
@@ -92,13 +92,13 @@ TEST_F(WindowRecentTest, GoToLastFolderOpensTheFolderBrowsedInTheRunBefore) {
   MakeFile("songs/a.ogg", 1);
   StartWindow();
   EXPECT_FALSE(Item("GoToLastFolder1").Visible());
-  Find<DirectoryListBox>("DirectoryListBox1").SetDirectory(InFolder("songs"));
+  Browser().folderList->SetDirectory(InFolder("songs"));
 
   // The next run starts in the working folder still, and the menu offers the songs' folder.
   form_.reset();
   std::filesystem::current_path(folder_);  // the new process's working folder
   StartWindow();
-  auto& files = Find<FileListBox>("FileListBox1");
+  auto& files = *Browser().fileList;
   EXPECT_EQ(files.Directory(), Folder());
   ASSERT_TRUE(Item("GoToLastFolder1").Visible());
   EXPECT_EQ(Item("GoToLastFolder1").Text().text, "Go to Last Folder: " + InFolder("songs"));

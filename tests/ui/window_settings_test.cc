@@ -22,14 +22,14 @@ TEST_F(WindowTest, StartsWithTheDefaultDeviceAndItsLayout) {
   EXPECT_FALSE(Checked(Device().forceFatStart));
   EXPECT_EQ(EditText(Device().fatStartEdit), "32");
   EXPECT_EQ(EditText(Firmware().bootFileEdit), "myplayercode.img");
-  EXPECT_EQ(Text("Label12"), "Click on file to get file info");
-  EXPECT_EQ(Find<Label>("Label12").TextFont(), (Font{11, true}));
-  EXPECT_EQ(Find<Label>("Label13").TextFont(), (Font{10, false}));
-  EXPECT_EQ(Text("Label13"), "");
+  EXPECT_EQ(Text(Browser().fileInfoLabel), "Click on file to get file info");
+  EXPECT_EQ(Browser().fileInfoLabel->TextFont(), (Font{11, true}));
+  EXPECT_EQ(Browser().fileSizeLabel->TextFont(), (Font{10, false}));
+  EXPECT_EQ(Text(Browser().fileSizeLabel), "");
   EXPECT_FALSE(Enabled("Label14"));
   EXPECT_EQ(Find<ListBox>("ListBox1").Count(), 0);
-  EXPECT_EQ(Find<DirectoryListBox>("DirectoryListBox1").Directory(), Folder());
-  EXPECT_EQ(Find<FileListBox>("FileListBox1").Directory(), Folder());
+  EXPECT_EQ(Browser().folderList->Directory(), Folder());
+  EXPECT_EQ(Browser().fileList->Directory(), Folder());
   EXPECT_TRUE(dialogs_.shown.empty());
 
   EXPECT_EQ(form.Layout().totalSectors, 1048576);
@@ -96,7 +96,7 @@ TEST_F(WindowTest, UsageBarOfTheSpiPlayerWithFourSongs) {
   MakeFile("04 Goodbye.ogg", 669 * 512);
   StartWindow();
   Click(Firmware().spiPlayerBoot);
-  Click("AddAll");
+  Click(Browser().addAllButton);
   EXPECT_EQ(BarRuns(Find<Picture>("Image1").Shown()),
             "black 0 | blue 1-3 | green 4-56 | pale 57-500");
 }

@@ -45,7 +45,7 @@ class WindowSongsTest : public WindowTest {
 TEST_F(WindowSongsTest, MarksTheLinesThePlayerWillNotPlayWithTheReasonAsTooltip) {
   MakeSoundAnMp3AndACutSong();
   MainWindow& form = StartWindow();
-  Click("AddAll");
+  Click(Browser().addAllButton);
 
   ASSERT_EQ(3, List().Count());
   const std::vector<std::string> marks = Marks();
@@ -85,7 +85,7 @@ TEST_F(WindowSongsTest, AnOpenedImageIsDecodedAndItsSongsMarked) {
   test::WriteFileBytes(InFolder("c.ogg"), damaged);
   StartWindow();
   Click(Firmware().noBootCode);
-  Click("AddAll");
+  Click(Browser().addAllButton);
   EXPECT_EQ(Text("Label14"),
             "Playing time: 0:01.500 (1 file); 2 files will not play; smallest device: 512 KB");
   const std::string addedMark = Marks()[2];
@@ -95,7 +95,7 @@ TEST_F(WindowSongsTest, AnOpenedImageIsDecodedAndItsSongsMarked) {
   Click("ExportImage");
   ASSERT_TRUE(dialogs_.shown.empty()) << dialogs_.shown.back().text;
 
-  const std::string fileInformation = Text("Label12");
+  const std::string fileInformation = Text(Browser().fileInfoLabel);
   dialogs_.openAnswers.push_back(InFolder("songs.img"));
   ChooseMenu("OpenImage1");
   WaitForBackgroundWork();
@@ -112,7 +112,8 @@ TEST_F(WindowSongsTest, AnOpenedImageIsDecodedAndItsSongsMarked) {
   EXPECT_TRUE(status.ends_with(
       "; Playing time: 0:01.500 (1 file); 2 files will not play; smallest device: 512 KB"))
       << status;
-  EXPECT_EQ(Text("Label12"), fileInformation);  // the count of files decoded gone again
+  EXPECT_EQ(Text(Browser().fileInfoLabel),
+            fileInformation);  // the count of files decoded gone again
 }
 
 TEST_F(WindowSongsTest, SaysWhatPlaysAndAsksBeforeWritingWhatDoesNot) {
@@ -123,16 +124,16 @@ TEST_F(WindowSongsTest, SaysWhatPlaysAndAsksBeforeWritingWhatDoesNot) {
   Click(Firmware().noBootCode);
 
   ClickFile("a song.ogg");
-  EXPECT_EQ(Text("songInfo"), "Ogg Vorbis, 0:01.500");
+  EXPECT_EQ(Text(Browser().songInfoLabel), "Ogg Vorbis, 0:01.500");
   ClickFile("b.ogg");
-  EXPECT_EQ(Text("songInfo"), "Will not play: MP3");
-  EXPECT_EQ(Find<Label>("songInfo").ToolTip(),
+  EXPECT_EQ(Text(Browser().songInfoLabel), "Will not play: MP3");
+  EXPECT_EQ(Browser().songInfoLabel->ToolTip(),
             "The player plays Ogg Vorbis files only; this file is not Ogg Vorbis (it looks like "
             "MP3)");
-  EXPECT_NE(Text("Label13"), "");  // the size stays beside it
+  EXPECT_NE(Text(Browser().fileSizeLabel), "");  // the size stays beside it
 
   dialogs_.yesNoAnswers.push_back(false);  // not converted as it is added
-  Click("AddAll");
+  Click(Browser().addAllButton);
   dialogs_.asked.clear();
   EXPECT_EQ(Text("Label14"),
             "Playing time: 0:01.500 (1 file); 1 file will not play; smallest device: 512 KB");
@@ -163,7 +164,7 @@ TEST_F(WindowSongsTest, MarkedFilesAreOfferedForConversion) {
   MakeSoundAnMp3AndACutSong();
   MainWindow& form = StartWindow();
   dialogs_.yesNoAnswers.push_back(false);  // not converted as it is added
-  Click("AddAll");
+  Click(Browser().addAllButton);
   const auto pathOf = [&](int row) { return std::string(form.List().entry(row).path); };
   List().SelectRows({2});
   form.convertMarkedItem->Click();

@@ -21,7 +21,7 @@ TEST_F(WindowWriteTest, CancelStopsTheWriteAndLeavesNoFileAndTheListAsItWas) {
   MakeFile("b.ogg", 1'000);
   StartWindow();
   Click(Firmware().noBootCode);
-  Click("AddAll");
+  Click(Browser().addAllButton);
   const std::vector<std::string> before = FolderNames();
   const struct {
     const char* name;
@@ -50,9 +50,10 @@ TEST_F(WindowWriteTest, CancelStopsTheWriteAndLeavesNoFileAndTheListAsItWas) {
     EXPECT_EQ(Find<Button>("ExportImage").Text(), "Write Image File");
     EXPECT_FALSE(form_->PlatformWindow().FindMenuItem("CancelWrite1")->Visible());
     EXPECT_EQ(Title(), "Image Generator");
-    EXPECT_FALSE(Find<ProgressBar>("progressBar").Showing());
-    EXPECT_EQ(Text("Label12"), "Write cancelled: nothing was written to " + InFolder("out.img") +
-                                   ", and the image list is as it was");
+    EXPECT_FALSE(Browser().progressBar->Showing());
+    EXPECT_EQ(Text(Browser().fileInfoLabel), "Write cancelled: nothing was written to " +
+                                                 InFolder("out.img") +
+                                                 ", and the image list is as it was");
   }
   // A write after a cancelled one runs to its end.
   dialogs_.saveAnswers.push_back(InFolder("out.img"));
@@ -66,7 +67,7 @@ TEST_F(WindowWriteTest, WhileTheWriteRunsOtherCommandsAreHeld) {
   MakeFile("a.ogg", 1'000);
   StartWindow();
   Click(Firmware().noBootCode);
-  Click("AddAll");
+  Click(Browser().addAllButton);
   bool asked = false;
   form_->PlatformWindow().OnPainted = [&] {
     if (asked || !form_->Writing()) return;
@@ -90,14 +91,14 @@ TEST_F(WindowWriteTest, UndoAfterAWriteBringsBackTheListWrittenWithItsFigures) {
   MakeFolder("new");
   StartWindow();
   Click(Firmware().noBootCode);
-  Click("AddAll");
+  Click(Browser().addAllButton);
   ListBox& list = Find<ListBox>("ListBox1");
   list.SelectRows({0});
   list.PressKey(ListKey::remove);  // an undo step long before the write
   Click("ClearImage");
   for (int i = 0; i < 12; ++i) MakeFile("new/" + std::to_string(100 + i) + ".ogg", 5000);
-  Find<DirectoryListBox>("DirectoryListBox1").SetDirectory(InFolder("new"));
-  Click("AddAll");
+  Browser().folderList->SetDirectory(InFolder("new"));
+  Click(Browser().addAllButton);
   ASSERT_EQ(form_->List().count(), 12);
   const std::string written = form_->List().Line(0);
   dialogs_.saveAnswers.push_back(InFolder("out.img"));
@@ -112,7 +113,7 @@ TEST_F(WindowWriteTest, UndoAfterAWriteBringsBackTheListWrittenWithItsFigures) {
   const std::string status = Text("Label14"), free = Text("LFree"), range = Text("fatSectors");
   dialogs_.yesNoAfterwards = true;
   Click("ClearImage");
-  Click("AddAll");
+  Click(Browser().addAllButton);
   EXPECT_EQ(Text("Label14"), status);
   EXPECT_EQ(Text("LFree"), free);
   EXPECT_EQ(Text("fatSectors"), range);
@@ -130,7 +131,7 @@ TEST_F(WindowWriteTest, TheWholeResultOfAWriteCanBeReadAndCopied) {
   EXPECT_FALSE(Enabled("Label14"));  // the version and notice of rights, pale and whole
   EXPECT_EQ(Find<Label>("Label14").ShownText(), Text("Label14"));
   Click(Firmware().noBootCode);
-  Click("AddAll");
+  Click(Browser().addAllButton);
   const std::string image = InFolder(deep) + "/out.img";
   dialogs_.saveAnswers.push_back(image);
   Click("ExportImage");
@@ -152,7 +153,7 @@ TEST_F(WindowWriteTest, AMissingImageFolderIsOfferedToBeMade) {
   MakeFile("a.ogg", 1'000);
   StartWindow();
   Click(Firmware().noBootCode);
-  Click("AddAll");
+  Click(Browser().addAllButton);
   dialogs_.yesNoAfterwards.reset();
   for (const bool make : {false, true}) {
     SCOPED_TRACE(make);
@@ -178,9 +179,9 @@ TEST_F(WindowWriteTest, UndoBringsBackTheNoteOfTheImageItsListCameFrom) {
   MakeFile("songs/b.ogg", 2'000);
   StartWindow();
   Click(Firmware().noBootCode);
-  Find<DirectoryListBox>("DirectoryListBox1").SetDirectory(InFolder("songs"));
+  Browser().folderList->SetDirectory(InFolder("songs"));
   for (const char* image : {"first.img", "second.img"}) {
-    Click("AddAll");
+    Click(Browser().addAllButton);
     dialogs_.saveAnswers.push_back(InFolder(image));
     Click("ExportImage");
   }
