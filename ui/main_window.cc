@@ -29,6 +29,8 @@ MainWindow::MainWindow(Platform& platform, Dialogs& dialogs)
   browser_ = std::make_unique<FileBrowser>(client, services_, songs_,
                                            static_cast<FileBrowser::Neighbours&>(*this));
   CreateImageList(client);
+  conversion_ =
+      std::make_unique<ConversionRoom>(services_, static_cast<ConversionRoom::Neighbours&>(*this));
   CreateMenus();
   AddKeyboardAccess();
   imageSaveDialog.fileName = kFirstImageName;
@@ -134,11 +136,12 @@ void MainWindow::ConnectEvents() {
   keysItem->OnClick = Handler(&MainWindow::KeysAndStepsClick);
   undoItem->OnClick = Handler(&MainWindow::UndoClick);
   copyStatusItem->OnClick = Handler(&MainWindow::CopyStatusLineClick);
-  addAndConvertItem->OnClick = Handler(&MainWindow::AddAndConvertAudioClick);
+  addAndConvertItem->OnClick =
+      services_.Handler(*conversion_, &ConversionRoom::AddAndConvertAudioClick);
   cancelOpeningItem->OnClick = Handler(&MainWindow::CancelOpeningClick);
   burnItem->OnClick = [this] { burnRoom_->BurnToSpiFlashClick(); };
   readChipItem->OnClick = [this] { burnRoom_->ReadSpiFlashToFileClick(); };
-  convertMarkedItem->OnClick = Handler(&MainWindow::ConvertMarkedClick);
+  convertMarkedItem->OnClick = services_.Handler(*conversion_, &ConversionRoom::ConvertMarkedClick);
   for (int i = 0; i < kRecentListCount; ++i)
     recentListItems[i]->OnClick = [this, i] { Handler (&MainWindow::RecentListClick)(i); };
 }

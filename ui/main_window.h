@@ -24,8 +24,7 @@
 #include "output/build_report.h"
 #include "output/image_plan.h"
 #include "ui/burn_room.h"
-#include "ui/convert_dialog.h"
-#include "ui/converted_songs_placing.h"
+#include "ui/conversion_room.h"
 #include "ui/device_panel.h"
 #include "ui/display/layout_display.h"
 #include "ui/event_runner.h"
@@ -43,7 +42,6 @@
 
 namespace imagegen::ui {
 
-struct ConversionRun;
 struct ImageSongsRun;
 
 // An opened image's list and what the window shows with it, waiting for its songs' decode.
@@ -54,15 +52,17 @@ struct OpenedImage {
   std::string note;            // where the settings came from, for the status line
 };
 
-class MainWindow : public ProgressSink, private FileBrowser::Neighbours {
+class MainWindow : public ProgressSink,
+                   private FileBrowser::Neighbours,
+                   private ConversionRoom::Neighbours {
  public:
   MainWindow(Platform& platform, Dialogs& dialogs);
 
   Window& PlatformWindow() { return *window_; }
   // The settings as the controls hold them now.
-  DeviceSettings CurrentSettings() const;
+  DeviceSettings CurrentSettings() const override;
   const DeviceLayout& Layout() const { return layout_; }
-  const ImageList& List() const { return imageList_; }
+  const ImageList& List() const override { return imageList_; }
   // Opens a file given to the program: a device image or dump as "Open Image..." does, else an
   // image list file as "Open Image List..." does. What is wrong is the error box.
   void OpenFile(const std::string& path);
@@ -98,24 +98,9 @@ class MainWindow : public ProgressSink, private FileBrowser::Neighbours {
   void ClearImageButtonClick();
   // The keyboard (main_window_keys.cc).
   void KeysAndStepsClick();
-  // Sound files converted to songs and added (main_window_convert.cc).
-  void AddAndConvertAudioClick();
-  // Opens the conversion's window with these files (the file system's paths) listed after
-  // those it has: how a file that will not play is offered for conversion.
-  void ConvertTheseFiles(const std::vector<std::string>& paths);
-  // The image list's context menu: the chosen lines marked as files the player will not play,
-  // or every marked line when none of the chosen is, offered for conversion.
-  void ConvertMarkedClick();
-  void ConvertAddFilesClick();
-  void ConvertAddFolderClick();
-  void ConvertClearClick();
-  void ConvertChooseFolderClick();
-  void StartConvertClick();
-  void CancelConvertClick();
-  void CloseConvertClick();
   // The conversion's window, once opened; nullptr before.
-  ConvertDialog* Conversion() { return convertDialog_.get(); }
-  bool Converting() const { return convertWork_ && convertWork_->Running(); }
+  ConvertDialog* Conversion() { return conversion_->Dialog(); }
+  bool Converting() const { return conversion_->Converting(); }
   // File > "Burn to SPI Flash..." and "Read SPI Flash to File..." (ui/burn_room.h).
   BurnRoom& Burning() { return *burnRoom_; }
 
@@ -135,6 +120,7 @@ class MainWindow : public ProgressSink, private FileBrowser::Neighbours {
   FirmwarePanel& Firmware() { return *firmware_; }
   DevicePanel& Device() { return *device_; }
   FileBrowser& Browser() { return *browser_; }
+  ConversionRoom& Conversions() { return *conversion_; }
 
   // The controls of the rooms still drawn here, by role; the platform window owns them, and
   // they live as long as this window. Each is placed under the window's rules' name for it (see
@@ -244,7 +230,7 @@ class MainWindow : public ProgressSink, private FileBrowser::Neighbours {
   // (Add, Skip, or either for all the rest) and left out when skipped. An empty folder takes
   // names that are full paths.
   std::vector<std::string> NamesToAdd(const std::string& folder,
-                                      const std::vector<std::string>& names);
+                                      const std::vector<std::string>& names) override;
   // Adds those of the names that NamesToAdd keeps, as Add All does, stopping at a refusal. An
   // empty folder takes names that are full paths.
   void AddFilesOfFolder(const std::string& folder, const std::vector<std::string>& names) override;
@@ -277,18 +263,11 @@ class MainWindow : public ProgressSink, private FileBrowser::Neighbours {
   void ShowWriting(bool writing);
   // The status line after a write: which firmware went into the image.
   void ShowFirmwareUsed(const std::string& imagePath, const std::optional<PlayerFirmware>& used);
-  // The conversion (main_window_convert.cc): its window made and connected on first use, the
-  // work started in the background, its progress, and its songs added once it is done.
-  ConvertDialog& OpenConvertDialog();
-  void ConvertProgress(const std::string& text, double fraction);
-  void ConvertFinished(const ConversionRun& run);
-  // The marked lines of the image list whose files are among inputs (on disk, not of an opened
-  // image), ascending, each with the song of its file in songOf, if any.
-  std::vector<LineReplacement> LinesConverted(const std::vector<std::string>& inputs,
-                                              const std::map<std::string, std::string>& songOf);
-  // True when the folder for the songs is there, or made once the user asks for it; false when
-  // the user does not want it made. UserError when it cannot be.
-  bool MakeOutputFolder(const std::string& folder);
+  // What the conversion asks of the window (main_window_list_events.cc).
+  bool LineMarked(int row) override;
+  std::vector<int> ChosenLines() override;
+  PlacedSongs PlaceSongs(const std::vector<LineReplacement>& replacements,
+                         const std::vector<std::string>& appended) override;
 
   Platform& platform_;
   Dialogs& dialogs_;
@@ -316,17 +295,16 @@ class MainWindow : public ProgressSink, private FileBrowser::Neighbours {
   std::vector<std::string> savedLines_;       // the list as last saved or opened
   WorkProgress* workProgress_ = nullptr;      // the long work running now, if any
   std::string countingTitle_, progressText_;  // kept, so that counting files allocates nothing
-  // Destroyed before the main window's own, which owns it on some platforms; the work is
-  // destroyed first, which stops it and waits.
-  std::unique_ptr<ConvertDialog> convertDialog_;
-  std::unique_ptr<BackgroundWork> convertWork_;
+  // Destroyed before the main window's own, which owns the conversion's window on some
+  // platforms.
+  std::unique_ptr<ConversionRoom> conversion_;
   std::unique_ptr<BackgroundWork> imageSongsWork_;  // an opened image's songs decoding
   std::shared_ptr<ImageSongsRun> imageSongsRun_;    // what it decodes, and for whom
   std::string imageSongsShown_;  // the bold line before the decode, shown again after it
   std::unique_ptr<BackgroundWork> writeWork_;
   bool writing_ = false;
   std::atomic<bool> writeStopAsked_{false};  // Cancel, pressed before the work's thread began too
-  std::unique_ptr<BurnRoom> burnRoom_;       // as convertDialog_, destroyed before the main window
+  std::unique_ptr<BurnRoom> burnRoom_;       // as conversion_, destroyed before the main window
 };
 
 }  // namespace imagegen::ui

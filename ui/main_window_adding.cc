@@ -75,7 +75,7 @@ void MainWindow::AddFilesOfFolder(const std::string& folder,
 }
 
 void MainWindow::OfferToConvertAdded(int firstAdded) {
-  if (Converting()) return;  // its window takes no files until it is done
+  if (conversion_->Converting()) return;  // its window takes no files until it is done
   std::vector<std::string> paths;
   for (int row = firstAdded; row < imageList_.count(); ++row) {
     const ImageEntry& entry = imageList_.entry(row);
@@ -90,7 +90,7 @@ void MainWindow::OfferToConvertAdded(int firstAdded) {
           : std::to_string(paths.size()) +
                 " of the files added will not play on the player. Convert them to Ogg Vorbis "
                 "songs in their places?";
-  if (dialogs_.AskYesNo(platform_.Title(), question)) ConvertTheseFiles(paths);
+  if (dialogs_.AskYesNo(platform_.Title(), question)) conversion_->ConvertTheseFiles(paths);
 }
 
 int32_t MainWindow::CountSectors(const std::string& path) {

@@ -22,6 +22,22 @@ void MainWindow::ImageListChanged(const std::vector<int>& selection) {
   imageListBox->SelectRows(selection);
 }
 
+bool MainWindow::LineMarked(int row) { return ImageListLineNote(row).marked; }
+
+std::vector<int> MainWindow::ChosenLines() { return imageListBox->SelectedRows(); }
+
+PlacedSongs MainWindow::PlaceSongs(const std::vector<LineReplacement>& replacements,
+                                   const std::vector<std::string>& appended) {
+  const bool changes = !replacements.empty() || !appended.empty();
+  if (changes) KeepForUndo();
+  const PlacedSongs placed =
+      PlaceConvertedSongs(imageList_, layout_, CurrentSettings(), replacements, appended);
+  ShowLayout();
+  if (changes) browser_->ClearFileInformation();
+  ImageListChanged(placed.rows);
+  return placed;
+}
+
 void MainWindow::RemoveFromImageClick() {
   const std::vector<int> rows = imageListBox->SelectedRows();
   if (rows.empty()) return;

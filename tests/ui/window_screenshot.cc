@@ -122,7 +122,7 @@ void ShowConversion(imagegen::ui::MainWindow& form, const std::string& folder, b
     paths.push_back((sounds / name).string());
     WriteHissingTone(paths.back(), 150, pitch += 110);
   }
-  form.ConvertTheseFiles(paths);
+  form.Conversions().ConvertTheseFiles(paths);
   imagegen::ui::ConvertDialog& dialog = *form.Conversion();
   dialog.ShowFolder(songs.string());
   dialog.channelsChoice->Choose(2);
