@@ -102,7 +102,7 @@ int main(int argc, char** argv) {
   if (write) {
     form.Firmware().noBootCode->Select();
     timer.restart();
-    form.writeImageButton->Click();
+    form.Writer().writeImageButton->Click();
     std::fprintf(stderr, "write: %.3f s\n", timer.nsecsElapsed() / 1e9);
   }
 

@@ -20,7 +20,8 @@ MainWindow::MainWindow(Platform& platform, Dialogs& dialogs)
       runner_([this](const std::string& text) { dialogs_.ShowError(platform_.Title(), text); },
               [this] { FlushDisplay(); }),
       services_(
-          platform, dialogs, runner_, [this] { return eventsHeld_ || writing_; },
+          platform, dialogs, runner_,
+          [this] { return eventsHeld_ || (writing_ && writing_->Writing()); },
           [this](const std::string& text) { ShowMessage(text); }) {
   Container& client = window_->ClientArea();
   firmware_ = std::make_unique<FirmwarePanel>(
@@ -33,8 +34,6 @@ MainWindow::MainWindow(Platform& platform, Dialogs& dialogs)
       std::make_unique<ConversionRoom>(services_, static_cast<ConversionRoom::Neighbours&>(*this));
   CreateMenus();
   AddKeyboardAccess();
-  imageSaveDialog.fileName = kFirstImageName;
-  imageSaveDialog.filter = kSaveFilter;
   burnRoom_ = std::make_unique<BurnRoom>(platform_, dialogs_, [this](const std::string& result) {
     statusShowsSongs_ = false;  // what the chip's work says stays until the list changes
     statusLine->SetText(result);
@@ -58,7 +57,8 @@ void MainWindow::CreateImageList(Container& client) {
   usageBar = &client.AddPicture(Place("Image1", 335, 431, 501, 20));
   freeSpaceLabel = &client.AddLabel(Place("LFree", 335, 457, 280, 14), "LFree");
   clearImageButton = &client.AddButton(Place("ClearImage", 626, 454, 100, 22), "Clear Image");
-  writeImageButton = &client.AddButton(Place("ExportImage", 730, 454, 106, 22), "Write Image File");
+  writing_ = std::make_unique<ImageWriting>(client, services_,
+                                            static_cast<ImageWriting::Neighbours&>(*this));
   statusLine = &client.AddLabel(Place("Label14", 8, 478, 830, 14), kStatusLine);
   statusLine->SetEnabled(false);
   // A write's result is longer than the line: its ends stay in view (the firmware's hash last),
@@ -111,11 +111,7 @@ void MainWindow::ConnectEvents() {
   device_->ConnectEvents();
   browser_->ConnectEvents();
   clearImageButton->OnClick = Handler(&MainWindow::ClearImageButtonClick);
-  // While a write runs the button is its Cancel, which no held event keeps from stopping it.
-  writeImageButton->OnClick = [this, write = Handler(&MainWindow::WriteImageClick)] {
-    writing_ ? CancelWriteClick() : write();
-  };
-  cancelWriteItem->OnClick = [this] { CancelWriteClick(); };
+  writing_->ConnectEvents(*cancelWriteItem);
   aboutItem->OnClick = Handler(&MainWindow::AboutClick);
   quitItem->OnClick = Handler(&MainWindow::QuitClick);
   window_->OnCloseAsked = [this] {
@@ -132,7 +128,7 @@ void MainWindow::ConnectEvents() {
   openImageItem->OnClick = Handler(&MainWindow::OpenImageClick);
   openListItem->OnClick = Handler(&MainWindow::OpenImageListClick);
   saveListItem->OnClick = Handler(&MainWindow::SaveImageListClick);
-  writeImageItem->OnClick = Handler(&MainWindow::WriteImageClick);
+  writeImageItem->OnClick = services_.Handler(*writing_, &ImageWriting::WriteImageClick);
   keysItem->OnClick = Handler(&MainWindow::KeysAndStepsClick);
   undoItem->OnClick = Handler(&MainWindow::UndoClick);
   copyStatusItem->OnClick = Handler(&MainWindow::CopyStatusLineClick);

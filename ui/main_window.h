@@ -31,6 +31,7 @@
 #include "ui/file_browser.h"
 #include "ui/firmware_panel.h"
 #include "ui/image_list_undo.h"
+#include "ui/image_writing.h"
 #include "ui/known_songs.h"
 #include "ui/platform/background_work.h"
 #include "ui/platform/dialogs.h"
@@ -54,7 +55,8 @@ struct OpenedImage {
 
 class MainWindow : public ProgressSink,
                    private FileBrowser::Neighbours,
-                   private ConversionRoom::Neighbours {
+                   private ConversionRoom::Neighbours,
+                   private ImageWriting::Neighbours {
  public:
   MainWindow(Platform& platform, Dialogs& dialogs);
 
@@ -70,12 +72,8 @@ class MainWindow : public ProgressSink,
   // Event handlers, each run by its control's event; the first once the window is made.
   void AboutClick();
   void ClearImageClick();
-  void WriteImageClick();
   void QuitClick();
-  // The write in the background, which Cancel (the write button while it runs) or Escape stops
-  // (main_window_write.cc).
-  void CancelWriteClick();
-  bool Writing() const { return writing_; }
+  bool Writing() const { return writing_->Writing(); }
   // Shaping the image list (main_window_list_events.cc).
   void RemoveFromImageClick();
   void MoveUpClick();
@@ -121,6 +119,7 @@ class MainWindow : public ProgressSink,
   DevicePanel& Device() { return *device_; }
   FileBrowser& Browser() { return *browser_; }
   ConversionRoom& Conversions() { return *conversion_; }
+  ImageWriting& Writer() { return *writing_; }
 
   // The controls of the rooms still drawn here, by role; the platform window owns them, and
   // they live as long as this window. Each is placed under the window's rules' name for it (see
@@ -132,8 +131,7 @@ class MainWindow : public ProgressSink,
   Picture* usageBar;      // the usage bar
   Label* freeSpaceLabel;  // the free space
   Button* clearImageButton;
-  Button* writeImageButton;  // "Write Image File"
-  Label* statusLine;         // status line: version and notice of rights
+  Label* statusLine;  // status line: version and notice of rights
 
   // Menus and dialogs.
   MenuItem* openImageItem;
@@ -158,7 +156,6 @@ class MainWindow : public ProgressSink,
   MenuItem* removeItem;                         // the image list's context menu
   MenuItem* moveUpItem;
   MenuItem* moveDownItem;
-  SaveFileDialog imageSaveDialog;
   SaveFileDialog listSaveDialog;   // the image list file to save
   OpenFileDialog listOpenDialog;   // the image list file to open
   OpenFileDialog imageOpenDialog;  // the image, or a chip's dump, whose files the list takes
@@ -251,18 +248,16 @@ class MainWindow : public ProgressSink,
   // The status line after a write: the three files, the listed files' number and bytes, and
   // the firmware that went into the image (main_window_written.cc).
   void ShowImageWritten(const std::string& imagePath, const ImagePlan& plan);
-  // Writes the image on a worker thread while this thread runs the event loop for the progress
-  // it reports and for Cancel, holding every other event; returns the plan written, or throws
-  // what the write threw (WriteStopped when cancelled).
-  ImagePlan WriteInBackground(const std::string& path, const DeviceSettings& settings);
-  // On the write's own thread: the write's steps, with its notices shown between them.
-  ImagePlan WriteShowingNotices(const std::string& path, const DeviceSettings& settings,
-                                SinkFromWorker& progress);
-  // The window while a write runs: the write button says Cancel, Escape cancels, other events
-  // are held.
-  void ShowWriting(bool writing);
   // The status line after a write: which firmware went into the image.
   void ShowFirmwareUsed(const std::string& imagePath, const std::optional<PlayerFirmware>& used);
+  // What the write asks of the window (main_window_written.cc).
+  bool ReadyToWrite() override;
+  bool MissingBootCodeAccepted() const override { return firmware_->MissingBootCodeAccepted(); }
+  std::unique_ptr<WorkProgress> ShowWorkProgress() override;
+  ProgressSink& WindowProgress() override { return *this; }
+  void ShowBoldLine(const std::string& text) override { SetProgressText(text); }
+  void PaintNow() override { window_->PaintNow(); }
+  void ImageWritten(const std::string& path, const ImagePlan& plan) override;
   // What the conversion asks of the window (main_window_list_events.cc).
   bool LineMarked(int row) override;
   std::vector<int> ChosenLines() override;
@@ -277,11 +272,11 @@ class MainWindow : public ProgressSink,
   std::unique_ptr<FirmwarePanel> firmware_;
   std::unique_ptr<DevicePanel> device_;
   std::unique_ptr<FileBrowser> browser_;
+  std::unique_ptr<ImageWriting> writing_;
   std::optional<LayoutDisplay> layoutDisplay_;
   bool listSpaceStale_ = false;  // files were added since the list's space was last shown
   DeviceLayout layout_;
   ImageList imageList_;
-  SystemClock clock_;
   std::optional<std::chrono::steady_clock::time_point> lastRepaint_;
   bool eventsHeld_ = false;
   KnownSongs songs_;
@@ -300,11 +295,8 @@ class MainWindow : public ProgressSink,
   std::unique_ptr<ConversionRoom> conversion_;
   std::unique_ptr<BackgroundWork> imageSongsWork_;  // an opened image's songs decoding
   std::shared_ptr<ImageSongsRun> imageSongsRun_;    // what it decodes, and for whom
-  std::string imageSongsShown_;  // the bold line before the decode, shown again after it
-  std::unique_ptr<BackgroundWork> writeWork_;
-  bool writing_ = false;
-  std::atomic<bool> writeStopAsked_{false};  // Cancel, pressed before the work's thread began too
-  std::unique_ptr<BurnRoom> burnRoom_;       // as conversion_, destroyed before the main window
+  std::string imageSongsShown_;         // the bold line before the decode, shown again after it
+  std::unique_ptr<BurnRoom> burnRoom_;  // as conversion_, destroyed before the main window
 };
 
 }  // namespace imagegen::ui

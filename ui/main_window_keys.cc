@@ -39,7 +39,7 @@ void MainWindow::AddKeyboardAccess() {
   browser_->addAllButton->SetAccessKey('A');
   browser_->addButton->SetAccessKey('d');
   clearImageButton->SetAccessKey('C');
-  writeImageButton->SetAccessKey('W');
+  writing_->writeImageButton->SetAccessKey('W');
   openListItem->SetShortcut("Ctrl+O");
   saveListItem->SetShortcut("Ctrl+S");
   writeImageItem->SetShortcut("Ctrl+W");

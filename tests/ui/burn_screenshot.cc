@@ -105,7 +105,7 @@ int main(int argc, char** argv) {
   form.Firmware().noBootCode->Click();
   form.Browser().folderList->SetDirectory(folder);
   form.Browser().addAllButton->Click();
-  form.writeImageButton->Click();
+  form.Writer().writeImageButton->Click();
   if (argc < 4) form.Burning().UseProgrammer(std::make_unique<SlowProgrammer>());
   form.burnItem->Click();
   ui::BurnDialog& dialog = *form.Burning().Burning();

@@ -36,7 +36,7 @@ TEST_F(WindowBrowsingTest, AWrittenImageShowsInTheFileListAtOnce) {
   ClickFile("a.ogg");
   Click(Browser().addAllButton);
   dialogs_.saveAnswers.push_back(InFolder("out.img"));
-  Click("ExportImage");
+  Click(Writer().writeImageButton);
   ASSERT_TRUE(dialogs_.shown.empty()) << dialogs_.shown[0].text;
   EXPECT_EQ(Files().Names(),
             (Names{"a.ogg", "out.img", "out.img.report.txt", "out.img_with_spare.img"}));

@@ -31,7 +31,7 @@ TEST_F(WindowTest, ASongChangedOnDiskIsReadAgainBeforeItsFactsAreShownOrWritten)
   dialogs_.yesNoAnswers = {false};
   dialogs_.yesNoAfterwards.reset();
   Click(Firmware().noBootCode);
-  Click("ExportImage");
+  Click(Writer().writeImageButton);
   ASSERT_EQ(1u, dialogs_.asked.size());
   EXPECT_EQ(
       "1 file on the image is not Ogg Vorbis, or is damaged, and will not play. Write anyway?",

@@ -28,7 +28,7 @@ TEST_F(WindowTest, AListFileMakesTheSameImageInTheWindowAndOnTheCommandLine) {
   dialogs_.saveAnswers.push_back(InFolder("player.txt"));
   ChooseMenu("SaveImageList1");
   dialogs_.saveAnswers.push_back(InFolder("window.img"));
-  Click("ExportImage");
+  Click(Writer().writeImageButton);
   ASSERT_TRUE(dialogs_.shown.empty()) << dialogs_.shown.back().text;
 
   const test::CliRun run =

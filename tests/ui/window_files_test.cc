@@ -235,7 +235,7 @@ TEST_F(WindowFilesTest, CancelledDialogsChangeNothing) {
   MainWindow& form = StartWindow();
   Click(Browser().addAllButton);
   dialogs_.saveAnswers.push_back(std::nullopt);
-  Click("ExportImage");
+  Click(Writer().writeImageButton);
   ASSERT_EQ(dialogs_.saveAsked.size(), 1u);
   EXPECT_EQ(dialogs_.saveAsked[0].fileName,
             InDialogFolder(os::UserDocumentsFolder(), "kt5428.img"));
@@ -264,7 +264,7 @@ TEST_F(WindowFilesTest, WriteImageFileWritesThreeFilesAndEmptiesTheList) {
   Click(Browser().addAllButton);
   const std::string image = Folder() + "/out";  // used as typed, without an extension
   dialogs_.saveAnswers.push_back(image);
-  Click("ExportImage");
+  Click(Writer().writeImageButton);
   EXPECT_TRUE(dialogs_.shown.empty()) << dialogs_.shown[0].text;
   EXPECT_TRUE(Exists(image));
   EXPECT_TRUE(Exists(image + ".report.txt"));
@@ -274,7 +274,7 @@ TEST_F(WindowFilesTest, WriteImageFileWritesThreeFilesAndEmptiesTheList) {
   EXPECT_EQ(Title(), "Image Generator");
   EXPECT_EQ(Text(Browser().fileInfoLabel), "");
   EXPECT_EQ(form.Layout().nextFreeSector, 8706);  // the layout of an empty list
-  EXPECT_EQ(form.imageSaveDialog.fileName, image);
+  EXPECT_EQ(form.Writer().imageSaveDialog.fileName, image);
   EXPECT_EQ(Text("Label14"),
             "Wrote " + image + ", out.report.txt and out_with_spare.img: 2 files, 4000 bytes");
 }
@@ -296,7 +296,7 @@ TEST_F(WindowFilesTest, TheWindowIsPaintedBetweenTheSaveDialogAndTheWrite) {
     if (!dialogs_.saveAsked.empty()) untouched.push_back(entries() == before);
   };
   dialogs_.saveAnswers.push_back(InFolder("out.img"));
-  Click("ExportImage");
+  Click(Writer().writeImageButton);
   form.PlatformWindow().OnPainted = nullptr;
   ASSERT_TRUE(dialogs_.shown.empty()) << dialogs_.shown[0].text;
   ASSERT_FALSE(untouched.empty()) << "not painted during the write";
@@ -309,7 +309,7 @@ TEST_F(WindowFilesTest, AFailedWriteKeepsTheListAndShowsTheError) {
   Click(Firmware().noBootCode);
   Click(Browser().addAllButton);
   dialogs_.saveAnswers.push_back(Folder() + "/missing/deeper/out.img");  // nothing to make it in
-  Click("ExportImage");
+  Click(Writer().writeImageButton);
   ASSERT_EQ(dialogs_.shown.size(), 1u);
   EXPECT_TRUE(dialogs_.shown[0].error);
   EXPECT_EQ(dialogs_.shown[0].text.rfind("File not found", 0), 0u) << dialogs_.shown[0].text;

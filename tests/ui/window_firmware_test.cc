@@ -31,7 +31,7 @@ TEST_F(WindowTest, APlayerWithoutFirmwareIsKeptSaidOnceAndNotWritten) {
   EXPECT_EQ(1u, dialogs_.shown.size()) << "said once";
 
   DoubleClickFile("song.ogg");
-  Click("ExportImage");
+  Click(Writer().writeImageButton);
   EXPECT_TRUE(dialogs_.saveAsked.empty()) << "no image name is asked for";
   ASSERT_EQ(2u, dialogs_.shown.size());
   EXPECT_EQ(missing, dialogs_.shown[1].text);
@@ -80,7 +80,7 @@ TEST_F(WindowTest, TheFirmwareFolderChosenIsRememberedAndNamedAfterAWrite) {
   Click(Firmware().spiPlayerBoot);
   DoubleClickFile("song.ogg");
   dialogs_.saveAnswers.push_back(InFolder("x.img"));
-  Click("ExportImage");
+  Click(Writer().writeImageButton);
   ASSERT_EQ(1u, dialogs_.shown.size()) << dialogs_.shown.back().text;
   const Bytes spi = test::FakeFirmwareBytes(BootChoice::bootRP_SPI);
   const Bytes image = test::ReadFileRange(InFolder("x.img"), 0, 812);

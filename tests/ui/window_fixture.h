@@ -96,6 +96,7 @@ class WindowTest : public ::testing::Test {
   FirmwarePanel& Firmware() { return form_->Firmware(); }
   DevicePanel& Device() { return form_->Device(); }
   FileBrowser& Browser() { return form_->Browser(); }
+  ImageWriting& Writer() { return form_->Writer(); }
 
   // A room's control, driven and read as the user does.
   static std::string Text(const Label* label) { return label->Text(); }

@@ -19,7 +19,7 @@ TEST_F(WindowTest, EachDialogStartsInDocumentsThenKeepsItsOwnFolderAcrossRuns) {
   Click(Browser().addAllButton);
 
   dialogs_.saveAnswers = {InFolder("images/out.img"), InFolder("lists/songs.txt")};
-  Click("ExportImage");
+  Click(Writer().writeImageButton);
   Click(Browser().addAllButton);
   ChooseMenu("SaveImageList1");
   ASSERT_EQ(dialogs_.saveAsked.size(), 2u);

@@ -17,7 +17,7 @@ TEST_F(WindowTest, AnOpenedImagesSongsDecodeInTheBackgroundAndCancelKeepsTheList
   Click(Firmware().noBootCode);
   Click(Browser().addAllButton);  // the three songs, and a file that is none
   dialogs_.saveAnswers.push_back(InFolder("songs.img"));
-  Click("ExportImage");
+  Click(Writer().writeImageButton);
   ASSERT_TRUE(dialogs_.shown.empty()) << dialogs_.shown.back().text;
   ClickFile("kept.txt");
   Click(Browser().addButton);

@@ -18,7 +18,7 @@ class WindowImageTest : public WindowTest {
   // Writes the listed files to image through "Write Image File".
   void WriteImageFile(const std::string& image) {
     dialogs_.saveAnswers.push_back(image);
-    Click("ExportImage");
+    Click(Writer().writeImageButton);
     ASSERT_TRUE(dialogs_.shown.empty()) << dialogs_.shown.back().text;
   }
   void OpenImage(const std::string& image) {

@@ -28,7 +28,7 @@ TEST_F(WindowTest, MenuItemsCarryTheirKeysAndTheContextMenuShowsTheListsKeys) {
   EXPECT_EQ(form.cancelWriteItem->Shortcut(), "Esc");
   EXPECT_EQ(Browser().addAllButton->AccessKey(), 'A');
   EXPECT_EQ(Find<Button>("ClearImage").AccessKey(), 'C');
-  EXPECT_EQ(Find<Button>("ExportImage").AccessKey(), 'W');
+  EXPECT_EQ(Writer().writeImageButton->AccessKey(), 'W');
   EXPECT_EQ(Firmware().firmwareBox->AccessKey(), 'o');
   EXPECT_EQ(Device().deviceBox->AccessKey(), 'S');
 }

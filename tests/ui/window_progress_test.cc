@@ -29,7 +29,7 @@ TEST_F(WindowProgressTest, TheBarShowsWhileAnImageIsWrittenAndHidesAfterwards) {
   Click(Browser().addAllButton);
   EXPECT_FALSE(Browser().progressBar->Showing());
   dialogs_.saveAnswers.push_back(InFolder("out.img"));
-  const Seen seen = WhilePainting([&] { Click("ExportImage"); });
+  const Seen seen = WhilePainting([&] { Click(Writer().writeImageButton); });
   ASSERT_TRUE(dialogs_.shown.empty()) << dialogs_.shown[0].text;
   EXPECT_NE(std::find(seen.showing.begin(), seen.showing.end(), true), seen.showing.end());
   EXPECT_FALSE(Browser().progressBar->Showing());
@@ -45,7 +45,7 @@ TEST_F(WindowProgressTest, TheBarCountsAddAllsFilesAndHidesAfterAFailure) {
   EXPECT_FALSE(Browser().progressBar->Showing());
 
   dialogs_.saveAnswers.push_back(InFolder("missing/deeper/out.img"));
-  Click("ExportImage");
+  Click(Writer().writeImageButton);
   ASSERT_FALSE(dialogs_.shown.empty());
   EXPECT_FALSE(Browser().progressBar->Showing());
 }

@@ -176,7 +176,7 @@ int main(int argc, char** argv) {
        {"01 Welcome.ogg", "02 Menu music.ogg", "03 Battery low.ogg", "04 Goodbye.ogg"})
     files.Open(Row(files, song));
   files.Choose(Row(files, "02 Menu music.ogg"));
-  if (scene == "written" || scene == "undone") form.writeImageButton->Click();
+  if (scene == "written" || scene == "undone") form.Writer().writeImageButton->Click();
   if (scene == "undone") form.undoItem->Click();  // the list just written comes back
   if (scene == "progress") {
     form.Browser().fileInfoLabel->SetText("Adding file 2/4  ");

@@ -92,7 +92,7 @@ TEST_F(WindowSongsTest, AnOpenedImageIsDecodedAndItsSongsMarked) {
   EXPECT_TRUE(addedMark.starts_with("! The player stops this file at 0:0")) << addedMark;
   EXPECT_TRUE(addedMark.ends_with(": a page is missing or damaged there")) << addedMark;
   dialogs_.saveAnswers.push_back(InFolder("songs.img"));
-  Click("ExportImage");
+  Click(Writer().writeImageButton);
   ASSERT_TRUE(dialogs_.shown.empty()) << dialogs_.shown.back().text;
 
   const std::string fileInformation = Text(Browser().fileInfoLabel);
@@ -140,7 +140,7 @@ TEST_F(WindowSongsTest, SaysWhatPlaysAndAsksBeforeWritingWhatDoesNot) {
 
   // No: nothing is asked further, nothing written, the list stays.
   dialogs_.yesNoAnswers.push_back(false);
-  Click("ExportImage");
+  Click(Writer().writeImageButton);
   ASSERT_EQ(1u, dialogs_.asked.size());
   EXPECT_EQ(dialogs_.asked[0].text,
             "1 file on the image is not Ogg Vorbis, or is damaged, and will not play. Write "
@@ -151,7 +151,7 @@ TEST_F(WindowSongsTest, SaysWhatPlaysAndAsksBeforeWritingWhatDoesNot) {
   // Yes: the write goes on as ever.
   dialogs_.yesNoAnswers.push_back(true);
   dialogs_.saveAnswers.push_back(InFolder("out.img"));
-  Click("ExportImage");
+  Click(Writer().writeImageButton);
   EXPECT_TRUE(Exists(InFolder("out.img_with_spare.img")));
   EXPECT_EQ(0, Find<ListBox>("ListBox1").Count());
   // The playing time gives way to what was written.

@@ -27,7 +27,7 @@ TEST_F(WindowWriteTest, CancelStopsTheWriteAndLeavesNoFileAndTheListAsItWas) {
     const char* name;
     std::function<void()> cancel;
   } cancels[] = {
-      {"the button", [&] { Click("ExportImage"); }},
+      {"the button", [&] { Click(Writer().writeImageButton); }},
       {"Escape", [&] { ChooseMenu("CancelWrite1"); }},
   };
   for (const auto& c : cancels) {
@@ -35,11 +35,11 @@ TEST_F(WindowWriteTest, CancelStopsTheWriteAndLeavesNoFileAndTheListAsItWas) {
     // The first paint of the write comes before its work starts, with Cancel shown.
     std::vector<std::string> shownWhilePainted;
     form_->PlatformWindow().OnPainted = [&] {
-      shownWhilePainted.push_back(Find<Button>("ExportImage").Text());
+      shownWhilePainted.push_back(Writer().writeImageButton->Text());
       if (shownWhilePainted.size() == 1) c.cancel();
     };
     dialogs_.saveAnswers.push_back(InFolder("out.img"));
-    Click("ExportImage");
+    Click(Writer().writeImageButton);
     form_->PlatformWindow().OnPainted = nullptr;
     ASSERT_TRUE(dialogs_.shown.empty()) << dialogs_.shown[0].text;
     ASSERT_FALSE(shownWhilePainted.empty());
@@ -47,7 +47,7 @@ TEST_F(WindowWriteTest, CancelStopsTheWriteAndLeavesNoFileAndTheListAsItWas) {
     EXPECT_EQ(FolderNames(), before);  // no image, report, spare copy, temporary file or lock
     EXPECT_EQ(form_->List().count(), 2);
     EXPECT_FALSE(form_->Writing());
-    EXPECT_EQ(Find<Button>("ExportImage").Text(), "Write Image File");
+    EXPECT_EQ(Writer().writeImageButton->Text(), "Write Image File");
     EXPECT_FALSE(form_->PlatformWindow().FindMenuItem("CancelWrite1")->Visible());
     EXPECT_EQ(Title(), "Image Generator");
     EXPECT_FALSE(Browser().progressBar->Showing());
@@ -57,7 +57,7 @@ TEST_F(WindowWriteTest, CancelStopsTheWriteAndLeavesNoFileAndTheListAsItWas) {
   }
   // A write after a cancelled one runs to its end.
   dialogs_.saveAnswers.push_back(InFolder("out.img"));
-  Click("ExportImage");
+  Click(Writer().writeImageButton);
   EXPECT_TRUE(Exists(InFolder("out.img")));
   EXPECT_EQ(form_->List().count(), 0);
   EXPECT_EQ(form_->PlatformWindow().FindMenuItem("CancelWrite1")->Shortcut(), "Esc");
@@ -76,7 +76,7 @@ TEST_F(WindowWriteTest, WhileTheWriteRunsOtherCommandsAreHeld) {
     ChooseMenu("Undo1");
   };
   dialogs_.saveAnswers.push_back(InFolder("out.img"));
-  Click("ExportImage");
+  Click(Writer().writeImageButton);
   form_->PlatformWindow().OnPainted = nullptr;
   ASSERT_TRUE(asked);
   ASSERT_TRUE(dialogs_.shown.empty()) << dialogs_.shown[0].text;
@@ -102,7 +102,7 @@ TEST_F(WindowWriteTest, UndoAfterAWriteBringsBackTheListWrittenWithItsFigures) {
   ASSERT_EQ(form_->List().count(), 12);
   const std::string written = form_->List().Line(0);
   dialogs_.saveAnswers.push_back(InFolder("out.img"));
-  Click("ExportImage");
+  Click(Writer().writeImageButton);
   ASSERT_TRUE(dialogs_.shown.empty()) << dialogs_.shown[0].text;
   ASSERT_EQ(form_->List().count(), 0);
   Choose(Device().sizeChoice, 21);  // 1 GByte: the figures follow the settings shown now
@@ -134,7 +134,7 @@ TEST_F(WindowWriteTest, TheWholeResultOfAWriteCanBeReadAndCopied) {
   Click(Browser().addAllButton);
   const std::string image = InFolder(deep) + "/out.img";
   dialogs_.saveAnswers.push_back(image);
-  Click("ExportImage");
+  Click(Writer().writeImageButton);
   ASSERT_TRUE(dialogs_.shown.empty()) << dialogs_.shown[0].text;
   Label& status = Find<Label>("Label14");
   const std::string whole = status.Text();
@@ -160,7 +160,7 @@ TEST_F(WindowWriteTest, AMissingImageFolderIsOfferedToBeMade) {
     dialogs_.asked.clear();
     dialogs_.yesNoAnswers = {true, make};  // a file that will not play is written anyway
     dialogs_.saveAnswers.push_back(InFolder("new") + "/out.img");
-    Click("ExportImage");
+    Click(Writer().writeImageButton);
     ASSERT_TRUE(dialogs_.shown.empty()) << dialogs_.shown[0].text;
     ASSERT_EQ(dialogs_.asked.size(), 2u);
     EXPECT_EQ(dialogs_.asked[1].text,
@@ -183,7 +183,7 @@ TEST_F(WindowWriteTest, UndoBringsBackTheNoteOfTheImageItsListCameFrom) {
   for (const char* image : {"first.img", "second.img"}) {
     Click(Browser().addAllButton);
     dialogs_.saveAnswers.push_back(InFolder(image));
-    Click("ExportImage");
+    Click(Writer().writeImageButton);
   }
   ASSERT_TRUE(dialogs_.shown.empty()) << dialogs_.shown[0].text;
   dialogs_.openAnswers.push_back(InFolder("first.img"));
