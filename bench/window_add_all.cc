@@ -85,7 +85,7 @@ int main(int argc, char** argv) {
   if (write) dialogs.saveFolder = platform->ShownPath(argv[3]);
   imagegen::ui::MainWindow form(*platform, dialogs);
   form.PlatformWindow().Show();
-  form.folderList->SetDirectory(platform->ShownPath(argv[1]));
+  form.Browser().folderList->SetDirectory(platform->ShownPath(argv[1]));
   // Let the offscreen window be exposed, so that repaints paint.
   QMainWindow* window = dynamic_cast<imagegen::ui::QtWindow&>(form.PlatformWindow()).Widget();
   for (int i = 0; i < 10 && !window->windowHandle()->isExposed(); ++i)
@@ -96,20 +96,20 @@ int main(int argc, char** argv) {
   QApplication::instance()->installEventFilter(&counter);
   QElapsedTimer timer;
   timer.start();
-  form.addAllButton->Click();
+  form.Browser().addAllButton->Click();
   const double seconds = timer.nsecsElapsed() / 1e9;
 
   const int added = form.List().count();
   const int paints = counter.paints;
   if (write) {
-    form.noBootCode->Select();
+    form.Firmware().noBootCode->Select();
     timer.restart();
-    form.writeImageButton->Click();
+    form.Writer().writeImageButton->Click();
     std::fprintf(stderr, "write: %.3f s\n", timer.nsecsElapsed() / 1e9);
   }
 
   std::printf("%.3f\n", seconds);
   std::fprintf(stderr, "%d files listed, %d entries added, %d widget paints, %d messages\n",
-               form.fileList->Count(), added, paints, dialogs.messages);
+               form.Browser().fileList->Count(), added, paints, dialogs.messages);
   return dialogs.messages == 0 ? 0 : 1;
 }

@@ -24,21 +24,25 @@
 #include "output/build_report.h"
 #include "output/image_plan.h"
 #include "ui/burn_room.h"
-#include "ui/convert_dialog.h"
-#include "ui/converted_songs_placing.h"
+#include "ui/conversion_room.h"
+#include "ui/device_panel.h"
 #include "ui/display/layout_display.h"
 #include "ui/event_runner.h"
+#include "ui/file_browser.h"
+#include "ui/firmware_panel.h"
 #include "ui/image_list_undo.h"
+#include "ui/image_writing.h"
+#include "ui/known_songs.h"
 #include "ui/platform/background_work.h"
 #include "ui/platform/dialogs.h"
 #include "ui/platform/platform.h"
 #include "ui/recent_lists.h"
 #include "ui/sink_from_worker.h"
+#include "ui/window_services.h"
 #include "ui/work_progress.h"
 
 namespace imagegen::ui {
 
-struct ConversionRun;
 struct ImageSongsRun;
 
 // An opened image's list and what the window shows with it, waiting for its songs' decode.
@@ -49,55 +53,27 @@ struct OpenedImage {
   std::string note;            // where the settings came from, for the status line
 };
 
-// A listed file's size and time when the window read it.
-struct SongStamp {
-  int64_t bytes = -1;  // -1: it could not be looked at
-  int64_t modified = 0;
-  bool operator==(const SongStamp&) const = default;
-};
-
-class MainWindow : public ProgressSink {
+class MainWindow : public ProgressSink,
+                   private FileBrowser::Neighbours,
+                   private ConversionRoom::Neighbours,
+                   private ImageWriting::Neighbours {
  public:
   MainWindow(Platform& platform, Dialogs& dialogs);
 
   Window& PlatformWindow() { return *window_; }
   // The settings as the controls hold them now.
-  DeviceSettings CurrentSettings() const;
+  DeviceSettings CurrentSettings() const override;
   const DeviceLayout& Layout() const { return layout_; }
-  const ImageList& List() const { return imageList_; }
+  const ImageList& List() const override { return imageList_; }
   // Opens a file given to the program: a device image or dump as "Open Image..." does, else an
   // image list file as "Open Image List..." does. What is wrong is the error box.
   void OpenFile(const std::string& path);
 
   // Event handlers, each run by its control's event; the first once the window is made.
-  void ShowStartSettings();
-  void NandMemoryClick();
-  void SpiMemoryClick();
-  void ForceFatStartClick();
-  void SizeChange();
-  void BlockSizeChange();
-  void PageSizeChange();
-  void FolderChange();
   void AboutClick();
-  void AddAllClick();
-  void NandPlayerBootClick();
-  void SpiPlayerBootClick();
-  void DriveCClick();
-  void DriveDClick();
-  void DriveEClick();
-  void FileDoubleClick();
-  void FileChange();
-  // Adds the files chosen in the file list, one or several, in the list's order (the "Add"
-  // button, Enter and the double click; main_window_adding.cc).
-  void AddChosenFilesClick();
   void ClearImageClick();
-  void WriteImageClick();
-  void ChooseBootFileClick();
   void QuitClick();
-  // The write in the background, which Cancel (the write button while it runs) or Escape stops
-  // (main_window_write.cc).
-  void CancelWriteClick();
-  bool Writing() const { return writing_; }
+  bool Writing() const { return writing_->Writing(); }
   // Shaping the image list (main_window_list_events.cc).
   void RemoveFromImageClick();
   void MoveUpClick();
@@ -112,8 +88,6 @@ class MainWindow : public ProgressSink {
   // (main_window_image_songs.cc).
   void CancelOpeningClick();
   bool DecodingImageSongs() const;
-  // The built-in players' firmware (main_window_firmware.cc).
-  void PlayerFirmwareFolderClick();
   // Undo and the questions before a long list is lost (main_window_undo.cc).
   void UndoClick();
   // The status line's whole text, a write's result among them, to the clipboard
@@ -122,31 +96,14 @@ class MainWindow : public ProgressSink {
   void ClearImageButtonClick();
   // The keyboard (main_window_keys.cc).
   void KeysAndStepsClick();
-  // Sound files converted to songs and added (main_window_convert.cc).
-  void AddAndConvertAudioClick();
-  // Opens the conversion's window with these files (the file system's paths) listed after
-  // those it has: how a file that will not play is offered for conversion.
-  void ConvertTheseFiles(const std::vector<std::string>& paths);
-  // The image list's context menu: the chosen lines marked as files the player will not play,
-  // or every marked line when none of the chosen is, offered for conversion.
-  void ConvertMarkedClick();
-  void ConvertAddFilesClick();
-  void ConvertAddFolderClick();
-  void ConvertClearClick();
-  void ConvertChooseFolderClick();
-  void StartConvertClick();
-  void CancelConvertClick();
-  void CloseConvertClick();
   // The conversion's window, once opened; nullptr before.
-  ConvertDialog* Conversion() { return convertDialog_.get(); }
-  bool Converting() const { return convertWork_ && convertWork_->Running(); }
+  ConvertDialog* Conversion() { return conversion_->Dialog(); }
+  bool Converting() const { return conversion_->Converting(); }
   // File > "Burn to SPI Flash..." and "Read SPI Flash to File..." (ui/burn_room.h).
   BurnRoom& Burning() { return *burnRoom_; }
 
   // The program's name on the task bar, used for progress during long work.
   void SetApplicationTitle(const std::string& title);
-  // Empties the two file-information texts (the chosen file's path and size).
-  void ClearFileInformation();
   // Long work's progress, as the window draws it: the application title, the bold line, the
   // bar, and a repaint now and then.
   void Step(ProgressPhase phase, int item, int count) override;
@@ -157,64 +114,25 @@ class MainWindow : public ProgressSink {
   // The bold file-information line.
   void SetProgressText(const std::string& text);
 
-  // The controls, by role; the platform window owns them, and they live as long as this
-  // window. Each is placed under the window's rules' name for it (see main_window.cc).
-  // Firmware options.
-  GroupBox* firmwareBox;
-  RadioButton* noBootCode;
-  RadioButton* customBootCode;
-  Edit* bootFileEdit;            // the custom boot code file
-  Button* chooseBootFileButton;  // "...": chooses the custom boot code file
-  RadioButton* spiPlayerBoot;
-  Label* spiPlayerHint;  // hint under spiPlayerBoot: the SPI memories the player knows
-  RadioButton* nandPlayerBoot;
-  Label* nandPlayerHint;  // hint under nandPlayerBoot
-  // Storage device parameters.
-  GroupBox* deviceBox;
-  RadioButton* nandMemory;
-  RadioButton* spiMemory;
-  Label* sizeLabel;           // "Nominal Size:"
-  ComboBox* sizeChoice;       // nominal size
-  Label* blockSizeLabel;      // "Erasable Block Size:"
-  ComboBox* blockSizeChoice;  // erasable block size
-  Label* pageSizeLabel;       // "Page Size:"
-  ComboBox* pageSizeChoice;   // page size
-  Label* accessTimeLabel;     // "Bus Access Time ns"
-  Edit* accessTimeEdit;       // bus access time
-  Label* sectorsLabel;        // "Number of 512-byte Sectors:"
-  Label* sectorCount;         // the device's sector count
-  Label* pagesLabel;          // "Number of Pages:"
-  Label* pageCount;           // the device's page count
-  Label* blocksLabel;         // "Number of Erasable Blocks:"
-  Label* blockCount;          // the device's block count
-  Label* reservedLabel;       // "Reserved area before FAT image:"
-  Label* reservedBlocks;      // always "2 erasable blocks"
-  Label* reservedHint;        // "(min. 16K) (for firmware and params)"
-  CheckBox* forceFatStart;    // forces the volume's first sector
-  Edit* fatStartEdit;         // the forced first sector
+  // The window's rooms, each with its controls by role.
+  FirmwarePanel& Firmware() { return *firmware_; }
+  DevicePanel& Device() { return *device_; }
+  FileBrowser& Browser() { return *browser_; }
+  ConversionRoom& Conversions() { return *conversion_; }
+  ImageWriting& Writer() { return *writing_; }
+
+  // The controls of the rooms still drawn here, by role; the platform window owns them, and
+  // they live as long as this window. Each is placed under the window's rules' name for it (see
+  // main_window.cc).
   // Browsing and the image list.
-  Button* driveCButton;  // drive "C:\"
-  Button* driveDButton;  // drive "D:\"
-  Button* driveEButton;  // drive "E:\"
-  DirectoryListBox* folderList;
-  Label* fileListHint;  // hint over the file list
-  FileListBox* fileList;
-  Button* addAllButton;
-  Button* addButton;      // "Add": the chosen files
-  Label* fileInfoLabel;   // bold file-information line: the chosen file's path, or progress
-  Label* fileSizeLabel;   // the chosen file's size and whether it fits
-  Label* songInfoLabel;   // beside it: the chosen file's kind and playing time
   Label* imageListLabel;  // "Files on Image:"
   Label* fatRangeLabel;   // the volume's sector range
   ListBox* imageListBox;  // the image list, one line per entry
   Picture* usageBar;      // the usage bar
   Label* freeSpaceLabel;  // the free space
   Button* clearImageButton;
-  Button* writeImageButton;  // "Write Image File"
-  Label* statusLine;         // status line: version and notice of rights
+  Label* statusLine;  // status line: version and notice of rights
 
-  // Beside the bold line while a write, Add All or the opening of an image runs.
-  ProgressBar* progressBar;
   // Menus and dialogs.
   MenuItem* openImageItem;
   MenuItem* openListItem;
@@ -238,16 +156,11 @@ class MainWindow : public ProgressSink {
   MenuItem* removeItem;                         // the image list's context menu
   MenuItem* moveUpItem;
   MenuItem* moveDownItem;
-  SaveFileDialog imageSaveDialog;
-  OpenFileDialog bootFileDialog;
   SaveFileDialog listSaveDialog;   // the image list file to save
   OpenFileDialog listOpenDialog;   // the image list file to open
   OpenFileDialog imageOpenDialog;  // the image, or a chip's dump, whose files the list takes
 
  private:
-  void CreateFirmwareOptions(Container& client);
-  void CreateDeviceParameters(Container& client);
-  void CreateBrowsing(Container& client);
   void CreateImageList(Container& client);
   void CreateMenus();
   // Access keys on the buttons and boxes, and the menu items' keys.
@@ -257,9 +170,10 @@ class MainWindow : public ProgressSink {
   void OpenImageList(const std::string& path);
   // Wraps a handler so that an error it raises ends it and shows the error box. While the
   // program sets controls from an opened list, their events run nothing.
-  std::function<void()> Handler(void (MainWindow::*handler)());
   template <class... Parameters>
-  std::function<void(Parameters...)> Handler(void (MainWindow::*handler)(Parameters...));
+  std::function<void(Parameters...)> Handler(void (MainWindow::*handler)(Parameters...)) {
+    return services_.Handler(*this, handler);
+  }
   // The image list changed in place: names, counters and displays afresh, the rows selected.
   void ImageListChanged(const std::vector<int>& selection);
   // The controls show settings, as an opened list gives them, with no event run.
@@ -267,9 +181,6 @@ class MainWindow : public ProgressSink {
   // The image's files listed "(in image)", read with the settings found for it, which the
   // controls then show; the status line says where they came from.
   void OpenImage(const std::string& path);
-  // Selects a radio button from the program and lets its click handler's error end the caller.
-  void Select(RadioButton* button);
-  void OpenDrive(char drive);
   // The layout for the settings and the list, then shown.
   void RecalcLayout();
   // The layout display shows layout_ whole: device figures, usage bar with the listed files,
@@ -284,19 +195,9 @@ class MainWindow : public ProgressSink {
   // Shows the image list's new lines, and its space while files are being added.
   void FlushDisplay();
   void RepaintThrottled();
-  // For a built-in player without its firmware: says where it was looked for and how to give
-  // it, once for each player until a folder is chosen.
-  void ReportMissingFirmware(BootChoice choice);
-  // The songs (main_window_songs.cc): each file read once, when it is first seen.
-  const audio::AudioFacts& SongFacts(const std::string& path);
-  void ShowSongInfo(const std::string& path);
   // Listed files changed on disk since the window read them (main_window_changed_songs.cc):
-  // KeepSongStamp as their facts are read; NoticeChangedSong forgets the facts of one that
-  // changed (true then); NoticeChangedSongs does so for the whole list and measures the lines
-  // of those changed again.
-  void KeepSongStamp(const std::string& path);
-  bool NoticeChangedSong(const std::string& path);
-  void NoticeChangedSongs();
+  // their facts are read again and their lines measured again.
+  void NoticeChangedSongs() override;
   // The mark and tooltip of the image list's line at row: a file the player will not play.
   LineNote ImageListLineNote(int row);
   audio::SongTotals ImageListSongs();
@@ -326,99 +227,76 @@ class MainWindow : public ProgressSink {
   // (Add, Skip, or either for all the rest) and left out when skipped. An empty folder takes
   // names that are full paths.
   std::vector<std::string> NamesToAdd(const std::string& folder,
-                                      const std::vector<std::string>& names);
+                                      const std::vector<std::string>& names) override;
   // Adds those of the names that NamesToAdd keeps, as Add All does, stopping at a refusal. An
   // empty folder takes names that are full paths.
-  void AddFilesOfFolder(const std::string& folder, const std::vector<std::string>& names);
+  void AddFilesOfFolder(const std::string& folder, const std::vector<std::string>& names) override;
+  // Adds the one file chosen in the browser, asking first when it is listed already.
+  void AddChosenFile(const std::string& shownPath) override;
+  int32_t CountSectors(const std::string& path) override;
+  int32_t FreeSectors() const override { return layout_.freeSectors; }
   // Asks once whether to convert the sound files of the lines from firstAdded on that the player
   // will not play (not Ogg Vorbis), and offers them to the conversion's window when the answer is
   // Yes.
   void OfferToConvertAdded(int firstAdded);
-  // File > Recent Lists and Go to Last Folder (main_window_recent.cc): made after the list
-  // items, shown from what was kept, and each list saved or opened kept newest.
+  // File > Recent Lists (main_window_recent.cc), and Go to Last Folder after it: made after the
+  // list items, shown from what was kept, and each list saved or opened kept newest.
   void CreateRecentMenus(Menu& fileMenu);
   void ShowRecentLists();
   void KeepRecentListShown(const std::string& path);
   void RecentListClick(int index);
-  void GoToLastFolderClick();
-  // Asks before a write whose custom boot code file is missing; false when the user says no.
-  bool WriteWithoutMissingBootCode();
   // The status line after a write: the three files, the listed files' number and bytes, and
   // the firmware that went into the image (main_window_written.cc).
   void ShowImageWritten(const std::string& imagePath, const ImagePlan& plan);
-  // Writes the image on a worker thread while this thread runs the event loop for the progress
-  // it reports and for Cancel, holding every other event; returns the plan written, or throws
-  // what the write threw (WriteStopped when cancelled).
-  ImagePlan WriteInBackground(const std::string& path, const DeviceSettings& settings);
-  // On the write's own thread: the write's steps, with its notices shown between them.
-  ImagePlan WriteShowingNotices(const std::string& path, const DeviceSettings& settings,
-                                SinkFromWorker& progress);
-  // The window while a write runs: the write button says Cancel, Escape cancels, other events
-  // are held.
-  void ShowWriting(bool writing);
   // The status line after a write: which firmware went into the image.
   void ShowFirmwareUsed(const std::string& imagePath, const std::optional<PlayerFirmware>& used);
-  // The conversion (main_window_convert.cc): its window made and connected on first use, the
-  // work started in the background, its progress, and its songs added once it is done.
-  ConvertDialog& OpenConvertDialog();
-  void ConvertProgress(const std::string& text, double fraction);
-  void ConvertFinished(const ConversionRun& run);
-  // The marked lines of the image list whose files are among inputs (on disk, not of an opened
-  // image), ascending, each with the song of its file in songOf, if any.
-  std::vector<LineReplacement> LinesConverted(const std::vector<std::string>& inputs,
-                                              const std::map<std::string, std::string>& songOf);
-  // True when the folder for the songs is there, or made once the user asks for it; false when
-  // the user does not want it made. UserError when it cannot be.
-  bool MakeOutputFolder(const std::string& folder);
+  // What the write asks of the window (main_window_written.cc).
+  bool ReadyToWrite() override;
+  bool MissingBootCodeAccepted() const override { return firmware_->MissingBootCodeAccepted(); }
+  std::unique_ptr<WorkProgress> ShowWorkProgress() override;
+  ProgressSink& WindowProgress() override { return *this; }
+  void ShowBoldLine(const std::string& text) override { SetProgressText(text); }
+  void PaintNow() override { window_->PaintNow(); }
+  void ImageWritten(const std::string& path, const ImagePlan& plan) override;
+  // What the conversion asks of the window (main_window_list_events.cc).
+  bool LineMarked(int row) override;
+  std::vector<int> ChosenLines() override;
+  PlacedSongs PlaceSongs(const std::vector<LineReplacement>& replacements,
+                         const std::vector<std::string>& appended) override;
 
   Platform& platform_;
   Dialogs& dialogs_;
   std::unique_ptr<Window> window_;  // owns every control above
   EventRunner runner_;
+  WindowServices services_;
+  std::unique_ptr<FirmwarePanel> firmware_;
+  std::unique_ptr<DevicePanel> device_;
+  std::unique_ptr<FileBrowser> browser_;
+  std::unique_ptr<ImageWriting> writing_;
   std::optional<LayoutDisplay> layoutDisplay_;
   bool listSpaceStale_ = false;  // files were added since the list's space was last shown
   DeviceLayout layout_;
   ImageList imageList_;
-  SystemClock clock_;
   std::optional<std::chrono::steady_clock::time_point> lastRepaint_;
   bool eventsHeld_ = false;
-  bool missingFirmwareShown_[2] = {false, false};  // rp_spi, rp_nand
-  std::unordered_map<std::string, audio::AudioFacts> songFacts_;
-  std::unordered_map<std::string, SongStamp> songStamps_;  // as each file's facts were read
+  KnownSongs songs_;
   // How each file of the opened image decoded, by where its bytes begin in the image.
   std::unordered_map<int64_t, audio::DecodeCheck> imageSongs_;
   bool statusShowsSongs_ = false;  // the status line shows the image list's playing time
   // Where the settings of the image opened last came from, said before the playing time while
   // the list holds its files.
   std::string openedImageNote_;
-  // The folder browsed last in an earlier run (the file system's bytes), which File > Go to
-  // Last Folder opens; empty when none is kept.
-  std::string lastFolder_;
   ImageListUndo undo_;
-  std::vector<std::string> savedLines_;   // the list as last saved or opened
-  WorkProgress* workProgress_ = nullptr;  // the long work running now, if any
-  // The missing boot code file was shown and the user chose to write without it: the write's
-  // own notice of it is not shown again.
-  bool missingBootCodeAccepted_ = false;
+  std::vector<std::string> savedLines_;       // the list as last saved or opened
+  WorkProgress* workProgress_ = nullptr;      // the long work running now, if any
   std::string countingTitle_, progressText_;  // kept, so that counting files allocates nothing
-  // Destroyed before the main window's own, which owns it on some platforms; the work is
-  // destroyed first, which stops it and waits.
-  std::unique_ptr<ConvertDialog> convertDialog_;
-  std::unique_ptr<BackgroundWork> convertWork_;
+  // Destroyed before the main window's own, which owns the conversion's window on some
+  // platforms.
+  std::unique_ptr<ConversionRoom> conversion_;
   std::unique_ptr<BackgroundWork> imageSongsWork_;  // an opened image's songs decoding
   std::shared_ptr<ImageSongsRun> imageSongsRun_;    // what it decodes, and for whom
-  std::string imageSongsShown_;  // the bold line before the decode, shown again after it
-  std::unique_ptr<BackgroundWork> writeWork_;
-  bool writing_ = false;
-  std::atomic<bool> writeStopAsked_{false};  // Cancel, pressed before the work's thread began too
-  std::unique_ptr<BurnRoom> burnRoom_;       // as convertDialog_, destroyed before the main window
+  std::string imageSongsShown_;         // the bold line before the decode, shown again after it
+  std::unique_ptr<BurnRoom> burnRoom_;  // as conversion_, destroyed before the main window
 };
-
-template <class... Parameters>
-std::function<void(Parameters...)> MainWindow::Handler(void (MainWindow::*handler)(Parameters...)) {
-  return [this, handler](Parameters... values) {
-    if (!eventsHeld_ && !writing_) runner_.Run([&] { (this->*handler)(values...); });
-  };
-}
 
 }  // namespace imagegen::ui

@@ -1,6 +1,7 @@
 // Adding from the file list: the chosen files, one or several, and the whole folder (Add All),
 // with a question for each file that the image list holds already, and one question for all the
 // files added that the player will not play: whether to convert them.
+#include "model/source_file.h"
 #include "os/directory.h"
 #include "ui/listed_paths.h"
 #include "ui/main_window.h"
@@ -63,7 +64,7 @@ void MainWindow::AddFilesOfFolder(const std::string& folder,
   const std::vector<std::string> taken = NamesToAdd(folder, names);
   const int firstAdded = imageList_.count();
   {
-    WorkProgress progress(*progressBar, workProgress_, int64_t(taken.size()));
+    WorkProgress progress(*browser_->progressBar, workProgress_, int64_t(taken.size()));
     // Stops at the first file refused, whose message is shown: the files before it stay added.
     const AddResult added = AddShowingSpace(
         !taken.empty(), [&] { return AddAllFiles(folder, taken, imageList_, layout_, *this); });
@@ -74,11 +75,11 @@ void MainWindow::AddFilesOfFolder(const std::string& folder,
 }
 
 void MainWindow::OfferToConvertAdded(int firstAdded) {
-  if (Converting()) return;  // its window takes no files until it is done
+  if (conversion_->Converting()) return;  // its window takes no files until it is done
   std::vector<std::string> paths;
   for (int row = firstAdded; row < imageList_.count(); ++row) {
     const ImageEntry& entry = imageList_.entry(row);
-    if (!entry.inImage() && audio::IsConvertibleSound(SongFacts(std::string(entry.path)).kind))
+    if (!entry.inImage() && audio::IsConvertibleSound(songs_.Facts(std::string(entry.path)).kind))
       paths.emplace_back(entry.path);
   }
   if (paths.empty()) return;
@@ -89,32 +90,24 @@ void MainWindow::OfferToConvertAdded(int firstAdded) {
           : std::to_string(paths.size()) +
                 " of the files added will not play on the player. Convert them to Ogg Vorbis "
                 "songs in their places?";
-  if (dialogs_.AskYesNo(platform_.Title(), question)) ConvertTheseFiles(paths);
+  if (dialogs_.AskYesNo(platform_.Title(), question)) conversion_->ConvertTheseFiles(paths);
 }
 
-void MainWindow::AddChosenFilesClick() {
-  const std::vector<int> rows = fileList->ChosenRows();
-  const std::string chosen = fileList->FileName();
-  if (rows.size() <= 1 && !chosen.empty()) {
-    const std::string path = platform_.LocalPath(chosen);
-    if (ListedPaths(imageList_).Contains(path) &&
-        dialogs_.AskChoice(platform_.Title(), AlreadyListedQuestion(chosen, 1, 1),
-                           {kAddAnswer, kSkipAnswer}, 1) != 0)
-      return;
-    const int firstAdded = imageList_.count();
-    const AddResult added =
-        AddShowingSpace(true, [&] { return AddOneFile(path, imageList_, layout_); });
-    if (!added) ShowMessage(added.refusal);
-    OfferToConvertAdded(firstAdded);
+int32_t MainWindow::CountSectors(const std::string& path) {
+  return imagegen::CountSectors(path, layout_);
+}
+
+void MainWindow::AddChosenFile(const std::string& chosen) {
+  const std::string path = platform_.LocalPath(chosen);
+  if (ListedPaths(imageList_).Contains(path) &&
+      dialogs_.AskChoice(platform_.Title(), AlreadyListedQuestion(chosen, 1, 1),
+                         {kAddAnswer, kSkipAnswer}, 1) != 0)
     return;
-  }
-  if (rows.empty()) return;
-  // Held, not copied, as Add All holds them: a re-read while the work runs changes nothing here.
-  const std::shared_ptr<const std::vector<std::string>> shown = fileList->LocalNames();
-  std::vector<std::string> names;
-  for (const int row : rows)
-    if (row < int(shown->size())) names.push_back((*shown)[size_t(row)]);
-  AddFilesOfFolder(platform_.LocalPath(fileList->Directory()), names);
+  const int firstAdded = imageList_.count();
+  const AddResult added =
+      AddShowingSpace(true, [&] { return AddOneFile(path, imageList_, layout_); });
+  if (!added) ShowMessage(added.refusal);
+  OfferToConvertAdded(firstAdded);
 }
 
 }  // namespace imagegen::ui

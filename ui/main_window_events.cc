@@ -12,32 +12,10 @@
 
 namespace imagegen::ui {
 
-namespace {
-
-// "Size: 1.0M (2048 sectors) (fits to device)": the size in MB with one decimal and the
-// locale's decimal separator.
-std::string FileSizeText(int32_t sectors, int32_t freeSectors) {
-  return "Size: " + MegabytesText(sectors, 1, LocaleDecimalSeparator()) + "M (" +
-         std::to_string(sectors) + " sectors)" +
-         (sectors <= freeSectors ? " (fits to device)" : " (does not fit to device)");
-}
-
-}  // namespace
-
 DeviceSettings MainWindow::CurrentSettings() const {
   DeviceSettings settings;
-  settings.memoryKind = spiMemory->Checked() ? MemoryKind::spi : MemoryKind::nand;
-  settings.sizeIndex = sizeChoice->ItemIndex();
-  settings.blockIndex = blockSizeChoice->ItemIndex();
-  settings.pageKind = pageSizeChoice->ItemIndex() == 0 ? PageKind::small : PageKind::large;
-  settings.forceStart = forceFatStart->Checked();
-  settings.forcedStartText = fatStartEdit->Text();
-  settings.accessTimeText = accessTimeEdit->Text();
-  if (noBootCode->Checked()) settings.bootChoice = BootChoice::emptyBoot;
-  if (customBootCode->Checked()) settings.bootChoice = BootChoice::bootFile;
-  if (spiPlayerBoot->Checked()) settings.bootChoice = BootChoice::bootRP_SPI;
-  if (nandPlayerBoot->Checked()) settings.bootChoice = BootChoice::bootRP_NAND;
-  settings.bootFileName = platform_.LocalPath(bootFileEdit->Text());
+  device_->ReadSettings(settings);
+  firmware_->ReadSettings(settings);
   return settings;
 }
 
@@ -53,96 +31,12 @@ void MainWindow::RecalcLayout() {
   ShowLayout();
 }
 
-void MainWindow::Select(RadioButton* button) {
-  button->Select();
-  runner_.RethrowPending();
-}
-
-void MainWindow::ShowStartSettings() {
-  sizeChoice->SetItemIndex(20);
-  blockSizeChoice->SetItemIndex(8);
-  pageSizeChoice->SetItemIndex(1);
-  RecalcLayout();
-}
-
-void MainWindow::NandMemoryClick() { pageSizeChoice->SetEnabled(true); }
-
-void MainWindow::SpiMemoryClick() {
-  pageSizeChoice->SetEnabled(false);
-  pageSizeChoice->SetItemIndex(0);
-  RecalcLayout();
-}
-
-void MainWindow::ForceFatStartClick() { RecalcLayout(); }
-void MainWindow::SizeChange() { RecalcLayout(); }
-void MainWindow::BlockSizeChange() { RecalcLayout(); }
-void MainWindow::PageSizeChange() { RecalcLayout(); }
-
-void MainWindow::FolderChange() {
-  fileList->SetDirectory(folderList->Directory());
-  // For File > Go to Last Folder in the next run; this run started in the working folder.
-  RememberValues(kLastFolderSetting, {platform_.LocalPath(folderList->Directory())});
-}
-
 void MainWindow::AboutClick() { ShowMessage(kAboutText + std::string(FirmwareBuildText()) + "\r"); }
-
-void MainWindow::AddAllClick() {
-  // Held, not copied: a re-read of the folder while the work runs leaves these names as they are.
-  const std::shared_ptr<const std::vector<std::string>> names = fileList->LocalNames();
-  AddFilesOfFolder(platform_.LocalPath(folderList->Directory()), *names);
-}
-
-void MainWindow::NandPlayerBootClick() {
-  Select(nandMemory);
-  ReportMissingFirmware(BootChoice::bootRP_NAND);
-}
-
-void MainWindow::SpiPlayerBootClick() {
-  Select(spiMemory);
-  blockSizeChoice->SetItemIndex(3);  // "4 KBytes"
-  sizeChoice->SetItemIndex(15);      // "16 MBytes"
-  RecalcLayout();
-  ReportMissingFirmware(BootChoice::bootRP_SPI);
-}
-
-void MainWindow::OpenDrive(char letter) {
-  const DriveFolder drive = platform_.Drive(letter);
-  if (drive.path.empty())
-    throw FileError("Drive not ready", std::string(1, letter) + ":\\", drive.notReadyReason,
-                    os::SystemErrorFor(std::errc::no_such_device));
-  folderList->SetDirectory(drive.path);
-  runner_.RethrowPending();
-}
-
-void MainWindow::DriveCClick() { OpenDrive('C'); }
-void MainWindow::DriveDClick() { OpenDrive('D'); }
-
-void MainWindow::DriveEClick() {
-  driveEButton->SetToolTip(platform_.Drive('E').toolTip);  // volumes come and go while it runs
-  OpenDrive('E');
-}
-
-void MainWindow::FileDoubleClick() { AddChosenFilesClick(); }
-
-void MainWindow::FileChange() {
-  NoticeChangedSongs();
-  const std::string path = fileList->FileName();
-  if (!path.empty()) fileInfoLabel->SetText(path);
-  const int32_t sectors = CountSectors(platform_.LocalPath(path), layout_);
-  fileSizeLabel->SetText(sectors > 0 ? FileSizeText(sectors, layout_.freeSectors) : std::string());
-  ShowSongInfo(path.empty() ? path : platform_.LocalPath(path));
-}
 
 void MainWindow::ClearImageClick() {
   imagegen::ClearImage(CurrentSettings(), imageList_, layout_);
   ShowLayout();
   ShowImageListLines();
-}
-
-void MainWindow::ChooseBootFileClick() {
-  if (!AskInRememberedFolder(bootFileDialog, dialogs_, kBootFileFolderSetting)) return;
-  customBootCode->Select();
-  bootFileEdit->SetText(platform_.ShownPath(bootFileDialog.fileName));
 }
 
 void MainWindow::QuitClick() {

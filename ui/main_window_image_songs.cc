@@ -90,16 +90,16 @@ void MainWindow::DecodeImageSongs(const std::string& path, const ImageCheck& che
   run->opened = std::move(opened);
   imageSongsWork_ = std::make_unique<BackgroundWork>(platform_);
   // The file information line shows the count while the songs decode, then what it showed.
-  if (!decoding) imageSongsShown_ = fileInfoLabel->Text();
+  if (!decoding) imageSongsShown_ = browser_->fileInfoLabel->Text();
   cancelOpeningItem->SetVisible(true);
-  progressBar->ShowProgress(0, 1000);
+  browser_->progressBar->ShowProgress(0, 1000);
   imageSongsWork_->Start(
       [this, run](const BackgroundWork::Job& job) {
         DecodingProgress progress(job.StopAsked(), [&](int number, int count, int thousandths) {
           job.Report([this, number, count, thousandths] {
             SetProgressText("Decoding file " + std::to_string(number) + "/" +
                             std::to_string(count) + "  ");
-            progressBar->ShowProgress(thousandths, 1000);
+            browser_->progressBar->ShowProgress(thousandths, 1000);
           });
         });
         DecodeInBackground(*run, progress);
@@ -119,7 +119,7 @@ void MainWindow::CancelOpeningClick() {
 
 void MainWindow::ImageSongsDecoded(ImageSongsRun& run) {
   cancelOpeningItem->SetVisible(false);
-  progressBar->Hide();
+  browser_->progressBar->Hide();
   SetProgressText(imageSongsShown_);
   // The songs are looked at before the list takes the window's place: an image that cannot be
   // read to the end of its files, or whose opening is cancelled, leaves the list as it was.

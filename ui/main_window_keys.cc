@@ -34,12 +34,12 @@ constexpr char kKeysAndSteps[] =
 }  // namespace
 
 void MainWindow::AddKeyboardAccess() {
-  firmwareBox->SetAccessKey('o');
-  deviceBox->SetAccessKey('S');
-  addAllButton->SetAccessKey('A');
-  addButton->SetAccessKey('d');
+  firmware_->firmwareBox->SetAccessKey('o');
+  device_->deviceBox->SetAccessKey('S');
+  browser_->addAllButton->SetAccessKey('A');
+  browser_->addButton->SetAccessKey('d');
   clearImageButton->SetAccessKey('C');
-  writeImageButton->SetAccessKey('W');
+  writing_->writeImageButton->SetAccessKey('W');
   openListItem->SetShortcut("Ctrl+O");
   saveListItem->SetShortcut("Ctrl+S");
   writeImageItem->SetShortcut("Ctrl+W");

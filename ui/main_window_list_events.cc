@@ -22,6 +22,22 @@ void MainWindow::ImageListChanged(const std::vector<int>& selection) {
   imageListBox->SelectRows(selection);
 }
 
+bool MainWindow::LineMarked(int row) { return ImageListLineNote(row).marked; }
+
+std::vector<int> MainWindow::ChosenLines() { return imageListBox->SelectedRows(); }
+
+PlacedSongs MainWindow::PlaceSongs(const std::vector<LineReplacement>& replacements,
+                                   const std::vector<std::string>& appended) {
+  const bool changes = !replacements.empty() || !appended.empty();
+  if (changes) KeepForUndo();
+  const PlacedSongs placed =
+      PlaceConvertedSongs(imageList_, layout_, CurrentSettings(), replacements, appended);
+  ShowLayout();
+  if (changes) browser_->ClearFileInformation();
+  ImageListChanged(placed.rows);
+  return placed;
+}
+
 void MainWindow::RemoveFromImageClick() {
   const std::vector<int> rows = imageListBox->SelectedRows();
   if (rows.empty()) return;
@@ -135,7 +151,7 @@ void MainWindow::OpenImage(const std::string& path) {
   // The settings the image was written with: its report's, else its bytes'; the window's own
   // when neither tells them. Boot code of the image's own is not taken: the window writes the
   // boot code it is given.
-  WorkProgress progress(*progressBar, workProgress_);
+  WorkProgress progress(*browser_->progressBar, workProgress_);
   const DeviceSettings current = CurrentSettings();
   FoundSettings found = FindImageSettings(path, current.firmwareFolder);
   if (found.bootCodeUnnamed) {
@@ -198,25 +214,8 @@ void MainWindow::ShowSettings(const DeviceSettings& settings) {
     explicit HoldEvents(bool& held) : held(held) { held = true; }
     ~HoldEvents() { held = false; }
   } hold(eventsHeld_);
-  (settings.memoryKind == MemoryKind::spi ? spiMemory : nandMemory)->Select();
-  pageSizeChoice->SetEnabled(settings.memoryKind == MemoryKind::nand);
-  sizeChoice->SetItemIndex(settings.sizeIndex);
-  blockSizeChoice->SetItemIndex(settings.blockIndex);
-  pageSizeChoice->SetItemIndex(settings.pageKind == PageKind::small ? 0 : 1);
-  forceFatStart->SetChecked(settings.forceStart);
-  if (settings.forceStart) fatStartEdit->SetText(settings.forcedStartText);
-  accessTimeEdit->SetText(settings.accessTimeText);
-  switch (settings.bootChoice) {
-    case BootChoice::emptyBoot:
-      return noBootCode->Select();
-    case BootChoice::bootFile:
-      customBootCode->Select();
-      return bootFileEdit->SetText(platform_.ShownPath(settings.bootFileName));
-    case BootChoice::bootRP_SPI:
-      return spiPlayerBoot->Select();
-    case BootChoice::bootRP_NAND:
-      return nandPlayerBoot->Select();
-  }
+  device_->ShowSettings(settings);
+  firmware_->ShowSettings(settings);
 }
 
 }  // namespace imagegen::ui

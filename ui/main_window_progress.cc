@@ -38,7 +38,7 @@ AddResult MainWindow::AddShowingSpace(bool names, const std::function<AddResult(
     ~AfterAdding() {
       if (window.imageList_.count() != before) window.ShowListSpace();
       // Emptied after every attempt to add a file, taken or not.
-      if (names) window.ClearFileInformation();
+      if (names) window.browser_->ClearFileInformation();
     }
   } after{*this, names, imageList_.count()};
   return add();
@@ -64,12 +64,8 @@ void MainWindow::ShowMessage(const std::string& text) {
 
 void MainWindow::SetApplicationTitle(const std::string& title) { platform_.SetTitle(title); }
 
-void MainWindow::SetProgressText(const std::string& text) { fileInfoLabel->SetText(text); }
-
-void MainWindow::ClearFileInformation() {
-  fileInfoLabel->SetText({});
-  fileSizeLabel->SetText({});
-  ShowSongInfo({});
+void MainWindow::SetProgressText(const std::string& text) {
+  browser_->fileInfoLabel->SetText(text);
 }
 
 void MainWindow::Step(ProgressPhase phase, int item, int count) {

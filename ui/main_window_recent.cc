@@ -1,7 +1,4 @@
-// File > Recent Lists, the list files saved or opened last, and File > Go to Last Folder, the
-// folder browsed last in an earlier run. The folder and file lists still start in the working
-// folder: a relative boot code file is found in the folder browsed, so starting elsewhere would
-// change which boot code a write takes.
+// File > Recent Lists, the list files saved or opened last.
 
 #include "model/source_file.h"
 #include "model/user_settings.h"
@@ -16,11 +13,7 @@ void MainWindow::CreateRecentMenus(Menu& fileMenu) {
     recentListItems[i] = &recentListsMenu->AddItem("RecentList" + std::to_string(i + 1), {});
   lastFolderItem = &fileMenu.AddItem("GoToLastFolder1", {"Go to Last Folder", 'G'});
   ShowRecentLists();
-  lastFolder_ = RememberedValue(kLastFolderSetting);
-  if (!lastFolder_.empty() && IsDirectory(lastFolder_))
-    lastFolderItem->SetText({"Go to Last Folder: " + platform_.ShownPath(lastFolder_), 'G'});
-  else
-    lastFolderItem->SetVisible(false);
+  browser_->OfferLastFolder(*lastFolderItem);
 }
 
 // "1 /home/me/lists/party.txt": the number, 1 to 9 and then 0, is the item's key.
@@ -55,17 +48,6 @@ void MainWindow::RecentListClick(int index) {
     return;
   }
   OpenImageList(path);
-}
-
-void MainWindow::GoToLastFolderClick() {
-  if (!IsDirectory(lastFolder_)) {
-    lastFolderItem->SetVisible(false);
-    ShowMessage("The folder " + platform_.ShownPath(lastFolder_) +
-                " no longer exists; browse to the songs with the folder list.");
-    return;
-  }
-  folderList->SetDirectory(platform_.ShownPath(lastFolder_));
-  runner_.RethrowPending();
 }
 
 }  // namespace imagegen::ui

@@ -11,43 +11,11 @@
 
 namespace imagegen::ui {
 
-const audio::AudioFacts& MainWindow::SongFacts(const std::string& path) {
-  const auto known = songFacts_.find(path);
-  if (known != songFacts_.end()) return known->second;
-  KeepSongStamp(path);
-  audio::AudioFacts facts;
-  try {
-    facts = audio::ReadAudioFacts(path);
-  } catch (const FileError&) {
-    // Not readable now: said as no song; adding or writing it names the failure.
-  }
-  return songFacts_.emplace(path, facts).first->second;
-}
-
-void MainWindow::ShowSongInfo(const std::string& path) {
-  if (path.empty()) {
-    songInfoLabel->SetText({});
-    songInfoLabel->SetToolTip({});
-    return;
-  }
-  NoticeChangedSong(path);
-  const audio::AudioFacts& facts = SongFacts(path);
-  if (facts.plays()) {
-    songInfoLabel->SetText(std::string(audio::KindName(facts.kind)) + ", " +
-                           audio::PlayingTimeText(facts.playingMs));
-    songInfoLabel->SetToolTip({});
-  } else {
-    songInfoLabel->SetText(std::string("Will not play: ") + audio::KindName(facts.kind));
-    songInfoLabel->SetToolTip("The player plays Ogg Vorbis files only; this file " +
-                              audio::WhyItWillNotPlay(facts));
-  }
-}
-
 LineNote MainWindow::ImageListLineNote(int row) {
   if (row >= imageList_.count()) return {};
   const ImageEntry& entry = imageList_.entry(row);
   if (!entry.inImage()) {
-    const audio::AudioFacts& facts = SongFacts(std::string(entry.path));
+    const audio::AudioFacts& facts = songs_.Facts(std::string(entry.path));
     if (facts.plays()) return {};
     // Where a damaged song stops, as for a song of an opened image.
     if (facts.kind == audio::AudioKind::damagedOggVorbis && facts.breakMs > 0)
@@ -69,7 +37,7 @@ audio::SongTotals MainWindow::ImageListSongs() {
   for (int i = 0; i < imageList_.count(); ++i) {
     const ImageEntry& entry = imageList_.entry(i);
     if (!entry.inImage()) {
-      audio::Count(SongFacts(std::string(entry.path)), totals);
+      audio::Count(songs_.Facts(std::string(entry.path)), totals);
       continue;
     }
     // A file of the opened image counts as it decoded when the image was opened.

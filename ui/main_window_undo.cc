@@ -38,8 +38,8 @@ std::vector<std::string> MainWindow::ListedLines() const {
 }
 
 bool MainWindow::MayClose() {
-  if (writing_) {
-    CancelWriteClick();
+  if (writing_->Writing()) {
+    writing_->CancelWriteClick();
     return false;
   }
   if (imageList_.count() == 0 || ListedLines() == savedLines_) return true;

@@ -107,12 +107,12 @@ int main(int argc, char** argv) {
   ScriptedDialogs dialogs(platform->StandardDialogs(), image);
   ui::MainWindow form(*platform, dialogs);
   form.PlatformWindow().Show();
-  form.spiMemory->Click();
-  form.sizeChoice->Choose(15);  // "16 MBytes", the SPI player's chip
-  form.noBootCode->Click();
-  form.folderList->SetDirectory(folder);
-  form.addAllButton->Click();
-  form.writeImageButton->Click();
+  form.Device().spiMemory->Click();
+  form.Device().sizeChoice->Choose(15);  // "16 MBytes", the SPI player's chip
+  form.Firmware().noBootCode->Click();
+  form.Browser().folderList->SetDirectory(folder);
+  form.Browser().addAllButton->Click();
+  form.Writer().writeImageButton->Click();
   if (argc < 4) form.Burning().UseProgrammer(std::make_unique<SlowProgrammer>(scene == "burned"));
   form.burnItem->Click();
   ui::BurnDialog& dialog = *form.Burning().Burning();

@@ -10,7 +10,7 @@ using Names = std::vector<std::string>;
 
 class WindowAddingTest : public WindowTest {
  protected:
-  FileListBox& Files() { return Find<FileListBox>("FileListBox1"); }
+  FileListBox& Files() { return *Browser().fileList; }
   // The source paths of the image list, in order.
   Names ListedPaths() {
     Names paths;
@@ -33,7 +33,7 @@ TEST_F(WindowAddingTest, ClicksWithShiftAndCtrlChooseWhatAddTakesInTheListsOrder
   Files().ClickRow(2, ClickKind::toggle);
   ASSERT_EQ(Files().ChosenRows(), (std::vector<int>{1, 3}));
 
-  Click("AddChosen");
+  Click(Browser().addButton);
   EXPECT_EQ(ListedPaths(), (Names{Listed("b.ogg"), Listed("d.ogg")}));
   EXPECT_EQ(form_->List().entry(1).sectors, 2);
   EXPECT_EQ(Title(), "Image Generator");
@@ -60,11 +60,11 @@ TEST_F(WindowAddingTest, RefusedFileStopsTheRunAfterTheFilesBeforeIt) {
   // 64 KB with 512-byte blocks: 93 free sectors; each file takes 40.
   for (const char* name : {"a.ogg", "b.ogg", "c.ogg", "d.ogg"}) MakeFile(name, 40 * 512);
   StartWindow();
-  Find<ComboBox>("ComboBox2").SetItemIndex(0);
-  Choose("ComboBox1", 7);
+  Device().blockSizeChoice->SetItemIndex(0);
+  Choose(Device().sizeChoice, 7);
   Files().ClickRow(0, ClickKind::alone);
   Files().ClickRow(3, ClickKind::range);
-  Click("AddChosen");
+  Click(Browser().addButton);
   EXPECT_EQ(ListedPaths(), (Names{Listed("a.ogg"), Listed("b.ogg")}));
   ASSERT_EQ(dialogs_.shown.size(), 1u);
   EXPECT_EQ(dialogs_.shown[0].text,
@@ -93,7 +93,7 @@ TEST_F(WindowAddingTest, FilesListedAlreadyAreAskedAboutOnce) {
     DoubleClickFile("c.ogg");
     dialogs_.choicesAsked.clear();
     dialogs_.choiceAnswers = test.answers;
-    Click("AddAll");
+    Click(Browser().addAllButton);
     // A double click adds the file list's path, Add All joins the folder and the name.
     Names expected{InFolder("a.ogg"), InFolder("c.ogg")};
     for (const std::string& added : test.added) expected.push_back(Listed(added));
@@ -123,7 +123,7 @@ TEST_F(WindowAddingTest, OneFileListedAlreadyIsAddedOrSkipped) {
 
   // The file added by a double click is the one Add All finds, whatever the separators.
   dialogs_.choiceAnswers = {"Add"};
-  Click("AddAll");
+  Click(Browser().addAllButton);
   EXPECT_EQ(dialogs_.choicesAsked.size(), 2u);
   EXPECT_EQ(dialogs_.choicesAsked[1].answers, (Names{"Add", "Skip"}));
   EXPECT_EQ(form_->List().count(), 3);

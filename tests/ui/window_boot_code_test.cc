@@ -12,8 +12,8 @@ class WindowBootCodeTest : public WindowTest {
     MakeFile("a.ogg", 1000);
     StartWindow();
     dialogs_.yesNoAfterwards.reset();
-    Click("AddAll");
-    ASSERT_TRUE(Checked("bootFile"));
+    Click(Browser().addAllButton);
+    ASSERT_TRUE(Checked(Firmware().customBootCode));
   }
   const std::string missingMessage_ = "Can't find boot code image file: myplayercode.img";
 };
@@ -21,7 +21,7 @@ class WindowBootCodeTest : public WindowTest {
 TEST_F(WindowBootCodeTest, NoToTheQuestionWritesNothingAndKeepsTheList) {
   StartWithMissingBootFile();
   dialogs_.yesNoAnswers.push_back(false);
-  Click("ExportImage");
+  Click(Writer().writeImageButton);
   ASSERT_EQ(dialogs_.shown.size(), 1u);
   EXPECT_EQ(dialogs_.shown[0].text, missingMessage_);
   ASSERT_EQ(dialogs_.asked.size(), 1u);
@@ -35,7 +35,7 @@ TEST_F(WindowBootCodeTest, YesWritesTheImageAndTheMessageShowsOnce) {
   StartWithMissingBootFile();
   dialogs_.yesNoAnswers = {true, true};  // without boot code; and the file that will not play
   dialogs_.saveAnswers.push_back(InFolder("out.img"));
-  Click("ExportImage");
+  Click(Writer().writeImageButton);
   ASSERT_EQ(dialogs_.shown.size(), 1u);
   EXPECT_EQ(dialogs_.shown[0].text, missingMessage_);
   EXPECT_TRUE(Exists(InFolder("out.img")));
@@ -47,7 +47,7 @@ TEST_F(WindowBootCodeTest, APresentBootFileOrNoBootCodeAsksNothing) {
   StartWithMissingBootFile();
   dialogs_.yesNoAfterwards = true;  // the files that will not play
   dialogs_.saveAnswers.push_back(InFolder("out.img"));
-  Click("ExportImage");
+  Click(Writer().writeImageButton);
   for (const auto& question : dialogs_.asked)
     EXPECT_NE(question.text, "Write the image without boot code?");
   EXPECT_TRUE(dialogs_.shown.empty()) << dialogs_.shown[0].text;

@@ -14,8 +14,8 @@ using Names = std::vector<std::string>;
 
 class WindowBrowsingTest : public WindowTest {
  protected:
-  FileListBox& Files() { return Find<FileListBox>("FileListBox1"); }
-  DirectoryListBox& Folders() { return Find<DirectoryListBox>("DirectoryListBox1"); }
+  FileListBox& Files() { return *Browser().fileList; }
+  DirectoryListBox& Folders() { return *Browser().folderList; }
   // Runs the event loop until the file list shows names, for at most a few seconds: the
   // system tells of a folder's change a moment after it.
   bool FilesBecome(const Names& names) {
@@ -32,11 +32,11 @@ class WindowBrowsingTest : public WindowTest {
 TEST_F(WindowBrowsingTest, AWrittenImageShowsInTheFileListAtOnce) {
   MakeFile("a.ogg", 1000);
   StartWindow();
-  Click("emptyBoot");
+  Click(Firmware().noBootCode);
   ClickFile("a.ogg");
-  Click("AddAll");
+  Click(Browser().addAllButton);
   dialogs_.saveAnswers.push_back(InFolder("out.img"));
-  Click("ExportImage");
+  Click(Writer().writeImageButton);
   ASSERT_TRUE(dialogs_.shown.empty()) << dialogs_.shown[0].text;
   EXPECT_EQ(Files().Names(),
             (Names{"a.ogg", "out.img", "out.img.report.txt", "out.img_with_spare.img"}));
@@ -54,11 +54,11 @@ TEST_F(WindowBrowsingTest, FilesThatComeAndGoOnDiskShowWhenTheEventLoopRuns) {
   EXPECT_EQ(Files().FileName(), InFolder("b.ogg"));
 
   // The chosen file deleted: no file is chosen, and its size is no longer shown.
-  ASSERT_NE(Text("Label13"), "");
+  ASSERT_NE(Text(Browser().fileSizeLabel), "");
   std::filesystem::remove(InFolder("b.ogg"));
   EXPECT_TRUE(FilesBecome({"a.ogg", "c.ogg"}));
   EXPECT_EQ(Files().FileName(), "");
-  EXPECT_EQ(Text("Label13"), "");
+  EXPECT_EQ(Text(Browser().fileSizeLabel), "");
 }
 
 TEST_F(WindowBrowsingTest, F5AndOpeningTheCurrentFolderReadItAgain) {
@@ -120,12 +120,12 @@ TEST_F(WindowBrowsingTest, ClickingTheChosenFileShowsItsInformationAgain) {
   MakeFile("song.ogg", 1048576);
   StartWindow();
   ClickFile("song.ogg");
-  ASSERT_EQ(Text("Label12"), InFolder("song.ogg"));
+  ASSERT_EQ(Text(Browser().fileInfoLabel), InFolder("song.ogg"));
   DoubleClickFile("song.ogg");  // adding it clears the information
-  ASSERT_EQ(Text("Label12"), "");
+  ASSERT_EQ(Text(Browser().fileInfoLabel), "");
   ClickFile("song.ogg");
-  EXPECT_EQ(Text("Label12"), InFolder("song.ogg"));
-  EXPECT_EQ(Text("Label13"), "Size: 1.0M (2048 sectors) (fits to device)");
+  EXPECT_EQ(Text(Browser().fileInfoLabel), InFolder("song.ogg"));
+  EXPECT_EQ(Text(Browser().fileSizeLabel), "Size: 1.0M (2048 sectors) (fits to device)");
 }
 
 }  // namespace

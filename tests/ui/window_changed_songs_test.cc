@@ -15,7 +15,7 @@ TEST_F(WindowTest, ASongChangedOnDiskIsReadAgainBeforeItsFactsAreShownOrWritten)
   MakeFile("other.bin", 10);
   MainWindow& form = StartWindow();
   ClickFile("a.ogg");
-  Click("AddChosen");
+  Click(Browser().addButton);
   EXPECT_TRUE(Text("Label14").starts_with("Playing time: 0:01.000 (1 file)")) << Text("Label14");
 
   const std::vector<uint8_t> longer = test::OggVorbisTone(1, 22050, 20.0);
@@ -24,14 +24,14 @@ TEST_F(WindowTest, ASongChangedOnDiskIsReadAgainBeforeItsFactsAreShownOrWritten)
   EXPECT_TRUE(Text("Label14").starts_with("Playing time: 0:20.000 (1 file)")) << Text("Label14");
   EXPECT_EQ(SectorCountForBytes(int64_t(longer.size())), form.List().entry(0).sectors);
   ClickFile("a.ogg");
-  EXPECT_EQ("Ogg Vorbis, 0:20.000", Text("songInfo"));
+  EXPECT_EQ("Ogg Vorbis, 0:20.000", Text(Browser().songInfoLabel));
 
   // Changed again just before a write: the write's question counts it as it is now.
   test::WriteFileBytes(InFolder("a.ogg"), {'n', 'o', 't', ' ', 'a', ' ', 's', 'o', 'n', 'g'});
   dialogs_.yesNoAnswers = {false};
   dialogs_.yesNoAfterwards.reset();
-  Click("emptyBoot");
-  Click("ExportImage");
+  Click(Firmware().noBootCode);
+  Click(Writer().writeImageButton);
   ASSERT_EQ(1u, dialogs_.asked.size());
   EXPECT_EQ(
       "1 file on the image is not Ogg Vorbis, or is damaged, and will not play. Write anyway?",

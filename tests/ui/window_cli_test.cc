@@ -20,15 +20,15 @@ TEST_F(WindowTest, AListFileMakesTheSameImageInTheWindowAndOnTheCommandLine) {
   MakeFile("b.ogg", 70000);
   MakeFile("c.ogg", 300000);
   StartWindow();
-  Click("bootRP_SPI");
-  Click("AddAll");
+  Click(Firmware().spiPlayerBoot);
+  Click(Browser().addAllButton);
   ListBox& list = Find<ListBox>("ListBox1");
   list.ClickRow(2, ClickKind::alone);
   list.DragSelectedRowsTo(0);  // c.ogg first: the list's order is the one written
   dialogs_.saveAnswers.push_back(InFolder("player.txt"));
   ChooseMenu("SaveImageList1");
   dialogs_.saveAnswers.push_back(InFolder("window.img"));
-  Click("ExportImage");
+  Click(Writer().writeImageButton);
   ASSERT_TRUE(dialogs_.shown.empty()) << dialogs_.shown.back().text;
 
   const test::CliRun run =

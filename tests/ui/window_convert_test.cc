@@ -135,7 +135,7 @@ TEST_F(ConvertWindowTest, TheOutputFolderIsRememberedAndTheSettingsKept) {
   InDialog<Edit>("outputFolder").SetText(InFolder("out"));
   InDialog<ComboBox>("rateChoice").Choose(1);
   ClickInDialog("fitToDevice");
-  form_->ConvertTheseFiles({song});
+  form_->Conversions().ConvertTheseFiles({song});
   ClickInDialog("startConvert");
   WaitForConversion();
   EXPECT_EQ(1, form_->List().count()) << ProgressText();
@@ -163,7 +163,7 @@ TEST_F(ConvertWindowTest, MistakesAreNamedBeforeAnyWorkAndASongIsReplacedOnlyWhe
   StartWindow();
   OpenDialog();
   ClickInDialog("startConvert");
-  form_->ConvertTheseFiles({song});
+  form_->Conversions().ConvertTheseFiles({song});
   ClickInDialog("startConvert");
   // A missing folder is offered to be made; No makes nothing and starts nothing.
   InDialog<Edit>("outputFolder").SetText(InFolder("missing"));
@@ -215,7 +215,7 @@ TEST_F(ConvertWindowTest, AMissingOutputFolderIsMadeWhenTheUserSaysSo) {
   const test::NoRememberedFirmware noSettings;
   const std::string song = MakeTone("song.wav", 1);
   StartWindow();
-  form_->ConvertTheseFiles({song});
+  form_->Conversions().ConvertTheseFiles({song});
   InDialog<Edit>("outputFolder").SetText(InFolder("made/deeper"));
   dialogs_.yesNoAnswers = {true};
   dialogs_.yesNoAfterwards.reset();
@@ -270,8 +270,8 @@ TEST_F(ConvertWindowTest, ASongTakesThePlaceOfItsMarkedLineAndItsRoom) {
   test::WriteFileBytes(third, test::OggVorbisTone(1, 22050, 1.0));
   MakeFolder("out");
   StartWindow();
-  Click("isSPI");
-  Choose("ComboBox1", 11);  // 1 MByte
+  Click(Device().spiMemory);
+  Choose(Device().sizeChoice, 11);  // 1 MByte
   Find<ListBox>("ListBox1").DropPaths({first});
   // A sound file that leaves room for the third song and a little more.
   const int64_t room = int64_t(form_->Layout().freeSectors) * 512;
@@ -317,9 +317,9 @@ TEST_F(ConvertWindowTest, AddingFilesThePlayerWillNotPlayAsksOnceToConvertThem) 
   dialogs_.yesNoAnswers = {false};
   dialogs_.yesNoAfterwards.reset();
   ClickFile("a.wav");
-  Click("AddChosen");
+  Click(Browser().addButton);
   ClickFile("b.ogg");
-  Click("AddChosen");
+  Click(Browser().addButton);
   ASSERT_EQ(1u, dialogs_.asked.size());
   EXPECT_EQ(InFolder("a.wav") +
                 " will not play on the player. Convert it to an Ogg Vorbis song in its place?",
@@ -367,9 +367,9 @@ TEST_F(ConvertWindowTest, TheWindowsListAndSettingsAsTheUserMeetsThem) {
   EXPECT_TRUE(dialog.Inputs().empty()) << "opened anew, it starts empty";
   dialog.AddInputs({a});
   dialog.PlatformWindow().PressEscape();
-  form_->ConvertTheseFiles({b});
+  form_->Conversions().ConvertTheseFiles({b});
   EXPECT_EQ(std::vector<std::string>{b}, dialog.Inputs()) << "with what was offered alone";
-  form_->ConvertTheseFiles({b, c});
+  form_->Conversions().ConvertTheseFiles({b, c});
   EXPECT_EQ((std::vector<std::string>{b, c}), dialog.Inputs()) << "each file once";
 }
 

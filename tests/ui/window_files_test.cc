@@ -13,8 +13,8 @@ class WindowFilesTest : public WindowTest {
  protected:
   // 64 KB with 512-byte blocks: 93 free sectors with an empty list.
   void ChooseSmallDevice() {
-    Find<ComboBox>("ComboBox2").SetItemIndex(0);
-    Choose("ComboBox1", 7);
+    Device().blockSizeChoice->SetItemIndex(0);
+    Choose(Device().sizeChoice, 7);
     ASSERT_EQ(form_->Layout().freeSectors, 93);
   }
 };
@@ -25,25 +25,25 @@ TEST_F(WindowFilesTest, FileListShowsVisibleFilesSortedWithoutRegardToCase) {
   MakeFile(".hidden", 1);
   MakeFolder("sub");
   StartWindow();
-  auto& files = Find<FileListBox>("FileListBox1");
+  auto& files = *Browser().fileList;
   EXPECT_EQ(files.Names(), (Names{"A.ogg", "b.ogg"}));
 
   // Opening a folder re-reads the file list: no file chosen, fileInfoLabel keeps its text.
   ClickFile("A.ogg");
-  ASSERT_EQ(Text("Label12"), InFolder("A.ogg"));
-  Find<DirectoryListBox>("DirectoryListBox1").SetDirectory(Folder() + "/sub");
+  ASSERT_EQ(Text(Browser().fileInfoLabel), InFolder("A.ogg"));
+  Browser().folderList->SetDirectory(Folder() + "/sub");
   EXPECT_EQ(files.Directory(), InFolder("sub"));
   EXPECT_EQ(std::filesystem::current_path(), folder_ / "sub");
   EXPECT_EQ(files.Count(), 0);
-  EXPECT_EQ(Text("Label12"), InFolder("A.ogg"));
-  EXPECT_EQ(Text("Label13"), "");
+  EXPECT_EQ(Text(Browser().fileInfoLabel), InFolder("A.ogg"));
+  EXPECT_EQ(Text(Browser().fileSizeLabel), "");
 }
 
 TEST_F(WindowFilesTest, DoubleClickOnASubfolderOpensIt) {
   MakeFolder("sub");
   MakeFile("a.ogg", 1);
   StartWindow();
-  auto& folders = Find<DirectoryListBox>("DirectoryListBox1");
+  auto& folders = *Browser().folderList;
   // The chain from the root down to the working directory, which is current, then "sub".
   const int sub = folders.Count() - 1;
   ASSERT_EQ(folders.Line(sub).substr(folders.Line(sub).find_first_not_of(' ')), "sub");
@@ -51,8 +51,8 @@ TEST_F(WindowFilesTest, DoubleClickOnASubfolderOpensIt) {
   folders.Open(sub);
   EXPECT_EQ(folders.Directory(), InFolder("sub"));
   EXPECT_EQ(folders.Line(folders.CurrentRow()).find("sub") != std::string::npos, true);
-  EXPECT_EQ(Find<FileListBox>("FileListBox1").Directory(), InFolder("sub"));
-  EXPECT_EQ(Find<FileListBox>("FileListBox1").Count(), 0);
+  EXPECT_EQ(Browser().fileList->Directory(), InFolder("sub"));
+  EXPECT_EQ(Browser().fileList->Count(), 0);
 }
 
 TEST_F(WindowFilesTest, FileInformationShowsSizeAndFit) {
@@ -60,17 +60,17 @@ TEST_F(WindowFilesTest, FileInformationShowsSizeAndFit) {
   MakeFile("empty.ogg", 0);
   StartWindow();
   ClickFile("song.ogg");
-  EXPECT_EQ(Text("Label12"), InFolder("song.ogg"));
-  EXPECT_EQ(Text("Label13"), "Size: 1.0M (2048 sectors) (fits to device)");
+  EXPECT_EQ(Text(Browser().fileInfoLabel), InFolder("song.ogg"));
+  EXPECT_EQ(Text(Browser().fileSizeLabel), "Size: 1.0M (2048 sectors) (fits to device)");
 
   ClickFile("empty.ogg");
-  EXPECT_EQ(Text("Label12"), InFolder("empty.ogg"));
-  EXPECT_EQ(Text("Label13"), "");
+  EXPECT_EQ(Text(Browser().fileInfoLabel), InFolder("empty.ogg"));
+  EXPECT_EQ(Text(Browser().fileSizeLabel), "");
 
   if (!UseDecimalCommaLocale()) GTEST_SKIP() << "no locale with a decimal comma is installed";
   ChooseSmallDevice();
   ClickFile("song.ogg");
-  EXPECT_EQ(Text("Label13"), "Size: 1,0M (2048 sectors) (does not fit to device)");
+  EXPECT_EQ(Text(Browser().fileSizeLabel), "Size: 1,0M (2048 sectors) (does not fit to device)");
 }
 
 TEST(ElidePathMiddle, DropsMiddleFoldersFirstThenTheNamesBeginning) {
@@ -136,12 +136,12 @@ TEST_F(WindowFilesTest, ALongPathLosesItsMiddleFoldersAndIsWholeInTheTooltip) {
   std::filesystem::create_directories(folder_ / deep);
   std::ofstream(InFolder(deep + separator + "07 Song.ogg"), std::ios::binary) << "x";
   StartWindow();
-  auto& info = Find<Label>("Label12");
+  auto& info = *Browser().fileInfoLabel;
   info.SetText("/a/b.ogg");
   EXPECT_EQ(info.ShownText(), "/a/b.ogg");
   EXPECT_EQ(info.ToolTip(), "");
 
-  Find<DirectoryListBox>("DirectoryListBox1").SetDirectory(InFolder(deep));
+  Browser().folderList->SetDirectory(InFolder(deep));
   ClickFile("07 Song.ogg");
   const std::string full = InFolder(deep + separator + "07 Song.ogg");
   const std::string shown = info.ShownText();
@@ -165,7 +165,7 @@ TEST_F(WindowFilesTest, AddAllStopsAtTheFirstFileThatDoesNotFit) {
   for (const char* name : {"a.ogg", "b.ogg", "c.ogg", "d.ogg"}) MakeFile(name, 30 * 512);
   MainWindow& form = StartWindow();
   ChooseSmallDevice();
-  Click("AddAll");
+  Click(Browser().addAllButton);
   EXPECT_EQ(form.List().count(), 3);
   auto& lines = Find<ListBox>("ListBox1");
   ASSERT_EQ(lines.Count(), 3);
@@ -195,7 +195,7 @@ TEST_F(WindowFilesTest, DoubleClickAddsTheChosenFileAndPaintsItsSpan) {
   DoubleClickFile("one.ogg");
   ASSERT_EQ(form.List().count(), 1);
   EXPECT_EQ(form.List().entry(0).sectors, 2048);
-  EXPECT_EQ(Text("Label12"), "");
+  EXPECT_EQ(Text(Browser().fileInfoLabel), "");
   EXPECT_EQ(Title(), "Image Generator");
   EXPECT_EQ(Text("LFree"), "Free Space: 1037822 sectors (506.75 MB)");
   // The root directory and the file in green over columns 4 and 5.
@@ -215,15 +215,15 @@ TEST_F(WindowFilesTest, RecomputationKeepsTheListedFilesGreen) {
   const RgbBitmap added = Find<Picture>("Image1").Shown();
   ASSERT_EQ(added.At(4, 0), (Rgb{0, 128, 0}));
 
-  Click("Override16k");
-  Click("Override16k");
+  Click(Device().forceFatStart);
+  Click(Device().forceFatStart);
   EXPECT_TRUE(Find<Picture>("Image1").Shown() == added) << "after the force-start box, twice";
-  Choose("ComboBox1", 21);
-  Choose("ComboBox1", 20);
+  Choose(Device().sizeChoice, 21);
+  Choose(Device().sizeChoice, 20);
   EXPECT_TRUE(Find<Picture>("Image1").Shown() == added) << "after a size and back";
 
   // On a device twice the size the FAT grows and the file shrinks to one column, still green.
-  Choose("ComboBox1", 21);
+  Choose(Device().sizeChoice, 21);
   const RgbBitmap larger = Find<Picture>("Image1").Shown();
   EXPECT_EQ(larger.At(3, 0), (Rgb{0, 0, 255}));
   EXPECT_EQ(larger.At(4, 19), (Rgb{0, 128, 0}));
@@ -233,9 +233,9 @@ TEST_F(WindowFilesTest, RecomputationKeepsTheListedFilesGreen) {
 TEST_F(WindowFilesTest, CancelledDialogsChangeNothing) {
   MakeFile("a.ogg", 10);
   MainWindow& form = StartWindow();
-  Click("AddAll");
+  Click(Browser().addAllButton);
   dialogs_.saveAnswers.push_back(std::nullopt);
-  Click("ExportImage");
+  Click(Writer().writeImageButton);
   ASSERT_EQ(dialogs_.saveAsked.size(), 1u);
   EXPECT_EQ(dialogs_.saveAsked[0].fileName,
             InDialogFolder(os::UserDocumentsFolder(), "kt5428.img"));
@@ -244,27 +244,27 @@ TEST_F(WindowFilesTest, CancelledDialogsChangeNothing) {
   EXPECT_FALSE(Exists(Folder() + "/kt5428.img"));
 
   dialogs_.openAnswers.push_back(std::nullopt);
-  Click("emptyBoot");
-  Click("Button4");
+  Click(Firmware().noBootCode);
+  Click(Firmware().chooseBootFileButton);
   EXPECT_EQ(dialogs_.openAsked.at(0).filter, "Rom Image Files|*.img");
-  EXPECT_TRUE(Checked("emptyBoot"));
-  EXPECT_EQ(EditText("imgfilename"), "myplayercode.img");
+  EXPECT_TRUE(Checked(Firmware().noBootCode));
+  EXPECT_EQ(EditText(Firmware().bootFileEdit), "myplayercode.img");
 
   dialogs_.openAnswers.push_back(Folder() + "/boot.img");
-  Click("Button4");
-  EXPECT_TRUE(Checked("bootFile"));
-  EXPECT_EQ(EditText("imgfilename"), Folder() + "/boot.img");
+  Click(Firmware().chooseBootFileButton);
+  EXPECT_TRUE(Checked(Firmware().customBootCode));
+  EXPECT_EQ(EditText(Firmware().bootFileEdit), Folder() + "/boot.img");
 }
 
 TEST_F(WindowFilesTest, WriteImageFileWritesThreeFilesAndEmptiesTheList) {
   MakeFile("a.ogg", 1000);
   MakeFile("b.ogg", 3000);
   MainWindow& form = StartWindow();
-  Click("emptyBoot");
-  Click("AddAll");
+  Click(Firmware().noBootCode);
+  Click(Browser().addAllButton);
   const std::string image = Folder() + "/out";  // used as typed, without an extension
   dialogs_.saveAnswers.push_back(image);
-  Click("ExportImage");
+  Click(Writer().writeImageButton);
   EXPECT_TRUE(dialogs_.shown.empty()) << dialogs_.shown[0].text;
   EXPECT_TRUE(Exists(image));
   EXPECT_TRUE(Exists(image + ".report.txt"));
@@ -272,9 +272,9 @@ TEST_F(WindowFilesTest, WriteImageFileWritesThreeFilesAndEmptiesTheList) {
   EXPECT_EQ(form.List().count(), 0);
   EXPECT_EQ(Find<ListBox>("ListBox1").Count(), 0);
   EXPECT_EQ(Title(), "Image Generator");
-  EXPECT_EQ(Text("Label12"), "");
+  EXPECT_EQ(Text(Browser().fileInfoLabel), "");
   EXPECT_EQ(form.Layout().nextFreeSector, 8706);  // the layout of an empty list
-  EXPECT_EQ(form.imageSaveDialog.fileName, image);
+  EXPECT_EQ(form.Writer().imageSaveDialog.fileName, image);
   EXPECT_EQ(Text("Label14"),
             "Wrote " + image + ", out.report.txt and out_with_spare.img: 2 files, 4000 bytes");
 }
@@ -284,8 +284,8 @@ TEST_F(WindowFilesTest, WriteImageFileWritesThreeFilesAndEmptiesTheList) {
 TEST_F(WindowFilesTest, TheWindowIsPaintedBetweenTheSaveDialogAndTheWrite) {
   MakeFile("a.ogg", 1000);
   MainWindow& form = StartWindow();
-  Click("emptyBoot");
-  Click("AddAll");
+  Click(Firmware().noBootCode);
+  Click(Browser().addAllButton);
   const auto entries = [this] {
     return std::distance(std::filesystem::directory_iterator(folder_),
                          std::filesystem::directory_iterator());
@@ -296,7 +296,7 @@ TEST_F(WindowFilesTest, TheWindowIsPaintedBetweenTheSaveDialogAndTheWrite) {
     if (!dialogs_.saveAsked.empty()) untouched.push_back(entries() == before);
   };
   dialogs_.saveAnswers.push_back(InFolder("out.img"));
-  Click("ExportImage");
+  Click(Writer().writeImageButton);
   form.PlatformWindow().OnPainted = nullptr;
   ASSERT_TRUE(dialogs_.shown.empty()) << dialogs_.shown[0].text;
   ASSERT_FALSE(untouched.empty()) << "not painted during the write";
@@ -306,10 +306,10 @@ TEST_F(WindowFilesTest, TheWindowIsPaintedBetweenTheSaveDialogAndTheWrite) {
 TEST_F(WindowFilesTest, AFailedWriteKeepsTheListAndShowsTheError) {
   MakeFile("a.ogg", 1000);
   MainWindow& form = StartWindow();
-  Click("emptyBoot");
-  Click("AddAll");
+  Click(Firmware().noBootCode);
+  Click(Browser().addAllButton);
   dialogs_.saveAnswers.push_back(Folder() + "/missing/deeper/out.img");  // nothing to make it in
-  Click("ExportImage");
+  Click(Writer().writeImageButton);
   ASSERT_EQ(dialogs_.shown.size(), 1u);
   EXPECT_TRUE(dialogs_.shown[0].error);
   EXPECT_EQ(dialogs_.shown[0].text.rfind("File not found", 0), 0u) << dialogs_.shown[0].text;

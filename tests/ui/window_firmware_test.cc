@@ -20,18 +20,18 @@ TEST_F(WindowTest, APlayerWithoutFirmwareIsKeptSaidOnceAndNotWritten) {
       MissingFirmwareMessage(*FirmwareKindOf(BootChoice::bootRP_SPI), "", kFirmwareHintWindow);
   EXPECT_NE(std::string::npos, missing.find("File > Player Firmware Folder..."));
 
-  Click("bootRP_SPI");
-  EXPECT_TRUE(Checked("bootRP_SPI"));
-  EXPECT_EQ("16 MBytes", ChoiceText("ComboBox1"));  // the preset still applies
+  Click(Firmware().spiPlayerBoot);
+  EXPECT_TRUE(Checked(Firmware().spiPlayerBoot));
+  EXPECT_EQ("16 MBytes", ChoiceText(Device().sizeChoice));  // the preset still applies
   ASSERT_EQ(1u, dialogs_.shown.size());
   EXPECT_EQ(missing, dialogs_.shown[0].text);
   EXPECT_FALSE(dialogs_.shown[0].error);
-  Click("emptyBoot");
-  Click("bootRP_SPI");
+  Click(Firmware().noBootCode);
+  Click(Firmware().spiPlayerBoot);
   EXPECT_EQ(1u, dialogs_.shown.size()) << "said once";
 
   DoubleClickFile("song.ogg");
-  Click("ExportImage");
+  Click(Writer().writeImageButton);
   EXPECT_TRUE(dialogs_.saveAsked.empty()) << "no image name is asked for";
   ASSERT_EQ(2u, dialogs_.shown.size());
   EXPECT_EQ(missing, dialogs_.shown[1].text);
@@ -39,7 +39,7 @@ TEST_F(WindowTest, APlayerWithoutFirmwareIsKeptSaidOnceAndNotWritten) {
   EXPECT_FALSE(Exists(InFolder("kt5428.img")));
 
   // The NAND player has its own firmware, and its own message.
-  Click("bootRP_NAND");
+  Click(Firmware().nandPlayerBoot);
   ASSERT_EQ(3u, dialogs_.shown.size());
   EXPECT_NE(std::string::npos, dialogs_.shown[2].text.find("rp_nand.img"));
 }
@@ -77,10 +77,10 @@ TEST_F(WindowTest, TheFirmwareFolderChosenIsRememberedAndNamedAfterAWrite) {
   EXPECT_NE(std::string::npos,
             dialogs_.shown[0].text.find(os::JoinPath(fw, "rp_nand.img") + " (SHA-256 "));
 
-  Click("bootRP_SPI");
+  Click(Firmware().spiPlayerBoot);
   DoubleClickFile("song.ogg");
   dialogs_.saveAnswers.push_back(InFolder("x.img"));
-  Click("ExportImage");
+  Click(Writer().writeImageButton);
   ASSERT_EQ(1u, dialogs_.shown.size()) << dialogs_.shown.back().text;
   const Bytes spi = test::FakeFirmwareBytes(BootChoice::bootRP_SPI);
   const Bytes image = test::ReadFileRange(InFolder("x.img"), 0, 812);

@@ -92,7 +92,28 @@ class WindowTest : public ::testing::Test {
     ASSERT_FALSE(form_->DecodingImageSongs() || form_->Converting()) << "the work did not end";
   }
 
-  // The window's control of that name, of the kind the test expects.
+  // The window's rooms, whose controls the tests reach by their roles.
+  FirmwarePanel& Firmware() { return form_->Firmware(); }
+  DevicePanel& Device() { return form_->Device(); }
+  FileBrowser& Browser() { return form_->Browser(); }
+  ImageWriting& Writer() { return form_->Writer(); }
+
+  // A room's control, driven and read as the user does.
+  static std::string Text(const Label* label) { return label->Text(); }
+  static std::string EditText(const Edit* edit) { return edit->Text(); }
+  static std::string ChoiceText(const ComboBox* list) { return list->Text(); }
+  static bool Checked(const RadioButton* radio) { return radio->Checked(); }
+  static bool Checked(const CheckBox* check) { return check->Checked(); }
+  static bool Enabled(const Control* control) { return control->Enabled(); }
+  static void Click(Button* button) { button->Click(); }
+  static void Click(CheckBox* check) { check->Click(); }
+  static void Click(RadioButton* radio) { radio->Click(); }
+  static void Click(MenuItem* item) { item->Click(); }
+  static void Type(Edit* edit, const std::string& text) { edit->SetText(text); }
+  static void Choose(ComboBox* list, int index) { list->Choose(index); }
+
+  // The window's control of that name, of the kind the test expects: for tests of the window's
+  // picture, which places each control under its name.
   template <class Kind>
   Kind& Find(const std::string& name) {
     auto* control = dynamic_cast<Kind*>(form_->PlatformWindow().FindControl(name));
@@ -125,7 +146,7 @@ class WindowTest : public ::testing::Test {
   }
   // The row of the file list's entry with that name.
   int FileRow(const std::string& name) {
-    const std::vector<std::string> names = Find<FileListBox>("FileListBox1").Names();
+    const std::vector<std::string> names = Browser().fileList->Names();
     const auto found = std::find(names.begin(), names.end(), name);
     return found == names.end() ? -1 : int(found - names.begin());
   }
@@ -133,12 +154,12 @@ class WindowTest : public ::testing::Test {
   void ClickFile(const std::string& name) {
     const int row = FileRow(name);
     ASSERT_GE(row, 0) << name;
-    Find<FileListBox>("FileListBox1").Choose(row);
+    Browser().fileList->Choose(row);
   }
   void DoubleClickFile(const std::string& name) {
     const int row = FileRow(name);
     ASSERT_GE(row, 0) << name;
-    Find<FileListBox>("FileListBox1").Open(row);
+    Browser().fileList->Open(row);
   }
 
   std::filesystem::path folder_;

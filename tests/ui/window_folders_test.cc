@@ -15,12 +15,12 @@ TEST_F(WindowTest, EachDialogStartsInDocumentsThenKeepsItsOwnFolderAcrossRuns) {
   const std::string documents = os::UserDocumentsFolder();
   ASSERT_FALSE(documents.empty());
   StartWindow();
-  Click("emptyBoot");
-  Click("AddAll");
+  Click(Firmware().noBootCode);
+  Click(Browser().addAllButton);
 
   dialogs_.saveAnswers = {InFolder("images/out.img"), InFolder("lists/songs.txt")};
-  Click("ExportImage");
-  Click("AddAll");
+  Click(Writer().writeImageButton);
+  Click(Browser().addAllButton);
   ChooseMenu("SaveImageList1");
   ASSERT_EQ(dialogs_.saveAsked.size(), 2u);
   EXPECT_EQ(dialogs_.saveAsked[0].fileName, InDialogFolder(documents, "kt5428.img"));
@@ -31,7 +31,7 @@ TEST_F(WindowTest, EachDialogStartsInDocumentsThenKeepsItsOwnFolderAcrossRuns) {
   // in the documents folder.
   dialogs_.openAnswers = {std::nullopt, std::nullopt};
   ChooseMenu("OpenImage1");
-  Click("Button4");
+  Click(Firmware().chooseBootFileButton);
   ASSERT_EQ(dialogs_.openAsked.size(), 2u);
   EXPECT_EQ(dialogs_.openAsked[0].fileName, InDialogFolder(InFolder("images"), ""));
   EXPECT_EQ(dialogs_.openAsked[1].fileName, InDialogFolder(documents, ""));

@@ -14,13 +14,13 @@ TEST_F(WindowTest, AnOpenedImagesSongsDecodeInTheBackgroundAndCancelKeepsTheList
     test::WriteFileBytes(InFolder(name), test::OggVorbisTone(2, 44100, 60.0));
   MakeFile("kept.txt", 10);
   MainWindow& form = StartWindow();
-  Click("emptyBoot");
-  Click("AddAll");  // the three songs, and a file that is none
+  Click(Firmware().noBootCode);
+  Click(Browser().addAllButton);  // the three songs, and a file that is none
   dialogs_.saveAnswers.push_back(InFolder("songs.img"));
-  Click("ExportImage");
+  Click(Writer().writeImageButton);
   ASSERT_TRUE(dialogs_.shown.empty()) << dialogs_.shown.back().text;
   ClickFile("kept.txt");
-  Click("AddChosen");
+  Click(Browser().addButton);
   ASSERT_EQ(1, form.List().count());
 
   MenuItem& cancel = *form.PlatformWindow().FindMenuItem("CancelOpening1");
@@ -33,7 +33,7 @@ TEST_F(WindowTest, AnOpenedImagesSongsDecodeInTheBackgroundAndCancelKeepsTheList
   cancel.Click();
   WaitForBackgroundWork();
   EXPECT_FALSE(cancel.Visible());
-  EXPECT_EQ("Opening cancelled: the image list is as it was", Text("Label12"));
+  EXPECT_EQ("Opening cancelled: the image list is as it was", Text(Browser().fileInfoLabel));
   ASSERT_EQ(1, form.List().count());
   EXPECT_EQ(InFolder("kept.txt"), std::string(form.List().entry(0).path));
   EXPECT_TRUE(dialogs_.shown.empty()) << dialogs_.shown.back().text;

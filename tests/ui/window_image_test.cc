@@ -18,7 +18,7 @@ class WindowImageTest : public WindowTest {
   // Writes the listed files to image through "Write Image File".
   void WriteImageFile(const std::string& image) {
     dialogs_.saveAnswers.push_back(image);
-    Click("ExportImage");
+    Click(Writer().writeImageButton);
     ASSERT_TRUE(dialogs_.shown.empty()) << dialogs_.shown.back().text;
   }
   void OpenImage(const std::string& image) {
@@ -28,7 +28,7 @@ class WindowImageTest : public WindowTest {
   }
   // An image of a.ogg, an empty file and b.ogg, without boot code.
   std::string WriteFirstImage() {
-    Click("emptyBoot");
+    Click(Firmware().noBootCode);
     List().DropPaths({Path("a.ogg"), Path("empty.ogg"), Path("b.ogg")});
     const std::string image = Path("first.img");
     WriteImageFile(image);
@@ -138,8 +138,8 @@ TEST_F(WindowImageTest, OpenImageFindsTheSettingsOfTheImage) {
   MakeFile("empty.ogg", 0);
   MakeFile("b.ogg", 70000);
   MainWindow& form = StartWindow();
-  Choose("ComboBox1", 15);  // 16 MBytes
-  Choose("ComboBox2", 3);   // 4 KBytes
+  Choose(Device().sizeChoice, 15);      // 16 MBytes
+  Choose(Device().blockSizeChoice, 3);  // 4 KBytes
   const std::string first = WriteFirstImage();
   const std::string list = Path("list.txt");
   List().DropPaths({Path("a.ogg"), Path("b.ogg")});
@@ -155,25 +155,25 @@ TEST_F(WindowImageTest, OpenImageFindsTheSettingsOfTheImage) {
                 {first + "_with_spare.img", "the image's own bytes"}};
   for (const auto& c : opened) {
     if (&c == &opened[1]) std::filesystem::rename(first + ".report.txt", Path("report.txt"));
-    Choose("ComboBox1", 20);
-    Choose("ComboBox2", 8);
+    Choose(Device().sizeChoice, 20);
+    Choose(Device().blockSizeChoice, 8);
     OpenImage(c.path);
     ASSERT_TRUE(dialogs_.shown.empty()) << dialogs_.shown.back().text;
     EXPECT_EQ(List().Count(), 3);
-    EXPECT_EQ(ChoiceText("ComboBox1"), "16 MBytes");
-    EXPECT_EQ(ChoiceText("ComboBox2"), "4 KBytes");
+    EXPECT_EQ(ChoiceText(Device().sizeChoice), "16 MBytes");
+    EXPECT_EQ(ChoiceText(Device().blockSizeChoice), "4 KBytes");
     const std::string status = Text("Label14");
     EXPECT_EQ(status.rfind("Opened ", 0), 0u) << status;
     const std::string said = " with the device settings from " + c.source;
     EXPECT_NE(status.find(said + "; Playing time: "), std::string::npos) << status;
   }
 
-  Choose("ComboBox1", 20);
+  Choose(Device().sizeChoice, 20);
   form.OpenFile(list);
   ASSERT_TRUE(dialogs_.shown.empty()) << dialogs_.shown.back().text;
   ASSERT_EQ(List().Count(), 2);
   EXPECT_EQ(List().Line(1), Path("b.ogg") + " --> will be B_OGG002.OGG");
-  EXPECT_EQ(ChoiceText("ComboBox1"), "16 MBytes");
+  EXPECT_EQ(ChoiceText(Device().sizeChoice), "16 MBytes");
   form.OpenFile(first);
   WaitForBackgroundWork();
   EXPECT_EQ(List().Count(), 3);

@@ -26,18 +26,18 @@ TEST_F(WindowTest, MenuItemsCarryTheirKeysAndTheContextMenuShowsTheListsKeys) {
   EXPECT_EQ(form.quitItem->Text().text, kQuitText.text);
   EXPECT_EQ(form.quitItem->Text().accessKey, kQuitText.accessKey);
   EXPECT_EQ(form.cancelWriteItem->Shortcut(), "Esc");
-  EXPECT_EQ(Find<Button>("AddAll").AccessKey(), 'A');
+  EXPECT_EQ(Browser().addAllButton->AccessKey(), 'A');
   EXPECT_EQ(Find<Button>("ClearImage").AccessKey(), 'C');
-  EXPECT_EQ(Find<Button>("ExportImage").AccessKey(), 'W');
-  EXPECT_EQ(Find<GroupBox>("GroupBox2").AccessKey(), 'o');
-  EXPECT_EQ(Find<GroupBox>("GroupBox1").AccessKey(), 'S');
+  EXPECT_EQ(Writer().writeImageButton->AccessKey(), 'W');
+  EXPECT_EQ(Firmware().firmwareBox->AccessKey(), 'o');
+  EXPECT_EQ(Device().deviceBox->AccessKey(), 'S');
 }
 
 TEST_F(WindowTest, TheWriteItemWritesAsTheButtonDoes) {
   MakeFile("a.ogg", 1000);
   StartWindow();
-  Click("emptyBoot");
-  Click("AddAll");
+  Click(Firmware().noBootCode);
+  Click(Browser().addAllButton);
   dialogs_.saveAnswers.push_back(InFolder("out.img"));
   ChooseMenu("WriteImage1");
   EXPECT_TRUE(Exists(InFolder("out.img_with_spare.img")));

@@ -21,8 +21,11 @@ class WindowListTest : public WindowTest {
     bool operator==(const Shown&) const = default;
   };
   Shown Snapshot() {
-    Shown shown{
-        {}, Text("LFree"), Text("fatSectors"), Text("Lsectors"), Find<Picture>("Image1").Shown()};
+    Shown shown{{},
+                Text("LFree"),
+                Text("fatSectors"),
+                Text(Device().sectorCount),
+                Find<Picture>("Image1").Shown()};
     for (int row = 0; row < List().Count(); ++row) shown.lines.push_back(List().Line(row));
     return shown;
   }
@@ -51,7 +54,7 @@ class WindowListTest : public WindowTest {
     for (int i = 0; i < count; ++i)
       MakeFile("track" + std::to_string(i) + ".ogg", size_t(i + 1) * 700);
     StartWindow();
-    Click("AddAll");
+    Click(Browser().addAllButton);
     ASSERT_EQ(form_->List().count(), count);
   }
   // As the window adds it from its folder: joined with the system's separator.
@@ -76,7 +79,7 @@ TEST_F(WindowListTest, TheNewestEntryIsScrolledIntoView) {
   // Changes in place leave the list where it is.
   List().ClickRow(29, ClickKind::alone);
   Click("ClearImage");
-  Click("AddAll");
+  Click(Browser().addAllButton);
   EXPECT_TRUE(List().RowShown(29));
   // A line wider than the list: the horizontal scroll bar it brings covers no line shown.
   const std::string longName = std::string(100, 'n') + ".ogg";
@@ -144,8 +147,8 @@ TEST_F(WindowListTest, DroppedFolderAddsItsFilesAsAddAllDoes) {
 
 TEST_F(WindowListTest, SavedListOpensToTheSameSettingsAndFiles) {
   StartWithFiles(3);
-  Click("bootRP_SPI");
-  Click("Override16k");
+  Click(Firmware().spiPlayerBoot);
+  Click(Device().forceFatStart);
   List().ClickRow(2, ClickKind::alone);
   List().DragSelectedRowsTo(0);
   const Shown saved = Snapshot();
@@ -155,18 +158,18 @@ TEST_F(WindowListTest, SavedListOpensToTheSameSettingsAndFiles) {
   EXPECT_EQ(dialogs_.saveAsked.back().filter, "Image List|*.txt");
 
   // Another device and no files; opening the list brings both back.
-  Click("isNand");
-  Choose("ComboBox1", 20);
-  Click("emptyBoot");
+  Click(Device().nandMemory);
+  Choose(Device().sizeChoice, 20);
+  Click(Firmware().noBootCode);
   Click("ClearImage");
   dialogs_.openAnswers.push_back(list);
   ChooseMenu("OpenImageList1");
   EXPECT_TRUE(dialogs_.shown.empty()) << dialogs_.shown.back().text;
-  EXPECT_TRUE(Checked("isSPI"));
-  EXPECT_TRUE(Checked("bootRP_SPI"));
-  EXPECT_TRUE(Checked("Override16k"));
-  EXPECT_FALSE(Enabled("ComboBox3"));
-  EXPECT_EQ(ChoiceText("ComboBox1"), "16 MBytes");
+  EXPECT_TRUE(Checked(Device().spiMemory));
+  EXPECT_TRUE(Checked(Firmware().spiPlayerBoot));
+  EXPECT_TRUE(Checked(Device().forceFatStart));
+  EXPECT_FALSE(Enabled(Device().pageSizeChoice));
+  EXPECT_EQ(ChoiceText(Device().sizeChoice), "16 MBytes");
   EXPECT_TRUE(saved == Snapshot());
   EXPECT_EQ(Paths(), (std::vector<std::string>{Track(2), Track(0), Track(1)}));
 }
@@ -175,17 +178,17 @@ TEST_F(WindowListTest, SavedListOpensToTheSameSettingsAndFiles) {
 // menu, and a list that cannot be read is an error box over the window, which stays as it was.
 TEST_F(WindowListTest, AListGivenAtTheStartOpens) {
   StartWithFiles(2);
-  Click("bootRP_SPI");
+  Click(Firmware().spiPlayerBoot);
   const Shown saved = Snapshot();
   const std::string list = Folder() + "/player.txt";
   dialogs_.saveAnswers.push_back(list);
   ChooseMenu("SaveImageList1");
-  Click("emptyBoot");
+  Click(Firmware().noBootCode);
   Click("ClearImage");
 
   form_->OpenFile(list);
   EXPECT_TRUE(dialogs_.shown.empty()) << dialogs_.shown.back().text;
-  EXPECT_TRUE(Checked("bootRP_SPI"));
+  EXPECT_TRUE(Checked(Firmware().spiPlayerBoot));
   EXPECT_TRUE(saved == Snapshot());
 
   const std::string missing = Folder() + "/missing.txt";
@@ -207,7 +210,7 @@ TEST_F(WindowListTest, BadListChangesNothing) {
   EXPECT_TRUE(dialogs_.shown[0].error);
   EXPECT_EQ(dialogs_.shown[0].text, list + ":3: File not found: " + Folder() + "/missing.ogg");
   EXPECT_TRUE(before == Snapshot());
-  EXPECT_EQ(ChoiceText("ComboBox1"), "512 MBytes");
+  EXPECT_EQ(ChoiceText(Device().sizeChoice), "512 MBytes");
   EXPECT_EQ(Title(), "Image Generator");
 }
 

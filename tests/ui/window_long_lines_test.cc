@@ -27,7 +27,7 @@ TEST_F(WindowLongLinesTest, TheImageListScrollsToALongLineAndShowsItWholeBeforeI
   ListBox& list = Find<ListBox>("ListBox1");
   EXPECT_FALSE(list.ScrollsSideways());
 
-  form.folderList->SetDirectory(InFolder(folder));
+  form.Browser().folderList->SetDirectory(InFolder(folder));
   DoubleClickFile("x.ogg");
   ASSERT_EQ(list.Count(), 1);
   EXPECT_TRUE(list.ScrollsSideways());
@@ -53,7 +53,7 @@ TEST_F(WindowLongLinesTest, TheBrowsingListsShowALongNameWholeInItsTooltipOnly) 
   MakeFile("a.ogg", 512);
   MainWindow& form = StartWindow();
 
-  DirectoryListBox& folders = *form.folderList;
+  DirectoryListBox& folders = *form.Browser().folderList;
   auto folderRow = [&](const std::string& name) {
     for (int row = 0; row < folders.Count(); ++row)
       if (folders.Line(row).ends_with(" " + name) || folders.Line(row) == name) return row;
@@ -65,7 +65,7 @@ TEST_F(WindowLongLinesTest, TheBrowsingListsShowALongNameWholeInItsTooltipOnly) 
   EXPECT_EQ(folders.RowToolTip(folderRow(longFolder)), longFolder);
   EXPECT_EQ(folders.RowToolTip(folderRow("sub")), "");
 
-  FileListBox& files = *form.fileList;
+  FileListBox& files = *form.Browser().fileList;
   EXPECT_EQ(files.RowToolTip(FileRow(longFile)), longFile);
   EXPECT_EQ(files.RowToolTip(FileRow("a.ogg")), "");
 }

@@ -37,7 +37,7 @@ TEST_F(WindowRecentTest, ListsSavedOrOpenedShowNewestFirstTenAtMostAcrossRuns) {
   StartWindow();
   EXPECT_TRUE(RecentTexts().empty());
   EXPECT_FALSE(form_->recentListsMenu->Enabled());
-  Click("emptyBoot");  // a list naming a boot code file that is not there does not open
+  Click(Firmware().noBootCode);  // a list naming a boot code file that is not there does not open
   for (int i = 0; i < 11; ++i) SaveListAs("list" + std::to_string(i) + ".txt");
   // Opening one brings it to the top, taken from its older place, also when it is named
   // another way: in the spelling it was opened by.
@@ -68,8 +68,8 @@ TEST_F(WindowRecentTest, ChoosingAListOpensItAndAMissingOneIsTakenOff) {
   MakeFile("a.ogg", 1);
   MakeFile("b.ogg", 1);
   StartWindow();
-  Click("emptyBoot");
-  Click("AddAll");
+  Click(Firmware().noBootCode);
+  Click(Browser().addAllButton);
   SaveListAs("both.txt");
   SaveListAs("gone.txt");
   Click("ClearImage");
@@ -92,13 +92,13 @@ TEST_F(WindowRecentTest, GoToLastFolderOpensTheFolderBrowsedInTheRunBefore) {
   MakeFile("songs/a.ogg", 1);
   StartWindow();
   EXPECT_FALSE(Item("GoToLastFolder1").Visible());
-  Find<DirectoryListBox>("DirectoryListBox1").SetDirectory(InFolder("songs"));
+  Browser().folderList->SetDirectory(InFolder("songs"));
 
   // The next run starts in the working folder still, and the menu offers the songs' folder.
   form_.reset();
   std::filesystem::current_path(folder_);  // the new process's working folder
   StartWindow();
-  auto& files = Find<FileListBox>("FileListBox1");
+  auto& files = *Browser().fileList;
   EXPECT_EQ(files.Directory(), Folder());
   ASSERT_TRUE(Item("GoToLastFolder1").Visible());
   EXPECT_EQ(Item("GoToLastFolder1").Text().text, "Go to Last Folder: " + InFolder("songs"));

@@ -122,7 +122,7 @@ void ShowConversion(imagegen::ui::MainWindow& form, const std::string& folder, b
     paths.push_back((sounds / name).string());
     WriteHissingTone(paths.back(), 150, pitch += 110);
   }
-  form.ConvertTheseFiles(paths);
+  form.Conversions().ConvertTheseFiles(paths);
   imagegen::ui::ConvertDialog& dialog = *form.Conversion();
   dialog.ShowFolder(songs.string());
   dialog.channelsChoice->Choose(2);
@@ -138,8 +138,8 @@ void ShowLongLines(imagegen::ui::MainWindow& form, const std::string& folder) {
   fs::create_directories(music / "Songs recorded at the spring concert of the school choir");
   const std::string song = "05 Goodbye from the whole choir, with the audience singing along.ogg";
   fs::copy_file(music / "04 Goodbye.ogg", music / song, fs::copy_options::overwrite_existing);
-  form.folderList->PressKey(imagegen::ui::BrowseKey::reread);
-  imagegen::ui::FileListBox& files = *form.fileList;
+  form.Browser().folderList->PressKey(imagegen::ui::BrowseKey::reread);
+  imagegen::ui::FileListBox& files = *form.Browser().fileList;
   files.Reread();
   files.Open(Row(files, song));
   form.imageListBox->SelectRows({});
@@ -169,18 +169,18 @@ int main(int argc, char** argv) {
   ScriptedDialogs dialogs(platform->StandardDialogs(), folder + "/../player.img");
   imagegen::ui::MainWindow form(*platform, dialogs);
   form.PlatformWindow().Show();
-  form.spiPlayerBoot->Click();
-  form.folderList->SetDirectory(argv[1]);
-  imagegen::ui::FileListBox& files = *form.fileList;
+  form.Firmware().spiPlayerBoot->Click();
+  form.Browser().folderList->SetDirectory(argv[1]);
+  imagegen::ui::FileListBox& files = *form.Browser().fileList;
   for (const char* song :
        {"01 Welcome.ogg", "02 Menu music.ogg", "03 Battery low.ogg", "04 Goodbye.ogg"})
     files.Open(Row(files, song));
   files.Choose(Row(files, "02 Menu music.ogg"));
-  if (scene == "written" || scene == "undone") form.writeImageButton->Click();
+  if (scene == "written" || scene == "undone") form.Writer().writeImageButton->Click();
   if (scene == "undone") form.undoItem->Click();  // the list just written comes back
   if (scene == "progress") {
-    form.fileInfoLabel->SetText("Adding file 2/4  ");
-    form.progressBar->ShowProgress(45, 100);
+    form.Browser().fileInfoLabel->SetText("Adding file 2/4  ");
+    form.Browser().progressBar->ShowProgress(45, 100);
   }
   if (scene == "reordered") {
     form.imageListBox->SelectRows({3});
@@ -189,7 +189,7 @@ int main(int argc, char** argv) {
   if (scene == "duplicates")
     platform->PostToUiThread([&] {
       files.PressKey(imagegen::ui::BrowseKey::selectAll);
-      form.addButton->Click();
+      form.Browser().addButton->Click();
     });
   if (scene == "longlines") ShowLongLines(form, argv[1]);
   if (scene == "convert" || scene == "converting")

@@ -12,33 +12,33 @@ TEST_F(WindowTest, StartsWithTheDefaultDeviceAndItsLayout) {
   EXPECT_EQ(Title(), "Image Generator");
   EXPECT_EQ(form.PlatformWindow().ClientBounds(), (Rect{0, 0, 846, 494}));
 
-  EXPECT_TRUE(Checked("isNand"));
-  EXPECT_TRUE(Checked("bootFile"));
-  EXPECT_EQ(ChoiceText("ComboBox1"), "512 MBytes");
-  EXPECT_EQ(ChoiceText("ComboBox2"), "128 KBytes");
-  EXPECT_EQ(ChoiceText("ComboBox3"), "Large Page (2 K)");
-  EXPECT_TRUE(Enabled("ComboBox3"));
-  EXPECT_EQ(EditText("eNandTime"), "70");
-  EXPECT_FALSE(Checked("Override16k"));
-  EXPECT_EQ(EditText("ManualFatStartSector"), "32");
-  EXPECT_EQ(EditText("imgfilename"), "myplayercode.img");
-  EXPECT_EQ(Text("Label12"), "Click on file to get file info");
-  EXPECT_EQ(Find<Label>("Label12").TextFont(), (Font{11, true}));
-  EXPECT_EQ(Find<Label>("Label13").TextFont(), (Font{10, false}));
-  EXPECT_EQ(Text("Label13"), "");
+  EXPECT_TRUE(Checked(Device().nandMemory));
+  EXPECT_TRUE(Checked(Firmware().customBootCode));
+  EXPECT_EQ(ChoiceText(Device().sizeChoice), "512 MBytes");
+  EXPECT_EQ(ChoiceText(Device().blockSizeChoice), "128 KBytes");
+  EXPECT_EQ(ChoiceText(Device().pageSizeChoice), "Large Page (2 K)");
+  EXPECT_TRUE(Enabled(Device().pageSizeChoice));
+  EXPECT_EQ(EditText(Device().accessTimeEdit), "70");
+  EXPECT_FALSE(Checked(Device().forceFatStart));
+  EXPECT_EQ(EditText(Device().fatStartEdit), "32");
+  EXPECT_EQ(EditText(Firmware().bootFileEdit), "myplayercode.img");
+  EXPECT_EQ(Text(Browser().fileInfoLabel), "Click on file to get file info");
+  EXPECT_EQ(Browser().fileInfoLabel->TextFont(), (Font{11, true}));
+  EXPECT_EQ(Browser().fileSizeLabel->TextFont(), (Font{10, false}));
+  EXPECT_EQ(Text(Browser().fileSizeLabel), "");
   EXPECT_FALSE(Enabled("Label14"));
   EXPECT_EQ(Find<ListBox>("ListBox1").Count(), 0);
-  EXPECT_EQ(Find<DirectoryListBox>("DirectoryListBox1").Directory(), Folder());
-  EXPECT_EQ(Find<FileListBox>("FileListBox1").Directory(), Folder());
+  EXPECT_EQ(Browser().folderList->Directory(), Folder());
+  EXPECT_EQ(Browser().fileList->Directory(), Folder());
   EXPECT_TRUE(dialogs_.shown.empty());
 
   EXPECT_EQ(form.Layout().totalSectors, 1048576);
   EXPECT_EQ(form.Layout().diskStartSector, 512);
   EXPECT_EQ(form.Layout().nextFreeSector, 8706);
-  EXPECT_EQ(Text("Lsectors"), "1048576");
-  EXPECT_EQ(Text("Lpages"), "262144");
-  EXPECT_EQ(Text("Lblocks"), "4096");
-  EXPECT_EQ(Text("Lresblocks"), "2 erasable blocks");
+  EXPECT_EQ(Text(Device().sectorCount), "1048576");
+  EXPECT_EQ(Text(Device().pageCount), "262144");
+  EXPECT_EQ(Text(Device().blockCount), "4096");
+  EXPECT_EQ(Text(Device().reservedBlocks), "2 erasable blocks");
   EXPECT_EQ(Text("LFree"), "Free Space: 1039870 sectors (507.75 MB)");
   EXPECT_EQ(Text("fatSectors"),
             "FAT filesystem image is in sectors 512...8705 (address 0x00040000...0x00440200)");
@@ -60,30 +60,30 @@ TEST_F(WindowTest, StartsWithTheDefaultDeviceAndItsLayout) {
 
 TEST_F(WindowTest, SpiPlayerSelectsSpiMemoryAndItsPreset) {
   MainWindow& form = StartWindow();
-  Click("bootRP_SPI");
-  EXPECT_TRUE(Checked("bootRP_SPI"));
-  EXPECT_TRUE(Checked("isSPI"));
-  EXPECT_FALSE(Checked("isNand"));
-  EXPECT_FALSE(Enabled("ComboBox3"));
-  EXPECT_EQ(ChoiceText("ComboBox3"), "Small Page (512 B)");
-  EXPECT_EQ(ChoiceText("ComboBox2"), "4 KBytes");
-  EXPECT_EQ(ChoiceText("ComboBox1"), "16 MBytes");
+  Click(Firmware().spiPlayerBoot);
+  EXPECT_TRUE(Checked(Firmware().spiPlayerBoot));
+  EXPECT_TRUE(Checked(Device().spiMemory));
+  EXPECT_FALSE(Checked(Device().nandMemory));
+  EXPECT_FALSE(Enabled(Device().pageSizeChoice));
+  EXPECT_EQ(ChoiceText(Device().pageSizeChoice), "Small Page (512 B)");
+  EXPECT_EQ(ChoiceText(Device().blockSizeChoice), "4 KBytes");
+  EXPECT_EQ(ChoiceText(Device().sizeChoice), "16 MBytes");
   EXPECT_EQ(form.Layout().totalSectors, 32768);
   EXPECT_EQ(form.Layout().diskStartSector, 32);
   EXPECT_EQ(form.Layout().nextFreeSector, 290);
   EXPECT_EQ(form.Layout().freeSectors, 32478);
-  EXPECT_EQ(Text("Lpages"), "32768");
+  EXPECT_EQ(Text(Device().pageCount), "32768");
   EXPECT_EQ(Text("LFree"), "Free Space: 32478 sectors (15.86 MB)");
   EXPECT_EQ(Text("fatSectors"),
             "FAT filesystem image is in sectors 32...289 (address 0x00004000...0x00024200)");
 
   // The NAND player selects NAND memory and enables the page list at its entry, without a new
   // layout: a size set by the program alone stays out of the layout.
-  Find<ComboBox>("ComboBox1").SetItemIndex(10);
-  Click("bootRP_NAND");
-  EXPECT_TRUE(Checked("isNand"));
-  EXPECT_TRUE(Enabled("ComboBox3"));
-  EXPECT_EQ(ChoiceText("ComboBox3"), "Small Page (512 B)");
+  Device().sizeChoice->SetItemIndex(10);
+  Click(Firmware().nandPlayerBoot);
+  EXPECT_TRUE(Checked(Device().nandMemory));
+  EXPECT_TRUE(Enabled(Device().pageSizeChoice));
+  EXPECT_EQ(ChoiceText(Device().pageSizeChoice), "Small Page (512 B)");
   EXPECT_EQ(form.Layout().totalSectors, 32768);
 }
 
@@ -95,52 +95,52 @@ TEST_F(WindowTest, UsageBarOfTheSpiPlayerWithFourSongs) {
   MakeFile("03 Battery low.ogg", 300 * 512);
   MakeFile("04 Goodbye.ogg", 669 * 512);
   StartWindow();
-  Click("bootRP_SPI");
-  Click("AddAll");
+  Click(Firmware().spiPlayerBoot);
+  Click(Browser().addAllButton);
   EXPECT_EQ(BarRuns(Find<Picture>("Image1").Shown()),
             "black 0 | blue 1-3 | green 4-56 | pale 57-500");
 }
 
 TEST_F(WindowTest, SpiMemoryWithLargePagesSwitchesToSmallPagesAtOnce) {
   MainWindow& form = StartWindow();
-  Click("isSPI");
-  EXPECT_EQ(ChoiceText("ComboBox3"), "Small Page (512 B)");
-  EXPECT_FALSE(Enabled("ComboBox3"));
-  EXPECT_EQ(Text("Lpages"), "1048576");
+  Click(Device().spiMemory);
+  EXPECT_EQ(ChoiceText(Device().pageSizeChoice), "Small Page (512 B)");
+  EXPECT_FALSE(Enabled(Device().pageSizeChoice));
+  EXPECT_EQ(Text(Device().pageCount), "1048576");
   // Clicking the memory kind already selected changes nothing.
-  Find<ComboBox>("ComboBox1").SetItemIndex(10);
-  Click("isSPI");
+  Device().sizeChoice->SetItemIndex(10);
+  Click(Device().spiMemory);
   EXPECT_EQ(form.Layout().totalSectors, 1048576);
 }
 
 TEST_F(WindowTest, OnlyTheUsersPickInAChoiceListRecomputesTheLayout) {
   MainWindow& form = StartWindow();
-  Find<ComboBox>("ComboBox1").SetItemIndex(10);
+  Device().sizeChoice->SetItemIndex(10);
   EXPECT_EQ(form.Layout().totalSectors, 1048576);
-  Choose("ComboBox1", 11);
-  EXPECT_EQ(ChoiceText("ComboBox1"), "1 MByte");
+  Choose(Device().sizeChoice, 11);
+  EXPECT_EQ(ChoiceText(Device().sizeChoice), "1 MByte");
   EXPECT_EQ(form.Layout().totalSectors, 2048);
 }
 
 TEST_F(WindowTest, ABadStartSectorEndsTheHandlerWithOneErrorBox) {
   StartWindow();
-  Type("ManualFatStartSector", "abc");
-  Click("Override16k");
+  Type(Device().fatStartEdit, "abc");
+  Click(Device().forceFatStart);
   ASSERT_EQ(dialogs_.shown.size(), 1u);
   EXPECT_TRUE(dialogs_.shown[0].error);
   EXPECT_EQ(dialogs_.shown[0].caption, "Image Generator");
   EXPECT_EQ(dialogs_.shown[0].text, "'abc' is not a valid integer value");
 
   // The SPI player's own steps stop when selecting SPI memory fails inside it.
-  Click("bootRP_SPI");
+  Click(Firmware().spiPlayerBoot);
   ASSERT_EQ(dialogs_.shown.size(), 2u);
-  EXPECT_TRUE(Checked("isSPI"));
-  EXPECT_EQ(ChoiceText("ComboBox2"), "128 KBytes");
+  EXPECT_TRUE(Checked(Device().spiMemory));
+  EXPECT_EQ(ChoiceText(Device().blockSizeChoice), "128 KBytes");
 
   // The window keeps working once the text is mended.
-  Type("ManualFatStartSector", "64");
-  Click("Override16k");
-  Click("Override16k");
+  Type(Device().fatStartEdit, "64");
+  Click(Device().forceFatStart);
+  Click(Device().forceFatStart);
   EXPECT_EQ(dialogs_.shown.size(), 2u);
 }
 

@@ -14,14 +14,14 @@ TEST_F(WindowTest, TheStatusLineNamesTheSmallestDeviceThatHoldsTheList) {
   MakeFile("a.ogg", 60 * 512);
   MakeFile("b.ogg", 40 * 512);
   StartWindow();
-  Find<ComboBox>("ComboBox2").Choose(0);  // 512-byte blocks
+  Device().blockSizeChoice->Choose(0);  // 512-byte blocks
   DoubleClickFile("a.ogg");
   EXPECT_TRUE(EndsWith(Text("Label14"), "; smallest device: 64 KB")) << Text("Label14");
   DoubleClickFile("b.ogg");  // 100 sectors and more: past 64 KB
   EXPECT_TRUE(EndsWith(Text("Label14"), "; smallest device: 128 KB")) << Text("Label14");
   // Larger erasable blocks reserve more before the volume: two of 128 KBytes leave 256 KB of a
   // 512 KB device, and nothing of 256 KB.
-  Find<ComboBox>("ComboBox2").Choose(8);  // 128 KBytes
+  Device().blockSizeChoice->Choose(8);  // 128 KBytes
   EXPECT_TRUE(EndsWith(Text("Label14"), "; smallest device: 512 KB")) << Text("Label14");
 }
 

@@ -45,7 +45,7 @@ class WindowSongsTest : public WindowTest {
 TEST_F(WindowSongsTest, MarksTheLinesThePlayerWillNotPlayWithTheReasonAsTooltip) {
   MakeSoundAnMp3AndACutSong();
   MainWindow& form = StartWindow();
-  Click("AddAll");
+  Click(Browser().addAllButton);
 
   ASSERT_EQ(3, List().Count());
   const std::vector<std::string> marks = Marks();
@@ -84,18 +84,18 @@ TEST_F(WindowSongsTest, AnOpenedImageIsDecodedAndItsSongsMarked) {
   damaged[damaged.size() * 2 / 3] ^= 0x5A;
   test::WriteFileBytes(InFolder("c.ogg"), damaged);
   StartWindow();
-  Click("emptyBoot");
-  Click("AddAll");
+  Click(Firmware().noBootCode);
+  Click(Browser().addAllButton);
   EXPECT_EQ(Text("Label14"),
             "Playing time: 0:01.500 (1 file); 2 files will not play; smallest device: 512 KB");
   const std::string addedMark = Marks()[2];
   EXPECT_TRUE(addedMark.starts_with("! The player stops this file at 0:0")) << addedMark;
   EXPECT_TRUE(addedMark.ends_with(": a page is missing or damaged there")) << addedMark;
   dialogs_.saveAnswers.push_back(InFolder("songs.img"));
-  Click("ExportImage");
+  Click(Writer().writeImageButton);
   ASSERT_TRUE(dialogs_.shown.empty()) << dialogs_.shown.back().text;
 
-  const std::string fileInformation = Text("Label12");
+  const std::string fileInformation = Text(Browser().fileInfoLabel);
   dialogs_.openAnswers.push_back(InFolder("songs.img"));
   ChooseMenu("OpenImage1");
   WaitForBackgroundWork();
@@ -112,7 +112,8 @@ TEST_F(WindowSongsTest, AnOpenedImageIsDecodedAndItsSongsMarked) {
   EXPECT_TRUE(status.ends_with(
       "; Playing time: 0:01.500 (1 file); 2 files will not play; smallest device: 512 KB"))
       << status;
-  EXPECT_EQ(Text("Label12"), fileInformation);  // the count of files decoded gone again
+  EXPECT_EQ(Text(Browser().fileInfoLabel),
+            fileInformation);  // the count of files decoded gone again
 }
 
 TEST_F(WindowSongsTest, SaysWhatPlaysAndAsksBeforeWritingWhatDoesNot) {
@@ -120,26 +121,26 @@ TEST_F(WindowSongsTest, SaysWhatPlaysAndAsksBeforeWritingWhatDoesNot) {
   test::WriteFileBytes(InFolder("b.ogg"), test::Bytes(std::string("ID3\x03\0\0\0\0\0\0", 10)));
   StartWindow();
   dialogs_.yesNoAfterwards.reset();
-  Click("emptyBoot");
+  Click(Firmware().noBootCode);
 
   ClickFile("a song.ogg");
-  EXPECT_EQ(Text("songInfo"), "Ogg Vorbis, 0:01.500");
+  EXPECT_EQ(Text(Browser().songInfoLabel), "Ogg Vorbis, 0:01.500");
   ClickFile("b.ogg");
-  EXPECT_EQ(Text("songInfo"), "Will not play: MP3");
-  EXPECT_EQ(Find<Label>("songInfo").ToolTip(),
+  EXPECT_EQ(Text(Browser().songInfoLabel), "Will not play: MP3");
+  EXPECT_EQ(Browser().songInfoLabel->ToolTip(),
             "The player plays Ogg Vorbis files only; this file is not Ogg Vorbis (it looks like "
             "MP3)");
-  EXPECT_NE(Text("Label13"), "");  // the size stays beside it
+  EXPECT_NE(Text(Browser().fileSizeLabel), "");  // the size stays beside it
 
   dialogs_.yesNoAnswers.push_back(false);  // not converted as it is added
-  Click("AddAll");
+  Click(Browser().addAllButton);
   dialogs_.asked.clear();
   EXPECT_EQ(Text("Label14"),
             "Playing time: 0:01.500 (1 file); 1 file will not play; smallest device: 512 KB");
 
   // No: nothing is asked further, nothing written, the list stays.
   dialogs_.yesNoAnswers.push_back(false);
-  Click("ExportImage");
+  Click(Writer().writeImageButton);
   ASSERT_EQ(1u, dialogs_.asked.size());
   EXPECT_EQ(dialogs_.asked[0].text,
             "1 file on the image is not Ogg Vorbis, or is damaged, and will not play. Write "
@@ -150,7 +151,7 @@ TEST_F(WindowSongsTest, SaysWhatPlaysAndAsksBeforeWritingWhatDoesNot) {
   // Yes: the write goes on as ever.
   dialogs_.yesNoAnswers.push_back(true);
   dialogs_.saveAnswers.push_back(InFolder("out.img"));
-  Click("ExportImage");
+  Click(Writer().writeImageButton);
   EXPECT_TRUE(Exists(InFolder("out.img_with_spare.img")));
   EXPECT_EQ(0, Find<ListBox>("ListBox1").Count());
   // The playing time gives way to what was written.
@@ -163,7 +164,7 @@ TEST_F(WindowSongsTest, MarkedFilesAreOfferedForConversion) {
   MakeSoundAnMp3AndACutSong();
   MainWindow& form = StartWindow();
   dialogs_.yesNoAnswers.push_back(false);  // not converted as it is added
-  Click("AddAll");
+  Click(Browser().addAllButton);
   const auto pathOf = [&](int row) { return std::string(form.List().entry(row).path); };
   List().SelectRows({2});
   form.convertMarkedItem->Click();

@@ -19,7 +19,7 @@ class WindowUndoTest : public WindowTest {
     for (int i = 0; i < count; ++i) MakeFile(std::to_string(100 + i) + ".ogg", 600);
     StartWindow();
     dialogs_.yesNoAfterwards.reset();
-    Click("AddAll");
+    Click(Browser().addAllButton);
     ASSERT_EQ(form_->List().count(), count);
   }
 };

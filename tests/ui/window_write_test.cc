@@ -20,14 +20,14 @@ TEST_F(WindowWriteTest, CancelStopsTheWriteAndLeavesNoFileAndTheListAsItWas) {
   MakeFile("a.ogg", 3'000'000);
   MakeFile("b.ogg", 1'000);
   StartWindow();
-  Click("emptyBoot");
-  Click("AddAll");
+  Click(Firmware().noBootCode);
+  Click(Browser().addAllButton);
   const std::vector<std::string> before = FolderNames();
   const struct {
     const char* name;
     std::function<void()> cancel;
   } cancels[] = {
-      {"the button", [&] { Click("ExportImage"); }},
+      {"the button", [&] { Click(Writer().writeImageButton); }},
       {"Escape", [&] { ChooseMenu("CancelWrite1"); }},
   };
   for (const auto& c : cancels) {
@@ -35,11 +35,11 @@ TEST_F(WindowWriteTest, CancelStopsTheWriteAndLeavesNoFileAndTheListAsItWas) {
     // The first paint of the write comes before its work starts, with Cancel shown.
     std::vector<std::string> shownWhilePainted;
     form_->PlatformWindow().OnPainted = [&] {
-      shownWhilePainted.push_back(Find<Button>("ExportImage").Text());
+      shownWhilePainted.push_back(Writer().writeImageButton->Text());
       if (shownWhilePainted.size() == 1) c.cancel();
     };
     dialogs_.saveAnswers.push_back(InFolder("out.img"));
-    Click("ExportImage");
+    Click(Writer().writeImageButton);
     form_->PlatformWindow().OnPainted = nullptr;
     ASSERT_TRUE(dialogs_.shown.empty()) << dialogs_.shown[0].text;
     ASSERT_FALSE(shownWhilePainted.empty());
@@ -47,16 +47,17 @@ TEST_F(WindowWriteTest, CancelStopsTheWriteAndLeavesNoFileAndTheListAsItWas) {
     EXPECT_EQ(FolderNames(), before);  // no image, report, spare copy, temporary file or lock
     EXPECT_EQ(form_->List().count(), 2);
     EXPECT_FALSE(form_->Writing());
-    EXPECT_EQ(Find<Button>("ExportImage").Text(), "Write Image File");
+    EXPECT_EQ(Writer().writeImageButton->Text(), "Write Image File");
     EXPECT_FALSE(form_->PlatformWindow().FindMenuItem("CancelWrite1")->Visible());
     EXPECT_EQ(Title(), "Image Generator");
-    EXPECT_FALSE(Find<ProgressBar>("progressBar").Showing());
-    EXPECT_EQ(Text("Label12"), "Write cancelled: nothing was written to " + InFolder("out.img") +
-                                   ", and the image list is as it was");
+    EXPECT_FALSE(Browser().progressBar->Showing());
+    EXPECT_EQ(Text(Browser().fileInfoLabel), "Write cancelled: nothing was written to " +
+                                                 InFolder("out.img") +
+                                                 ", and the image list is as it was");
   }
   // A write after a cancelled one runs to its end.
   dialogs_.saveAnswers.push_back(InFolder("out.img"));
-  Click("ExportImage");
+  Click(Writer().writeImageButton);
   EXPECT_TRUE(Exists(InFolder("out.img")));
   EXPECT_EQ(form_->List().count(), 0);
   EXPECT_EQ(form_->PlatformWindow().FindMenuItem("CancelWrite1")->Shortcut(), "Esc");
@@ -65,8 +66,8 @@ TEST_F(WindowWriteTest, CancelStopsTheWriteAndLeavesNoFileAndTheListAsItWas) {
 TEST_F(WindowWriteTest, WhileTheWriteRunsOtherCommandsAreHeld) {
   MakeFile("a.ogg", 1'000);
   StartWindow();
-  Click("emptyBoot");
-  Click("AddAll");
+  Click(Firmware().noBootCode);
+  Click(Browser().addAllButton);
   bool asked = false;
   form_->PlatformWindow().OnPainted = [&] {
     if (asked || !form_->Writing()) return;
@@ -75,7 +76,7 @@ TEST_F(WindowWriteTest, WhileTheWriteRunsOtherCommandsAreHeld) {
     ChooseMenu("Undo1");
   };
   dialogs_.saveAnswers.push_back(InFolder("out.img"));
-  Click("ExportImage");
+  Click(Writer().writeImageButton);
   form_->PlatformWindow().OnPainted = nullptr;
   ASSERT_TRUE(asked);
   ASSERT_TRUE(dialogs_.shown.empty()) << dialogs_.shown[0].text;
@@ -89,22 +90,22 @@ TEST_F(WindowWriteTest, UndoAfterAWriteBringsBackTheListWrittenWithItsFigures) {
   for (int i = 0; i < 9; ++i) MakeFile("old" + std::to_string(i) + ".ogg", 600);
   MakeFolder("new");
   StartWindow();
-  Click("emptyBoot");
-  Click("AddAll");
+  Click(Firmware().noBootCode);
+  Click(Browser().addAllButton);
   ListBox& list = Find<ListBox>("ListBox1");
   list.SelectRows({0});
   list.PressKey(ListKey::remove);  // an undo step long before the write
   Click("ClearImage");
   for (int i = 0; i < 12; ++i) MakeFile("new/" + std::to_string(100 + i) + ".ogg", 5000);
-  Find<DirectoryListBox>("DirectoryListBox1").SetDirectory(InFolder("new"));
-  Click("AddAll");
+  Browser().folderList->SetDirectory(InFolder("new"));
+  Click(Browser().addAllButton);
   ASSERT_EQ(form_->List().count(), 12);
   const std::string written = form_->List().Line(0);
   dialogs_.saveAnswers.push_back(InFolder("out.img"));
-  Click("ExportImage");
+  Click(Writer().writeImageButton);
   ASSERT_TRUE(dialogs_.shown.empty()) << dialogs_.shown[0].text;
   ASSERT_EQ(form_->List().count(), 0);
-  Choose("ComboBox1", 21);  // 1 GByte: the figures follow the settings shown now
+  Choose(Device().sizeChoice, 21);  // 1 GByte: the figures follow the settings shown now
 
   ChooseMenu("Undo1");
   ASSERT_EQ(form_->List().count(), 12);
@@ -112,7 +113,7 @@ TEST_F(WindowWriteTest, UndoAfterAWriteBringsBackTheListWrittenWithItsFigures) {
   const std::string status = Text("Label14"), free = Text("LFree"), range = Text("fatSectors");
   dialogs_.yesNoAfterwards = true;
   Click("ClearImage");
-  Click("AddAll");
+  Click(Browser().addAllButton);
   EXPECT_EQ(Text("Label14"), status);
   EXPECT_EQ(Text("LFree"), free);
   EXPECT_EQ(Text("fatSectors"), range);
@@ -129,11 +130,11 @@ TEST_F(WindowWriteTest, TheWholeResultOfAWriteCanBeReadAndCopied) {
   StartWindow();
   EXPECT_FALSE(Enabled("Label14"));  // the version and notice of rights, pale and whole
   EXPECT_EQ(Find<Label>("Label14").ShownText(), Text("Label14"));
-  Click("emptyBoot");
-  Click("AddAll");
+  Click(Firmware().noBootCode);
+  Click(Browser().addAllButton);
   const std::string image = InFolder(deep) + "/out.img";
   dialogs_.saveAnswers.push_back(image);
-  Click("ExportImage");
+  Click(Writer().writeImageButton);
   ASSERT_TRUE(dialogs_.shown.empty()) << dialogs_.shown[0].text;
   Label& status = Find<Label>("Label14");
   const std::string whole = status.Text();
@@ -151,15 +152,15 @@ TEST_F(WindowWriteTest, TheWholeResultOfAWriteCanBeReadAndCopied) {
 TEST_F(WindowWriteTest, AMissingImageFolderIsOfferedToBeMade) {
   MakeFile("a.ogg", 1'000);
   StartWindow();
-  Click("emptyBoot");
-  Click("AddAll");
+  Click(Firmware().noBootCode);
+  Click(Browser().addAllButton);
   dialogs_.yesNoAfterwards.reset();
   for (const bool make : {false, true}) {
     SCOPED_TRACE(make);
     dialogs_.asked.clear();
     dialogs_.yesNoAnswers = {true, make};  // a file that will not play is written anyway
     dialogs_.saveAnswers.push_back(InFolder("new") + "/out.img");
-    Click("ExportImage");
+    Click(Writer().writeImageButton);
     ASSERT_TRUE(dialogs_.shown.empty()) << dialogs_.shown[0].text;
     ASSERT_EQ(dialogs_.asked.size(), 2u);
     EXPECT_EQ(dialogs_.asked[1].text,
@@ -177,12 +178,12 @@ TEST_F(WindowWriteTest, UndoBringsBackTheNoteOfTheImageItsListCameFrom) {
   MakeFile("songs/a.ogg", 1'000);
   MakeFile("songs/b.ogg", 2'000);
   StartWindow();
-  Click("emptyBoot");
-  Find<DirectoryListBox>("DirectoryListBox1").SetDirectory(InFolder("songs"));
+  Click(Firmware().noBootCode);
+  Browser().folderList->SetDirectory(InFolder("songs"));
   for (const char* image : {"first.img", "second.img"}) {
-    Click("AddAll");
+    Click(Browser().addAllButton);
     dialogs_.saveAnswers.push_back(InFolder(image));
-    Click("ExportImage");
+    Click(Writer().writeImageButton);
   }
   ASSERT_TRUE(dialogs_.shown.empty()) << dialogs_.shown[0].text;
   dialogs_.openAnswers.push_back(InFolder("first.img"));

@@ -1,7 +1,5 @@
-// File > "Add and Convert Audio...": sound files of any common kind made into the player's Ogg
-// Vorbis songs in the background, at a quality chosen or at the highest that fits the device,
-// and added to the image list in the order chosen once every one is whole: a song made from the
-// file of a marked line takes that line's place.
+#include "ui/conversion_room.h"
+
 #include <algorithm>
 #include <set>
 
@@ -18,7 +16,6 @@
 #include "os/paths.h"
 #include "ui/convert_progress.h"
 #include "ui/converted_songs_placing.h"
-#include "ui/main_window.h"
 
 namespace imagegen::ui {
 
@@ -80,31 +77,37 @@ void ConvertInBackground(ConversionRun& run, const std::atomic<bool>& stop,
 
 }  // namespace
 
-ConvertDialog& MainWindow::OpenConvertDialog() {
-  if (!convertDialog_) {
-    convertDialog_ = std::make_unique<ConvertDialog>(platform_);
-    ConvertDialog& dialog = *convertDialog_;
+ConversionRoom::ConversionRoom(const WindowServices& services, Neighbours& neighbours)
+    : services_(services), neighbours_(neighbours) {}
+
+ConversionRoom::~ConversionRoom() = default;
+
+ConvertDialog& ConversionRoom::OpenDialog() {
+  if (!dialog_) {
+    dialog_ = std::make_unique<ConvertDialog>(services_.platform);
+    ConvertDialog& dialog = *dialog_;
     dialog.ShowFolder(RememberedLine(kConvertFolderSetting));
-    dialog.addFilesButton->OnClick = Handler(&MainWindow::ConvertAddFilesClick);
-    dialog.addFolderButton->OnClick = Handler(&MainWindow::ConvertAddFolderClick);
+    dialog.addFilesButton->OnClick = services_.Handler(*this, &ConversionRoom::AddFilesClick);
+    dialog.addFolderButton->OnClick = services_.Handler(*this, &ConversionRoom::AddFolderClick);
     dialog.removeSongsButton->OnClick = [&dialog] { dialog.RemoveSelectedInputs(); };
-    dialog.clearSongsButton->OnClick = Handler(&MainWindow::ConvertClearClick);
-    dialog.chooseFolderButton->OnClick = Handler(&MainWindow::ConvertChooseFolderClick);
-    dialog.convertButton->OnClick = Handler(&MainWindow::StartConvertClick);
-    dialog.cancelButton->OnClick = Handler(&MainWindow::CancelConvertClick);
-    dialog.closeButton->OnClick = Handler(&MainWindow::CloseConvertClick);
+    dialog.clearSongsButton->OnClick = services_.Handler(*this, &ConversionRoom::ClearClick);
+    dialog.chooseFolderButton->OnClick =
+        services_.Handler(*this, &ConversionRoom::ChooseFolderClick);
+    dialog.convertButton->OnClick = services_.Handler(*this, &ConversionRoom::StartClick);
+    dialog.cancelButton->OnClick = services_.Handler(*this, &ConversionRoom::CancelClick);
+    dialog.closeButton->OnClick = services_.Handler(*this, &ConversionRoom::CloseClick);
   }
   // Opened anew it starts empty, not with the files of its last run; shown already, it comes to
   // the front as it is.
-  if (!convertDialog_->PlatformWindow().Visible() && !Converting()) convertDialog_->ClearInputs();
-  convertDialog_->PlatformWindow().Show();
-  return *convertDialog_;
+  if (!dialog_->PlatformWindow().Visible() && !Converting()) dialog_->ClearInputs();
+  dialog_->PlatformWindow().Show();
+  return *dialog_;
 }
 
-void MainWindow::AddAndConvertAudioClick() { OpenConvertDialog(); }
+void ConversionRoom::AddAndConvertAudioClick() { OpenDialog(); }
 
-void MainWindow::ConvertTheseFiles(const std::vector<std::string>& paths) {
-  ConvertDialog& dialog = OpenConvertDialog();
+void ConversionRoom::ConvertTheseFiles(const std::vector<std::string>& paths) {
+  ConvertDialog& dialog = OpenDialog();
   if (Converting()) return;
   std::vector<std::string> fresh;  // each file once
   for (const std::string& path : paths)
@@ -114,21 +117,21 @@ void MainWindow::ConvertTheseFiles(const std::vector<std::string>& paths) {
   dialog.AddInputs(fresh);
 }
 
-void MainWindow::ConvertMarkedClick() {
+void ConversionRoom::ConvertMarkedClick() {
   // Files of an opened image are not on the disk to be converted: only added files are offered.
-  const auto markedFiles = [this](const std::vector<int>& rows) {
+  const ImageList& list = neighbours_.List();
+  const auto markedFiles = [&](const std::vector<int>& rows) {
     std::vector<std::string> paths;
     for (int row : rows) {
-      if (row < imageList_.count() && !imageList_.entry(row).inImage() &&
-          ImageListLineNote(row).marked)
-        paths.emplace_back(imageList_.entry(row).path);
+      if (row < list.count() && !list.entry(row).inImage() && neighbours_.LineMarked(row))
+        paths.emplace_back(list.entry(row).path);
     }
     return paths;
   };
-  std::vector<std::string> paths = markedFiles(imageListBox->SelectedRows());
+  std::vector<std::string> paths = markedFiles(neighbours_.ChosenLines());
   if (paths.empty()) {
-    std::vector<int> all(size_t(imageList_.count()));
-    for (int row = 0; row < imageList_.count(); ++row) all[size_t(row)] = row;
+    std::vector<int> all(size_t(list.count()));
+    for (int row = 0; row < list.count(); ++row) all[size_t(row)] = row;
     paths = markedFiles(all);
   }
   if (paths.empty())
@@ -138,31 +141,31 @@ void MainWindow::ConvertMarkedClick() {
   ConvertTheseFiles(paths);
 }
 
-void MainWindow::ConvertAddFilesClick() {
-  convertDialog_->AddInputs(dialogs_.AskOpenPaths(kSoundFilter));
+void ConversionRoom::AddFilesClick() {
+  dialog_->AddInputs(services_.dialogs.AskOpenPaths(kSoundFilter));
 }
 
-void MainWindow::ConvertAddFolderClick() {
+void ConversionRoom::AddFolderClick() {
   const std::optional<std::string> folder =
-      dialogs_.AskFolder("Folder of Sound Files", platform_.CurrentDirectory());
+      services_.dialogs.AskFolder("Folder of Sound Files", services_.platform.CurrentDirectory());
   if (!folder) return;
   std::vector<std::string> paths;
   for (const std::string& name : ListImageFiles(*folder))
     paths.push_back(os::JoinPath(*folder, name));
-  convertDialog_->AddInputs(paths);
+  dialog_->AddInputs(paths);
 }
 
-void MainWindow::ConvertClearClick() { convertDialog_->ClearInputs(); }
+void ConversionRoom::ClearClick() { dialog_->ClearInputs(); }
 
-void MainWindow::ConvertChooseFolderClick() {
+void ConversionRoom::ChooseFolderClick() {
   const std::optional<std::string> folder =
-      dialogs_.AskFolder("Folder for the Songs", convertDialog_->Choices().folder);
-  if (folder) convertDialog_->ShowFolder(*folder);
+      services_.dialogs.AskFolder("Folder for the Songs", dialog_->Choices().folder);
+  if (folder) dialog_->ShowFolder(*folder);
 }
 
-void MainWindow::StartConvertClick() {
+void ConversionRoom::StartClick() {
   auto run = std::make_shared<ConversionRun>();
-  run->choices = convertDialog_->Choices();
+  run->choices = dialog_->Choices();
   const ConvertChoices& choices = run->choices;
   if (choices.inputs.empty())
     throw UserError("No sound files are chosen; add them with Add Files... or Add Folder...");
@@ -180,10 +183,10 @@ void MainWindow::StartConvertClick() {
     }
   }
   const std::string question =
-      existing == 1 ? platform_.ShownPath(existingPath) + " exists already. Replace it?"
+      existing == 1 ? services_.platform.ShownPath(existingPath) + " exists already. Replace it?"
                     : std::to_string(existing) + " of the songs exist already in " +
-                          platform_.ShownPath(choices.folder) + ". Replace them?";
-  if (existing > 0 && !dialogs_.AskYesNo(platform_.Title(), question)) return;
+                          services_.platform.ShownPath(choices.folder) + ". Replace them?";
+  if (existing > 0 && !services_.dialogs.AskYesNo(services_.platform.Title(), question)) return;
   run->replace = existing > 0;
   try {
     RememberLine(kConvertFolderSetting, choices.folder, {});
@@ -196,49 +199,50 @@ void MainWindow::StartConvertClick() {
   std::vector<int> replaced;
   for (const LineReplacement& line : LinesConverted(choices.inputs, {})) {
     replaced.push_back(line.row);
-    run->fromLines.insert(std::string(imageList_.entry(line.row).path));
+    run->fromLines.insert(std::string(neighbours_.List().entry(line.row).path));
   }
   int listed = 0;
-  run->room =
-      audio::RoomAfter(LayoutWithout(imageList_, replaced, CurrentSettings(), listed), listed);
+  run->room = audio::RoomAfter(
+      LayoutWithout(neighbours_.List(), replaced, neighbours_.CurrentSettings(), listed), listed);
 
-  if (!convertWork_) convertWork_ = std::make_unique<BackgroundWork>(platform_);
-  convertDialog_->ShowRunning(true);
-  ConvertProgress("Converting...", 0);
-  convertWork_->Start(
+  if (!work_) work_ = std::make_unique<BackgroundWork>(services_.platform);
+  dialog_->ShowRunning(true);
+  ShowProgress("Converting...", 0);
+  work_->Start(
       [this, run](const BackgroundWork::Job& job) {
         ConvertInBackground(*run, job.StopAsked(), [this, &job](std::string text, double done) {
-          job.Report([this, text, done] { ConvertProgress(text, done); });
+          job.Report([this, text, done] { ShowProgress(text, done); });
         });
       },
-      [this, run] { runner_.Run([&] { ConvertFinished(*run); }); });
+      [this, run] { services_.runner.Run([&] { Finished(*run); }); });
 }
 
-std::vector<LineReplacement> MainWindow::LinesConverted(
+std::vector<LineReplacement> ConversionRoom::LinesConverted(
     const std::vector<std::string>& inputs, const std::map<std::string, std::string>& songOf) {
   const std::set<std::string> wanted(inputs.begin(), inputs.end());
   std::vector<LineReplacement> lines;
-  for (int row = 0; row < imageList_.count(); ++row) {
-    const ImageEntry& entry = imageList_.entry(row);
+  const ImageList& list = neighbours_.List();
+  for (int row = 0; row < list.count(); ++row) {
+    const ImageEntry& entry = list.entry(row);
     const std::string path(entry.path);
-    if (entry.inImage() || !wanted.count(path) || !ImageListLineNote(row).marked) continue;
+    if (entry.inImage() || !wanted.count(path) || !neighbours_.LineMarked(row)) continue;
     const auto song = songOf.find(path);
     lines.push_back({row, song == songOf.end() ? std::string() : song->second});
   }
   return lines;
 }
 
-bool MainWindow::MakeOutputFolder(const std::string& folder) {
+bool ConversionRoom::MakeOutputFolder(const std::string& folder) {
   if (folder.empty())
     throw UserError(
         "No output folder is given for the songs; type it, or choose it with the \"...\" button");
   const FileKind kind = KindOfFile(folder);
   if (kind == FileKind::directory) return true;
-  const std::string shown = platform_.ShownPath(folder);
+  const std::string shown = services_.platform.ShownPath(folder);
   if (kind != FileKind::missing)
     throw UserError(shown + " is not a folder; choose another output folder for the songs");
-  if (!dialogs_.AskYesNo(platform_.Title(),
-                         "The output folder " + shown + " does not exist. Make it?"))
+  if (!services_.dialogs.AskYesNo(services_.platform.Title(),
+                                  "The output folder " + shown + " does not exist. Make it?"))
     return false;
   // The folders missing on the way are made too, the outermost first.
   std::vector<std::string> missing;
@@ -251,31 +255,31 @@ bool MainWindow::MakeOutputFolder(const std::string& folder) {
   return true;
 }
 
-void MainWindow::CancelConvertClick() {
-  if (convertWork_) convertWork_->Stop();
-  ConvertProgress("Cancelling...", 0);
+void ConversionRoom::CancelClick() {
+  if (work_) work_->Stop();
+  ShowProgress("Cancelling...", 0);
 }
 
-void MainWindow::CloseConvertClick() { convertDialog_->PlatformWindow().Close(); }
+void ConversionRoom::CloseClick() { dialog_->PlatformWindow().Close(); }
 
-void MainWindow::ConvertProgress(const std::string& text, double fraction) {
-  convertDialog_->ShowProgress(text, fraction);
+void ConversionRoom::ShowProgress(const std::string& text, double fraction) {
+  dialog_->ShowProgress(text, fraction);
 }
 
-void MainWindow::ConvertFinished(const ConversionRun& run) {
-  convertDialog_->ShowRunning(false);
-  const std::string folder = platform_.ShownPath(run.choices.folder);
+void ConversionRoom::Finished(const ConversionRun& run) {
+  dialog_->ShowRunning(false);
+  const std::string folder = services_.platform.ShownPath(run.choices.folder);
   const audio::ConversionOutcome& outcome = run.outcome;
   if (outcome.stopped) {
-    ConvertProgress(outcome.written == 0 ? "Cancelled: no song was written or added to the image."
-                                         : "Cancelled: " + std::to_string(outcome.written) +
-                                               " songs were written to " + folder +
-                                               " and none was added to the image.",
-                    0);
+    ShowProgress(outcome.written == 0
+                     ? "Cancelled: no song was written or added to the image."
+                     : "Cancelled: " + std::to_string(outcome.written) + " songs were written to " +
+                           folder + " and none was added to the image.",
+                 0);
     return;
   }
   if (!outcome.fitted) {
-    ConvertProgress("", 0);
+    ShowProgress("", 0);
     throw UserError("The songs " + audio::NoFitReason(outcome.fit.result));
   }
   std::string failures;
@@ -303,15 +307,10 @@ void MainWindow::ConvertFinished(const ConversionRun& run) {
     }
   }
   const std::vector<LineReplacement> replacements = LinesConverted(inputs, songOf);
-  appended = NamesToAdd("", appended);
-  if (!replacements.empty() || !appended.empty()) KeepForUndo();
-  const PlacedSongs placed =
-      PlaceConvertedSongs(imageList_, layout_, CurrentSettings(), replacements, appended);
-  ShowLayout();
-  if (!replacements.empty() || !appended.empty()) ClearFileInformation();
+  appended = neighbours_.NamesToAdd("", appended);
+  const PlacedSongs placed = neighbours_.PlaceSongs(replacements, appended);
   added = int(placed.rows.size());
   const std::string refusal = placed.refusal;
-  ImageListChanged(placed.rows);
   std::string done = "Added " + std::to_string(added) + (added == 1 ? " song" : " songs");
   if (run.choices.fitToDevice)
     done += " at quality " + audio::QualityText(audio::QualityOfStep(outcome.fit.result.step)) +
@@ -321,11 +320,11 @@ void MainWindow::ConvertFinished(const ConversionRun& run) {
   if (inPlace > 0)
     done += "; " + std::to_string(inPlace) +
             (inPlace == 1 ? " took the place of its line" : " took the places of their lines");
-  ConvertProgress(done + ".", 1);
+  ShowProgress(done + ".", 1);
   if (failed > 0)
-    dialogs_.ShowError(platform_.Title(), std::to_string(failed) + " of " +
-                                              std::to_string(run.songs.size()) +
-                                              " files were not converted:" + failures);
+    services_.dialogs.ShowError(services_.platform.Title(),
+                                std::to_string(failed) + " of " + std::to_string(run.songs.size()) +
+                                    " files were not converted:" + failures);
   // Songs cut short where their input stopped playing are on the list; each says where.
   std::string cuts;
   int cut = 0;
@@ -335,10 +334,10 @@ void MainWindow::ConvertFinished(const ConversionRun& run) {
     ++cut;
   }
   if (cut > 0)
-    dialogs_.ShowMessage(platform_.Title(),
-                         std::to_string(cut) + " of " + std::to_string(run.songs.size()) +
-                             " files were converted only as far as they play:" + cuts);
-  if (!refusal.empty()) ShowMessage(refusal);
+    services_.dialogs.ShowMessage(services_.platform.Title(),
+                                  std::to_string(cut) + " of " + std::to_string(run.songs.size()) +
+                                      " files were converted only as far as they play:" + cuts);
+  if (!refusal.empty()) services_.ShowMessage(refusal);
 }
 
 }  // namespace imagegen::ui
