@@ -60,6 +60,7 @@ class JobProgress : public ProgressSink {
     Post(BurnPhaseText(phase), done, total);
   }
   bool StopAsked() override { return job_.StopAsked(); }
+  // For the request: posts the chip found to the window, before anything is written to it.
   burn::ChipFound ChipFound() const {
     return [&job = job_, &dialog = dialog_](const burn::Chip& chip) {
       job.Report([&dialog, chip] { dialog.ShowChip(chip); });

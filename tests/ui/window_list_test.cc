@@ -88,6 +88,10 @@ TEST_F(WindowListTest, TheNewestEntryIsScrolledIntoView) {
   ASSERT_EQ(form_->List().count(), 31);
   EXPECT_TRUE(List().ScrollsSideways());
   EXPECT_TRUE(List().RowShown(30));
+  // Shown anew, the lines are measured anew: the bar goes and comes back.
+  List().ClickRow(30, ClickKind::alone);
+  List().PressKey(ListKey::moveUp);
+  EXPECT_TRUE(List().RowShown(30));
 }
 
 TEST_F(WindowListTest, RemoveAndMoveShowTheListBuiltAfresh) {
