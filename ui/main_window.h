@@ -1,8 +1,10 @@
-// The program's window: the device settings in its controls, browsing for files, the image list
-// and the writing of the image. It owns the program's single instances of the layout, the list
-// and the writer's tables, and shows what the core answers and how far its long work has come. It
-// owns its controls through the platform's window; each control's place name there (the string
-// tests find it by) is the one the window's rules give it, its member here says its role.
+// The program's window, which composes its rooms: the firmware panel, the device panel, the
+// browser, the writing of the image, the conversion and the burning, each owning its controls and
+// state. It makes them in the order of the window's picture, wires their events, and answers what
+// each asks of the rest; it owns what they share (the layout, the image list with its lines and
+// undo, the status line, the menus, the running of events) and shows how far long work has come.
+// Each control's place name in the platform's window (the string the picture's tests find it by)
+// is the one the window's rules give it; its member says its role.
 #pragma once
 
 #include <atomic>

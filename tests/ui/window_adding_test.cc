@@ -88,7 +88,7 @@ TEST_F(WindowAddingTest, FilesListedAlreadyAreAskedAboutOnce) {
   StartWindow();
   for (const Case& test : cases) {
     SCOPED_TRACE(test.name);
-    Click("ClearImage");
+    Click(form_->clearImageButton);
     DoubleClickFile("a.ogg");
     DoubleClickFile("c.ogg");
     dialogs_.choicesAsked.clear();
@@ -139,7 +139,7 @@ TEST_F(WindowAddingTest, DroppedFilesListedAlreadyAreAskedAboutToo) {
   MakeFile("single.ogg", 1);
   MakeFile("new.ogg", 1);
   StartWindow();
-  auto& list = Find<ListBox>("ListBox1");
+  auto& list = *form_->imageListBox;
   list.DropPaths({InFolder("single.ogg"), InFolder("music")});
   ASSERT_EQ(form_->List().count(), 3);
   dialogs_.choiceAnswers = {"Skip All"};

@@ -16,12 +16,14 @@ TEST_F(WindowTest, ASongChangedOnDiskIsReadAgainBeforeItsFactsAreShownOrWritten)
   MainWindow& form = StartWindow();
   ClickFile("a.ogg");
   Click(Browser().addButton);
-  EXPECT_TRUE(Text("Label14").starts_with("Playing time: 0:01.000 (1 file)")) << Text("Label14");
+  EXPECT_TRUE(Text(form_->statusLine).starts_with("Playing time: 0:01.000 (1 file)"))
+      << Text(form_->statusLine);
 
   const std::vector<uint8_t> longer = test::OggVorbisTone(1, 22050, 20.0);
   test::WriteFileBytes(InFolder("a.ogg"), longer);
   ClickFile("other.bin");  // any look at a file
-  EXPECT_TRUE(Text("Label14").starts_with("Playing time: 0:20.000 (1 file)")) << Text("Label14");
+  EXPECT_TRUE(Text(form_->statusLine).starts_with("Playing time: 0:20.000 (1 file)"))
+      << Text(form_->statusLine);
   EXPECT_EQ(SectorCountForBytes(int64_t(longer.size())), form.List().entry(0).sectors);
   ClickFile("a.ogg");
   EXPECT_EQ("Ogg Vorbis, 0:20.000", Text(Browser().songInfoLabel));

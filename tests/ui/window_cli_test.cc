@@ -22,11 +22,11 @@ TEST_F(WindowTest, AListFileMakesTheSameImageInTheWindowAndOnTheCommandLine) {
   StartWindow();
   Click(Firmware().spiPlayerBoot);
   Click(Browser().addAllButton);
-  ListBox& list = Find<ListBox>("ListBox1");
+  ListBox& list = *form_->imageListBox;
   list.ClickRow(2, ClickKind::alone);
   list.DragSelectedRowsTo(0);  // c.ogg first: the list's order is the one written
   dialogs_.saveAnswers.push_back(InFolder("player.txt"));
-  ChooseMenu("SaveImageList1");
+  Click(form_->saveListItem);
   dialogs_.saveAnswers.push_back(InFolder("window.img"));
   Click(Writer().writeImageButton);
   ASSERT_TRUE(dialogs_.shown.empty()) << dialogs_.shown.back().text;

@@ -32,7 +32,7 @@ class ConvertWindowTest : public WindowTest {
     return path;
   }
   ConvertDialog& OpenDialog() {
-    ChooseMenu("AddAndConvertAudio1");
+    Click(form_->addAndConvertItem);
     return *form_->Conversion();
   }
   template <class Kind>
@@ -272,7 +272,7 @@ TEST_F(ConvertWindowTest, ASongTakesThePlaceOfItsMarkedLineAndItsRoom) {
   StartWindow();
   Click(Device().spiMemory);
   Choose(Device().sizeChoice, 11);  // 1 MByte
-  Find<ListBox>("ListBox1").DropPaths({first});
+  form_->imageListBox->DropPaths({first});
   // A sound file that leaves room for the third song and a little more.
   const int64_t room = int64_t(form_->Layout().freeSectors) * 512;
   const int64_t frames = (room - int64_t(std::filesystem::file_size(third)) - 16384) / 2;
@@ -280,7 +280,7 @@ TEST_F(ConvertWindowTest, ASongTakesThePlaceOfItsMarkedLineAndItsRoom) {
   ASSERT_TRUE(test::WriteSoundFile(sound, SF_FORMAT_WAV | SF_FORMAT_PCM_16,
                                    test::MakeSound(Sound::noisyTone, 1, 22050, frames), 1, 22050));
   dialogs_.yesNoAnswers = {false};  // not converted as it is added
-  Find<ListBox>("ListBox1").DropPaths({sound, third});
+  form_->imageListBox->DropPaths({sound, third});
   ASSERT_EQ(3, form_->List().count()) << (dialogs_.shown.empty() ? "" : dialogs_.shown[0].text);
   const int64_t roomLeft = int64_t(form_->Layout().freeSectors) * 512;
 
@@ -303,7 +303,7 @@ TEST_F(ConvertWindowTest, ASongTakesThePlaceOfItsMarkedLineAndItsRoom) {
       << ProgressText();
 
   // Undo brings the sound file's line back.
-  ChooseMenu("Undo1");
+  Click(form_->undoItem);
   EXPECT_EQ(sound, Listed(1));
 }
 
@@ -328,7 +328,7 @@ TEST_F(ConvertWindowTest, AddingFilesThePlayerWillNotPlayAsksOnceToConvertThem) 
 
   // Several files added at once ask once for all; Yes offers them to the conversion's window.
   dialogs_.yesNoAnswers = {true};
-  Find<ListBox>("ListBox1").DropPaths({c, d});
+  form_->imageListBox->DropPaths({c, d});
   ASSERT_EQ(2u, dialogs_.asked.size());
   EXPECT_EQ(
       "2 of the files added will not play on the player. Convert them to Ogg Vorbis songs "

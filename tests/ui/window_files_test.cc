@@ -167,7 +167,7 @@ TEST_F(WindowFilesTest, AddAllStopsAtTheFirstFileThatDoesNotFit) {
   ChooseSmallDevice();
   Click(Browser().addAllButton);
   EXPECT_EQ(form.List().count(), 3);
-  auto& lines = Find<ListBox>("ListBox1");
+  auto& lines = *form_->imageListBox;
   ASSERT_EQ(lines.Count(), 3);
   EXPECT_EQ(lines.Line(2), os::JoinPath(Folder(), "c.ogg") + " --> will be C_OGG003.OGG");
   ASSERT_EQ(dialogs_.shown.size(), 1u);
@@ -183,7 +183,7 @@ TEST_F(WindowFilesTest, AFileThatDoesNotFitIsRefusedWithItsReason) {
   MainWindow& form = StartWindow();
   ChooseSmallDevice();
   DoubleClickFile("big.ogg");
-  Find<ListBox>("ListBox1").DropPaths({Folder() + "/big.ogg"});
+  form_->imageListBox->DropPaths({Folder() + "/big.ogg"});
   EXPECT_EQ(form.List().count(), 0);
   ASSERT_EQ(dialogs_.shown.size(), 2u);
   for (const auto& shown : dialogs_.shown) EXPECT_EQ(shown.text, "Not enough space on device");
@@ -197,9 +197,9 @@ TEST_F(WindowFilesTest, DoubleClickAddsTheChosenFileAndPaintsItsSpan) {
   EXPECT_EQ(form.List().entry(0).sectors, 2048);
   EXPECT_EQ(Text(Browser().fileInfoLabel), "");
   EXPECT_EQ(Title(), "Image Generator");
-  EXPECT_EQ(Text("LFree"), "Free Space: 1037822 sectors (506.75 MB)");
+  EXPECT_EQ(Text(form_->freeSpaceLabel), "Free Space: 1037822 sectors (506.75 MB)");
   // The root directory and the file in green over columns 4 and 5.
-  const RgbBitmap bar = Find<Picture>("Image1").Shown();
+  const RgbBitmap bar = form_->usageBar->Shown();
   EXPECT_EQ(bar.At(3, 0), (Rgb{0, 0, 255}));
   EXPECT_EQ(bar.At(4, 0), (Rgb{0, 128, 0}));
   EXPECT_EQ(bar.At(5, 19), (Rgb{0, 128, 0}));
@@ -212,19 +212,19 @@ TEST_F(WindowFilesTest, RecomputationKeepsTheListedFilesGreen) {
   MakeFile("one.ogg", 2048 * 512);
   StartWindow();
   DoubleClickFile("one.ogg");
-  const RgbBitmap added = Find<Picture>("Image1").Shown();
+  const RgbBitmap added = form_->usageBar->Shown();
   ASSERT_EQ(added.At(4, 0), (Rgb{0, 128, 0}));
 
   Click(Device().forceFatStart);
   Click(Device().forceFatStart);
-  EXPECT_TRUE(Find<Picture>("Image1").Shown() == added) << "after the force-start box, twice";
+  EXPECT_TRUE(form_->usageBar->Shown() == added) << "after the force-start box, twice";
   Choose(Device().sizeChoice, 21);
   Choose(Device().sizeChoice, 20);
-  EXPECT_TRUE(Find<Picture>("Image1").Shown() == added) << "after a size and back";
+  EXPECT_TRUE(form_->usageBar->Shown() == added) << "after a size and back";
 
   // On a device twice the size the FAT grows and the file shrinks to one column, still green.
   Choose(Device().sizeChoice, 21);
-  const RgbBitmap larger = Find<Picture>("Image1").Shown();
+  const RgbBitmap larger = form_->usageBar->Shown();
   EXPECT_EQ(larger.At(3, 0), (Rgb{0, 0, 255}));
   EXPECT_EQ(larger.At(4, 19), (Rgb{0, 128, 0}));
   EXPECT_EQ(larger.At(5, 0), (Rgb{239, 255, 239}));
@@ -270,12 +270,12 @@ TEST_F(WindowFilesTest, WriteImageFileWritesThreeFilesAndEmptiesTheList) {
   EXPECT_TRUE(Exists(image + ".report.txt"));
   EXPECT_TRUE(Exists(image + "_with_spare.img"));
   EXPECT_EQ(form.List().count(), 0);
-  EXPECT_EQ(Find<ListBox>("ListBox1").Count(), 0);
+  EXPECT_EQ(form_->imageListBox->Count(), 0);
   EXPECT_EQ(Title(), "Image Generator");
   EXPECT_EQ(Text(Browser().fileInfoLabel), "");
   EXPECT_EQ(form.Layout().nextFreeSector, 8706);  // the layout of an empty list
   EXPECT_EQ(form.Writer().imageSaveDialog.fileName, image);
-  EXPECT_EQ(Text("Label14"),
+  EXPECT_EQ(Text(form_->statusLine),
             "Wrote " + image + ", out.report.txt and out_with_spare.img: 2 files, 4000 bytes");
 }
 
@@ -314,7 +314,7 @@ TEST_F(WindowFilesTest, AFailedWriteKeepsTheListAndShowsTheError) {
   EXPECT_TRUE(dialogs_.shown[0].error);
   EXPECT_EQ(dialogs_.shown[0].text.rfind("File not found", 0), 0u) << dialogs_.shown[0].text;
   EXPECT_EQ(form.List().count(), 1);
-  EXPECT_EQ(Find<ListBox>("ListBox1").Count(), 1);
+  EXPECT_EQ(form_->imageListBox->Count(), 1);
 }
 
 }  // namespace

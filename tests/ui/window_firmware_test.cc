@@ -54,8 +54,8 @@ TEST_F(WindowTest, TheFirmwareFolderChosenIsRememberedAndNamedAfterAWrite) {
 
   // A folder without the firmware, or with a wrong file, is refused and not remembered.
   dialogs_.folderAnswers = {InFolder("nothing"), InFolder("wrong")};
-  ChooseMenu("PlayerFirmwareFolder1");
-  ChooseMenu("PlayerFirmwareFolder1");
+  Click(form_->firmwareFolderItem);
+  Click(form_->firmwareFolderItem);
   ASSERT_EQ(2u, dialogs_.shown.size());
   EXPECT_EQ("The folder " + InFolder("nothing") +
                 " holds neither rp_spi.img nor rp_nand.img; choose the folder that holds the "
@@ -69,7 +69,7 @@ TEST_F(WindowTest, TheFirmwareFolderChosenIsRememberedAndNamedAfterAWrite) {
 
   dialogs_.shown.clear();
   dialogs_.folderAnswers = {fw};
-  ChooseMenu("PlayerFirmwareFolder1");
+  Click(form_->firmwareFolderItem);
   EXPECT_EQ(fw, RememberedFirmwareFolder());
   ASSERT_EQ(1u, dialogs_.shown.size());
   EXPECT_NE(std::string::npos,
@@ -89,12 +89,12 @@ TEST_F(WindowTest, TheFirmwareFolderChosenIsRememberedAndNamedAfterAWrite) {
                 std::to_string(std::filesystem::file_size(InFolder("song.ogg"))) +
                 " bytes, with the player firmware " + os::JoinPath(fw, "rp_spi.img") +
                 " (SHA-256 " + Sha256Hex(spi.data(), spi.size()).substr(0, 16) + ")",
-            Text("Label14"));
+            Text(form_->statusLine));
 }
 
 TEST_F(WindowTest, AboutSaysWhetherFirmwareIsBuiltIn) {
   StartWindow();
-  ChooseMenu("About1");
+  Click(form_->aboutItem);
   ASSERT_EQ(1u, dialogs_.shown.size());
   EXPECT_NE(std::string::npos, dialogs_.shown[0].text.find(FirmwareBuildText()));
 }

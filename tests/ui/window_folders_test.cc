@@ -21,7 +21,7 @@ TEST_F(WindowTest, EachDialogStartsInDocumentsThenKeepsItsOwnFolderAcrossRuns) {
   dialogs_.saveAnswers = {InFolder("images/out.img"), InFolder("lists/songs.txt")};
   Click(Writer().writeImageButton);
   Click(Browser().addAllButton);
-  ChooseMenu("SaveImageList1");
+  Click(form_->saveListItem);
   ASSERT_EQ(dialogs_.saveAsked.size(), 2u);
   EXPECT_EQ(dialogs_.saveAsked[0].fileName, InDialogFolder(documents, "kt5428.img"));
   // Not where the image went: each dialog has its own folder.
@@ -30,7 +30,7 @@ TEST_F(WindowTest, EachDialogStartsInDocumentsThenKeepsItsOwnFolderAcrossRuns) {
   // Opening an image starts where images were written; the boot file's dialog, never answered,
   // in the documents folder.
   dialogs_.openAnswers = {std::nullopt, std::nullopt};
-  ChooseMenu("OpenImage1");
+  Click(form_->openImageItem);
   Click(Firmware().chooseBootFileButton);
   ASSERT_EQ(dialogs_.openAsked.size(), 2u);
   EXPECT_EQ(dialogs_.openAsked[0].fileName, InDialogFolder(InFolder("images"), ""));
@@ -40,7 +40,7 @@ TEST_F(WindowTest, EachDialogStartsInDocumentsThenKeepsItsOwnFolderAcrossRuns) {
   form_.reset();
   StartWindow();
   dialogs_.openAnswers = {std::nullopt};
-  ChooseMenu("OpenImageList1");
+  Click(form_->openListItem);
   ASSERT_EQ(dialogs_.openAsked.size(), 3u);
   EXPECT_EQ(dialogs_.openAsked[2].fileName, InDialogFolder(InFolder("lists"), ""));
 }
@@ -49,7 +49,7 @@ TEST_F(WindowTest, TheFirmwareFolderDialogStartsInDocumentsWhenNoneIsKept) {
   const test::NoRememberedFirmware none;
   StartWindow();
   dialogs_.folderAnswers = {std::nullopt};
-  ChooseMenu("PlayerFirmwareFolder1");
+  Click(form_->firmwareFolderItem);
   ASSERT_EQ(dialogs_.folderAsked.size(), 1u);
   EXPECT_EQ(dialogs_.folderAsked[0], os::UserDocumentsFolder());
 }

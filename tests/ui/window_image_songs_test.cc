@@ -23,10 +23,10 @@ TEST_F(WindowTest, AnOpenedImagesSongsDecodeInTheBackgroundAndCancelKeepsTheList
   Click(Browser().addButton);
   ASSERT_EQ(1, form.List().count());
 
-  MenuItem& cancel = *form.PlatformWindow().FindMenuItem("CancelOpening1");
+  MenuItem& cancel = *form_->cancelOpeningItem;
   EXPECT_FALSE(cancel.Visible());
   dialogs_.openAnswers.push_back(InFolder("songs.img"));
-  ChooseMenu("OpenImage1");
+  Click(form_->openImageItem);
   EXPECT_TRUE(form.DecodingImageSongs()) << "the window goes on while the songs decode";
   EXPECT_TRUE(cancel.Visible());
   EXPECT_EQ("Esc", cancel.Shortcut());
@@ -40,9 +40,9 @@ TEST_F(WindowTest, AnOpenedImagesSongsDecodeInTheBackgroundAndCancelKeepsTheList
 
   // An image list opened meanwhile stops the opening, and stays.
   dialogs_.saveAnswers.push_back(InFolder("kept.list.txt"));
-  ChooseMenu("SaveImageList1");
+  Click(form_->saveListItem);
   dialogs_.openAnswers.push_back(InFolder("songs.img"));
-  ChooseMenu("OpenImage1");
+  Click(form_->openImageItem);
   form.OpenFile(InFolder("kept.list.txt"));
   WaitForBackgroundWork();
   ASSERT_EQ(1, form.List().count());
@@ -50,12 +50,12 @@ TEST_F(WindowTest, AnOpenedImagesSongsDecodeInTheBackgroundAndCancelKeepsTheList
 
   // Not cancelled: the image's songs take the list's place once decoded.
   dialogs_.openAnswers.push_back(InFolder("songs.img"));
-  ChooseMenu("OpenImage1");
+  Click(form_->openImageItem);
   WaitForBackgroundWork();
   ASSERT_EQ(4, form.List().count());
   EXPECT_TRUE(form.List().entry(0).inImage());
-  EXPECT_TRUE(Text("Label14").find("Playing time: 3:00.000 (3 files)") != std::string::npos)
-      << Text("Label14");
+  EXPECT_TRUE(Text(form_->statusLine).find("Playing time: 3:00.000 (3 files)") != std::string::npos)
+      << Text(form_->statusLine);
 }
 
 }  // namespace

@@ -13,7 +13,7 @@ namespace {
 
 class WindowImageTest : public WindowTest {
  protected:
-  ListBox& List() { return Find<ListBox>("ListBox1"); }
+  ListBox& List() { return *form_->imageListBox; }
   std::string Path(const std::string& name) const { return Folder() + "/" + name; }
   // Writes the listed files to image through "Write Image File".
   void WriteImageFile(const std::string& image) {
@@ -23,7 +23,7 @@ class WindowImageTest : public WindowTest {
   }
   void OpenImage(const std::string& image) {
     dialogs_.openAnswers.push_back(image);
-    ChooseMenu("OpenImage1");
+    Click(form_->openImageItem);
     WaitForBackgroundWork();
   }
   // An image of a.ogg, an empty file and b.ogg, without boot code.
@@ -118,7 +118,7 @@ TEST_F(WindowImageTest, AnImageThatDoesNotReadIsAMessageAndTheListStays) {
   OpenImage(first);
   ASSERT_EQ(List().Count(), 3);
   dialogs_.saveAnswers.push_back(Path("list.txt"));
-  ChooseMenu("SaveImageList1");
+  Click(form_->saveListItem);
   ASSERT_EQ(dialogs_.shown.size(), 2u);
   EXPECT_NE(dialogs_.shown[1].text.find("which a list file cannot name"), std::string::npos);
   EXPECT_FALSE(Exists(Path("list.txt")));
@@ -144,8 +144,8 @@ TEST_F(WindowImageTest, OpenImageFindsTheSettingsOfTheImage) {
   const std::string list = Path("list.txt");
   List().DropPaths({Path("a.ogg"), Path("b.ogg")});
   dialogs_.saveAnswers.push_back(list);
-  ChooseMenu("SaveImageList1");
-  Click("ClearImage");
+  Click(form_->saveListItem);
+  Click(form_->clearImageButton);
 
   const struct {
     std::string path;
@@ -162,7 +162,7 @@ TEST_F(WindowImageTest, OpenImageFindsTheSettingsOfTheImage) {
     EXPECT_EQ(List().Count(), 3);
     EXPECT_EQ(ChoiceText(Device().sizeChoice), "16 MBytes");
     EXPECT_EQ(ChoiceText(Device().blockSizeChoice), "4 KBytes");
-    const std::string status = Text("Label14");
+    const std::string status = Text(form_->statusLine);
     EXPECT_EQ(status.rfind("Opened ", 0), 0u) << status;
     const std::string said = " with the device settings from " + c.source;
     EXPECT_NE(status.find(said + "; Playing time: "), std::string::npos) << status;

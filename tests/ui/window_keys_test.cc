@@ -27,7 +27,7 @@ TEST_F(WindowTest, MenuItemsCarryTheirKeysAndTheContextMenuShowsTheListsKeys) {
   EXPECT_EQ(form.quitItem->Text().accessKey, kQuitText.accessKey);
   EXPECT_EQ(form.cancelWriteItem->Shortcut(), "Esc");
   EXPECT_EQ(Browser().addAllButton->AccessKey(), 'A');
-  EXPECT_EQ(Find<Button>("ClearImage").AccessKey(), 'C');
+  EXPECT_EQ(form_->clearImageButton->AccessKey(), 'C');
   EXPECT_EQ(Writer().writeImageButton->AccessKey(), 'W');
   EXPECT_EQ(Firmware().firmwareBox->AccessKey(), 'o');
   EXPECT_EQ(Device().deviceBox->AccessKey(), 'S');
@@ -39,14 +39,14 @@ TEST_F(WindowTest, TheWriteItemWritesAsTheButtonDoes) {
   Click(Firmware().noBootCode);
   Click(Browser().addAllButton);
   dialogs_.saveAnswers.push_back(InFolder("out.img"));
-  ChooseMenu("WriteImage1");
+  Click(form_->writeImageItem);
   EXPECT_TRUE(Exists(InFolder("out.img_with_spare.img")));
   EXPECT_EQ(form_->List().count(), 0);
 }
 
 TEST_F(WindowTest, F1ShowsTheKeysAndTheSteps) {
   StartWindow();
-  ChooseMenu("KeysAndSteps1");
+  Click(form_->keysItem);
   ASSERT_EQ(dialogs_.shown.size(), 1u);
   EXPECT_EQ(dialogs_.shown[0].caption, "Keys and Steps");
   for (const std::string key : {"Ctrl+O", "Ctrl+S", "Ctrl+W", "Escape", "F1", "Alt+A"})

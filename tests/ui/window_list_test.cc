@@ -22,14 +22,14 @@ class WindowListTest : public WindowTest {
   };
   Shown Snapshot() {
     Shown shown{{},
-                Text("LFree"),
-                Text("fatSectors"),
+                Text(form_->freeSpaceLabel),
+                Text(form_->fatRangeLabel),
                 Text(Device().sectorCount),
-                Find<Picture>("Image1").Shown()};
+                form_->usageBar->Shown()};
     for (int row = 0; row < List().Count(); ++row) shown.lines.push_back(List().Line(row));
     return shown;
   }
-  ListBox& List() { return Find<ListBox>("ListBox1"); }
+  ListBox& List() { return *form_->imageListBox; }
   // The paths of the image list's entries, in order.
   std::vector<std::string> Paths() {
     std::vector<std::string> paths;
@@ -40,7 +40,7 @@ class WindowListTest : public WindowTest {
   void ExpectAsBuiltAfresh() {
     const Shown edited = Snapshot();
     const std::vector<std::string> paths = Paths();
-    Click("ClearImage");
+    Click(form_->clearImageButton);
     List().DropPaths(paths);
     const Shown fresh = Snapshot();
     EXPECT_EQ(edited.lines, fresh.lines);
@@ -78,7 +78,7 @@ TEST_F(WindowListTest, TheNewestEntryIsScrolledIntoView) {
   EXPECT_FALSE(List().RowShown(0));
   // Changes in place leave the list where it is.
   List().ClickRow(29, ClickKind::alone);
-  Click("ClearImage");
+  Click(form_->clearImageButton);
   Click(Browser().addAllButton);
   EXPECT_TRUE(List().RowShown(29));
   // A line wider than the list: the horizontal scroll bar it brings covers no line shown.
@@ -158,16 +158,16 @@ TEST_F(WindowListTest, SavedListOpensToTheSameSettingsAndFiles) {
   const Shown saved = Snapshot();
   const std::string list = os::JoinPath(Folder(), "player.txt");  // as the dialog gives it
   dialogs_.saveAnswers.push_back(list);
-  ChooseMenu("SaveImageList1");
+  Click(form_->saveListItem);
   EXPECT_EQ(dialogs_.saveAsked.back().filter, "Image List|*.txt");
 
   // Another device and no files; opening the list brings both back.
   Click(Device().nandMemory);
   Choose(Device().sizeChoice, 20);
   Click(Firmware().noBootCode);
-  Click("ClearImage");
+  Click(form_->clearImageButton);
   dialogs_.openAnswers.push_back(list);
-  ChooseMenu("OpenImageList1");
+  Click(form_->openListItem);
   EXPECT_TRUE(dialogs_.shown.empty()) << dialogs_.shown.back().text;
   EXPECT_TRUE(Checked(Device().spiMemory));
   EXPECT_TRUE(Checked(Firmware().spiPlayerBoot));
@@ -186,9 +186,9 @@ TEST_F(WindowListTest, AListGivenAtTheStartOpens) {
   const Shown saved = Snapshot();
   const std::string list = Folder() + "/player.txt";
   dialogs_.saveAnswers.push_back(list);
-  ChooseMenu("SaveImageList1");
+  Click(form_->saveListItem);
   Click(Firmware().noBootCode);
-  Click("ClearImage");
+  Click(form_->clearImageButton);
 
   form_->OpenFile(list);
   EXPECT_TRUE(dialogs_.shown.empty()) << dialogs_.shown.back().text;
@@ -209,7 +209,7 @@ TEST_F(WindowListTest, BadListChangesNothing) {
   const std::string list = Folder() + "/bad.txt";
   std::ofstream(list) << "size = 16M\ntrack0.ogg\nmissing.ogg\n";
   dialogs_.openAnswers.push_back(list);
-  ChooseMenu("OpenImageList1");
+  Click(form_->openListItem);
   ASSERT_EQ(dialogs_.shown.size(), 1u);
   EXPECT_TRUE(dialogs_.shown[0].error);
   EXPECT_EQ(dialogs_.shown[0].text, list + ":3: File not found: " + Folder() + "/missing.ogg");

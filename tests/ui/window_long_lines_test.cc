@@ -24,7 +24,7 @@ TEST_F(WindowLongLinesTest, TheImageListScrollsToALongLineAndShowsItWholeBeforeI
   MakeFolder(folder);
   MakeFile(folder + "/x.ogg", 700);  // not a song: its line is marked
   MainWindow& form = StartWindow();
-  ListBox& list = Find<ListBox>("ListBox1");
+  ListBox& list = *form_->imageListBox;
   EXPECT_FALSE(list.ScrollsSideways());
 
   form.Browser().folderList->SetDirectory(InFolder(folder));

@@ -9,13 +9,13 @@ namespace {
 
 class WindowRecentTest : public WindowTest {
  protected:
-  MenuItem& Item(const std::string& name) { return *form_->PlatformWindow().FindMenuItem(name); }
+  // File > Recent Lists' item of that number, from 1.
+  MenuItem& RecentItem(int number) { return *form_->recentListItems[number - 1]; }
   // The texts of the recent lists' items shown, in order.
   std::vector<std::string> RecentTexts() {
     std::vector<std::string> texts;
     for (int i = 1; i <= 10; ++i)
-      if (MenuItem& item = Item("RecentList" + std::to_string(i)); item.Visible())
-        texts.push_back(item.Text().text);
+      if (MenuItem& item = RecentItem(i); item.Visible()) texts.push_back(item.Text().text);
     return texts;
   }
   // name in the folder as a user may type it again: with a doubled separator, and on Windows,
@@ -28,7 +28,7 @@ class WindowRecentTest : public WindowTest {
   }
   void SaveListAs(const std::string& name) {
     dialogs_.saveAnswers = {InFolder(name)};
-    ChooseMenu("SaveImageList1");
+    Click(form_->saveListItem);
   }
 };
 
@@ -43,7 +43,7 @@ TEST_F(WindowRecentTest, ListsSavedOrOpenedShowNewestFirstTenAtMostAcrossRuns) {
   // another way: in the spelling it was opened by.
   const std::string list5 = SpeltAnotherWay("list5.txt");
   dialogs_.openAnswers = {list5};
-  ChooseMenu("OpenImageList1");
+  Click(form_->openListItem);
 
   const std::vector<std::string> expected = {"1 " + list5,
                                              "2 " + InFolder("list10.txt"),
@@ -57,7 +57,7 @@ TEST_F(WindowRecentTest, ListsSavedOrOpenedShowNewestFirstTenAtMostAcrossRuns) {
                                              "10 " + InFolder("list1.txt")};
   EXPECT_EQ(RecentTexts(), expected);
   EXPECT_TRUE(form_->recentListsMenu->Enabled());
-  EXPECT_EQ(Item("RecentList10").Text().accessKey, '0');
+  EXPECT_EQ(RecentItem(10).Text().accessKey, '0');
 
   form_.reset();
   StartWindow();
@@ -72,17 +72,17 @@ TEST_F(WindowRecentTest, ChoosingAListOpensItAndAMissingOneIsTakenOff) {
   Click(Browser().addAllButton);
   SaveListAs("both.txt");
   SaveListAs("gone.txt");
-  Click("ClearImage");
+  Click(form_->clearImageButton);
   std::filesystem::remove(InFolder("gone.txt"));
 
-  ChooseMenu("RecentList1");
+  Click(form_->recentListItems[0]);
   ASSERT_EQ(dialogs_.shown.size(), 1u);
   EXPECT_EQ(dialogs_.shown[0].text, "The image list file " + InFolder("gone.txt") +
                                         " no longer exists, so it is taken off Recent Lists.");
   EXPECT_EQ(form_->List().count(), 0);
   EXPECT_EQ(RecentTexts(), (std::vector<std::string>{"1 " + InFolder("both.txt")}));
 
-  ChooseMenu("RecentList1");
+  Click(form_->recentListItems[0]);
   EXPECT_EQ(form_->List().count(), 2);
   EXPECT_EQ(dialogs_.shown.size(), 1u);
 }
@@ -91,7 +91,7 @@ TEST_F(WindowRecentTest, GoToLastFolderOpensTheFolderBrowsedInTheRunBefore) {
   MakeFolder("songs");
   MakeFile("songs/a.ogg", 1);
   StartWindow();
-  EXPECT_FALSE(Item("GoToLastFolder1").Visible());
+  EXPECT_FALSE(form_->lastFolderItem->Visible());
   Browser().folderList->SetDirectory(InFolder("songs"));
 
   // The next run starts in the working folder still, and the menu offers the songs' folder.
@@ -100,9 +100,9 @@ TEST_F(WindowRecentTest, GoToLastFolderOpensTheFolderBrowsedInTheRunBefore) {
   StartWindow();
   auto& files = *Browser().fileList;
   EXPECT_EQ(files.Directory(), Folder());
-  ASSERT_TRUE(Item("GoToLastFolder1").Visible());
-  EXPECT_EQ(Item("GoToLastFolder1").Text().text, "Go to Last Folder: " + InFolder("songs"));
-  ChooseMenu("GoToLastFolder1");
+  ASSERT_TRUE(form_->lastFolderItem->Visible());
+  EXPECT_EQ(form_->lastFolderItem->Text().text, "Go to Last Folder: " + InFolder("songs"));
+  Click(form_->lastFolderItem);
   EXPECT_EQ(files.Directory(), InFolder("songs"));
   EXPECT_EQ(files.Names(), (std::vector<std::string>{"a.ogg"}));
 
@@ -111,15 +111,15 @@ TEST_F(WindowRecentTest, GoToLastFolderOpensTheFolderBrowsedInTheRunBefore) {
   std::filesystem::current_path(folder_);  // Windows removes no process's current folder
   StartWindow();
   std::filesystem::remove_all(InFolder("songs"));
-  ChooseMenu("GoToLastFolder1");
+  Click(form_->lastFolderItem);
   ASSERT_EQ(dialogs_.shown.size(), 1u);
   EXPECT_EQ(dialogs_.shown[0].text, "The folder " + InFolder("songs") +
                                         " no longer exists; browse to the songs with the folder "
                                         "list.");
-  EXPECT_FALSE(Item("GoToLastFolder1").Visible());
+  EXPECT_FALSE(form_->lastFolderItem->Visible());
   form_.reset();
   StartWindow();
-  EXPECT_FALSE(Item("GoToLastFolder1").Visible());
+  EXPECT_FALSE(form_->lastFolderItem->Visible());
 }
 
 }  // namespace

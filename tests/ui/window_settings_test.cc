@@ -26,8 +26,8 @@ TEST_F(WindowTest, StartsWithTheDefaultDeviceAndItsLayout) {
   EXPECT_EQ(Browser().fileInfoLabel->TextFont(), (Font{11, true}));
   EXPECT_EQ(Browser().fileSizeLabel->TextFont(), (Font{10, false}));
   EXPECT_EQ(Text(Browser().fileSizeLabel), "");
-  EXPECT_FALSE(Enabled("Label14"));
-  EXPECT_EQ(Find<ListBox>("ListBox1").Count(), 0);
+  EXPECT_FALSE(Enabled(form_->statusLine));
+  EXPECT_EQ(form_->imageListBox->Count(), 0);
   EXPECT_EQ(Browser().folderList->Directory(), Folder());
   EXPECT_EQ(Browser().fileList->Directory(), Folder());
   EXPECT_TRUE(dialogs_.shown.empty());
@@ -39,13 +39,13 @@ TEST_F(WindowTest, StartsWithTheDefaultDeviceAndItsLayout) {
   EXPECT_EQ(Text(Device().pageCount), "262144");
   EXPECT_EQ(Text(Device().blockCount), "4096");
   EXPECT_EQ(Text(Device().reservedBlocks), "2 erasable blocks");
-  EXPECT_EQ(Text("LFree"), "Free Space: 1039870 sectors (507.75 MB)");
-  EXPECT_EQ(Text("fatSectors"),
+  EXPECT_EQ(Text(form_->freeSpaceLabel), "Free Space: 1039870 sectors (507.75 MB)");
+  EXPECT_EQ(Text(form_->fatRangeLabel),
             "FAT filesystem image is in sectors 512...8705 (address 0x00040000...0x00440200)");
 
   // Where the layout displays sit in the client area, and the bar they show.
   EXPECT_EQ(Find<Picture>("Image1").Bounds(), (Rect{335, 431, 501, 20}));
-  const RgbBitmap bar = Find<Picture>("Image1").Shown();
+  const RgbBitmap bar = form_->usageBar->Shown();
   ASSERT_EQ(bar.Width(), 501);
   EXPECT_EQ(bar.At(0, 19), (Rgb{0, 0, 0}));        // the boot area
   EXPECT_EQ(bar.At(4, 0), (Rgb{0, 0, 255}));       // boot sector, FAT and root directory
@@ -73,8 +73,8 @@ TEST_F(WindowTest, SpiPlayerSelectsSpiMemoryAndItsPreset) {
   EXPECT_EQ(form.Layout().nextFreeSector, 290);
   EXPECT_EQ(form.Layout().freeSectors, 32478);
   EXPECT_EQ(Text(Device().pageCount), "32768");
-  EXPECT_EQ(Text("LFree"), "Free Space: 32478 sectors (15.86 MB)");
-  EXPECT_EQ(Text("fatSectors"),
+  EXPECT_EQ(Text(form_->freeSpaceLabel), "Free Space: 32478 sectors (15.86 MB)");
+  EXPECT_EQ(Text(form_->fatRangeLabel),
             "FAT filesystem image is in sectors 32...289 (address 0x00004000...0x00024200)");
 
   // The NAND player selects NAND memory and enables the page list at its entry, without a new
@@ -97,8 +97,7 @@ TEST_F(WindowTest, UsageBarOfTheSpiPlayerWithFourSongs) {
   StartWindow();
   Click(Firmware().spiPlayerBoot);
   Click(Browser().addAllButton);
-  EXPECT_EQ(BarRuns(Find<Picture>("Image1").Shown()),
-            "black 0 | blue 1-3 | green 4-56 | pale 57-500");
+  EXPECT_EQ(BarRuns(form_->usageBar->Shown()), "black 0 | blue 1-3 | green 4-56 | pale 57-500");
 }
 
 TEST_F(WindowTest, SpiMemoryWithLargePagesSwitchesToSmallPagesAtOnce) {
@@ -147,13 +146,13 @@ TEST_F(WindowTest, ABadStartSectorEndsTheHandlerWithOneErrorBox) {
 TEST_F(WindowTest, AboutAndQuit) {
   MainWindow& form = StartWindow();
   form.PlatformWindow().Show();
-  ChooseMenu("About1");
+  Click(form_->aboutItem);
   ASSERT_EQ(dialogs_.shown.size(), 1u);
   EXPECT_FALSE(dialogs_.shown[0].error);
   EXPECT_EQ(dialogs_.shown[0].caption, "Image Generator");
   EXPECT_EQ(dialogs_.shown[0].text.rfind("\rKT5428B Pre-Programmed Player Image Generator\r\r", 0),
             0u);
-  ChooseMenu("Quit1");
+  Click(form_->quitItem);
   EXPECT_FALSE(form.PlatformWindow().Visible());
 }
 

@@ -16,13 +16,16 @@ TEST_F(WindowTest, TheStatusLineNamesTheSmallestDeviceThatHoldsTheList) {
   StartWindow();
   Device().blockSizeChoice->Choose(0);  // 512-byte blocks
   DoubleClickFile("a.ogg");
-  EXPECT_TRUE(EndsWith(Text("Label14"), "; smallest device: 64 KB")) << Text("Label14");
+  EXPECT_TRUE(EndsWith(Text(form_->statusLine), "; smallest device: 64 KB"))
+      << Text(form_->statusLine);
   DoubleClickFile("b.ogg");  // 100 sectors and more: past 64 KB
-  EXPECT_TRUE(EndsWith(Text("Label14"), "; smallest device: 128 KB")) << Text("Label14");
+  EXPECT_TRUE(EndsWith(Text(form_->statusLine), "; smallest device: 128 KB"))
+      << Text(form_->statusLine);
   // Larger erasable blocks reserve more before the volume: two of 128 KBytes leave 256 KB of a
   // 512 KB device, and nothing of 256 KB.
   Device().blockSizeChoice->Choose(8);  // 128 KBytes
-  EXPECT_TRUE(EndsWith(Text("Label14"), "; smallest device: 512 KB")) << Text("Label14");
+  EXPECT_TRUE(EndsWith(Text(form_->statusLine), "; smallest device: 512 KB"))
+      << Text(form_->statusLine);
 }
 
 }  // namespace

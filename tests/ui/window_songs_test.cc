@@ -14,7 +14,7 @@ namespace {
 
 class WindowSongsTest : public WindowTest {
  protected:
-  ListBox& List() { return Find<ListBox>("ListBox1"); }
+  ListBox& List() { return *form_->imageListBox; }
   // Each row's mark and reason, as "-" for a row without a mark or "! reason".
   std::vector<std::string> Marks() {
     std::vector<std::string> marks;
@@ -71,7 +71,7 @@ TEST_F(WindowSongsTest, MarksTheLinesThePlayerWillNotPlayWithTheReasonAsTooltip)
   List().SelectRows({0});
   List().PressKey(ListKey::remove);
   EXPECT_EQ(Marks(), (std::vector<std::string>{"-", marks[2]}));
-  EXPECT_EQ(Text("Label14"),
+  EXPECT_EQ(Text(form_->statusLine),
             "Playing time: 0:01.500 (1 file); 1 file will not play; smallest device: 512 KB");
 }
 
@@ -86,7 +86,7 @@ TEST_F(WindowSongsTest, AnOpenedImageIsDecodedAndItsSongsMarked) {
   StartWindow();
   Click(Firmware().noBootCode);
   Click(Browser().addAllButton);
-  EXPECT_EQ(Text("Label14"),
+  EXPECT_EQ(Text(form_->statusLine),
             "Playing time: 0:01.500 (1 file); 2 files will not play; smallest device: 512 KB");
   const std::string addedMark = Marks()[2];
   EXPECT_TRUE(addedMark.starts_with("! The player stops this file at 0:0")) << addedMark;
@@ -97,7 +97,7 @@ TEST_F(WindowSongsTest, AnOpenedImageIsDecodedAndItsSongsMarked) {
 
   const std::string fileInformation = Text(Browser().fileInfoLabel);
   dialogs_.openAnswers.push_back(InFolder("songs.img"));
-  ChooseMenu("OpenImage1");
+  Click(form_->openImageItem);
   WaitForBackgroundWork();
   ASSERT_TRUE(dialogs_.shown.empty()) << dialogs_.shown.back().text;
   ASSERT_EQ(3, List().Count());
@@ -107,7 +107,7 @@ TEST_F(WindowSongsTest, AnOpenedImageIsDecodedAndItsSongsMarked) {
   EXPECT_EQ(marks[1],
             "! The player will not play this file: it is not Ogg Vorbis (it looks like MP3)");
   EXPECT_EQ(marks[2], addedMark);
-  const std::string status = Text("Label14");
+  const std::string status = Text(form_->statusLine);
   EXPECT_TRUE(status.starts_with("Opened ")) << status;
   EXPECT_TRUE(status.ends_with(
       "; Playing time: 0:01.500 (1 file); 2 files will not play; smallest device: 512 KB"))
@@ -135,7 +135,7 @@ TEST_F(WindowSongsTest, SaysWhatPlaysAndAsksBeforeWritingWhatDoesNot) {
   dialogs_.yesNoAnswers.push_back(false);  // not converted as it is added
   Click(Browser().addAllButton);
   dialogs_.asked.clear();
-  EXPECT_EQ(Text("Label14"),
+  EXPECT_EQ(Text(form_->statusLine),
             "Playing time: 0:01.500 (1 file); 1 file will not play; smallest device: 512 KB");
 
   // No: nothing is asked further, nothing written, the list stays.
@@ -146,16 +146,17 @@ TEST_F(WindowSongsTest, SaysWhatPlaysAndAsksBeforeWritingWhatDoesNot) {
             "1 file on the image is not Ogg Vorbis, or is damaged, and will not play. Write "
             "anyway?");
   EXPECT_TRUE(dialogs_.saveAsked.empty());
-  EXPECT_EQ(2, Find<ListBox>("ListBox1").Count());
+  EXPECT_EQ(2, form_->imageListBox->Count());
 
   // Yes: the write goes on as ever.
   dialogs_.yesNoAnswers.push_back(true);
   dialogs_.saveAnswers.push_back(InFolder("out.img"));
   Click(Writer().writeImageButton);
   EXPECT_TRUE(Exists(InFolder("out.img_with_spare.img")));
-  EXPECT_EQ(0, Find<ListBox>("ListBox1").Count());
+  EXPECT_EQ(0, form_->imageListBox->Count());
   // The playing time gives way to what was written.
-  EXPECT_EQ(Text("Label14").rfind("Wrote " + InFolder("out.img") + ", ", 0), 0u) << Text("Label14");
+  EXPECT_EQ(Text(form_->statusLine).rfind("Wrote " + InFolder("out.img") + ", ", 0), 0u)
+      << Text(form_->statusLine);
 }
 
 // A marked line's file is offered for conversion from the list's context menu: the chosen

@@ -27,7 +27,7 @@ class WindowUndoTest : public WindowTest {
 TEST_F(WindowUndoTest, UndoBringsBackARemoveAMoveAndAClear) {
   StartWithFiles(3);
   const std::vector<std::string> start = Lines();
-  ListBox& list = Find<ListBox>("ListBox1");
+  ListBox& list = *form_->imageListBox;
   const std::vector<std::function<void()>> changes = {
       [&] {
         list.SelectRows({0, 2});
@@ -41,16 +41,16 @@ TEST_F(WindowUndoTest, UndoBringsBackARemoveAMoveAndAClear) {
         list.SelectRows({0});
         list.DragSelectedRowsTo(3);
       },
-      [&] { Click("ClearImage"); },
+      [&] { Click(form_->clearImageButton); },
   };
   for (size_t i = 0; i < changes.size(); ++i) {
     changes[i]();
     ASSERT_NE(Lines(), start) << "change " << i;
-    ChooseMenu("Undo1");
+    Click(form_->undoItem);
     EXPECT_EQ(Lines(), start) << "change " << i;
     EXPECT_EQ(list.Count(), 3) << "change " << i;
   }
-  ChooseMenu("Undo1");  // nothing more to undo
+  Click(form_->undoItem);  // nothing more to undo
   EXPECT_EQ(Lines(), start);
   EXPECT_TRUE(dialogs_.asked.empty());
 }
@@ -58,10 +58,10 @@ TEST_F(WindowUndoTest, UndoBringsBackARemoveAMoveAndAClear) {
 TEST_F(WindowUndoTest, ClearAndQuitAskBeforeLosingMoreThanTenEntries) {
   StartWithFiles(11);
   dialogs_.yesNoAnswers = {false};
-  Click("ClearImage");
+  Click(form_->clearImageButton);
   EXPECT_EQ(form_->List().count(), 11);
   dialogs_.choiceAnswers = {"Cancel"};
-  ChooseMenu("Quit1");
+  Click(form_->quitItem);
   EXPECT_EQ(form_->List().count(), 11);
   ASSERT_EQ(dialogs_.asked.size(), 1u);
   EXPECT_EQ(dialogs_.asked[0].text, "Clear the image list of 11 files?");
@@ -69,9 +69,9 @@ TEST_F(WindowUndoTest, ClearAndQuitAskBeforeLosingMoreThanTenEntries) {
   EXPECT_EQ(dialogs_.choicesAsked[0].text, "Save the image list of 11 files before closing?");
 
   dialogs_.yesNoAnswers = {true};
-  Click("ClearImage");
+  Click(form_->clearImageButton);
   EXPECT_EQ(form_->List().count(), 0);
-  ChooseMenu("Undo1");
+  Click(form_->undoItem);
   EXPECT_EQ(form_->List().count(), 11);
 }
 
@@ -106,12 +106,12 @@ TEST_F(WindowUndoTest, ClosingWithAChangedUnsavedListOffersToSaveIt) {
       EXPECT_TRUE(Exists(*c.savedAs));
       // Saved and unchanged: closing asks nothing.
       window.Show();
-      ChooseMenu("Quit1");
+      Click(form_->quitItem);
       EXPECT_EQ(dialogs_.choicesAsked.size(), 1u);
       EXPECT_FALSE(window.Visible());
       // Changed again: asked again.
-      Find<ListBox>("ListBox1").SelectRows({0});
-      Find<ListBox>("ListBox1").PressKey(ListKey::moveDown);
+      form_->imageListBox->SelectRows({0});
+      form_->imageListBox->PressKey(ListKey::moveDown);
     }
   }
 }

@@ -28,7 +28,7 @@ TEST_F(WindowWriteTest, CancelStopsTheWriteAndLeavesNoFileAndTheListAsItWas) {
     std::function<void()> cancel;
   } cancels[] = {
       {"the button", [&] { Click(Writer().writeImageButton); }},
-      {"Escape", [&] { ChooseMenu("CancelWrite1"); }},
+      {"Escape", [&] { Click(form_->cancelWriteItem); }},
   };
   for (const auto& c : cancels) {
     SCOPED_TRACE(c.name);
@@ -48,7 +48,7 @@ TEST_F(WindowWriteTest, CancelStopsTheWriteAndLeavesNoFileAndTheListAsItWas) {
     EXPECT_EQ(form_->List().count(), 2);
     EXPECT_FALSE(form_->Writing());
     EXPECT_EQ(Writer().writeImageButton->Text(), "Write Image File");
-    EXPECT_FALSE(form_->PlatformWindow().FindMenuItem("CancelWrite1")->Visible());
+    EXPECT_FALSE(form_->cancelWriteItem->Visible());
     EXPECT_EQ(Title(), "Image Generator");
     EXPECT_FALSE(Browser().progressBar->Showing());
     EXPECT_EQ(Text(Browser().fileInfoLabel), "Write cancelled: nothing was written to " +
@@ -60,7 +60,7 @@ TEST_F(WindowWriteTest, CancelStopsTheWriteAndLeavesNoFileAndTheListAsItWas) {
   Click(Writer().writeImageButton);
   EXPECT_TRUE(Exists(InFolder("out.img")));
   EXPECT_EQ(form_->List().count(), 0);
-  EXPECT_EQ(form_->PlatformWindow().FindMenuItem("CancelWrite1")->Shortcut(), "Esc");
+  EXPECT_EQ(form_->cancelWriteItem->Shortcut(), "Esc");
 }
 
 TEST_F(WindowWriteTest, WhileTheWriteRunsOtherCommandsAreHeld) {
@@ -72,8 +72,8 @@ TEST_F(WindowWriteTest, WhileTheWriteRunsOtherCommandsAreHeld) {
   form_->PlatformWindow().OnPainted = [&] {
     if (asked || !form_->Writing()) return;
     asked = true;
-    Click("ClearImage");
-    ChooseMenu("Undo1");
+    Click(form_->clearImageButton);
+    Click(form_->undoItem);
   };
   dialogs_.saveAnswers.push_back(InFolder("out.img"));
   Click(Writer().writeImageButton);
@@ -81,7 +81,8 @@ TEST_F(WindowWriteTest, WhileTheWriteRunsOtherCommandsAreHeld) {
   ASSERT_TRUE(asked);
   ASSERT_TRUE(dialogs_.shown.empty()) << dialogs_.shown[0].text;
   // The list written is the list of one file, not one cleared during the write.
-  EXPECT_NE(Text("Label14").find(": 1 file, 1000 bytes"), std::string::npos) << Text("Label14");
+  EXPECT_NE(Text(form_->statusLine).find(": 1 file, 1000 bytes"), std::string::npos)
+      << Text(form_->statusLine);
 }
 
 // After a write, which empties the list, Undo brings back the list just written, with the
@@ -92,10 +93,10 @@ TEST_F(WindowWriteTest, UndoAfterAWriteBringsBackTheListWrittenWithItsFigures) {
   StartWindow();
   Click(Firmware().noBootCode);
   Click(Browser().addAllButton);
-  ListBox& list = Find<ListBox>("ListBox1");
+  ListBox& list = *form_->imageListBox;
   list.SelectRows({0});
   list.PressKey(ListKey::remove);  // an undo step long before the write
-  Click("ClearImage");
+  Click(form_->clearImageButton);
   for (int i = 0; i < 12; ++i) MakeFile("new/" + std::to_string(100 + i) + ".ogg", 5000);
   Browser().folderList->SetDirectory(InFolder("new"));
   Click(Browser().addAllButton);
@@ -107,16 +108,17 @@ TEST_F(WindowWriteTest, UndoAfterAWriteBringsBackTheListWrittenWithItsFigures) {
   ASSERT_EQ(form_->List().count(), 0);
   Choose(Device().sizeChoice, 21);  // 1 GByte: the figures follow the settings shown now
 
-  ChooseMenu("Undo1");
+  Click(form_->undoItem);
   ASSERT_EQ(form_->List().count(), 12);
   EXPECT_EQ(form_->List().Line(0), written);
-  const std::string status = Text("Label14"), free = Text("LFree"), range = Text("fatSectors");
+  const std::string status = Text(form_->statusLine), free = Text(form_->freeSpaceLabel),
+                    range = Text(form_->fatRangeLabel);
   dialogs_.yesNoAfterwards = true;
-  Click("ClearImage");
+  Click(form_->clearImageButton);
   Click(Browser().addAllButton);
-  EXPECT_EQ(Text("Label14"), status);
-  EXPECT_EQ(Text("LFree"), free);
-  EXPECT_EQ(Text("fatSectors"), range);
+  EXPECT_EQ(Text(form_->statusLine), status);
+  EXPECT_EQ(Text(form_->freeSpaceLabel), free);
+  EXPECT_EQ(Text(form_->fatRangeLabel), range);
 }
 
 // A write's result is longer than the status line: its end stays in view, in the normal
@@ -128,22 +130,22 @@ TEST_F(WindowWriteTest, TheWholeResultOfAWriteCanBeReadAndCopied) {
       "and-another-one-below-it-that-is-just-as-long-as-the-first-one";
   std::filesystem::create_directories(folder_ / deep);
   StartWindow();
-  EXPECT_FALSE(Enabled("Label14"));  // the version and notice of rights, pale and whole
-  EXPECT_EQ(Find<Label>("Label14").ShownText(), Text("Label14"));
+  EXPECT_FALSE(Enabled(form_->statusLine));  // the version and notice of rights, pale and whole
+  EXPECT_EQ(form_->statusLine->ShownText(), Text(form_->statusLine));
   Click(Firmware().noBootCode);
   Click(Browser().addAllButton);
   const std::string image = InFolder(deep) + "/out.img";
   dialogs_.saveAnswers.push_back(image);
   Click(Writer().writeImageButton);
   ASSERT_TRUE(dialogs_.shown.empty()) << dialogs_.shown[0].text;
-  Label& status = Find<Label>("Label14");
+  Label& status = *form_->statusLine;
   const std::string whole = status.Text();
   ASSERT_EQ(whole.rfind("Wrote ", 0), 0u) << whole;
   EXPECT_TRUE(status.Enabled());
   EXPECT_NE(status.ShownText(), whole);  // too long for the line
   EXPECT_TRUE(status.ShownText().ends_with("1 file, 1000 bytes")) << status.ShownText();
   EXPECT_EQ(status.ToolTip(), whole);
-  ChooseMenu("CopyStatusLine1");
+  Click(form_->copyStatusItem);
   EXPECT_EQ(TestPlatform().ClipboardText(), whole);
 }
 
@@ -187,21 +189,21 @@ TEST_F(WindowWriteTest, UndoBringsBackTheNoteOfTheImageItsListCameFrom) {
   }
   ASSERT_TRUE(dialogs_.shown.empty()) << dialogs_.shown[0].text;
   dialogs_.openAnswers.push_back(InFolder("first.img"));
-  ChooseMenu("OpenImage1");
+  Click(form_->openImageItem);
   WaitForBackgroundWork();  // the songs of an opened image decode in the background
   ASSERT_EQ(form_->List().count(), 2);
-  const std::string first = Text("Label14");
+  const std::string first = Text(form_->statusLine);
   ASSERT_EQ(first.rfind("Opened " + InFolder("first.img"), 0), 0u) << first;
-  Find<ListBox>("ListBox1").SelectRows({0});
-  Find<ListBox>("ListBox1").PressKey(ListKey::remove);
+  form_->imageListBox->SelectRows({0});
+  form_->imageListBox->PressKey(ListKey::remove);
   dialogs_.openAnswers.push_back(InFolder("second.img"));
-  ChooseMenu("OpenImage1");
+  Click(form_->openImageItem);
   WaitForBackgroundWork();  // the songs of an opened image decode in the background
-  ASSERT_EQ(Text("Label14").rfind("Opened " + InFolder("second.img"), 0), 0u);
+  ASSERT_EQ(Text(form_->statusLine).rfind("Opened " + InFolder("second.img"), 0), 0u);
 
-  ChooseMenu("Undo1");
+  Click(form_->undoItem);
   EXPECT_EQ(form_->List().count(), 2);
-  EXPECT_EQ(Text("Label14"), first);
+  EXPECT_EQ(Text(form_->statusLine), first);
 }
 
 }  // namespace
