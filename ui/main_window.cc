@@ -32,6 +32,8 @@ MainWindow::MainWindow(Platform& platform, Dialogs& dialogs)
   CreateImageList(client);
   conversion_ =
       std::make_unique<ConversionRoom>(services_, static_cast<ConversionRoom::Neighbours&>(*this));
+  opening_ =
+      std::make_unique<ImageOpening>(services_, static_cast<ImageOpening::Neighbours&>(*this));
   CreateMenus();
   AddKeyboardAccess();
   burnRoom_ = std::make_unique<BurnRoom>(platform_, dialogs_, [this](const std::string& result) {
@@ -100,8 +102,6 @@ void MainWindow::CreateMenus() {
   convertMarkedItem = &listMenu.AddItem("ConvertForPlayer1", {"Convert for the Player...", 'C'});
   listSaveDialog.fileName = "image-list.txt";
   listSaveDialog.filter = listOpenDialog.filter = "Image List|*.txt";
-  // Images are often saved without an extension: all files are offered too.
-  imageOpenDialog.filter = "Device Image or Dump|*.img;*.bin|All Files|*";
 }
 
 void MainWindow::ConnectEvents() {
@@ -125,7 +125,7 @@ void MainWindow::ConnectEvents() {
   imageListBox->OnKeyDown = Handler(&MainWindow::ImageListKeyDown);
   imageListBox->OnDragRows = Handler(&MainWindow::ImageListDragRows);
   imageListBox->OnDropPaths = Handler(&MainWindow::ImageListDropPaths);
-  openImageItem->OnClick = Handler(&MainWindow::OpenImageClick);
+  opening_->ConnectEvents(*openImageItem, *cancelOpeningItem);
   openListItem->OnClick = Handler(&MainWindow::OpenImageListClick);
   saveListItem->OnClick = Handler(&MainWindow::SaveImageListClick);
   writeImageItem->OnClick = services_.Handler(*writing_, &ImageWriting::WriteImageClick);
@@ -134,7 +134,6 @@ void MainWindow::ConnectEvents() {
   copyStatusItem->OnClick = Handler(&MainWindow::CopyStatusLineClick);
   addAndConvertItem->OnClick =
       services_.Handler(*conversion_, &ConversionRoom::AddAndConvertAudioClick);
-  cancelOpeningItem->OnClick = Handler(&MainWindow::CancelOpeningClick);
   burnItem->OnClick = [this] { burnRoom_->BurnToSpiFlashClick(); };
   readChipItem->OnClick = [this] { burnRoom_->ReadSpiFlashToFileClick(); };
   convertMarkedItem->OnClick = services_.Handler(*conversion_, &ConversionRoom::ConvertMarkedClick);

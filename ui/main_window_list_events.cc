@@ -133,7 +133,7 @@ void MainWindow::OpenImageList(const std::string& path) {
     SetApplicationTitle(kApplicationTitle);
     throw;
   }
-  CancelOpeningClick();  // an image still opening gives way to the list
+  opening_->CancelOpeningClick();  // an image still opening gives way to the list
   ShowSettings(file.settings);
   openedImageNote_.clear();
   imageList_ = std::move(list);
@@ -142,53 +142,13 @@ void MainWindow::OpenImageList(const std::string& path) {
   savedLines_ = ListedLines();
 }
 
-void MainWindow::OpenImageClick() {
-  if (AskInRememberedFolder(imageOpenDialog, dialogs_, kImageFolderSetting))
-    OpenImage(imageOpenDialog.fileName);
-}
-
-void MainWindow::OpenImage(const std::string& path) {
-  // The settings the image was written with: its report's, else its bytes'; the window's own
-  // when neither tells them. Boot code of the image's own is not taken: the window writes the
-  // boot code it is given.
-  WorkProgress progress(*browser_->progressBar, workProgress_);
-  const DeviceSettings current = CurrentSettings();
-  FoundSettings found = FindImageSettings(path, current.firmwareFolder);
-  if (found.bootCodeUnnamed) {
-    found.settings.bootChoice = current.bootChoice;
-    found.settings.bootFileName = current.bootFileName;
-  }
-  const DeviceSettings settings = found.found() ? found.settings : current;
-  CheckOptions options;
-  options.bootContentFromImage = found.bootCodeUnnamed;
-  const ImageCheck check = CheckImage(path, settings, {}, *this, options);
-  SetProgressText("");  // the bold line said which comparison ran
-  if (!check.ok())
-    throw UserError("The image " + path +
-                    (found.found()
-                         ? " cannot be opened with the device settings from " + found.source + ": "
-                         : " cannot be opened with these device settings: ") +
-                    check.fault);
-  // As an opened list: built aside, it takes the window's place only when all of it is good.
-  InputFile image;
-  if (!image.Open(path)) throw FileError::NotFound(path);
-  ImageList list;
-  list.SetSourceImage({path, check.spareDump, image.size()});
-  image.Close();
-  DeviceLayout layout;
-  imagegen::RecalcLayout(settings, list, layout);
-  for (const CheckedFile& file : check.files) {
-    if (!AddImageFile(file.shortName, file.firstSector * kSectorBytes, file.size, list, layout))
-      throw UserError("Not enough space on device for the files of " + path);
-  }
-  // The songs are decoded in the background, and then the list takes the window's place.
-  DecodeImageSongs(
-      path, check,
-      {std::move(list), settings, found.found(),
-       "Opened " + platform_.ShownPath(path) + " with the device settings " +
-           (found.found() ? "from " + found.source
-                          : std::string("of the window: no report lies beside it and "
-                                        "no volume was found in its first 4 MBytes"))});
+void MainWindow::TakeOpenedImage(OpenedImage& opened, ImageSongs& songs) {
+  if (opened.settingsFound) ShowSettings(opened.settings);
+  openedImageNote_ = opened.note;
+  imageList_ = std::move(opened.list);
+  imageSongs_ = std::move(songs);
+  ImageListChanged({});
+  savedLines_ = ListedLines();  // the image holds them: nothing to lose
 }
 
 void MainWindow::OpenFile(const std::string& path) {
@@ -202,7 +162,7 @@ void MainWindow::OpenFile(const std::string& path) {
     }();
     const bool imageName = lower.ends_with(".img") || lower.ends_with(".bin");
     if (imageName || FindImageSettings(path, "").found())
-      OpenImage(path);
+      opening_->OpenImage(path);
     else
       OpenImageList(path);
   });
