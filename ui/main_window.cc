@@ -1,6 +1,5 @@
 #include "ui/main_window.h"
 
-#include "ui/recent_lists.h"
 #include "ui/window_texts.h"
 
 namespace imagegen::ui {
@@ -34,6 +33,8 @@ MainWindow::MainWindow(Platform& platform, Dialogs& dialogs)
       std::make_unique<ConversionRoom>(services_, static_cast<ConversionRoom::Neighbours&>(*this));
   opening_ =
       std::make_unique<ImageOpening>(services_, static_cast<ImageOpening::Neighbours&>(*this));
+  listFiles_ =
+      std::make_unique<ImageListFiles>(services_, static_cast<ImageListFiles::Neighbours&>(*this));
   CreateMenus();
   AddKeyboardAccess();
   burnRoom_ = std::make_unique<BurnRoom>(platform_, dialogs_, [this](const std::string& result) {
@@ -79,7 +80,9 @@ void MainWindow::CreateMenus() {
   // Shown only while an opened image's songs decode.
   cancelOpeningItem = &fileMenu.AddItem("CancelOpening1", {"Cancel Opening", 'n'});
   cancelOpeningItem->SetVisible(false);
-  CreateRecentMenus(fileMenu);
+  listFiles_->CreateRecentMenus(fileMenu);
+  lastFolderItem = &fileMenu.AddItem("GoToLastFolder1", {"Go to Last Folder", 'G'});
+  browser_->OfferLastFolder(*lastFolderItem);
   writeImageItem = &fileMenu.AddItem("WriteImage1", {"Write Image File...", 'W'});
   cancelWriteItem = &fileMenu.AddItem("CancelWrite1", {"Cancel Write", 'n'});
   cancelWriteItem->SetVisible(false);
@@ -100,8 +103,6 @@ void MainWindow::CreateMenus() {
   moveUpItem = &listMenu.AddItem("MoveUp1", {"Move Up", 'U'});
   moveDownItem = &listMenu.AddItem("MoveDown1", {"Move Down", 'D'});
   convertMarkedItem = &listMenu.AddItem("ConvertForPlayer1", {"Convert for the Player...", 'C'});
-  listSaveDialog.fileName = "image-list.txt";
-  listSaveDialog.filter = listOpenDialog.filter = "Image List|*.txt";
 }
 
 void MainWindow::ConnectEvents() {
@@ -126,8 +127,7 @@ void MainWindow::ConnectEvents() {
   imageListBox->OnDragRows = Handler(&MainWindow::ImageListDragRows);
   imageListBox->OnDropPaths = Handler(&MainWindow::ImageListDropPaths);
   opening_->ConnectEvents(*openImageItem, *cancelOpeningItem);
-  openListItem->OnClick = Handler(&MainWindow::OpenImageListClick);
-  saveListItem->OnClick = Handler(&MainWindow::SaveImageListClick);
+  listFiles_->ConnectEvents(*openListItem, *saveListItem);
   writeImageItem->OnClick = services_.Handler(*writing_, &ImageWriting::WriteImageClick);
   keysItem->OnClick = Handler(&MainWindow::KeysAndStepsClick);
   undoItem->OnClick = Handler(&MainWindow::UndoClick);
@@ -137,8 +137,6 @@ void MainWindow::ConnectEvents() {
   burnItem->OnClick = [this] { burnRoom_->BurnToSpiFlashClick(); };
   readChipItem->OnClick = [this] { burnRoom_->ReadSpiFlashToFileClick(); };
   convertMarkedItem->OnClick = services_.Handler(*conversion_, &ConversionRoom::ConvertMarkedClick);
-  for (int i = 0; i < kRecentListCount; ++i)
-    recentListItems[i]->OnClick = [this, i] { Handler (&MainWindow::RecentListClick)(i); };
 }
 
 }  // namespace imagegen::ui

@@ -1,10 +1,11 @@
 // The program's window, which composes its rooms: the firmware panel, the device panel, the
-// browser, the writing of the image, the opening of images, the conversion and the burning, each
-// owning its controls and state. It makes them in the order of the window's picture, wires their
-// events, and answers what each asks of the rest; it owns what they share (the layout, the image
-// list with its lines and undo, the status line, the menus, the running of events) and shows how
-// far long work has come. Each control's place name in the platform's window (the string the
-// picture's tests find it by) is the one the window's rules give it; its member says its role.
+// browser, the image list's files, the writing of the image, the opening of images, the
+// conversion and the burning, each owning its controls and state. It makes them in the order of the
+// window's picture, wires their events, and answers what each asks of the rest; it owns what they
+// share (the layout, the image list with its lines and undo, the status line, the menus, the
+// running of events) and shows how far long work has come. Each control's place name in the
+// platform's window (the string the picture's tests find it by) is the one the window's rules give
+// it; its member says its role.
 #pragma once
 
 #include <atomic>
@@ -32,6 +33,7 @@
 #include "ui/event_runner.h"
 #include "ui/file_browser.h"
 #include "ui/firmware_panel.h"
+#include "ui/image_list_files.h"
 #include "ui/image_list_undo.h"
 #include "ui/image_opening.h"
 #include "ui/image_writing.h"
@@ -39,7 +41,6 @@
 #include "ui/platform/background_work.h"
 #include "ui/platform/dialogs.h"
 #include "ui/platform/platform.h"
-#include "ui/recent_lists.h"
 #include "ui/sink_from_worker.h"
 #include "ui/window_services.h"
 #include "ui/work_progress.h"
@@ -50,6 +51,7 @@ class MainWindow : public ProgressSink,
                    private FileBrowser::Neighbours,
                    private ConversionRoom::Neighbours,
                    private ImageOpening::Neighbours,
+                   private ImageListFiles::Neighbours,
                    private ImageWriting::Neighbours {
  public:
   MainWindow(Platform& platform, Dialogs& dialogs);
@@ -75,8 +77,6 @@ class MainWindow : public ProgressSink,
   void ImageListKeyDown(ListKey key);
   void ImageListDragRows(int target);
   void ImageListDropPaths(const std::vector<std::string>& paths);
-  void SaveImageListClick();
-  void OpenImageListClick();
   bool DecodingImageSongs() const { return opening_->DecodingImageSongs(); }
   // Undo and the questions before a long list is lost (main_window_undo.cc).
   void UndoClick();
@@ -110,6 +110,7 @@ class MainWindow : public ProgressSink,
   FileBrowser& Browser() { return *browser_; }
   ConversionRoom& Conversions() { return *conversion_; }
   ImageWriting& Writer() { return *writing_; }
+  ImageListFiles& ListFiles() { return *listFiles_; }
 
   // The controls of the rooms still drawn here, by role; the platform window owns them, and
   // they live as long as this window. Each is placed under the window's rules' name for it (see
@@ -140,14 +141,10 @@ class MainWindow : public ProgressSink,
   MenuItem* copyStatusItem;     // the status line's whole text to the clipboard
   MenuItem* cancelOpeningItem;  // Escape: stops an opened image's decode; shown while it runs
   MenuItem* aboutItem;
-  Menu* recentListsMenu;  // File > Recent Lists: the list files saved or opened last
-  MenuItem* recentListItems[kRecentListCount];  // newest first; hidden past the lists kept
-  MenuItem* lastFolderItem;                     // File > Go to Last Folder, with the folder's path
-  MenuItem* removeItem;                         // the image list's context menu
+  MenuItem* lastFolderItem;  // File > Go to Last Folder, with the folder's path
+  MenuItem* removeItem;      // the image list's context menu
   MenuItem* moveUpItem;
   MenuItem* moveDownItem;
-  SaveFileDialog listSaveDialog;  // the image list file to save
-  OpenFileDialog listOpenDialog;  // the image list file to open
 
  private:
   void CreateImageList(Container& client);
@@ -155,8 +152,6 @@ class MainWindow : public ProgressSink,
   // Access keys on the buttons and boxes, and the menu items' keys.
   void AddKeyboardAccess();
   void ConnectEvents();
-  // Opens a list file in place of the window's settings and list (File > Open Image List...).
-  void OpenImageList(const std::string& path);
   // Wraps a handler so that an error it raises ends it and shows the error box. While the
   // program sets controls from an opened list, their events run nothing.
   template <class... Parameters>
@@ -199,8 +194,6 @@ class MainWindow : public ProgressSink,
   // list changed since it was last saved or opened is offered for saving (Save, Don't Save,
   // Cancel) (main_window_undo.cc).
   bool MayClose();
-  // The image list's lines as they are now, to tell whether it changed since it was saved.
-  std::vector<std::string> ListedLines() const;
   // True when the list is short, or the user answers Yes to question ("Clear")
   // followed by " the image list of N files?".
   bool LoseImageList(const std::string& question);
@@ -220,12 +213,6 @@ class MainWindow : public ProgressSink,
   // will not play (not Ogg Vorbis), and offers them to the conversion's window when the answer is
   // Yes.
   void OfferToConvertAdded(int firstAdded);
-  // File > Recent Lists (main_window_recent.cc), and Go to Last Folder after it: made after the
-  // list items, shown from what was kept, and each list saved or opened kept newest.
-  void CreateRecentMenus(Menu& fileMenu);
-  void ShowRecentLists();
-  void KeepRecentListShown(const std::string& path);
-  void RecentListClick(int index);
   // The status line after a write: the three files, the listed files' number and bytes, and
   // the firmware that went into the image (main_window_written.cc).
   void ShowImageWritten(const std::string& imagePath, const ImagePlan& plan);
@@ -243,6 +230,7 @@ class MainWindow : public ProgressSink,
   std::string BoldLine() const override { return browser_->fileInfoLabel->Text(); }
   ProgressBar& WorkBar() override { return *browser_->progressBar; }
   void TakeOpenedImage(OpenedImage& opened, ImageSongs& songs) override;
+  void TakeOpenedList(const DeviceSettings& settings, ImageList& list) override;
   // What the conversion asks of the window (main_window_list_events.cc).
   bool LineMarked(int row) override;
   std::vector<int> ChosenLines() override;
@@ -258,6 +246,7 @@ class MainWindow : public ProgressSink,
   std::unique_ptr<DevicePanel> device_;
   std::unique_ptr<FileBrowser> browser_;
   std::unique_ptr<ImageWriting> writing_;
+  std::unique_ptr<ImageListFiles> listFiles_;
   std::optional<LayoutDisplay> layoutDisplay_;
   bool listSpaceStale_ = false;  // files were added since the list's space was last shown
   DeviceLayout layout_;
@@ -272,7 +261,6 @@ class MainWindow : public ProgressSink,
   // the list holds its files.
   std::string openedImageNote_;
   ImageListUndo undo_;
-  std::vector<std::string> savedLines_;       // the list as last saved or opened
   WorkProgress* workProgress_ = nullptr;      // the long work running now, if any
   std::string countingTitle_, progressText_;  // kept, so that counting files allocates nothing
   // Destroyed before the main window's own, which owns the conversion's window on some

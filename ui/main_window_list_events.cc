@@ -1,18 +1,13 @@
 // The window's events that shape the image list: removing and moving entries, dropping files
-// and folders onto it, and saving and opening it as an image list file.
+// and folders onto it, and the list that an opened image or list file gives.
 #include <cctype>
 
-#include "check/image_check.h"
 #include "check/image_settings.h"
 #include "model/directory_listing.h"
 #include "model/image_list_edit.h"
-#include "model/image_list_file.h"
 #include "model/source_file.h"
 #include "os/directory.h"
-#include "output/text_file.h"
 #include "ui/main_window.h"
-#include "ui/progress_texts.h"
-#include "ui/remembered_folders.h"
 
 namespace imagegen::ui {
 
@@ -89,57 +84,12 @@ void MainWindow::ImageListDropPaths(const std::vector<std::string>& paths) {
   AddFilesOfFolder("", files);  // full paths: no folder before them
 }
 
-void MainWindow::SaveImageListClick() {
-  if (!AskInRememberedFolder(listSaveDialog, dialogs_, kListFolderSetting)) return;
-  DeviceSettings settings = CurrentSettings();
-  // A relative boot file is found in the current folder when an image is written; the list
-  // takes relative names from its own folder, so it keeps the full name.
-  if (!settings.bootFileName.empty() && !IsAbsolutePath(settings.bootFileName))
-    settings.bootFileName =
-        os::JoinPath(platform_.LocalPath(platform_.CurrentDirectory()), settings.bootFileName);
-  SaveTextFile(listSaveDialog.fileName,
-               ImageListText(settings, imageList_, listSaveDialog.fileName));
-  KeepRecentListShown(listSaveDialog.fileName);
-  savedLines_ = ListedLines();
-}
-
-void MainWindow::OpenImageListClick() {
-  if (AskInRememberedFolder(listOpenDialog, dialogs_, kListFolderSetting))
-    OpenImageList(listOpenDialog.fileName);
-}
-
-void MainWindow::OpenImageList(const std::string& path) {
-  // The list is built aside and takes the window's place only when all of it is good: a bad
-  // list changes nothing.
-  const ImageListFile file = ReadImageListFile(path);
-  ImageList list;
-  DeviceLayout layout;
-  imagegen::RecalcLayout(file.settings, list, layout);
-  // The title counts the files as they are added; the displays follow the list once it is
-  // loaded.
-  struct CountingInTitle : ProgressSink {
-    explicit CountingInTitle(MainWindow& window) : window(window) {}
-    void Progress(ProgressPhase, int64_t done, int64_t) override {
-      SetAddingTitle(title, done);
-      window.SetApplicationTitle(title);
-    }
-    MainWindow& window;
-    std::string title;
-  } counting(*this);
-  try {
-    AddListedFiles(file, list, layout, counting);
-    SetApplicationTitle(kApplicationTitle);
-  } catch (...) {
-    SetApplicationTitle(kApplicationTitle);
-    throw;
-  }
+void MainWindow::TakeOpenedList(const DeviceSettings& settings, ImageList& list) {
   opening_->CancelOpeningClick();  // an image still opening gives way to the list
-  ShowSettings(file.settings);
+  ShowSettings(settings);
   openedImageNote_.clear();
   imageList_ = std::move(list);
   ImageListChanged({});
-  KeepRecentListShown(path);
-  savedLines_ = ListedLines();
 }
 
 void MainWindow::TakeOpenedImage(OpenedImage& opened, ImageSongs& songs) {
@@ -148,7 +98,7 @@ void MainWindow::TakeOpenedImage(OpenedImage& opened, ImageSongs& songs) {
   imageList_ = std::move(opened.list);
   imageSongs_ = std::move(songs);
   ImageListChanged({});
-  savedLines_ = ListedLines();  // the image holds them: nothing to lose
+  listFiles_->TakeListAsSaved();  // the image holds them: nothing to lose
 }
 
 void MainWindow::OpenFile(const std::string& path) {
@@ -164,7 +114,7 @@ void MainWindow::OpenFile(const std::string& path) {
     if (imageName || FindImageSettings(path, "").found())
       opening_->OpenImage(path);
     else
-      OpenImageList(path);
+      listFiles_->OpenImageList(path);
   });
 }
 
