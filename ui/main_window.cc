@@ -1,6 +1,5 @@
 #include "ui/main_window.h"
 
-#include "ui/recent_lists.h"
 #include "ui/window_texts.h"
 
 namespace imagegen::ui {
@@ -32,6 +31,10 @@ MainWindow::MainWindow(Platform& platform, Dialogs& dialogs)
   CreateImageList(client);
   conversion_ =
       std::make_unique<ConversionRoom>(services_, static_cast<ConversionRoom::Neighbours&>(*this));
+  opening_ =
+      std::make_unique<ImageOpening>(services_, static_cast<ImageOpening::Neighbours&>(*this));
+  listFiles_ =
+      std::make_unique<ImageListFiles>(services_, static_cast<ImageListFiles::Neighbours&>(*this));
   CreateMenus();
   AddKeyboardAccess();
   burnRoom_ = std::make_unique<BurnRoom>(platform_, dialogs_, [this](const std::string& result) {
@@ -77,7 +80,9 @@ void MainWindow::CreateMenus() {
   // Shown only while an opened image's songs decode.
   cancelOpeningItem = &fileMenu.AddItem("CancelOpening1", {"Cancel Opening", 'n'});
   cancelOpeningItem->SetVisible(false);
-  CreateRecentMenus(fileMenu);
+  listFiles_->CreateRecentMenus(fileMenu);
+  lastFolderItem = &fileMenu.AddItem("GoToLastFolder1", {"Go to Last Folder", 'G'});
+  browser_->OfferLastFolder(*lastFolderItem);
   writeImageItem = &fileMenu.AddItem("WriteImage1", {"Write Image File...", 'W'});
   cancelWriteItem = &fileMenu.AddItem("CancelWrite1", {"Cancel Write", 'n'});
   cancelWriteItem->SetVisible(false);
@@ -98,10 +103,6 @@ void MainWindow::CreateMenus() {
   moveUpItem = &listMenu.AddItem("MoveUp1", {"Move Up", 'U'});
   moveDownItem = &listMenu.AddItem("MoveDown1", {"Move Down", 'D'});
   convertMarkedItem = &listMenu.AddItem("ConvertForPlayer1", {"Convert for the Player...", 'C'});
-  listSaveDialog.fileName = "image-list.txt";
-  listSaveDialog.filter = listOpenDialog.filter = "Image List|*.txt";
-  // Images are often saved without an extension: all files are offered too.
-  imageOpenDialog.filter = "Device Image or Dump|*.img;*.bin|All Files|*";
 }
 
 void MainWindow::ConnectEvents() {
@@ -125,21 +126,17 @@ void MainWindow::ConnectEvents() {
   imageListBox->OnKeyDown = Handler(&MainWindow::ImageListKeyDown);
   imageListBox->OnDragRows = Handler(&MainWindow::ImageListDragRows);
   imageListBox->OnDropPaths = Handler(&MainWindow::ImageListDropPaths);
-  openImageItem->OnClick = Handler(&MainWindow::OpenImageClick);
-  openListItem->OnClick = Handler(&MainWindow::OpenImageListClick);
-  saveListItem->OnClick = Handler(&MainWindow::SaveImageListClick);
+  opening_->ConnectEvents(*openImageItem, *cancelOpeningItem);
+  listFiles_->ConnectEvents(*openListItem, *saveListItem);
   writeImageItem->OnClick = services_.Handler(*writing_, &ImageWriting::WriteImageClick);
   keysItem->OnClick = Handler(&MainWindow::KeysAndStepsClick);
   undoItem->OnClick = Handler(&MainWindow::UndoClick);
   copyStatusItem->OnClick = Handler(&MainWindow::CopyStatusLineClick);
   addAndConvertItem->OnClick =
       services_.Handler(*conversion_, &ConversionRoom::AddAndConvertAudioClick);
-  cancelOpeningItem->OnClick = Handler(&MainWindow::CancelOpeningClick);
   burnItem->OnClick = [this] { burnRoom_->BurnToSpiFlashClick(); };
   readChipItem->OnClick = [this] { burnRoom_->ReadSpiFlashToFileClick(); };
   convertMarkedItem->OnClick = services_.Handler(*conversion_, &ConversionRoom::ConvertMarkedClick);
-  for (int i = 0; i < kRecentListCount; ++i)
-    recentListItems[i]->OnClick = [this, i] { Handler (&MainWindow::RecentListClick)(i); };
 }
 
 }  // namespace imagegen::ui

@@ -1,10 +1,11 @@
 // The program's window, which composes its rooms: the firmware panel, the device panel, the
-// browser, the writing of the image, the conversion and the burning, each owning its controls and
-// state. It makes them in the order of the window's picture, wires their events, and answers what
-// each asks of the rest; it owns what they share (the layout, the image list with its lines and
-// undo, the status line, the menus, the running of events) and shows how far long work has come.
-// Each control's place name in the platform's window (the string the picture's tests find it by)
-// is the one the window's rules give it; its member says its role.
+// browser, the image list's files, the writing of the image, the opening of images, the
+// conversion and the burning, each owning its controls and state. It makes them in the order of the
+// window's picture, wires their events, and answers what each asks of the rest; it owns what they
+// share (the layout, the image list with its lines and undo, the status line, the menus, the
+// running of events) and shows how far long work has come. Each control's place name in the
+// platform's window (the string the picture's tests find it by) is the one the window's rules give
+// it; its member says its role.
 #pragma once
 
 #include <atomic>
@@ -32,32 +33,25 @@
 #include "ui/event_runner.h"
 #include "ui/file_browser.h"
 #include "ui/firmware_panel.h"
+#include "ui/image_list_files.h"
 #include "ui/image_list_undo.h"
+#include "ui/image_opening.h"
 #include "ui/image_writing.h"
 #include "ui/known_songs.h"
 #include "ui/platform/background_work.h"
 #include "ui/platform/dialogs.h"
 #include "ui/platform/platform.h"
-#include "ui/recent_lists.h"
 #include "ui/sink_from_worker.h"
 #include "ui/window_services.h"
 #include "ui/work_progress.h"
 
 namespace imagegen::ui {
 
-struct ImageSongsRun;
-
-// An opened image's list and what the window shows with it, waiting for its songs' decode.
-struct OpenedImage {
-  ImageList list;
-  DeviceSettings settings;
-  bool settingsFound = false;  // from the image's report or volume: the controls show them
-  std::string note;            // where the settings came from, for the status line
-};
-
 class MainWindow : public ProgressSink,
                    private FileBrowser::Neighbours,
                    private ConversionRoom::Neighbours,
+                   private ImageOpening::Neighbours,
+                   private ImageListFiles::Neighbours,
                    private ImageWriting::Neighbours {
  public:
   MainWindow(Platform& platform, Dialogs& dialogs);
@@ -83,13 +77,7 @@ class MainWindow : public ProgressSink,
   void ImageListKeyDown(ListKey key);
   void ImageListDragRows(int target);
   void ImageListDropPaths(const std::vector<std::string>& paths);
-  void SaveImageListClick();
-  void OpenImageListClick();
-  void OpenImageClick();
-  // Stops the decoding of an opened image's songs; the list stays as it was
-  // (main_window_image_songs.cc).
-  void CancelOpeningClick();
-  bool DecodingImageSongs() const;
+  bool DecodingImageSongs() const { return opening_->DecodingImageSongs(); }
   // Undo and the questions before a long list is lost (main_window_undo.cc).
   void UndoClick();
   // The status line's whole text, a write's result among them, to the clipboard
@@ -122,6 +110,7 @@ class MainWindow : public ProgressSink,
   FileBrowser& Browser() { return *browser_; }
   ConversionRoom& Conversions() { return *conversion_; }
   ImageWriting& Writer() { return *writing_; }
+  ImageListFiles& ListFiles() { return *listFiles_; }
 
   // The controls of the rooms still drawn here, by role; the platform window owns them, and
   // they live as long as this window. Each is placed under the window's rules' name for it (see
@@ -152,15 +141,10 @@ class MainWindow : public ProgressSink,
   MenuItem* copyStatusItem;     // the status line's whole text to the clipboard
   MenuItem* cancelOpeningItem;  // Escape: stops an opened image's decode; shown while it runs
   MenuItem* aboutItem;
-  Menu* recentListsMenu;  // File > Recent Lists: the list files saved or opened last
-  MenuItem* recentListItems[kRecentListCount];  // newest first; hidden past the lists kept
-  MenuItem* lastFolderItem;                     // File > Go to Last Folder, with the folder's path
-  MenuItem* removeItem;                         // the image list's context menu
+  MenuItem* lastFolderItem;  // File > Go to Last Folder, with the folder's path
+  MenuItem* removeItem;      // the image list's context menu
   MenuItem* moveUpItem;
   MenuItem* moveDownItem;
-  SaveFileDialog listSaveDialog;   // the image list file to save
-  OpenFileDialog listOpenDialog;   // the image list file to open
-  OpenFileDialog imageOpenDialog;  // the image, or a chip's dump, whose files the list takes
 
  private:
   void CreateImageList(Container& client);
@@ -168,8 +152,6 @@ class MainWindow : public ProgressSink,
   // Access keys on the buttons and boxes, and the menu items' keys.
   void AddKeyboardAccess();
   void ConnectEvents();
-  // Opens a list file in place of the window's settings and list (File > Open Image List...).
-  void OpenImageList(const std::string& path);
   // Wraps a handler so that an error it raises ends it and shows the error box. While the
   // program sets controls from an opened list, their events run nothing.
   template <class... Parameters>
@@ -180,9 +162,6 @@ class MainWindow : public ProgressSink,
   void ImageListChanged(const std::vector<int>& selection);
   // The controls show settings, as an opened list gives them, with no event run.
   void ShowSettings(const DeviceSettings& settings);
-  // The image's files listed "(in image)", read with the settings found for it, which the
-  // controls then show; the status line says where they came from.
-  void OpenImage(const std::string& path);
   // The layout for the settings and the list, then shown.
   void RecalcLayout();
   // The layout display shows layout_ whole: device figures, usage bar with the listed files,
@@ -204,11 +183,6 @@ class MainWindow : public ProgressSink,
   LineNote ImageListLineNote(int row);
   audio::SongTotals ImageListSongs();
   void ShowSongTotals();
-  // Decodes every file of the image at path as the check found them, in the background with
-  // its progress, for imageSongs_; then the opened list takes the window's place. An image that
-  // cannot be read is the error box, and the list stays (main_window_image_songs.cc).
-  void DecodeImageSongs(const std::string& path, const ImageCheck& check, OpenedImage opened);
-  void ImageSongsDecoded(ImageSongsRun& run);
   // "; smallest device: 16 MBytes": the smallest nominal size that holds the image list at the
   // memory, block and page settings shown, for the status line (main_window_smallest.cc).
   std::string SmallestDeviceText() const;
@@ -220,8 +194,6 @@ class MainWindow : public ProgressSink,
   // list changed since it was last saved or opened is offered for saving (Save, Don't Save,
   // Cancel) (main_window_undo.cc).
   bool MayClose();
-  // The image list's lines as they are now, to tell whether it changed since it was saved.
-  std::vector<std::string> ListedLines() const;
   // True when the list is short, or the user answers Yes to question ("Clear")
   // followed by " the image list of N files?".
   bool LoseImageList(const std::string& question);
@@ -241,12 +213,6 @@ class MainWindow : public ProgressSink,
   // will not play (not Ogg Vorbis), and offers them to the conversion's window when the answer is
   // Yes.
   void OfferToConvertAdded(int firstAdded);
-  // File > Recent Lists (main_window_recent.cc), and Go to Last Folder after it: made after the
-  // list items, shown from what was kept, and each list saved or opened kept newest.
-  void CreateRecentMenus(Menu& fileMenu);
-  void ShowRecentLists();
-  void KeepRecentListShown(const std::string& path);
-  void RecentListClick(int index);
   // The status line after a write: the three files, the listed files' number and bytes, and
   // the firmware that went into the image (main_window_written.cc).
   void ShowImageWritten(const std::string& imagePath, const ImagePlan& plan);
@@ -260,6 +226,11 @@ class MainWindow : public ProgressSink,
   void ShowBoldLine(const std::string& text) override { SetProgressText(text); }
   void PaintNow() override { window_->PaintNow(); }
   void ImageWritten(const std::string& path, const ImagePlan& plan) override;
+  // What the opening of an image asks of the window (main_window_list_events.cc).
+  std::string BoldLine() const override { return browser_->fileInfoLabel->Text(); }
+  ProgressBar& WorkBar() override { return *browser_->progressBar; }
+  void TakeOpenedImage(OpenedImage& opened, ImageSongs& songs) override;
+  void TakeOpenedList(const DeviceSettings& settings, ImageList& list) override;
   // What the conversion asks of the window (main_window_list_events.cc).
   bool LineMarked(int row) override;
   std::vector<int> ChosenLines() override;
@@ -275,6 +246,7 @@ class MainWindow : public ProgressSink,
   std::unique_ptr<DevicePanel> device_;
   std::unique_ptr<FileBrowser> browser_;
   std::unique_ptr<ImageWriting> writing_;
+  std::unique_ptr<ImageListFiles> listFiles_;
   std::optional<LayoutDisplay> layoutDisplay_;
   bool listSpaceStale_ = false;  // files were added since the list's space was last shown
   DeviceLayout layout_;
@@ -283,22 +255,19 @@ class MainWindow : public ProgressSink,
   bool eventsHeld_ = false;
   KnownSongs songs_;
   // How each file of the opened image decoded, by where its bytes begin in the image.
-  std::unordered_map<int64_t, audio::DecodeCheck> imageSongs_;
+  ImageSongs imageSongs_;
   bool statusShowsSongs_ = false;  // the status line shows the image list's playing time
   // Where the settings of the image opened last came from, said before the playing time while
   // the list holds its files.
   std::string openedImageNote_;
   ImageListUndo undo_;
-  std::vector<std::string> savedLines_;       // the list as last saved or opened
   WorkProgress* workProgress_ = nullptr;      // the long work running now, if any
   std::string countingTitle_, progressText_;  // kept, so that counting files allocates nothing
   // Destroyed before the main window's own, which owns the conversion's window on some
   // platforms.
   std::unique_ptr<ConversionRoom> conversion_;
-  std::unique_ptr<BackgroundWork> imageSongsWork_;  // an opened image's songs decoding
-  std::shared_ptr<ImageSongsRun> imageSongsRun_;    // what it decodes, and for whom
-  std::string imageSongsShown_;         // the bold line before the decode, shown again after it
-  std::unique_ptr<BurnRoom> burnRoom_;  // as conversion_, destroyed before the main window
+  std::unique_ptr<ImageOpening> opening_;  // as conversion_: its decode stops first
+  std::unique_ptr<BurnRoom> burnRoom_;     // as conversion_, destroyed before the main window
 };
 
 }  // namespace imagegen::ui

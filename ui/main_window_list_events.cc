@@ -1,18 +1,13 @@
 // The window's events that shape the image list: removing and moving entries, dropping files
-// and folders onto it, and saving and opening it as an image list file.
+// and folders onto it, and the list that an opened image or list file gives.
 #include <cctype>
 
-#include "check/image_check.h"
 #include "check/image_settings.h"
 #include "model/directory_listing.h"
 #include "model/image_list_edit.h"
-#include "model/image_list_file.h"
 #include "model/source_file.h"
 #include "os/directory.h"
-#include "output/text_file.h"
 #include "ui/main_window.h"
-#include "ui/progress_texts.h"
-#include "ui/remembered_folders.h"
 
 namespace imagegen::ui {
 
@@ -89,106 +84,21 @@ void MainWindow::ImageListDropPaths(const std::vector<std::string>& paths) {
   AddFilesOfFolder("", files);  // full paths: no folder before them
 }
 
-void MainWindow::SaveImageListClick() {
-  if (!AskInRememberedFolder(listSaveDialog, dialogs_, kListFolderSetting)) return;
-  DeviceSettings settings = CurrentSettings();
-  // A relative boot file is found in the current folder when an image is written; the list
-  // takes relative names from its own folder, so it keeps the full name.
-  if (!settings.bootFileName.empty() && !IsAbsolutePath(settings.bootFileName))
-    settings.bootFileName =
-        os::JoinPath(platform_.LocalPath(platform_.CurrentDirectory()), settings.bootFileName);
-  SaveTextFile(listSaveDialog.fileName,
-               ImageListText(settings, imageList_, listSaveDialog.fileName));
-  KeepRecentListShown(listSaveDialog.fileName);
-  savedLines_ = ListedLines();
-}
-
-void MainWindow::OpenImageListClick() {
-  if (AskInRememberedFolder(listOpenDialog, dialogs_, kListFolderSetting))
-    OpenImageList(listOpenDialog.fileName);
-}
-
-void MainWindow::OpenImageList(const std::string& path) {
-  // The list is built aside and takes the window's place only when all of it is good: a bad
-  // list changes nothing.
-  const ImageListFile file = ReadImageListFile(path);
-  ImageList list;
-  DeviceLayout layout;
-  imagegen::RecalcLayout(file.settings, list, layout);
-  // The title counts the files as they are added; the displays follow the list once it is
-  // loaded.
-  struct CountingInTitle : ProgressSink {
-    explicit CountingInTitle(MainWindow& window) : window(window) {}
-    void Progress(ProgressPhase, int64_t done, int64_t) override {
-      SetAddingTitle(title, done);
-      window.SetApplicationTitle(title);
-    }
-    MainWindow& window;
-    std::string title;
-  } counting(*this);
-  try {
-    AddListedFiles(file, list, layout, counting);
-    SetApplicationTitle(kApplicationTitle);
-  } catch (...) {
-    SetApplicationTitle(kApplicationTitle);
-    throw;
-  }
-  CancelOpeningClick();  // an image still opening gives way to the list
-  ShowSettings(file.settings);
+void MainWindow::TakeOpenedList(const DeviceSettings& settings, ImageList& list) {
+  opening_->CancelOpeningClick();  // an image still opening gives way to the list
+  ShowSettings(settings);
   openedImageNote_.clear();
   imageList_ = std::move(list);
   ImageListChanged({});
-  KeepRecentListShown(path);
-  savedLines_ = ListedLines();
 }
 
-void MainWindow::OpenImageClick() {
-  if (AskInRememberedFolder(imageOpenDialog, dialogs_, kImageFolderSetting))
-    OpenImage(imageOpenDialog.fileName);
-}
-
-void MainWindow::OpenImage(const std::string& path) {
-  // The settings the image was written with: its report's, else its bytes'; the window's own
-  // when neither tells them. Boot code of the image's own is not taken: the window writes the
-  // boot code it is given.
-  WorkProgress progress(*browser_->progressBar, workProgress_);
-  const DeviceSettings current = CurrentSettings();
-  FoundSettings found = FindImageSettings(path, current.firmwareFolder);
-  if (found.bootCodeUnnamed) {
-    found.settings.bootChoice = current.bootChoice;
-    found.settings.bootFileName = current.bootFileName;
-  }
-  const DeviceSettings settings = found.found() ? found.settings : current;
-  CheckOptions options;
-  options.bootContentFromImage = found.bootCodeUnnamed;
-  const ImageCheck check = CheckImage(path, settings, {}, *this, options);
-  SetProgressText("");  // the bold line said which comparison ran
-  if (!check.ok())
-    throw UserError("The image " + path +
-                    (found.found()
-                         ? " cannot be opened with the device settings from " + found.source + ": "
-                         : " cannot be opened with these device settings: ") +
-                    check.fault);
-  // As an opened list: built aside, it takes the window's place only when all of it is good.
-  InputFile image;
-  if (!image.Open(path)) throw FileError::NotFound(path);
-  ImageList list;
-  list.SetSourceImage({path, check.spareDump, image.size()});
-  image.Close();
-  DeviceLayout layout;
-  imagegen::RecalcLayout(settings, list, layout);
-  for (const CheckedFile& file : check.files) {
-    if (!AddImageFile(file.shortName, file.firstSector * kSectorBytes, file.size, list, layout))
-      throw UserError("Not enough space on device for the files of " + path);
-  }
-  // The songs are decoded in the background, and then the list takes the window's place.
-  DecodeImageSongs(
-      path, check,
-      {std::move(list), settings, found.found(),
-       "Opened " + platform_.ShownPath(path) + " with the device settings " +
-           (found.found() ? "from " + found.source
-                          : std::string("of the window: no report lies beside it and "
-                                        "no volume was found in its first 4 MBytes"))});
+void MainWindow::TakeOpenedImage(OpenedImage& opened, ImageSongs& songs) {
+  if (opened.settingsFound) ShowSettings(opened.settings);
+  openedImageNote_ = opened.note;
+  imageList_ = std::move(opened.list);
+  imageSongs_ = std::move(songs);
+  ImageListChanged({});
+  listFiles_->TakeListAsSaved();  // the image holds them: nothing to lose
 }
 
 void MainWindow::OpenFile(const std::string& path) {
@@ -202,9 +112,9 @@ void MainWindow::OpenFile(const std::string& path) {
     }();
     const bool imageName = lower.ends_with(".img") || lower.ends_with(".bin");
     if (imageName || FindImageSettings(path, "").found())
-      OpenImage(path);
+      opening_->OpenImage(path);
     else
-      OpenImageList(path);
+      listFiles_->OpenImageList(path);
   });
 }
 

@@ -30,27 +30,20 @@ bool MainWindow::LoseImageList(const std::string& question) {
                            question + " the image list of " + std::to_string(count) + " files?");
 }
 
-std::vector<std::string> MainWindow::ListedLines() const {
-  std::vector<std::string> lines;
-  lines.reserve(size_t(imageList_.count()));
-  for (int i = 0; i < imageList_.count(); ++i) lines.push_back(imageList_.Line(i));
-  return lines;
-}
-
 bool MainWindow::MayClose() {
   if (writing_->Writing()) {
     writing_->CancelWriteClick();
     return false;
   }
-  if (imageList_.count() == 0 || ListedLines() == savedLines_) return true;
+  if (!listFiles_->ChangedSinceSaved()) return true;
   const int count = imageList_.count();
   const int answer = dialogs_.AskChoice(platform_.Title(),
                                         "Save the image list of " + std::to_string(count) +
                                             (count == 1 ? " file" : " files") + " before closing?",
                                         {"Save", "Don't Save", "Cancel"}, 2);
   if (answer != 0) return answer == 1;
-  SaveImageListClick();
-  return ListedLines() == savedLines_;  // a cancelled save dialog keeps the window open
+  listFiles_->SaveImageListClick();
+  return !listFiles_->ChangedSinceSaved();  // a cancelled save dialog keeps the window open
 }
 
 void MainWindow::ClearImageButtonClick() {

@@ -144,21 +144,12 @@ class BurnWindowTest : public WindowTest {
     return form;
   }
   BurnDialog& OpenBurn() {
-    ChooseMenu("BurnToSpiFlash1");
+    Click(form_->burnItem);
     return *form_->Burning().Burning();
   }
   BurnDialog& OpenRead() {
-    ChooseMenu("ReadSpiFlashToFile1");
+    Click(form_->readChipItem);
     return *form_->Burning().Reading();
-  }
-  template <class Kind>
-  static Kind& In(BurnDialog& dialog, const std::string& name) {
-    auto* control = dynamic_cast<Kind*>(dialog.PlatformWindow().FindControl(name));
-    if (!control) throw std::runtime_error("the dialog has no control " + name + " of that kind");
-    return *control;
-  }
-  static void ClickIn(BurnDialog& dialog, const std::string& name) {
-    In<Button>(dialog, name).Click();
   }
   // Runs the event loop until the work on the programmer has ended and its results are shown.
   void WaitForWork() {
@@ -181,16 +172,16 @@ class BurnWindowTest : public WindowTest {
   // An SPI image of one small file without boot code, written by the window.
   std::string WriteSpiImage() {
     MakeFile("a.ogg", 3000);
-    Click("isSPI");
-    Click("emptyBoot");
-    Find<ListBox>("ListBox1").DropPaths({InFolder("a.ogg")});
+    Click(Device().spiMemory);
+    Click(Firmware().noBootCode);
+    form_->imageListBox->DropPaths({InFolder("a.ogg")});
     const std::string image = InFolder("player.img");
     dialogs_.saveAnswers.push_back(image);
-    Click("ExportImage");
+    Click(Writer().writeImageButton);
     EXPECT_TRUE(dialogs_.shown.empty()) << dialogs_.shown.back().text;
     return image;
   }
-  std::string Status() { return Text("Label14"); }
+  std::string Status() { return Text(form_->statusLine); }
   std::string Errors() {
     std::string texts;
     for (const FakeDialogs::Shown& shown : dialogs_.shown) texts += shown.text + "\n";
@@ -205,22 +196,22 @@ TEST_F(BurnWindowTest, DetectShowsTheChipAndTheProgrammerIsRememberedForTheNextS
   BurnDialog& dialog = OpenBurn();
   EXPECT_TRUE(dialog.PlatformWindow().Visible());
   EXPECT_EQ("Burn to SPI Flash", dialog.PlatformWindow().Caption());
-  EXPECT_EQ("ch341a_spi", In<Edit>(dialog, "programmer").Text()) << "the first time";
-  EXPECT_EQ("Not detected yet", In<Label>(dialog, "chipFound").Text());
-  In<Edit>(dialog, "programmer").SetText(" serprog:dev=/dev/ttyUSB0:115200 ");
-  ClickIn(dialog, "detectChip");
+  EXPECT_EQ("ch341a_spi", dialog.programmerEdit->Text()) << "the first time";
+  EXPECT_EQ("Not detected yet", dialog.chipFound->Text());
+  dialog.programmerEdit->SetText(" serprog:dev=/dev/ttyUSB0:115200 ");
+  Click(dialog.detectButton);
   WaitForWork();
 
-  EXPECT_EQ("Winbond W25Q128.V, 16 MiB (16777216 bytes)", In<Label>(dialog, "chipFound").Text());
-  EXPECT_FALSE(In<ComboBox>(dialog, "chipChoice").Enabled()) << "nothing to choose";
+  EXPECT_EQ("Winbond W25Q128.V, 16 MiB (16777216 bytes)", dialog.chipFound->Text());
+  EXPECT_FALSE(dialog.chipChoice->Enabled()) << "nothing to choose";
   ASSERT_EQ(1u, fake_->programmers.size());
   EXPECT_EQ("serprog:dev=/dev/ttyUSB0:115200", fake_->programmers[0]);
   EXPECT_TRUE(dialogs_.shown.empty()) << Errors();
 
   // The read window, and the next start, take the programmer used last.
-  EXPECT_EQ("serprog:dev=/dev/ttyUSB0:115200", In<Edit>(OpenRead(), "programmer").Text());
+  EXPECT_EQ("serprog:dev=/dev/ttyUSB0:115200", OpenRead().programmerEdit->Text());
   StartBurningWindow();
-  EXPECT_EQ("serprog:dev=/dev/ttyUSB0:115200", In<Edit>(OpenBurn(), "programmer").Text());
+  EXPECT_EQ("serprog:dev=/dev/ttyUSB0:115200", OpenBurn().programmerEdit->Text());
 }
 
 TEST_F(BurnWindowTest, SeveralMatchingDefinitionsAreAChoiceThatTheBurnTakes) {
@@ -230,23 +221,23 @@ TEST_F(BurnWindowTest, SeveralMatchingDefinitionsAreAChoiceThatTheBurnTakes) {
   fake_->chips = {{"Macronix", "MX25L12805D", deviceBytes},
                   {"Macronix", "MX25L12835F", deviceBytes}};
   BurnDialog& dialog = OpenBurn();
-  ClickIn(dialog, "detectChip");
+  Click(dialog.detectButton);
   WaitForWork();
-  ComboBox& choice = In<ComboBox>(dialog, "chipChoice");
+  ComboBox& choice = *dialog.chipChoice;
   EXPECT_TRUE(choice.Enabled());
   EXPECT_EQ(-1, choice.ItemIndex()) << "the user chooses; none is taken for them";
-  EXPECT_NE(std::string::npos, In<Label>(dialog, "chipFound").Text().find("choose"));
+  EXPECT_NE(std::string::npos, dialog.chipFound->Text().find("choose"));
   EXPECT_TRUE(dialogs_.shown.empty()) << Errors();
 
   // Burning before a choice is refused before the programmer is touched.
-  ClickIn(dialog, "startChipWork");
+  Click(dialog.startButton);
   ASSERT_EQ(1u, dialogs_.shown.size());
   EXPECT_NE(std::string::npos, dialogs_.shown[0].text.find("choose the one printed on the chip"));
   EXPECT_TRUE(fake_->burns.empty());
 
   choice.Choose(1);
-  EXPECT_EQ(burn::ChipText(fake_->chips[1]), In<Label>(dialog, "chipFound").Text());
-  ClickIn(dialog, "startChipWork");
+  EXPECT_EQ(burn::ChipText(fake_->chips[1]), dialog.chipFound->Text());
+  Click(dialog.startButton);
   WaitForWork();
   ASSERT_EQ(1u, fake_->burns.size());
   EXPECT_EQ("MX25L12835F", fake_->burns[0].chipName);
@@ -263,11 +254,11 @@ TEST_F(BurnWindowTest, TheWrittenImageIsBurnedAndTheResultReachesTheStatusLine) 
   const int64_t deviceBytes = burn::DeviceBytes(form.CurrentSettings());
   fake_->chips = {{"Winbond", "W25Q64.V", deviceBytes}};
   BurnDialog& dialog = OpenBurn();
-  EXPECT_EQ(image, In<Edit>(dialog, "chipFile").Text()) << "the image just written";
-  ClickIn(dialog, "startChipWork");
-  EXPECT_FALSE(In<Button>(dialog, "startChipWork").Enabled()) << "not twice at once";
-  EXPECT_FALSE(In<Button>(dialog, "detectChip").Enabled());
-  EXPECT_TRUE(In<Button>(dialog, "cancelChipWork").Enabled());
+  EXPECT_EQ(image, dialog.fileEdit->Text()) << "the image just written";
+  Click(dialog.startButton);
+  EXPECT_FALSE(dialog.startButton->Enabled()) << "not twice at once";
+  EXPECT_FALSE(dialog.detectButton->Enabled());
+  EXPECT_TRUE(dialog.cancelButton->Enabled());
   WaitForWork();
 
   ASSERT_EQ(1u, fake_->burns.size()) << Errors();
@@ -277,10 +268,10 @@ TEST_F(BurnWindowTest, TheWrittenImageIsBurnedAndTheResultReachesTheStatusLine) 
                              std::to_string(deviceBytes) + " bytes in 2.5 s, SHA-256 " +
                              std::string(64, 'a');
   EXPECT_EQ(burned, Status());
-  EXPECT_EQ(burned, In<Label>(dialog, "chipProgress").Text());
-  EXPECT_EQ(burned, In<Label>(dialog, "chipProgress").ShownText()) << "shown whole, not shortened";
-  EXPECT_TRUE(In<Button>(dialog, "startChipWork").Enabled());
-  EXPECT_FALSE(In<Button>(dialog, "cancelChipWork").Enabled());
+  EXPECT_EQ(burned, dialog.progressLabel->Text());
+  EXPECT_EQ(burned, dialog.progressLabel->ShownText()) << "shown whole, not shortened";
+  EXPECT_TRUE(dialog.startButton->Enabled());
+  EXPECT_FALSE(dialog.cancelButton->Enabled());
   EXPECT_TRUE(dialogs_.shown.empty()) << Errors();
 }
 
@@ -292,7 +283,7 @@ TEST_F(BurnWindowTest, AChipLargerThanTheImagesDeviceIsAskedAbout) {
   dialogs_.asked.clear();
   dialogs_.yesNoAfterwards.reset();
   dialogs_.yesNoAnswers = {false, true};
-  ClickIn(dialog, "startChipWork");
+  Click(dialog.startButton);
   WaitForWork();
   ASSERT_EQ(1u, dialogs_.asked.size()) << Status();
   EXPECT_NE(std::string::npos, dialogs_.asked[0].text.find("is larger than the device the image "
@@ -301,7 +292,7 @@ TEST_F(BurnWindowTest, AChipLargerThanTheImagesDeviceIsAskedAbout) {
   EXPECT_EQ(1u, fake_->burns.size()) << "No: not burned";
   EXPECT_EQ(std::string::npos, Status().find("Burned"));
 
-  ClickIn(dialog, "startChipWork");  // Yes: burned anew, allowed this time
+  Click(dialog.startButton);  // Yes: burned anew, allowed this time
   WaitForWork();
   ASSERT_EQ(3u, fake_->burns.size());
   EXPECT_TRUE(fake_->burns[2].allowLargerChip);
@@ -315,30 +306,28 @@ TEST_F(BurnWindowTest, ProgressShowsAndCancelStopsTheBurn) {
   fake_->chips = {{"Winbond", "W25Q", burn::DeviceBytes(form.CurrentSettings())}};
   fake_->holdWriting = true;
   BurnDialog& dialog = OpenBurn();
-  ClickIn(dialog, "startChipWork");
+  Click(dialog.startButton);
   WaitUntil([&] {
-    return fake_->writingHeld &&
-           In<Label>(dialog, "chipProgress").Text().rfind("Writing: ", 0) == 0;
+    return fake_->writingHeld && dialog.progressLabel->Text().rfind("Writing: ", 0) == 0;
   });
   const int64_t kib = fake_->chips[0].bytes >> 10;
   EXPECT_EQ("Writing: " + std::to_string(kib / 4) + " of " + std::to_string(kib) + " KiB",
-            In<Label>(dialog, "chipProgress").Text());
-  EXPECT_TRUE(In<ProgressBar>(dialog, "chipProgressBar").Showing());
-  EXPECT_EQ(250, In<ProgressBar>(dialog, "chipProgressBar").Filled());
-  EXPECT_EQ("Winbond W25Q", In<Label>(dialog, "chipFound").Text().substr(0, 12))
-      << "the chip the burn found";
+            dialog.progressLabel->Text());
+  EXPECT_TRUE(dialog.progressBar->Showing());
+  EXPECT_EQ(250, dialog.progressBar->Filled());
+  EXPECT_EQ("Winbond W25Q", dialog.chipFound->Text().substr(0, 12)) << "the chip the burn found";
 
   // The window closed: the work goes on, and its end still reaches the status line.
-  ClickIn(dialog, "closeChipWork");
+  Click(dialog.closeButton);
   EXPECT_FALSE(dialog.PlatformWindow().Visible());
   EXPECT_TRUE(form.Burning().Running());
   OpenBurn();
-  ClickIn(dialog, "cancelChipWork");
+  Click(dialog.cancelButton);
   WaitForWork();
   EXPECT_TRUE(fake_->stopSeen);
   EXPECT_EQ("Stopped: the chip is left partly written; burn it again before it is used.", Status());
-  EXPECT_FALSE(In<ProgressBar>(dialog, "chipProgressBar").Showing());
-  EXPECT_TRUE(In<Button>(dialog, "startChipWork").Enabled());
+  EXPECT_FALSE(dialog.progressBar->Showing());
+  EXPECT_TRUE(dialog.startButton->Enabled());
   EXPECT_TRUE(dialogs_.shown.empty()) << "a cancel is no error: " << Errors();
 }
 
@@ -346,11 +335,11 @@ TEST_F(BurnWindowTest, AnImageThatIsNotSoundNeverReachesTheProgrammer) {
   StartBurningWindow();
   const std::string bad = MakeFile("bad.img", 4096);
   BurnDialog& dialog = OpenBurn();
-  EXPECT_EQ("", In<Edit>(dialog, "chipFile").Text()) << "no image written in this run";
+  EXPECT_EQ("", dialog.fileEdit->Text()) << "no image written in this run";
   dialogs_.openAnswers.push_back(bad);
-  ClickIn(dialog, "chooseChipFile");
-  EXPECT_EQ(bad, In<Edit>(dialog, "chipFile").Text());
-  ClickIn(dialog, "startChipWork");
+  Click(dialog.chooseFileButton);
+  EXPECT_EQ(bad, dialog.fileEdit->Text());
+  Click(dialog.startButton);
   WaitForWork();
   EXPECT_TRUE(fake_->burns.empty());
   EXPECT_TRUE(fake_->flashromPaths.empty()) << "not even flashrom is looked for";
@@ -365,12 +354,12 @@ TEST_F(BurnWindowTest, AFailureOfTheProgrammerIsItsMessage) {
   fake_->detectProblem =
       Problem(burn::BurnFailure::programmerNotFound, "No programmer answers: is it plugged in?");
   BurnDialog& dialog = OpenRead();
-  ClickIn(dialog, "detectChip");
+  Click(dialog.detectButton);
   WaitForWork();
   ASSERT_EQ(1u, dialogs_.shown.size());
   EXPECT_TRUE(dialogs_.shown[0].error);
   EXPECT_EQ("No programmer answers: is it plugged in?", dialogs_.shown[0].text);
-  EXPECT_EQ("None found", In<Label>(dialog, "chipFound").Text());
+  EXPECT_EQ("None found", dialog.chipFound->Text());
 }
 
 TEST_F(BurnWindowTest, AChipIsReadIntoANewFileOnly) {
@@ -379,16 +368,16 @@ TEST_F(BurnWindowTest, AChipIsReadIntoANewFileOnly) {
   BurnDialog& dialog = OpenRead();
   EXPECT_EQ("Read SPI Flash to File", dialog.PlatformWindow().Caption());
   dialogs_.saveAnswers.push_back(existing);
-  ClickIn(dialog, "chooseChipFile");
+  Click(dialog.chooseFileButton);
   ASSERT_EQ(1u, dialogs_.shown.size());
   EXPECT_NE(std::string::npos, dialogs_.shown[0].text.find("is there already")) << Errors();
-  ClickIn(dialog, "startChipWork");
+  Click(dialog.startButton);
   EXPECT_EQ(2u, dialogs_.shown.size()) << "refused again at Read";
   EXPECT_TRUE(fake_->reads.empty());
 
   const std::string chip = InFolder("chip.img");
-  In<Edit>(dialog, "chipFile").SetText(chip);
-  ClickIn(dialog, "startChipWork");
+  dialog.fileEdit->SetText(chip);
+  Click(dialog.startButton);
   WaitForWork();
   ASSERT_EQ(1u, fake_->reads.size());
   EXPECT_EQ(chip, fake_->reads[0].outputPath);
@@ -404,23 +393,23 @@ TEST_F(BurnWindowTest, WhereFlashromIsIsAskedOnWindowsAndRemembered) {
   fake_->flashromMissing = "flashrom.exe was not found: put a flashrom for Windows beside it.";
   BurnDialog& dialog = OpenBurn();
   if (!kAsksWhereFlashromIs) {
-    EXPECT_EQ(nullptr, dialog.PlatformWindow().FindControl("flashromPath"));
+    EXPECT_EQ(nullptr, dialog.flashromEdit);
     return;
   }
-  ClickIn(dialog, "detectChip");
+  Click(dialog.detectButton);
   WaitForWork();
   ASSERT_EQ(1u, dialogs_.shown.size());
   EXPECT_EQ(fake_->flashromMissing, dialogs_.shown[0].text);
 
   const std::string flashrom = MakeFile("flashrom.exe", 10);
   dialogs_.openAnswers.push_back(flashrom);
-  ClickIn(dialog, "chooseFlashrom");
-  ClickIn(dialog, "detectChip");
+  Click(dialog.chooseFlashromButton);
+  Click(dialog.detectButton);
   WaitForWork();
   EXPECT_EQ(1u, dialogs_.shown.size()) << Errors();
   EXPECT_EQ(flashrom, fake_->flashromPaths.back());
   StartBurningWindow();
-  EXPECT_EQ(flashrom, In<Edit>(OpenBurn(), "flashromPath").Text());
+  EXPECT_EQ(flashrom, OpenBurn().flashromEdit->Text());
 }
 
 // The window names itself as the program to put flashrom.exe beside, not the command line.
@@ -442,13 +431,13 @@ TEST_F(BurnWindowTest, FlashromBurnsTheWrittenImageAndReadsTheChipBack) {
   if (!burn::FindFlashrom("", "imagegen.exe").problem.ok()) GTEST_SKIP() << "no flashrom 1.3 here";
   MakeFile("a.ogg", 150000);
   MainWindow& form = StartWindow();
-  Click("isSPI");
-  Choose("ComboBox1", 13);  // "4 MBytes", the size of the emulated SST25VF032B
-  Click("emptyBoot");
-  Find<ListBox>("ListBox1").DropPaths({InFolder("a.ogg")});
+  Click(Device().spiMemory);
+  Choose(Device().sizeChoice, 13);  // "4 MBytes", the size of the emulated SST25VF032B
+  Click(Firmware().noBootCode);
+  form_->imageListBox->DropPaths({InFolder("a.ogg")});
   const std::string image = InFolder("player.img");
   dialogs_.saveAnswers.push_back(image);
-  Click("ExportImage");
+  Click(Writer().writeImageButton);
   ASSERT_EQ(4 << 20, burn::DeviceBytes(form.CurrentSettings()));
   std::ifstream written(image, std::ios::binary);
   std::string padded((std::istreambuf_iterator<char>(written)), {});
@@ -458,9 +447,9 @@ TEST_F(BurnWindowTest, FlashromBurnsTheWrittenImageAndReadsTheChipBack) {
   const std::string programmer = "dummy:emulate=SST25VF032B,image=" + InFolder("chip.bin");
 
   BurnDialog& burning = OpenBurn();
-  EXPECT_EQ(image, In<Edit>(burning, "chipFile").Text());
-  In<Edit>(burning, "programmer").SetText(programmer);
-  ClickIn(burning, "startChipWork");
+  EXPECT_EQ(image, burning.fileEdit->Text());
+  burning.programmerEdit->SetText(programmer);
+  Click(burning.startButton);
   WaitForWork();
   EXPECT_EQ(0u, Status().find("Burned SST SST25VF032B, 4 MiB (4194304 bytes): 4194304 bytes in "))
       << Status() << "\n"
@@ -470,10 +459,10 @@ TEST_F(BurnWindowTest, FlashromBurnsTheWrittenImageAndReadsTheChipBack) {
   EXPECT_TRUE(std::string((std::istreambuf_iterator<char>(chip)), {}) == padded);
 
   BurnDialog& reading = OpenRead();
-  EXPECT_EQ(programmer, In<Edit>(reading, "programmer").Text()) << "the programmer used last";
+  EXPECT_EQ(programmer, reading.programmerEdit->Text()) << "the programmer used last";
   const std::string readBack = InFolder("read back.img");
-  In<Edit>(reading, "chipFile").SetText(readBack);
-  ClickIn(reading, "startChipWork");
+  reading.fileEdit->SetText(readBack);
+  Click(reading.startButton);
   WaitForWork();
   EXPECT_EQ(0u, Status().find("Read SST SST25VF032B")) << Status();
   std::ifstream read(readBack, std::ios::binary);

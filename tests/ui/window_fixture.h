@@ -97,6 +97,7 @@ class WindowTest : public ::testing::Test {
   DevicePanel& Device() { return form_->Device(); }
   FileBrowser& Browser() { return form_->Browser(); }
   ImageWriting& Writer() { return form_->Writer(); }
+  ImageListFiles& ListFiles() { return form_->ListFiles(); }
 
   // A room's control, driven and read as the user does.
   static std::string Text(const Label* label) { return label->Text(); }

@@ -10,7 +10,7 @@ namespace {
 class WindowRecentTest : public WindowTest {
  protected:
   // File > Recent Lists' item of that number, from 1.
-  MenuItem& RecentItem(int number) { return *form_->recentListItems[number - 1]; }
+  MenuItem& RecentItem(int number) { return *ListFiles().recentListItems[number - 1]; }
   // The texts of the recent lists' items shown, in order.
   std::vector<std::string> RecentTexts() {
     std::vector<std::string> texts;
@@ -36,7 +36,7 @@ TEST_F(WindowRecentTest, ListsSavedOrOpenedShowNewestFirstTenAtMostAcrossRuns) {
   MakeFile("a.ogg", 1);
   StartWindow();
   EXPECT_TRUE(RecentTexts().empty());
-  EXPECT_FALSE(form_->recentListsMenu->Enabled());
+  EXPECT_FALSE(ListFiles().recentListsMenu->Enabled());
   Click(Firmware().noBootCode);  // a list naming a boot code file that is not there does not open
   for (int i = 0; i < 11; ++i) SaveListAs("list" + std::to_string(i) + ".txt");
   // Opening one brings it to the top, taken from its older place, also when it is named
@@ -56,7 +56,7 @@ TEST_F(WindowRecentTest, ListsSavedOrOpenedShowNewestFirstTenAtMostAcrossRuns) {
                                              "9 " + InFolder("list2.txt"),
                                              "10 " + InFolder("list1.txt")};
   EXPECT_EQ(RecentTexts(), expected);
-  EXPECT_TRUE(form_->recentListsMenu->Enabled());
+  EXPECT_TRUE(ListFiles().recentListsMenu->Enabled());
   EXPECT_EQ(RecentItem(10).Text().accessKey, '0');
 
   form_.reset();
@@ -75,14 +75,14 @@ TEST_F(WindowRecentTest, ChoosingAListOpensItAndAMissingOneIsTakenOff) {
   Click(form_->clearImageButton);
   std::filesystem::remove(InFolder("gone.txt"));
 
-  Click(form_->recentListItems[0]);
+  Click(ListFiles().recentListItems[0]);
   ASSERT_EQ(dialogs_.shown.size(), 1u);
   EXPECT_EQ(dialogs_.shown[0].text, "The image list file " + InFolder("gone.txt") +
                                         " no longer exists, so it is taken off Recent Lists.");
   EXPECT_EQ(form_->List().count(), 0);
   EXPECT_EQ(RecentTexts(), (std::vector<std::string>{"1 " + InFolder("both.txt")}));
 
-  Click(form_->recentListItems[0]);
+  Click(ListFiles().recentListItems[0]);
   EXPECT_EQ(form_->List().count(), 2);
   EXPECT_EQ(dialogs_.shown.size(), 1u);
 }
