@@ -89,6 +89,23 @@ BurnProblem ReadWholeChip(os::ProcessStarter& processes, const Flashrom& flashro
 
 }  // namespace
 
+const char* ChipPhaseText(ProgressPhase phase) {
+  switch (phase) {
+    case ProgressPhase::detectingChip:
+      return "Detecting";
+    case ProgressPhase::writingChip:
+      return "Writing";
+    case ProgressPhase::readingChipBack:
+      return "Reading back";
+    case ProgressPhase::comparingChip:
+      return "Comparing";
+    case ProgressPhase::readingChip:
+      return "Reading";
+    default:
+      return nullptr;
+  }
+}
+
 std::string ChipText(const Chip& chip) {
   return chip.vendor + " " + chip.name + ", " + SizeText(chip.bytes) + " (" +
          std::to_string(chip.bytes) + " bytes)";

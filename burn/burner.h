@@ -24,6 +24,9 @@ struct Chip {
 };
 // "Winbond W25Q128.V, 16 MiB (16777216 bytes)"
 std::string ChipText(const Chip& chip);
+// The programmer's phases as both faces name them: "Detecting", "Writing", "Reading back",
+// "Comparing", "Reading"; nullptr for a phase that is not the programmer's.
+const char* ChipPhaseText(ProgressPhase phase);
 
 // Progress goes through a ProgressSink, in the phases detectingChip, writingChip,
 // readingChipBack, comparingChip and readingChip: each phase steps once as it begins, and its

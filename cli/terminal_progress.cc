@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "burn/burner.h"
 #include "cli/printing.h"
 #include "os/terminal.h"
 
@@ -34,15 +35,11 @@ const char* PhaseName(ProgressPhase phase) {
     case ProgressPhase::decoding:
       return "decode";
     case ProgressPhase::detectingChip:
-      return "Detecting";
     case ProgressPhase::writingChip:
-      return "Writing";
     case ProgressPhase::readingChipBack:
-      return "Reading back";
     case ProgressPhase::comparingChip:
-      return "Comparing";
     case ProgressPhase::readingChip:
-      return "Reading";
+      return burn::ChipPhaseText(phase);
   }
   return "";
 }

@@ -51,6 +51,13 @@ struct ChipRun {
 
 namespace {
 
+// The burn window's words for a phase of its work: the programmer's as the core names them; any
+// other phase is the image's check before it is burned.
+const char* BurnPhaseText(ProgressPhase phase) {
+  const char* chip = burn::ChipPhaseText(phase);
+  return chip ? chip : "Checking the image";
+}
+
 // What the job shows of its work: each phase's progress as the bar fills by a thousandth, and
 // the chip once it is found, posted to the window; the user's Cancel as the stop.
 class JobProgress : public ProgressSink {

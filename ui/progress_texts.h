@@ -85,23 +85,4 @@ inline StepWords WordStep(ProgressPhase phase, int item, int count, std::string&
   return {};
 }
 
-// The burn window's words for a phase of its work: "Detecting", "Writing", ...; any phase that
-// is not the programmer's is the image's check before it is burned.
-inline const char* BurnPhaseText(ProgressPhase phase) {
-  switch (phase) {
-    case ProgressPhase::detectingChip:
-      return "Detecting";
-    case ProgressPhase::writingChip:
-      return "Writing";
-    case ProgressPhase::readingChipBack:
-      return "Reading back";
-    case ProgressPhase::comparingChip:
-      return "Comparing";
-    case ProgressPhase::readingChip:
-      return "Reading";
-    default:
-      return "Checking the image";
-  }
-}
-
 }  // namespace imagegen::ui
